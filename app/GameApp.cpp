@@ -1,0 +1,164 @@
+#include "app/GameApp.h"
+
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <unistd.h>
+
+#include "app/GameModules.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/core/Runtime.h"
+#include "engine/driver/Driver.h"
+#include "engine/platform/Window.h"
+#include "engine/render/gl/GlClear.h"
+
+#ifndef WORDHOOK_VERSION
+#define WORDHOOK_VERSION "0.0.0"
+#endif
+#ifndef WORDHOOK_SOURCE_CONTENT
+#define WORDHOOK_SOURCE_CONTENT "content"
+#endif
+
+namespace fs = std::filesystem;
+
+namespace wordhook {
+namespace {
+volatile std::sig_atomic_t g_stop = 0;
+
+void OnSignal(int) { g_stop = 1; }
+
+// Without SA_RESTART a blocking read of the script returns, so the game closes normally.
+void InstallSignals() {
+    struct sigaction sa {};
+    sa.sa_handler = OnSignal;
+    sigemptyset(&sa.sa_mask);
+    sa.sa_flags = 0;
+    sigaction(SIGINT, &sa, nullptr);
+    sigaction(SIGTERM, &sa, nullptr);
+}
+
+int RunWindow(wh::Runtime& rt) {
+    std::string error;
+    auto window = wh::Window::Open(wh::WindowDef{}, error);
+    if (!window) {
+        std::fprintf(stderr,
+                     "wordhook: %s\nNo window can be opened here; run headless instead:\n"
+                     "  wordhook --headless --script FILE   or   wordhook --screenshot shot.png --frames 2\n",
+                     error.c_str());
+        return 1;
+    }
+    window->SetFocusHandler([&rt](bool f) { rt.SetFocus(f); });
+    GameModules::AttachWindow(*window);
+    window->FrameSeconds();
+    while (!g_stop && !rt.QuitRequested() && window->Poll()) {
+        rt.Frame(window->FrameSeconds());
+        if (!GameModules::DrawWindowFrame(*window)) {
+            int w = 0, h = 0;
+            window->DrawableSize(w, h);
+            wh::gl::ClearFrame({0.12f, 0.14f, 0.2f, 1}, w, h);
+        }
+        window->Swap();
+    }
+    return 0;
+}
+
+int RunScript(const Options& o) {
+    if (o.script == "-") return wh::Driver::Run(std::cin, std::cout);
+    std::ifstream in(o.script);
+    if (!in) {
+        std::fprintf(stderr, "wordhook: cannot read the script %s\n", o.script.c_str());
+        return 1;
+    }
+    return wh::Driver::Run(in, std::cout);
+}
+}  // namespace
+
+std::string ResolveDataDir(const Options& o, std::string& error) {
+    fs::path dir;
+    if (!o.dataDir.empty()) {
+        dir = o.dataDir;
+    } else if (const char* x = std::getenv("XDG_DATA_HOME"); x && *x) {
+        dir = fs::path(x) / "wordhook";
+    } else if (const char* h = std::getenv("HOME"); h && *h) {
+        dir = fs::path(h) / ".local/share/wordhook";
+    } else {
+        error = "no data folder: set --data-dir, XDG_DATA_HOME or HOME";
+        return {};
+    }
+    std::error_code ec;
+    fs::create_directories(dir, ec);
+    if (ec || !fs::is_directory(dir)) {
+        error = "cannot create the data folder " + dir.string() + ": " +
+                (ec ? ec.message() : std::string("not a folder"));
+        return {};
+    }
+    if (access(dir.c_str(), W_OK | X_OK) != 0) {
+        error = "the data folder " + dir.string() + " is not writable";
+        return {};
+    }
+    return dir.string();
+}
+
+std::string ResolveContentDir(const Options& o) {
+    if (!o.contentDir.empty()) return o.contentDir;
+    std::error_code ec;
+    fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+    if (!ec) {
+        fs::path installed = exe.parent_path().parent_path() / "share/wordhook/content";
+        if (fs::is_directory(installed)) return installed.string();
+    }
+    return WORDHOOK_SOURCE_CONTENT;
+}
+
+int RunApp(const Options& o) {
+    if (o.help) {
+        std::cout << UsageText();
+        return 0;
+    }
+    if (o.version) {
+        std::cout << "wordhook " << WORDHOOK_VERSION << "\n";
+        return 0;
+    }
+    std::string error;
+    std::string dataDir = ResolveDataDir(o, error);
+    if (dataDir.empty()) {
+        std::fprintf(stderr, "wordhook: %s\n", error.c_str());
+        return 1;
+    }
+    wh::RuntimeConfig cfg;
+    cfg.headless = o.headless || !o.screenshot.empty() || !o.subcommand.empty();
+    cfg.dataDir = dataDir;
+    cfg.contentDir = ResolveContentDir(o);
+    if (const char* c = std::getenv("XDG_CACHE_HOME"); c && *c)
+        cfg.cacheDir = (fs::path(c) / "wordhook").string();
+    else if (const char* h = std::getenv("HOME"); h && *h)
+        cfg.cacheDir = (fs::path(h) / ".cache/wordhook").string();
+
+    if (!o.subcommand.empty()) return GameModules::RunSubcommand(o, cfg);
+
+    if (o.headless && o.script.empty() && o.screenshot.empty()) {
+        std::fprintf(stderr, "wordhook: --headless needs --script FILE (or -) or --screenshot FILE\n");
+        return 1;
+    }
+    if (o.seed) wh::Random::Seed(*o.seed);
+    InstallSignals();
+    wh::Runtime rt(cfg);
+    if (int rc = GameModules::Register(rt, o); rc != 0) return rc;
+    rt.Start();
+    int rc = 0;
+    if (!o.screenshot.empty()) {
+        rc = GameModules::Screenshot(rt, o);
+    } else if (o.headless) {
+        rc = RunScript(o);
+    } else {
+        rc = RunWindow(rt);
+    }
+    rt.Shutdown();
+    return rc;
+}
+
+}  // namespace wordhook

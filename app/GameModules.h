@@ -1,0 +1,26 @@
+#pragma once
+// Where the game's modules join the runtime: scenes, templates, resources, hooks, driver
+// commands and state sections, subcommands, and the window's drawing.
+#include "app/CommandLine.h"
+#include "engine/core/Runtime.h"
+
+namespace wh {
+class Window;
+}
+
+namespace wordhook {
+
+namespace GameModules {
+/// Registers every module with the runtime; non-zero (after a message) stops start-up.
+int Register(wh::Runtime& rt, const Options& o);
+/// Runs `wordhook SUBCOMMAND …`; returns the exit code.
+int RunSubcommand(const Options& o, const wh::RuntimeConfig& cfg);
+/// Steps o.frames frames and writes the last one to o.screenshot.
+int Screenshot(wh::Runtime& rt, const Options& o);
+/// Lets modules listen to the window (input, renderer).
+void AttachWindow(wh::Window& window);
+/// Draws a window frame; false when nothing drew (the window then clears).
+bool DrawWindowFrame(wh::Window& window);
+}  // namespace GameModules
+
+}  // namespace wordhook

@@ -1,0 +1,76 @@
+#pragma once
+// Timed sequences as C++20 coroutines owned by a component:
+//
+//   Task Blink(Image* img) { co_await WaitForSeconds(0.5f); img->SetActive(false); }
+//   StartCoroutine(Blink(img));
+//
+// Starting one runs its body up to its first wait. A coroutine stops for good when its
+// object is deactivated or destroyed; its frame is destroyed by the owner, never resumed.
+// With g++ 12 keep bodies simple: parameters by value, no lambda coroutines, and no
+// temporaries with destructors inside a co_await expression.
+#include <coroutine>
+#include <cstdint>
+#include <exception>
+
+namespace wh {
+
+enum class WaitKind { None, NextFrame, Scaled, Real };
+
+class Task {
+public:
+    struct promise_type {
+        WaitKind wait = WaitKind::None;
+        double until = 0;  // clock value (scaled or real seconds) at which to resume
+        int64_t frame = 0;  // frame in which it suspended
+        Task get_return_object() {
+            return Task(std::coroutine_handle<promise_type>::from_promise(*this));
+        }
+        std::suspend_always initial_suspend() noexcept { return {}; }
+        std::suspend_always final_suspend() noexcept { return {}; }
+        void return_void() {}
+        void unhandled_exception();
+    };
+    using Handle = std::coroutine_handle<promise_type>;
+
+    Task(Task&& o) noexcept : h_(o.h_) { o.h_ = {}; }
+    Task& operator=(Task&& o) noexcept {
+        if (this != &o) {
+            if (h_) h_.destroy();
+            h_ = o.h_;
+            o.h_ = {};
+        }
+        return *this;
+    }
+    Task(const Task&) = delete;
+    ~Task() {
+        if (h_) h_.destroy();
+    }
+    /// Gives up ownership of the frame (the owner must destroy it).
+    Handle Release() {
+        Handle h = h_;
+        h_ = {};
+        return h;
+    }
+
+private:
+    explicit Task(Handle h) : h_(h) {}
+    Handle h_;
+};
+
+/// Shared awaiter: records in the promise when the coroutine wants to run again.
+struct WaitAwaiter {
+    WaitKind kind;
+    double seconds;
+    bool await_ready() const noexcept { return false; }
+    void await_suspend(Task::Handle h) noexcept;
+    void await_resume() const noexcept {}
+};
+
+/// Waits the given seconds of scaled game time (paused while the time scale is 0).
+inline WaitAwaiter WaitForSeconds(double seconds) { return {WaitKind::Scaled, seconds}; }
+/// Waits the given seconds of real time, whatever the time scale.
+inline WaitAwaiter WaitForSecondsRealtime(double seconds) { return {WaitKind::Real, seconds}; }
+/// Waits until the coroutine step of the next frame.
+inline WaitAwaiter NextFrame() { return {WaitKind::NextFrame, 0}; }
+
+}  // namespace wh

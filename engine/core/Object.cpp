@@ -1,0 +1,243 @@
+#include "engine/core/Object.h"
+
+#include <algorithm>
+
+#include "engine/core/Runtime.h"
+
+namespace wh {
+
+Object::Object(std::string name, Scene* scene) : name_(std::move(name)), scene_(scene) {}
+
+Object::~Object() {
+    // Children first, then our components, so no component outlives its object.
+    children_.clear();
+    components_.clear();
+}
+
+Object* Object::Create(std::string name, Object* parent) {
+    auto& rt = Runtime::Get();
+    Scene* scene = parent ? parent->scene_ : rt.scene_.get();
+    WH_ASSERT(scene, "Object::Create needs an active scene or a parent");
+    std::unique_ptr<Object> obj(new Object(std::move(name), scene));
+    Object* raw = obj.get();
+    if (parent) {
+        raw->parent_ = parent;
+        raw->activeInHierarchy_ = parent->activeInHierarchy_;
+        parent->children_.push_back(std::move(obj));
+    } else {
+        raw->activeInHierarchy_ = true;
+        scene->roots_.push_back(std::move(obj));
+    }
+    return raw;
+}
+
+void Object::Destroy(Object* obj) {
+    if (!obj || !obj->Live()) return;
+    obj->MarkDead();
+    Runtime::Get().QueueDestroy(obj);
+}
+
+void Object::Destroy(Component* c) {
+    if (!c || !c->Live()) return;
+    c->token_->alive = false;
+    Runtime::Get().QueueDestroy(c);
+}
+
+void Object::MarkDead() {
+    token_->alive = false;
+    for (auto& c : components_) c->token_->alive = false;
+    for (auto& ch : children_) ch->MarkDead();
+}
+
+void Object::DontDestroyOnLoad(Object* obj) {
+    if (!obj || !obj->Live()) return;
+    auto& rt = Runtime::Get();
+    Object* root = obj;
+    while (root->parent_) root = root->parent_;
+    if (root != obj) Log::Warning("DontDestroyOnLoad on \"{}\" keeps its root \"{}\"", obj->Path(), root->name_);
+    if (root->scene_ == &rt.persistent_) return;
+    auto& roots = root->scene_->roots_;
+    auto it = std::find_if(roots.begin(), roots.end(), [&](auto& p) { return p.get() == root; });
+    WH_ASSERT(it != roots.end(), "root object missing from its scene");
+    std::unique_ptr<Object> owned = std::move(*it);
+    roots.erase(it);
+    rt.persistent_.roots_.push_back(std::move(owned));
+    root->SetSceneRecursive(&rt.persistent_);
+}
+
+void Object::SetSceneRecursive(Scene* s) {
+    scene_ = s;
+    for (auto& ch : children_) ch->SetSceneRecursive(s);
+}
+
+std::string Object::Path() const {
+    std::string p = name_;
+    for (const Object* o = parent_; o; o = o->parent_) p = o->name_ + "/" + p;
+    return p;
+}
+
+void Object::Attach(std::unique_ptr<Component> c) {
+    auto& rt = Runtime::Get();
+    Component* raw = c.get();
+    raw->owner_ = this;
+    if (!Live()) raw->token_->alive = false;
+    components_.push_back(std::move(c));
+    rt.RegisterComponent(raw);
+    if (rt.Building()) {
+        raw->pendingBuild_ = true;
+        rt.builtComponents_.push_back(raw);
+    } else if (activeInHierarchy_) {
+        raw->Activate();
+    }
+}
+
+void Object::SetActive(bool on) {
+    if (activeSelf_ == on) return;
+    activeSelf_ = on;
+    RefreshActive();
+}
+
+void Object::RefreshActive() {
+    bool now = activeSelf_ && (parent_ ? parent_->activeInHierarchy_ : true);
+    if (now != activeInHierarchy_) ApplyActive(now);
+}
+
+void Object::ApplyActive(bool now) {
+    auto& rt = Runtime::Get();
+    activeInHierarchy_ = now;
+    rt.BeginWalk();
+    for (size_t i = 0; i < components_.size(); ++i) {
+        Component* c = components_[i].get();
+        if (c->pendingBuild_ || !c->Live()) continue;
+        if (now)
+            c->Activate();
+        else
+            c->Deactivate();
+        if (activeInHierarchy_ != now) {  // a hook flipped us again; that call walked the rest
+            rt.EndWalk();
+            return;
+        }
+    }
+    for (size_t i = 0; i < children_.size(); ++i) {
+        Object* ch = children_[i].get();
+        bool childNow = now && ch->activeSelf_;
+        if (ch->activeInHierarchy_ != childNow) ch->ApplyActive(childNow);
+    }
+    rt.EndWalk();
+}
+
+int Object::SiblingIndex() const {
+    const auto& list = parent_ ? parent_->children_ : scene_->roots_;
+    for (size_t i = 0; i < list.size(); ++i)
+        if (list[i].get() == this) return int(i);
+    return -1;
+}
+
+void Object::SetSiblingIndex(int index) {
+    auto& list = parent_ ? parent_->children_ : scene_->roots_;
+    int from = SiblingIndex();
+    if (from < 0) return;
+    index = std::clamp(index, 0, int(list.size()) - 1);
+    auto owned = std::move(list[from]);
+    list.erase(list.begin() + from);
+    list.insert(list.begin() + index, std::move(owned));
+}
+
+std::unique_ptr<Object> Object::DetachFromParent() {
+    auto& list = parent_ ? parent_->children_ : scene_->roots_;
+    auto it = std::find_if(list.begin(), list.end(), [&](auto& p) { return p.get() == this; });
+    WH_ASSERT(it != list.end(), "object missing from its parent");
+    std::unique_ptr<Object> owned = std::move(*it);
+    list.erase(it);
+    parent_ = nullptr;
+    return owned;
+}
+
+void Object::SetParent(Object* parent, bool keepWorld) {
+    auto& rt = Runtime::Get();
+    if (rt.Walking()) {
+        rt.QueueReparent(this, parent, keepWorld);
+        return;
+    }
+    DoSetParent(parent, keepWorld);
+}
+
+void Object::DoSetParent(Object* parent, bool keepWorld) {
+    for (Object* p = parent; p; p = p->parent_)
+        WH_ASSERT(p != this, "SetParent would make an object its own ancestor");
+    Vec3 worldPos = WorldPosition();
+    Quat worldRot = WorldRotation();
+    Vec3 worldScale = LossyScale();
+    Scene* scene = parent ? parent->scene_ : scene_;
+    std::unique_ptr<Object> owned = DetachFromParent();
+    parent_ = parent;
+    if (parent)
+        parent->children_.push_back(std::move(owned));
+    else
+        scene->roots_.push_back(std::move(owned));
+    SetSceneRecursive(scene);
+    if (keepWorld) {
+        SetWorldPosition(worldPos);
+        SetWorldRotation(worldRot);
+        Vec3 ps = parent ? parent->LossyScale() : Vec3{1, 1, 1};
+        localScale_ = {ps.x != 0 ? worldScale.x / ps.x : worldScale.x,
+                       ps.y != 0 ? worldScale.y / ps.y : worldScale.y,
+                       ps.z != 0 ? worldScale.z / ps.z : worldScale.z};
+    }
+    RefreshActive();
+}
+
+Object* Object::Find(std::string_view path) const {
+    size_t slash = path.find('/');
+    std::string_view head = path.substr(0, slash);
+    for (auto& ch : children_) {
+        if (!ch->Live() || ch->name_ != head) continue;
+        if (slash == std::string_view::npos) return ch.get();
+        if (Object* found = ch->Find(path.substr(slash + 1))) return found;
+    }
+    return nullptr;
+}
+
+Mat4 Object::WorldMatrix() const {
+    return parent_ ? parent_->WorldMatrix() * LocalMatrix() : LocalMatrix();
+}
+
+Vec3 Object::WorldPosition() const { return WorldMatrix().TransformPoint({0, 0, 0}); }
+
+Quat Object::WorldRotation() const {
+    return parent_ ? parent_->WorldRotation() * localRotation_ : localRotation_;
+}
+
+Vec3 Object::LossyScale() const {
+    return parent_ ? parent_->LossyScale().Scale(localScale_) : localScale_;
+}
+
+void Object::SetWorldPosition(Vec3 p) {
+    if (!parent_) {
+        localPosition_ = p;
+        return;
+    }
+    Vec3 d = parent_->WorldRotation().Inverse().Rotate(p - parent_->WorldPosition());
+    Vec3 s = parent_->LossyScale();
+    localPosition_ = {s.x != 0 ? d.x / s.x : d.x, s.y != 0 ? d.y / s.y : d.y,
+                      s.z != 0 ? d.z / s.z : d.z};
+}
+
+void Object::SetWorldRotation(Quat q) {
+    localRotation_ = parent_ ? parent_->WorldRotation().Inverse() * q : q;
+}
+
+Scene::~Scene() { roots_.clear(); }
+
+Object* Scene::Find(std::string_view path) const {
+    size_t slash = path.find('/');
+    std::string_view head = path.substr(0, slash);
+    for (auto& r : roots_) {
+        if (!r->Live() || r->name_ != head) continue;
+        if (slash == std::string_view::npos) return r.get();
+        if (Object* found = r->Find(path.substr(slash + 1))) return found;
+    }
+    return nullptr;
+}
+
+}  // namespace wh

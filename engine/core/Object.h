@@ -1,0 +1,158 @@
+#pragma once
+// Objects: a named node in a scene with an active flag, a parent, ordered children, a
+// transform and components. Objects own their children and their components.
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Handle.h"
+#include "engine/core/Math.h"
+
+namespace wh {
+
+class Scene;
+
+class Object {
+public:
+    /// Creates an active object under `parent`, or as a root of the active scene.
+    static Object* Create(std::string name, Object* parent = nullptr);
+    /// Requests destruction: at once the object, its subtree and their components answer
+    /// "not live"; their disabled and destroyed hooks run and memory goes at the end of the frame.
+    static void Destroy(Object* obj);
+    static void Destroy(Component* c);
+    /// Keeps a root object (and its subtree) alive across scene loads.
+    static void DontDestroyOnLoad(Object* obj);
+
+    ~Object();
+    Object(const Object&) = delete;
+    Object& operator=(const Object&) = delete;
+
+    const std::string& Name() const { return name_; }
+    void SetName(std::string n) { name_ = std::move(n); }
+    /// Names from the root down, joined with '/'.
+    std::string Path() const;
+    bool Live() const { return token_->alive; }
+    Handle<Object> GetHandle() { return {this, token_}; }
+
+    bool ActiveSelf() const { return activeSelf_; }
+    bool ActiveInHierarchy() const { return activeInHierarchy_; }
+    /// Sets the own active flag; hooks of the subtree run when its hierarchy state changes.
+    void SetActive(bool on);
+
+    Object* Parent() const { return parent_; }
+    /// Moves this object under `parent` (nullptr: a root of its scene), last among siblings.
+    /// With keepWorld the world pose stays. Deferred while the hierarchy is being walked.
+    void SetParent(Object* parent, bool keepWorld = false);
+    size_t ChildCount() const { return children_.size(); }
+    Object* Child(size_t i) const { return children_[i].get(); }
+    int SiblingIndex() const;
+    void SetSiblingIndex(int index);
+    /// Finds a descendant by name or by a '/'-joined path of names; nullptr when absent.
+    Object* Find(std::string_view path) const;
+    Scene* GetScene() const { return scene_; }
+
+    // Transform: local values relative to the parent; world values derived from the chain.
+    Vec3 LocalPosition() const { return localPosition_; }
+    void SetLocalPosition(Vec3 p) { localPosition_ = p; }
+    Quat LocalRotation() const { return localRotation_; }
+    void SetLocalRotation(Quat q) { localRotation_ = q; }
+    Vec3 LocalScale() const { return localScale_; }
+    void SetLocalScale(Vec3 s) { localScale_ = s; }
+    Mat4 LocalMatrix() const { return Mat4::TRS(localPosition_, localRotation_, localScale_); }
+    Mat4 WorldMatrix() const;
+    Vec3 WorldPosition() const;
+    void SetWorldPosition(Vec3 p);
+    Quat WorldRotation() const;
+    void SetWorldRotation(Quat q);
+    Vec3 LossyScale() const;
+
+    /// Adds a component; its created and enabled hooks run at once when the object is active
+    /// (or, inside a build scope, when the scope closes).
+    template <class T, class... A>
+    T* AddComponent(A&&... a) {
+        auto c = std::make_unique<T>(std::forward<A>(a)...);
+        T* raw = c.get();
+        Attach(std::move(c));
+        return raw;
+    }
+    /// The first live component that is a T (or derives from it), or nullptr.
+    template <class T>
+    T* GetComponent() const {
+        for (auto& c : components_)
+            if (c->Live())
+                if (auto* t = dynamic_cast<T*>(c.get())) return t;
+        return nullptr;
+    }
+    /// Live components that are T on this object and its descendants, in hierarchy order.
+    template <class T>
+    void GetComponentsInChildren(std::vector<T*>& out, bool includeInactive = false) const {
+        if (!includeInactive && !activeInHierarchy_) return;
+        for (auto& c : components_)
+            if (c->Live())
+                if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+        for (auto& ch : children_)
+            if (ch->Live()) ch->GetComponentsInChildren(out, includeInactive);
+    }
+    template <class T>
+    T* GetComponentInChildren(bool includeInactive = false) const {
+        std::vector<T*> v;
+        GetComponentsInChildren(v, includeInactive);
+        return v.empty() ? nullptr : v.front();
+    }
+    template <class T>
+    T* GetComponentInParent() const {
+        for (const Object* o = this; o; o = o->parent_)
+            if (auto* t = o->GetComponent<T>()) return t;
+        return nullptr;
+    }
+    const std::vector<std::unique_ptr<Component>>& Components() const { return components_; }
+
+private:
+    friend class Runtime;
+    friend class Scene;
+    friend class Component;
+    Object(std::string name, Scene* scene);
+    void Attach(std::unique_ptr<Component> c);
+    void RefreshActive();
+    void ApplyActive(bool nowActive);
+    void MarkDead();
+    void SetSceneRecursive(Scene* s);
+    std::unique_ptr<Object> DetachFromParent();
+    void DoSetParent(Object* parent, bool keepWorld);
+
+    std::string name_;
+    std::shared_ptr<LiveToken> token_ = std::make_shared<LiveToken>();
+    bool activeSelf_ = true;
+    bool activeInHierarchy_ = false;
+    Object* parent_ = nullptr;
+    Scene* scene_ = nullptr;
+    std::vector<std::unique_ptr<Object>> children_;
+    std::vector<std::unique_ptr<Component>> components_;
+    Vec3 localPosition_{};
+    Quat localRotation_{};
+    Vec3 localScale_{1, 1, 1};
+};
+
+/// A loaded scene: its name, build index and root objects.
+class Scene {
+public:
+    Scene(std::string name, int buildIndex) : name_(std::move(name)), buildIndex_(buildIndex) {}
+    ~Scene();
+    const std::string& Name() const { return name_; }
+    int BuildIndex() const { return buildIndex_; }
+    size_t RootCount() const { return roots_.size(); }
+    Object* Root(size_t i) const { return roots_[i].get(); }
+    /// The first active root-or-descendant with this name or path; nullptr when absent.
+    Object* Find(std::string_view path) const;
+
+private:
+    friend class Object;
+    friend class Runtime;
+    std::string name_;
+    int buildIndex_;
+    std::vector<std::unique_ptr<Object>> roots_;
+};
+
+}  // namespace wh

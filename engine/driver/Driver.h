@@ -1,0 +1,53 @@
+#pragma once
+// The headless driver: JSON Lines in (one command per line), JSON Lines out on stdout.
+// A command that is malformed, unknown or cannot be carried out prints
+// {"error":"…","line":N} and the run goes on; the exit code is then 2.
+// Other engine layers and the game add commands and state sections at start-up.
+#include <nlohmann/json.hpp>
+
+#include <functional>
+#include <istream>
+#include <ostream>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace wh {
+
+/// Thrown by a command handler to report an error line; the run goes on.
+struct DriverError : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+class Driver {
+public:
+    using Command = std::function<void(const nlohmann::json& cmd)>;
+    using Section = std::function<nlohmann::json()>;
+
+    /// Registers a command by its "cmd" name; the handler throws DriverError on bad input.
+    static void AddCommand(std::string name, Command handler);
+    /// Registers a section of the state object (e.g. "record", "ui"); sections that
+    /// return null are left out.
+    static void AddStateSection(std::string name, Section section);
+    /// Called at the start of every driver-stepped frame (scripted input rides on it).
+    static void AddFrameListener(std::function<void()> fn);
+
+    /// Runs commands from `in` until end of input or quit; returns 0, or 2 after an error line.
+    static int Run(std::istream& in, std::ostream& out);
+    /// Steps n frames of the runtime (stops early when the game asks to quit).
+    static void StepFrames(int64_t n);
+    /// The state object as the `state` command prints it.
+    static nlohmann::json State();
+    /// Number of the script line being run (1-based), for error messages.
+    static int CurrentLine();
+
+    // Field helpers for handlers: the field must exist with the right type, else DriverError.
+    static double Number(const nlohmann::json& cmd, const char* field);
+    static int64_t Integer(const nlohmann::json& cmd, const char* field);
+    static bool Bool(const nlohmann::json& cmd, const char* field);
+    static std::string String(const nlohmann::json& cmd, const char* field);
+    /// Resets registered commands, sections and captured lines (tests).
+    static void Reset();
+};
+
+}  // namespace wh

@@ -1,0 +1,87 @@
+#include "engine/platform/Window.h"
+
+#include <SDL2/SDL.h>
+
+namespace wh {
+
+struct Window::Impl {
+    SDL_Window* window = nullptr;
+    SDL_GLContext gl = nullptr;
+    ~Impl() {
+        if (gl) SDL_GL_DeleteContext(gl);
+        if (window) SDL_DestroyWindow(window);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    }
+};
+
+std::unique_ptr<Window> Window::Open(const WindowDef& def, std::string& error) {
+    // We recognise gestures ourselves; keep SDL from turning touches into mouse clicks
+    // that we would see twice (we also drop SDL_TOUCH_MOUSEID events in the adapter).
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        error = std::string("cannot start the video system: ") + SDL_GetError();
+        return nullptr;
+    }
+    std::unique_ptr<Window> w(new Window());
+    w->impl_ = std::make_unique<Impl>();
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (def.resizable) flags |= SDL_WINDOW_RESIZABLE;
+    if (def.hidden) flags |= SDL_WINDOW_HIDDEN;
+    w->impl_->window = SDL_CreateWindow(def.title.c_str(), SDL_WINDOWPOS_CENTERED,
+                                        SDL_WINDOWPOS_CENTERED, def.width, def.height, flags);
+    if (!w->impl_->window) {
+        error = std::string("cannot open a window: ") + SDL_GetError();
+        return nullptr;
+    }
+    w->impl_->gl = SDL_GL_CreateContext(w->impl_->window);
+    if (!w->impl_->gl) {
+        error = std::string("no OpenGL 3.3 context: ") + SDL_GetError();
+        return nullptr;
+    }
+    SDL_GL_SetSwapInterval(1);
+    return w;
+}
+
+Window::~Window() = default;
+
+void Window::AddEventListener(std::function<void(const SDL_Event&)> fn) {
+    listeners_.push_back(std::move(fn));
+}
+
+bool Window::Poll() {
+    SDL_Event e;
+    bool open = true;
+    while (SDL_PollEvent(&e)) {
+        for (auto& fn : listeners_) fn(e);
+        if (e.type == SDL_QUIT) open = false;
+        if (e.type == SDL_WINDOWEVENT) {
+            switch (e.window.event) {
+                case SDL_WINDOWEVENT_FOCUS_GAINED: if (onFocus_) onFocus_(true); break;
+                case SDL_WINDOWEVENT_FOCUS_LOST: if (onFocus_) onFocus_(false); break;
+                case SDL_WINDOWEVENT_MINIMIZED: minimized_ = true; break;
+                case SDL_WINDOWEVENT_RESTORED:
+                case SDL_WINDOWEVENT_SHOWN: minimized_ = false; break;
+                default: break;
+            }
+        }
+    }
+    return open;
+}
+
+void Window::Swap() { SDL_GL_SwapWindow(impl_->window); }
+
+void Window::DrawableSize(int& w, int& h) const { SDL_GL_GetDrawableSize(impl_->window, &w, &h); }
+
+double Window::FrameSeconds() {
+    uint64_t now = SDL_GetPerformanceCounter();
+    double s = lastTicks_ ? double(now - lastTicks_) / double(SDL_GetPerformanceFrequency()) : 0.0;
+    lastTicks_ = now;
+    return s;
+}
+
+}  // namespace wh

@@ -1,0 +1,52 @@
+#pragma once
+// The desktop window: an SDL2 window with an OpenGL 3.3 core context. Only this layer,
+// the GL renderer and the SDL input adapter touch SDL.
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+#include <cstdint>
+
+union SDL_Event;
+
+namespace wh {
+
+struct WindowDef {
+    std::string title = "Wordhook";
+    int width = 540;   ///< portrait by default; the reference screen is 1080×1920
+    int height = 960;
+    bool resizable = true;
+    bool hidden = false;  ///< offscreen rendering (screenshots): no visible window
+};
+
+class Window {
+public:
+    /// Opens a window with a GL context; nullptr and a message in `error` when it cannot.
+    static std::unique_ptr<Window> Open(const WindowDef& def, std::string& error);
+    ~Window();
+
+    /// Handles pending events (listeners first); false once the user closed the window.
+    bool Poll();
+    /// Presents the frame drawn into the back buffer.
+    void Swap();
+    /// Drawable size in pixels (may differ from the window size on high-DPI screens).
+    void DrawableSize(int& w, int& h) const;
+    bool Minimized() const { return minimized_; }
+    /// Called for every SDL event before the window's own handling.
+    void AddEventListener(std::function<void(const SDL_Event&)> fn);
+    /// Called with true/false when the window gains or loses input focus.
+    void SetFocusHandler(std::function<void(bool)> fn) { onFocus_ = std::move(fn); }
+    /// Seconds since the previous call (the first call returns 0).
+    double FrameSeconds();
+
+private:
+    Window() = default;
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+    std::vector<std::function<void(const SDL_Event&)>> listeners_;
+    std::function<void(bool)> onFocus_;
+    bool minimized_ = false;
+    uint64_t lastTicks_ = 0;
+};
+
+}  // namespace wh
