@@ -18,10 +18,7 @@ namespace GameModules {
 namespace {
 // Content types every run and every content check must know.
 void RegisterContentTypes() {
-    AddContentValidator("settings", [](const std::string& dir, wh::ContentErrors& errors) {
-        auto data = SettingManager::ParseSettings(dir, errors);
-        return std::to_string(data->dataRecords.size()) + " settings records";
-    });
+    SettingManager::AddContentValidator();
     ProgressModule::RegisterContent();
 }
 }  // namespace

@@ -5,6 +5,7 @@
 #include <regex>
 
 #include "app/AppSettings.h"
+#include "app/ContentCheck.h"
 #include "engine/core/JsonReader.h"
 #include "engine/core/Object.h"
 #include "engine/core/Runtime.h"
@@ -134,6 +135,13 @@ std::shared_ptr<SettingsData> SettingManager::ParseSettings(const std::string& c
     ReadAds(root, *data);
     ReadServices(root, *data);
     return data;
+}
+
+void SettingManager::AddContentValidator() {
+    wordhook::AddContentValidator("settings", [](const std::string& dir, wh::ContentErrors& errors) {
+        auto data = ParseSettings(dir, errors);
+        return std::to_string(data->dataRecords.size()) + " settings records";
+    });
 }
 
 void SettingManager::RegisterResource(wh::Runtime& rt) {

@@ -49,6 +49,8 @@ public:
     static void RegisterRecordType(const std::string& type, RecordParser parser, bool required = true);
     /// Parses `contentDir`/settings.json; every problem goes to `errors`.
     static std::shared_ptr<SettingsData> ParseSettings(const std::string& contentDir, wh::ContentErrors& errors);
+    /// Adds settings.json to the content check.
+    static void AddContentValidator();
     /// Registers the resource "SettingManager" with the runtime (reads the content folder).
     static void RegisterResource(wh::Runtime& rt);
     /// How many times the resource was loaded in this run (tests: "loads it once").
