@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <unordered_set>
 
 #include "app/SettingManager.h"
 #include "engine/core/Log.h"
@@ -58,13 +59,14 @@ bool ParseList(const std::string& text, std::vector<int>& out) {
     json j = json::parse(text, nullptr, false);
     if (j.is_discarded() || !j.is_object() || j.size() != 1 || !j.contains("value") || !j["value"].is_array())
         return false;
+    std::unordered_set<int> seen;
     for (auto& e : j["value"]) {
         if (!e.is_number_integer()) return false;
         if (e.is_number_unsigned() ? e.get<uint64_t>() > uint64_t(INT_MAX_)
                                    : (e.get<int64_t>() < INT_MIN_ || e.get<int64_t>() > INT_MAX_))
             return false;
         int id = e.get<int>();
-        if (std::find(out.begin(), out.end(), id) == out.end()) out.push_back(id);
+        if (seen.insert(id).second) out.push_back(id);
     }
     return true;
 }
