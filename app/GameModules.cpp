@@ -1,8 +1,5 @@
 #include "app/GameModules.h"
 
-#include <cstdio>
-#include <iostream>
-
 #include "app/ContentCheck.h"
 #include "app/PrefsCommand.h"
 #include "app/Scenes.h"
@@ -12,6 +9,9 @@
 #include "engine/platform/Window.h"
 #include "engine/prefs/Prefs.h"
 #include "progress/ProgressModule.h"
+
+#include <cstdio>
+#include <iostream>
 
 namespace wordhook {
 namespace GameModules {
@@ -42,7 +42,8 @@ int Register(wh::Runtime& rt, const Options& /*o*/) {
 
 int RunSubcommand(const Options& o, const wh::RuntimeConfig& cfg) {
     const auto& sub = o.subcommand;
-    if (sub[0] == "prefs") return RunPrefsCommand({sub.begin() + 1, sub.end()}, cfg.dataDir, std::cout, std::cerr);
+    if (sub[0] == "prefs")
+        return RunPrefsCommand({sub.begin() + 1, sub.end()}, cfg.dataDir, std::cout, std::cerr);
     if (sub[0] == "content") {
         if (sub.size() != 2 || sub[1] != "check") {
             std::fprintf(stderr, "usage: wordhook content check\n");
@@ -64,7 +65,9 @@ int Screenshot(wh::Runtime& rt, const Options& o) {
 
 void AttachWindow(wh::Window& /*window*/) {}
 
-bool DrawWindowFrame(wh::Window& /*window*/) { return false; }
+bool DrawWindowFrame(wh::Window& /*window*/) {
+    return false;
+}
 
 }  // namespace GameModules
 }  // namespace wordhook

@@ -35,7 +35,7 @@ std::string Slurp(const fs::path& p) {
 }
 
 class Wordhook : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         tmp_ = fs::path(std::getenv("XDG_DATA_HOME"));
         data_ = tmp_ / "data";
@@ -83,7 +83,7 @@ TEST_F(Wordhook, AnOlderSaveRecountsStarsWithoutRewritingTheStore) {
     json before = json::parse(Prefs({"dump"}).out);
 
     Result game = Exec({"--headless", "--script", "-", "--data-dir", data_.string()},
-                    "{\"cmd\":\"frames\",\"n\":3}\n{\"cmd\":\"state\"}\n{\"cmd\":\"quit\"}\n");
+                       "{\"cmd\":\"frames\",\"n\":3}\n{\"cmd\":\"state\"}\n{\"cmd\":\"quit\"}\n");
     ASSERT_EQ(game.rc, 0) << game.err;
     auto lines = game.Lines();
     ASSERT_EQ(lines.size(), 1u) << game.out;
@@ -121,15 +121,17 @@ TEST_F(Wordhook, ABrokenContentCopyIsRefusedWithPreciseErrors) {
     settings["dataRecords"][0]["completeLevel"] = -500;
     std::ofstream(content / "settings.json", std::ios::trunc) << settings.dump(2);
 
-    const char* expected[] = {"settings.json: dataRecords[0].completeLevel: must not be negative (is -500)\n",
-                              "stages.json: stageBlocks[2].stages[7].theme: empty theme\n"};
+    const char* expected[] = {
+        "settings.json: dataRecords[0].completeLevel: must not be negative (is -500)\n",
+        "stages.json: stageBlocks[2].stages[7].theme: empty theme\n"};
     Result check = Exec({"content", "check", "--content", content.string()});
     EXPECT_EQ(check.rc, 1);
     EXPECT_EQ(check.out, "");
     for (const char* e : expected) EXPECT_NE(check.err.find(e), std::string::npos) << check.err;
 
-    Result game = Exec({"--headless", "--script", "-", "--content", content.string(), "--data-dir", data_.string()},
-                    "{\"cmd\":\"state\"}\n");
+    Result game = Exec({"--headless", "--script", "-", "--content", content.string(), "--data-dir",
+                        data_.string()},
+                       "{\"cmd\":\"state\"}\n");
     EXPECT_EQ(game.rc, 1) << "the game refuses to start";
     EXPECT_EQ(game.out, "");
     for (const char* e : expected) EXPECT_NE(game.err.find(e), std::string::npos) << game.err;
