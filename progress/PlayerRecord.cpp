@@ -141,6 +141,7 @@ void PlayerRecord::Initialize() {
 }
 
 void PlayerRecord::Save() {
+    Initialize();  // a save before the load would write zeros over the stored progress
     auto& store = wh::Prefs::Store();
     const int ints[] = {totalStartCount,
                         totalClearCount,

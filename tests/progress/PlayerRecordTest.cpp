@@ -174,3 +174,12 @@ TEST_F(RecordFixture, BalancesAndCountersSaturateInsteadOfWrapping) {
     EXPECT_EQ(PlayerRecord::CurrentBingoNum(), 0);
     EXPECT_TRUE(PlayerRecord::IsClearedStage(INT_MAX));
 }
+
+TEST_F(RecordFixture, ASaveBeforeTheLoadNeverWritesDefaultsOverStoredProgress) {
+    Store().SetInt("COIN", 300);
+    Store().SetString("CLEAR_STAGE_LIST", R"({"value":[0,1]})");
+    Store().Save();
+    PlayerRecord::Save();
+    EXPECT_EQ(Store().GetInt("COIN"), 300);
+    EXPECT_EQ(Store().GetString("CLEAR_STAGE_LIST"), R"({"value":[0,1]})");
+}
