@@ -17,12 +17,16 @@ using json = nlohmann::json;
 const char* const FILE_NAME = "stages.json";
 
 // Ids a template folder (content/hooks/…) or file (content/hooks.json) defines: each file's
-// name with and without the prefix, "id" texts at the top or in top-level arrays, and
-// top-level keys that carry the prefix. nullopt while neither exists.
+// name with and without the prefix, "id" texts and prefixed "name" texts at the top or in
+// top-level arrays, and top-level keys that carry the prefix. nullopt while neither exists.
 void IdsOfDocument(const json& j, const std::string& prefix, std::set<std::string>& ids) {
     auto take = [&](const json& o) {
-        if (o.is_object() && o.contains("id") && o["id"].is_string())
-            ids.insert(o["id"].get<std::string>());
+        if (!o.is_object()) return;
+        if (o.contains("id") && o["id"].is_string()) ids.insert(o["id"].get<std::string>());
+        if (o.contains("name") && o["name"].is_string()) {
+            std::string name = o["name"].get<std::string>();
+            ids.insert(name.rfind(prefix, 0) == 0 ? name : prefix + name);
+        }
     };
     take(j);
     if (j.is_array())
