@@ -12,6 +12,7 @@
 #include "engine/platform/Window.h"
 #include "engine/prefs/Prefs.h"
 #include "progress/ProgressModule.h"
+#include "skins/SkinContent.h"
 
 namespace wordhook {
 namespace GameModules {
@@ -20,6 +21,7 @@ namespace {
 void RegisterContentTypes() {
     SettingManager::AddContentValidator();
     ProgressModule::RegisterContent();
+    RegisterSkinContent();
 }
 }  // namespace
 
