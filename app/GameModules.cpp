@@ -5,12 +5,17 @@
 #include "app/Scenes.h"
 #include "engine/core/Log.h"
 #include "engine/driver/Driver.h"
+#include "engine/input/Input.h"
+#include "engine/input/ScriptedInput.h"
+#include "engine/input/SdlInput.h"
 #include "engine/platform/Window.h"
 
 namespace wordhook {
 namespace GameModules {
 
 int Register(wh::Runtime& rt, const Options& /*o*/) {
+    wh::Input::Attach(rt);
+    wh::ScriptedInput::Register();
     RegisterScenes(rt);
     return 0;
 }
@@ -27,7 +32,12 @@ int Screenshot(wh::Runtime& rt, const Options& o) {
     return 1;
 }
 
-void AttachWindow(wh::Window& /*window*/) {}
+void AttachWindow(wh::Window& window) {
+    // Lives for the run: the window calls it for every event until the game closes.
+    static wh::SdlInput sdlInput;
+    sdlInput.Attach();
+    window.AddEventListener([](const SDL_Event& e) { sdlInput.HandleEvent(e); });
+}
 
 bool DrawWindowFrame(wh::Window& /*window*/) { return false; }
 
