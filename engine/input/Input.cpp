@@ -232,6 +232,8 @@ void Input::Attach(Runtime& rt) {
     s.focusHook = rt.AddFocusListener([](bool focused) {
         if (!focused) CancelAll();  // fingers do not survive a focus loss
     });
+    // Nothing of one run reaches the next runtime (tests build several in one process).
+    rt.AddQuitHook([]() { Reset(); });
 }
 
 void Input::Reset() {

@@ -28,6 +28,7 @@ public:
 
     // ---- set-up ----
     /// Hooks the input phase and focus changes of `rt` (once per runtime; again after Reset).
+    /// When `rt` shuts down, the input layer resets itself.
     static void Attach(Runtime& rt);
     /// Forgets touches, queued events, listeners and sources, and detaches (tests).
     static void Reset();

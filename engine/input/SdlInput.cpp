@@ -11,7 +11,7 @@ SdlInput::~SdlInput() {
 }
 
 void SdlInput::Attach() {
-    if (frameSource_) return;
+    if (frameSource_) Input::RemoveFrameSource(frameSource_);  // Input may have been reset
     frameSource_ = Input::AddFrameSource([this](double dt) { Tick(dt); });
 }
 

@@ -34,7 +34,7 @@ public:
     SdlInput(const SdlInput&) = delete;
     SdlInput& operator=(const SdlInput&) = delete;
 
-    /// Registers the per-frame work (held keys, wheel pause) with Input; call once.
+    /// Registers the per-frame work (held keys, wheel pause) with Input; again after Input::Reset.
     void Attach();
     /// Handles one SDL event (a window's event listener calls it for every event).
     void HandleEvent(const SDL_Event& e);
