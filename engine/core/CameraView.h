@@ -23,6 +23,7 @@ struct CameraView {
         if (orthographic) return orthographicSize;
         return depth * std::tan(fieldOfView * 0.5f * DEG2RAD);
     }
+    /// Screen width over height.
     float Aspect() const { return screenSize.y > 0 ? screenSize.x / screenSize.y : 1.0f; }
 
     /// Screen point (x, y in reference pixels, z = depth in world units) to world point.

@@ -35,10 +35,15 @@ inline const char* GestureNoticeName(GestureNotice n) {
 class GestureHandler {
 public:
     virtual ~GestureHandler() = default;
+    /// The first finger touched the screen (anywhere, over UI too).
     virtual void OnPressed(const Gesture& /*g*/) {}
+    /// The last finger left the screen (or every finger was cancelled).
     virtual void OnReleased(const Gesture& /*g*/) {}
+    /// A two-finger transform (or a desktop turn) began.
     virtual void OnTransformStarted(const Gesture& /*g*/) {}
+    /// The transform turned: g.deltaRotation degrees since the previous such notice.
     virtual void OnTransformed(const Gesture& /*g*/) {}
+    /// The transform ended.
     virtual void OnTransformCompleted(const Gesture& /*g*/) {}
 };
 

@@ -21,6 +21,7 @@ public:
 
     /// The sink receives every notice, synchronously, in order.
     explicit GestureRecognizer(Sink sink = {}) : sink_(std::move(sink)) {}
+    /// Replaces the receiver of the notices.
     void SetSink(Sink sink) { sink_ = std::move(sink); }
 
     /// A finger touched down at `pos` (reference pixels); an id already down is ignored.
@@ -40,8 +41,11 @@ public:
     /// Forgets every finger and the transform without sending notices (tests, restarts).
     void Reset();
 
+    /// Fingers down now.
     int FingerCount() const { return int(fingers_.size()); }
+    /// True between TransformStarted and TransformCompleted.
     bool TransformActive() const { return transformActive_; }
+    /// True while a virtual turn holds the transform.
     bool VirtualTurnActive() const { return virtualActive_; }
 
     /// Angle in degrees of the line from a to b, screen points with y down, so that a

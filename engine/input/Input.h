@@ -41,6 +41,7 @@ public:
     /// The touch at `index` in the order the fingers touched down (0 = the oldest);
     /// asserts that index < TouchCount().
     static Touch GetTouch(int index);
+    /// Every touch of this frame, oldest first (the reference is valid until the next input phase).
     static const std::vector<Touch>& Touches();
     /// True while a finger is down (a touch that has not ended).
     static bool PointerDown();
@@ -55,6 +56,7 @@ public:
     static int AddPointerListener(PointerFn fn);
     /// As above, called only while `owner` is active and enabled, dropped once it is destroyed.
     static int AddPointerListener(Component& owner, PointerFn fn);
+    /// Removes a pointer listener; safe from inside a listener, unknown ids are ignored.
     static void RemovePointerListener(int id);
     /// Adds a listener of every gesture notice; returns an id.
     static int AddGestureListener(GestureFn fn);
@@ -63,6 +65,7 @@ public:
     /// Calls the handler's operation for each notice while `owner` is active and enabled;
     /// `handler` must live as long as `owner` (usually they are the same object).
     static int AddGestureHandler(Component& owner, GestureHandler& handler);
+    /// Removes a gesture listener or handler; safe from inside a listener, unknown ids are ignored.
     static void RemoveGestureListener(int id);
 
     // ---- adapters: raw events, queued now and handled in the next input phase ----
@@ -90,6 +93,7 @@ public:
     /// Adds a function run at the start of every input phase with the frame's real time
     /// step, before the queue is handled (held keys, idle timers); returns an id.
     static int AddFrameSource(std::function<void(double dt)> fn);
+    /// Removes a frame source; unknown ids are ignored.
     static void RemoveFrameSource(int id);
 
     /// The input phase: ends last frame's touches, runs the frame sources, handles the

@@ -1,5 +1,6 @@
 #include "engine/input/ScriptedInput.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <nlohmann/json.hpp>
@@ -108,6 +109,41 @@ bool ScriptedInput::Rotate(float degrees, double seconds) {
         Driver::StepFrames(1);
     }
     return true;
+}
+
+int64_t ScriptedInput::FreeId() {
+    int64_t id = 0;
+    while (Input::IsDown(InputSource::Script, id)) ++id;
+    return id;
+}
+
+int64_t ScriptedInput::Tap(Vec2 pos) {
+    int64_t id = FreeId();
+    Input::QueueTouch(InputSource::Script, id, TouchPhase::Began, pos);
+    Driver::StepFrames(1);
+    if (Input::IsDown(InputSource::Script, id)) Input::QueueTouch(InputSource::Script, id, TouchPhase::Ended, pos);
+    Driver::StepFrames(1);
+    return id;
+}
+
+int64_t ScriptedInput::Drag(Vec2 from, Vec2 to, double seconds, bool hold) {
+    int64_t id = FreeId();
+    if (!std::isfinite(seconds) || seconds < 0) seconds = 0;
+    Input::QueueTouch(InputSource::Script, id, TouchPhase::Began, from);
+    Driver::StepFrames(1);
+    int64_t frames = std::max<int64_t>(1, int64_t(std::ceil(seconds * 60.0 - 1e-9)));
+    auto& rt = Runtime::Get();
+    for (int64_t i = 1; i <= frames && !rt.QuitRequested(); ++i) {
+        if (!Input::IsDown(InputSource::Script, id)) return id;  // lost to a focus change
+        float t = float(i) / float(frames);
+        Input::QueueTouch(InputSource::Script, id, TouchPhase::Moved, from + (to - from) * t);
+        Driver::StepFrames(1);
+    }
+    if (!hold && Input::IsDown(InputSource::Script, id)) {
+        Input::QueueTouch(InputSource::Script, id, TouchPhase::Ended, to);
+        Driver::StepFrames(1);
+    }
+    return id;
 }
 
 }  // namespace wh

@@ -26,6 +26,15 @@ public:
     /// Turns a second finger around the oldest held scripted finger and steps the frames
     /// (see above); false, and nothing done, when no scripted finger is held.
     static bool Rotate(float degrees, double seconds);
+    /// A tap for driver commands built on fingers (the UI's "tap"): a free scripted finger
+    /// goes down at `pos`, one frame, up, one frame. Returns the finger id used.
+    static int64_t Tap(Vec2 pos);
+    /// A drag for driver commands built on fingers: a free scripted finger goes down at
+    /// `from` (one frame), moves in a straight line to `to` over ceil(seconds × 60) frames
+    /// (at least one), then lifts with one more frame unless `hold`. Returns the finger id.
+    static int64_t Drag(Vec2 from, Vec2 to, double seconds, bool hold);
+    /// The lowest scripted finger id that is not down.
+    static int64_t FreeId();
 };
 
 }  // namespace wh

@@ -30,6 +30,7 @@ public:
     static constexpr double WHEEL_IDLE_SECONDS = 0.25;            ///< wheel turn ends after this pause
 
     SdlInput() = default;
+    /// Unregisters its per-frame work from Input.
     ~SdlInput();
     SdlInput(const SdlInput&) = delete;
     SdlInput& operator=(const SdlInput&) = delete;
