@@ -1,14 +1,15 @@
 // The input phase: a frame of a two-finger turn, a frame of a mouse drag through the SDL
 // adapter, and an idle frame, with their heap allocations per frame.
+#include "bench/support/AllocCounter.h"
+
+#include "engine/core/Log.h"
+#include "engine/input/Input.h"
+#include "engine/input/SdlInput.h"
+
 #include <SDL2/SDL.h>
 #include <benchmark/benchmark.h>
 
 #include <cmath>
-
-#include "bench/support/AllocCounter.h"
-#include "engine/core/Log.h"
-#include "engine/input/Input.h"
-#include "engine/input/SdlInput.h"
 
 namespace {
 

@@ -4,16 +4,16 @@
 // +z with world y up and world x to the screen's right, so counter-clockwise on screen is
 // counter-clockwise about +z. Screen points are reference pixels (1080×1920, origin
 // top-left, y down) with z = distance in front of the camera in world units.
-#include <cmath>
-
 #include "engine/core/Letterbox.h"
 #include "engine/core/Math.h"
+
+#include <cmath>
 
 namespace wh {
 
 struct CameraView {
-    Vec3 position{0, 0, -10};    ///< world units; z < 0 to see the plane z = 0
-    float fieldOfView = 60.0f;   ///< vertical, degrees, in (0, 180); perspective only
+    Vec3 position{0, 0, -10};   ///< world units; z < 0 to see the plane z = 0
+    float fieldOfView = 60.0f;  ///< vertical, degrees, in (0, 180); perspective only
     bool orthographic = false;
     float orthographicSize = 5;  ///< half the visible height in world units (orthographic)
     Vec2 screenSize{REFERENCE_WIDTH, REFERENCE_HEIGHT};  ///< reference pixels
@@ -47,8 +47,8 @@ struct CameraView {
     Vec2 ScreenToPlane(Vec2 s) const { return ScreenToWorldPoint({s.x, s.y, -position.z}).XY(); }
     /// True when the camera stands where it can see the plane z = 0.
     bool SeesPlane() const {
-        return position.z < 0 && (orthographic ? orthographicSize > 0
-                                               : fieldOfView > 0 && fieldOfView < 180);
+        return position.z < 0 &&
+               (orthographic ? orthographicSize > 0 : fieldOfView > 0 && fieldOfView < 180);
     }
 };
 

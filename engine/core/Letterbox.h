@@ -9,14 +9,15 @@ constexpr float REFERENCE_WIDTH = 1080.0f;
 constexpr float REFERENCE_HEIGHT = 1920.0f;
 
 struct Letterbox {
-    float scale = 1;    ///< window units per reference pixel
-    Vec2 offset;        ///< window position of the reference screen's top-left corner
+    float scale = 1;  ///< window units per reference pixel
+    Vec2 offset;      ///< window position of the reference screen's top-left corner
 
     /// The fit of the reference screen into a window of w×h units (points or pixels; the
     /// same units come back). A window with no area gives scale 1 and no offset.
     static Letterbox Fit(float windowWidth, float windowHeight) {
         Letterbox l;
-        if (!(windowWidth > 0) || !(windowHeight > 0) || !IsFinite(windowWidth) || !IsFinite(windowHeight))
+        if (!(windowWidth > 0) || !(windowHeight > 0) || !IsFinite(windowWidth) ||
+            !IsFinite(windowHeight))
             return l;
         float sx = windowWidth / REFERENCE_WIDTH, sy = windowHeight / REFERENCE_HEIGHT;
         l.scale = sx < sy ? sx : sy;

@@ -13,19 +13,24 @@ struct Gesture {
     /// transform, counter-clockwise positive (the sense of a positive body rotation). One
     /// Transformed notice per frame carries the sum of everything turned in that frame.
     float deltaRotation = 0;
-    Vec2 position;     ///< the pointer (first touch) in reference pixels
-    Vec2 center;       ///< the middle of the transform's two fingers (else the pointer)
+    Vec2 position;       ///< the pointer (first touch) in reference pixels
+    Vec2 center;         ///< the middle of the transform's two fingers (else the pointer)
     int touchCount = 0;  ///< fingers down after this notice
 };
 
 /// "pressed", "released", "transform started", "transformed", "transform completed".
 inline const char* GestureNoticeName(GestureNotice n) {
     switch (n) {
-        case GestureNotice::Pressed: return "pressed";
-        case GestureNotice::Released: return "released";
-        case GestureNotice::TransformStarted: return "transform started";
-        case GestureNotice::Transformed: return "transformed";
-        case GestureNotice::TransformCompleted: return "transform completed";
+        case GestureNotice::Pressed:
+            return "pressed";
+        case GestureNotice::Released:
+            return "released";
+        case GestureNotice::TransformStarted:
+            return "transform started";
+        case GestureNotice::Transformed:
+            return "transformed";
+        case GestureNotice::TransformCompleted:
+            return "transform completed";
     }
     return "?";
 }
@@ -33,7 +38,7 @@ inline const char* GestureNoticeName(GestureNotice n) {
 /// Receiver of gesture notices with one operation per notice; subscribe it with
 /// Input::AddGestureHandler. Notices arrive in the frame's input phase, before Update.
 class GestureHandler {
-public:
+  public:
     virtual ~GestureHandler() = default;
     /// The first finger touched the screen (anywhere, over UI too).
     virtual void OnPressed(const Gesture& /*g*/) {}

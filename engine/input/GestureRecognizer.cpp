@@ -119,7 +119,9 @@ void GestureRecognizer::Flush() {
     Send(GestureNotice::Transformed, d);
 }
 
-void GestureRecognizer::EndFrame() { Flush(); }
+void GestureRecognizer::EndFrame() {
+    Flush();
+}
 
 void GestureRecognizer::Reset() {
     fingers_.clear();

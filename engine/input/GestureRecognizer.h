@@ -8,15 +8,15 @@
 //   the line between the two oldest fingers, counter-clockwise positive as seen on screen.
 // - Rotation is summed and sent as one Transformed notice at EndFrame (or just before
 //   TransformCompleted), so a consumer that keeps only the latest value loses nothing.
+#include "engine/input/Gesture.h"
+
 #include <functional>
 #include <vector>
-
-#include "engine/input/Gesture.h"
 
 namespace wh {
 
 class GestureRecognizer {
-public:
+  public:
     using Sink = std::function<void(const Gesture&)>;
 
     /// The sink receives every notice, synchronously, in order.
@@ -54,7 +54,7 @@ public:
     /// d wrapped into [-180, 180).
     static float WrapDegrees(float d);
 
-private:
+  private:
     struct Finger {
         int id;
         Vec2 pos;

@@ -1,13 +1,13 @@
 #include "engine/input/Input.h"
 
-#include <algorithm>
-#include <map>
-#include <utility>
-
 #include "engine/core/Component.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/input/GestureRecognizer.h"
+
+#include <algorithm>
+#include <map>
+#include <utility>
 
 namespace wh {
 namespace {
@@ -183,7 +183,8 @@ void CancelEverything() {
     for (auto& [key, id] : s.fingerOf) keyOf[id] = key;
     std::vector<std::pair<SourceKey, Vec2>> order;
     for (auto t = s.touches.rbegin(); t != s.touches.rend(); ++t)
-        if (auto k = keyOf.find(t->fingerId); k != keyOf.end()) order.emplace_back(k->second, t->position);
+        if (auto k = keyOf.find(t->fingerId); k != keyOf.end())
+            order.emplace_back(k->second, t->position);
     for (auto& [key, pos] : order) FingerMovedOrEnded(key, TouchPhase::Canceled, pos);
 }
 
@@ -196,10 +197,18 @@ void HandleEvent(const RawEvent& e) {
             else
                 FingerMovedOrEnded(e.key, e.phase, e.pos);
             break;
-        case RawEvent::Kind::TurnBegin: s.recognizer.VirtualTurnBegin(); break;
-        case RawEvent::Kind::Turn: s.recognizer.VirtualTurn(e.degrees); break;
-        case RawEvent::Kind::TurnEnd: s.recognizer.VirtualTurnEnd(); break;
-        case RawEvent::Kind::CancelAll: CancelEverything(); break;
+        case RawEvent::Kind::TurnBegin:
+            s.recognizer.VirtualTurnBegin();
+            break;
+        case RawEvent::Kind::Turn:
+            s.recognizer.VirtualTurn(e.degrees);
+            break;
+        case RawEvent::Kind::TurnEnd:
+            s.recognizer.VirtualTurnEnd();
+            break;
+        case RawEvent::Kind::CancelAll:
+            CancelEverything();
+            break;
     }
 }
 
@@ -217,7 +226,8 @@ template <class L, class Fn>
 int AddTo(std::vector<L>& list, Component* owner, Fn fn) {
     auto& s = S();
     int id = s.nextId++;
-    list.push_back({id, owner != nullptr, owner ? owner->GetHandle() : Handle<Component>{}, std::move(fn)});
+    list.push_back(
+        {id, owner != nullptr, owner ? owner->GetHandle() : Handle<Component>{}, std::move(fn)});
     return id;
 }
 
@@ -257,27 +267,39 @@ void Input::Reset() {
     s.logNotices = true;
 }
 
-void Input::SetLogNotices(bool on) { S().logNotices = on; }
+void Input::SetLogNotices(bool on) {
+    S().logNotices = on;
+}
 
-int Input::TouchCount() { return int(S().touches.size()); }
+int Input::TouchCount() {
+    return int(S().touches.size());
+}
 
 Touch Input::GetTouch(int index) {
     WH_ASSERT(index >= 0 && index < TouchCount(), "Input::GetTouch index out of range");
     return S().touches[size_t(index)];
 }
 
-const std::vector<Touch>& Input::Touches() { return S().touches; }
+const std::vector<Touch>& Input::Touches() {
+    return S().touches;
+}
 
-bool Input::PointerDown() { return S().recognizer.FingerCount() > 0; }
+bool Input::PointerDown() {
+    return S().recognizer.FingerCount() > 0;
+}
 
 Vec2 Input::PointerPosition() {
     auto& s = S();
     return s.touches.empty() ? s.lastPointer : s.touches.front().position;
 }
 
-bool Input::TransformActive() { return S().recognizer.TransformActive(); }
+bool Input::TransformActive() {
+    return S().recognizer.TransformActive();
+}
 
-int Input::AddPointerListener(PointerFn fn) { return AddTo(S().pointerListeners, nullptr, std::move(fn)); }
+int Input::AddPointerListener(PointerFn fn) {
+    return AddTo(S().pointerListeners, nullptr, std::move(fn));
+}
 
 int Input::AddPointerListener(Component& owner, PointerFn fn) {
     return AddTo(S().pointerListeners, &owner, std::move(fn));
@@ -288,7 +310,9 @@ void Input::RemovePointerListener(int id) {
     if (!S().dispatching) std::erase_if(S().pointerListeners, [](auto& x) { return !x.fn; });
 }
 
-int Input::AddGestureListener(GestureFn fn) { return AddTo(S().gestureListeners, nullptr, std::move(fn)); }
+int Input::AddGestureListener(GestureFn fn) {
+    return AddTo(S().gestureListeners, nullptr, std::move(fn));
+}
 
 int Input::AddGestureListener(Component& owner, GestureFn fn) {
     return AddTo(S().gestureListeners, &owner, std::move(fn));
@@ -298,11 +322,21 @@ int Input::AddGestureHandler(Component& owner, GestureHandler& handler) {
     GestureHandler* h = &handler;
     return AddGestureListener(owner, [h](const Gesture& g) {
         switch (g.notice) {
-            case GestureNotice::Pressed: h->OnPressed(g); break;
-            case GestureNotice::Released: h->OnReleased(g); break;
-            case GestureNotice::TransformStarted: h->OnTransformStarted(g); break;
-            case GestureNotice::Transformed: h->OnTransformed(g); break;
-            case GestureNotice::TransformCompleted: h->OnTransformCompleted(g); break;
+            case GestureNotice::Pressed:
+                h->OnPressed(g);
+                break;
+            case GestureNotice::Released:
+                h->OnReleased(g);
+                break;
+            case GestureNotice::TransformStarted:
+                h->OnTransformStarted(g);
+                break;
+            case GestureNotice::Transformed:
+                h->OnTransformed(g);
+                break;
+            case GestureNotice::TransformCompleted:
+                h->OnTransformCompleted(g);
+                break;
         }
     });
 }
@@ -331,7 +365,8 @@ bool Input::QueueTouch(InputSource source, int64_t key, TouchPhase phase, Vec2 p
             if (!down) return false;
             s.queued.erase(it);
             break;
-        default: return false;
+        default:
+            return false;
     }
     RawEvent e(RawEvent::Kind::Touch);
     e.key = k;
@@ -341,7 +376,9 @@ bool Input::QueueTouch(InputSource source, int64_t key, TouchPhase phase, Vec2 p
     return true;
 }
 
-bool Input::IsDown(InputSource source, int64_t key) { return S().queued.count({source, key}) > 0; }
+bool Input::IsDown(InputSource source, int64_t key) {
+    return S().queued.count({source, key}) > 0;
+}
 
 std::optional<Vec2> Input::QueuedPosition(InputSource source, int64_t key) {
     auto it = S().queued.find({source, key});
@@ -382,7 +419,9 @@ void Input::QueueTurnEnd() {
     s.queue.push_back(RawEvent(RawEvent::Kind::TurnEnd));
 }
 
-bool Input::TurnQueued() { return S().turnQueued; }
+bool Input::TurnQueued() {
+    return S().turnQueued;
+}
 
 void Input::CancelAll() {
     auto& s = S();

@@ -4,14 +4,14 @@
 // main thread; the runtime's input phase (FramePhase::Input) turns them, in order, into
 // touches, pointer events and gesture notices, then sends the frame's one Transformed
 // notice. Everything here runs on the main thread.
+#include "engine/input/Gesture.h"
+#include "engine/input/PointerEvent.h"
+#include "engine/input/Touch.h"
+
 #include <cstdint>
 #include <functional>
 #include <optional>
 #include <vector>
-
-#include "engine/input/Gesture.h"
-#include "engine/input/PointerEvent.h"
-#include "engine/input/Touch.h"
 
 namespace wh {
 
@@ -22,7 +22,7 @@ class Runtime;
 enum class InputSource { Script, Touchscreen, Mouse };
 
 class Input {
-public:
+  public:
     using PointerFn = std::function<void(const PointerEvent&)>;
     using GestureFn = std::function<void(const Gesture&)>;
 

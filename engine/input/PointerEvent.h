@@ -9,9 +9,9 @@ enum class PointerPhase { Down, Move, Up };
 
 struct PointerEvent {
     PointerPhase phase = PointerPhase::Down;
-    int pointerId = 0;     ///< the finger's Touch::fingerId
-    Vec2 position;         ///< reference pixels (1080×1920, origin top-left, y down)
-    Vec2 delta;            ///< movement since the previous event of this pointer
+    int pointerId = 0;       ///< the finger's Touch::fingerId
+    Vec2 position;           ///< reference pixels (1080×1920, origin top-left, y down)
+    Vec2 delta;              ///< movement since the previous event of this pointer
     bool cancelled = false;  ///< Up only: the finger was taken away (focus lost), not lifted
 };
 

@@ -1,13 +1,14 @@
 #include "engine/input/ScriptedInput.h"
 
-#include <algorithm>
-#include <cmath>
-#include <cstring>
-#include <nlohmann/json.hpp>
-
 #include "engine/core/Runtime.h"
 #include "engine/driver/Driver.h"
 #include "engine/input/Input.h"
+
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
 
 namespace wh {
 namespace {
@@ -52,7 +53,9 @@ void RotateCommand(const json& cmd) {
 json InputSection() {
     json touches = json::array();
     for (const Touch& t : Input::Touches())
-        touches.push_back({{"id", t.fingerId}, {"x", t.position.x}, {"y", t.position.y},
+        touches.push_back({{"id", t.fingerId},
+                           {"x", t.position.x},
+                           {"y", t.position.y},
                            {"phase", TouchPhaseName(t.phase)}});
     Vec2 p = Input::PointerPosition();
     return {{"touches", touches},
@@ -77,14 +80,16 @@ bool ScriptedInput::Touch(const char* phase, int64_t id, Vec2 pos) {
 
 bool ScriptedInput::Rotate(float degrees, double seconds) {
     std::vector<int64_t> held = Input::DownKeys(InputSource::Script);
-    if (held.empty() || !std::isfinite(degrees) || !std::isfinite(seconds) || seconds < 0) return false;
+    if (held.empty() || !std::isfinite(degrees) || !std::isfinite(seconds) || seconds < 0)
+        return false;
     Vec2 anchor = *Input::QueuedPosition(InputSource::Script, held[0]);
     // With one finger held a helper finger joins and leaves; with two, the second turns.
     bool helper = held.size() == 1;
     int64_t mover = helper ? HELPER_KEY : held[1];
     float radius = ROTATE_RADIUS, start = 0;
     if (helper) {
-        Input::QueueTouch(InputSource::Script, mover, TouchPhase::Began, OnCircle(anchor, radius, 0));
+        Input::QueueTouch(InputSource::Script, mover, TouchPhase::Began,
+                          OnCircle(anchor, radius, 0));
     } else {
         Vec2 p = *Input::QueuedPosition(InputSource::Script, mover);
         radius = std::max((p - anchor).Length(), 1.0f);
@@ -99,7 +104,8 @@ bool ScriptedInput::Rotate(float degrees, double seconds) {
             double a = start + perFrame * (double(i) + double(j) / subSteps);
             // A focus loss in between cancels the fingers; then there is nothing to turn.
             if (!Input::IsDown(InputSource::Script, mover)) break;
-            Input::QueueTouch(InputSource::Script, mover, TouchPhase::Moved, OnCircle(anchor, radius, float(a)));
+            Input::QueueTouch(InputSource::Script, mover, TouchPhase::Moved,
+                              OnCircle(anchor, radius, float(a)));
         }
         Driver::StepFrames(1);
     }
@@ -121,7 +127,8 @@ int64_t ScriptedInput::Tap(Vec2 pos) {
     int64_t id = FreeId();
     Input::QueueTouch(InputSource::Script, id, TouchPhase::Began, pos);
     Driver::StepFrames(1);
-    if (Input::IsDown(InputSource::Script, id)) Input::QueueTouch(InputSource::Script, id, TouchPhase::Ended, pos);
+    if (Input::IsDown(InputSource::Script, id))
+        Input::QueueTouch(InputSource::Script, id, TouchPhase::Ended, pos);
     Driver::StepFrames(1);
     return id;
 }

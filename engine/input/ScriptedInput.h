@@ -6,14 +6,14 @@
 //       one Transformed notice per frame, then lifts in one more frame
 // and the "input" section of the state object. Focus comes from the driver's own "focus"
 // command: Input cancels every finger when the runtime loses focus.
-#include <cstdint>
-
 #include "engine/core/Math.h"
+
+#include <cstdint>
 
 namespace wh {
 
 class ScriptedInput {
-public:
+  public:
     /// Distance of rotate's helper finger from the held finger, reference pixels.
     static constexpr float ROTATE_RADIUS = 200.0f;
     /// Largest turn of one helper finger move; bigger per-frame turns are split.

@@ -1,8 +1,8 @@
 #include "engine/input/SdlInput.h"
 
-#include <SDL2/SDL.h>
-
 #include "engine/input/Input.h"
+
+#include <SDL2/SDL.h>
 
 namespace wh {
 
@@ -75,7 +75,8 @@ void SdlInput::Finger(const SDL_Event& e) {
     if (e.type == SDL_FINGERDOWN) {
         if (it != fingerKeys_.end()) return;
         int64_t key = nextFingerKey_++;
-        if (Input::QueueTouch(InputSource::Touchscreen, key, TouchPhase::Began, pos)) fingerKeys_[id] = key;
+        if (Input::QueueTouch(InputSource::Touchscreen, key, TouchPhase::Began, pos))
+            fingerKeys_[id] = key;
         return;
     }
     if (it == fingerKeys_.end()) return;
@@ -111,7 +112,8 @@ void SdlInput::Mouse(const SDL_Event& e) {
             const SDL_MouseMotionEvent& m = e.motion;
             if (m.which == SDL_TOUCH_MOUSEID) return;
             Vec2 pos = ToReference(m.windowID, float(m.x), float(m.y));
-            if (Input::IsDown(InputSource::Mouse, 0)) Input::QueueTouch(InputSource::Mouse, 0, TouchPhase::Moved, pos);
+            if (Input::IsDown(InputSource::Mouse, 0))
+                Input::QueueTouch(InputSource::Mouse, 0, TouchPhase::Moved, pos);
             if (rightHeld_) {
                 float dx = (float(m.x) - rightX_) / Letterbox::Fit(width_, height_).scale;
                 rightX_ = float(m.x);
@@ -130,7 +132,8 @@ void SdlInput::Mouse(const SDL_Event& e) {
             TurnBy(notches * WHEEL_STEP_DEGREES);
             break;
         }
-        default: break;
+        default:
+            break;
     }
 }
 
@@ -154,20 +157,27 @@ void SdlInput::HandleEvent(const SDL_Event& e) {
     switch (e.type) {
         case SDL_FINGERDOWN:
         case SDL_FINGERMOTION:
-        case SDL_FINGERUP: Finger(e); break;
+        case SDL_FINGERUP:
+            Finger(e);
+            break;
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP:
         case SDL_MOUSEMOTION:
-        case SDL_MOUSEWHEEL: Mouse(e); break;
+        case SDL_MOUSEWHEEL:
+            Mouse(e);
+            break;
         case SDL_KEYDOWN:
-        case SDL_KEYUP: Key(e); break;
+        case SDL_KEYUP:
+            Key(e);
+            break;
         case SDL_WINDOWEVENT:
             if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
                 SetWindowSize(float(e.window.data1), float(e.window.data2));
             else if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST)
                 Forget();
             break;
-        default: break;
+        default:
+            break;
     }
 }
 

@@ -11,23 +11,23 @@
 //   counter-clockwise), and Q (counter-clockwise) / E (clockwise) held. The turn ends in the
 //   first frame in which none of them acts, so a short turn still reaches Update.
 // - Window focus lost: held buttons and keys are forgotten and every finger is cancelled.
+#include "engine/core/Letterbox.h"
+#include "engine/core/Math.h"
+
 #include <cstdint>
 #include <map>
 #include <utility>
-
-#include "engine/core/Letterbox.h"
-#include "engine/core/Math.h"
 
 union SDL_Event;
 
 namespace wh {
 
 class SdlInput {
-public:
-    static constexpr float WHEEL_STEP_DEGREES = 15.0f;            ///< per wheel notch
-    static constexpr float DRAG_DEGREES_PER_PIXEL = 0.25f;        ///< right-drag, per reference pixel
-    static constexpr float KEY_DEGREES_PER_SECOND = 180.0f;       ///< Q/E held
-    static constexpr double WHEEL_IDLE_SECONDS = 0.25;            ///< wheel turn ends after this pause
+  public:
+    static constexpr float WHEEL_STEP_DEGREES = 15.0f;       ///< per wheel notch
+    static constexpr float DRAG_DEGREES_PER_PIXEL = 0.25f;   ///< right-drag, per reference pixel
+    static constexpr float KEY_DEGREES_PER_SECOND = 180.0f;  ///< Q/E held
+    static constexpr double WHEEL_IDLE_SECONDS = 0.25;       ///< wheel turn ends after this pause
 
     SdlInput() = default;
     /// Unregisters its per-frame work from Input.
@@ -44,7 +44,7 @@ public:
     /// A window point (window units) in reference pixels for the window `windowId`.
     Vec2 ToReference(uint32_t windowId, float x, float y);
 
-private:
+  private:
     void Tick(double dt);
     void TurnBy(float degrees);
     void Forget();

@@ -1,12 +1,12 @@
 // Scripted fingers through the real game binary: touch, rotate and focus, and the
 // gesture notices they produce (one debug line per notice).
-#include <gtest/gtest.h>
+#include "tests/support/Process.h"
 
+#include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
+
 #include <string>
 #include <vector>
-
-#include "tests/support/Process.h"
 
 using nlohmann::json;
 using whtest::RunWordhook;
@@ -32,7 +32,8 @@ std::vector<std::string> GestureLines(const json& state) {
     std::vector<std::string> v;
     for (auto& l : state["log"]) {
         std::string s = l.get<std::string>();
-        if (s.find("gesture: ") != std::string::npos) v.push_back(s.substr(s.find("gesture: ") + 9));
+        if (s.find("gesture: ") != std::string::npos)
+            v.push_back(s.substr(s.find("gesture: ") + 9));
     }
     return v;
 }
@@ -153,11 +154,14 @@ TEST(InputDriver, FocusLossTakesTheFingersAway) {
     EXPECT_EQ(r.exitCode, 2);
     ASSERT_EQ(r.lines.size(), 4u);
     const json& lost = r.lines[0];
-    EXPECT_EQ(GestureLines(lost), (std::vector<std::string>{"pressed at (100, 100)", "transform started",
-                                                            "transform completed", "released at (100, 100)"}));
+    EXPECT_EQ(GestureLines(lost),
+              (std::vector<std::string>{"pressed at (100, 100)", "transform started",
+                                        "transform completed", "released at (100, 100)"}));
     for (auto& t : lost["input"]["touches"]) EXPECT_EQ(t["phase"], "canceled");
-    EXPECT_NE(r.lines[1]["error"].get<std::string>().find("finger 0 is not down"), std::string::npos);
-    EXPECT_NE(r.lines[2]["error"].get<std::string>().find("rotate needs a finger held"), std::string::npos);
+    EXPECT_NE(r.lines[1]["error"].get<std::string>().find("finger 0 is not down"),
+              std::string::npos);
+    EXPECT_NE(r.lines[2]["error"].get<std::string>().find("rotate needs a finger held"),
+              std::string::npos);
     EXPECT_EQ(GestureLines(r.lines[3]), (std::vector<std::string>{"pressed at (200, 200)"}));
 }
 

@@ -20,9 +20,9 @@ TEST(CameraView, ScreenPointsLandOnThePlaneUnderTheFinger) {
     struct Case {
         Vec2 screen, world;
     };
-    for (const Case& c : {Case{{540, 960}, {2, 3}},                        // centre: under the camera
-                          Case{{0, 0}, {2 - halfW, 3 + halfH}},            // top-left: y up in the world
-                          Case{{1080, 1920}, {2 + halfW, 3 - halfH}},      // bottom-right
+    for (const Case& c : {Case{{540, 960}, {2, 3}},              // centre: under the camera
+                          Case{{0, 0}, {2 - halfW, 3 + halfH}},  // top-left: y up in the world
+                          Case{{1080, 1920}, {2 + halfW, 3 - halfH}},  // bottom-right
                           Case{{810, 960}, {2 + halfW / 2, 3}}}) {
         SCOPED_TRACE(testing::Message() << c.screen.x << "," << c.screen.y);
         ExpectNear(cam.ScreenToPlane(c.screen), c.world);

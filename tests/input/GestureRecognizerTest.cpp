@@ -11,7 +11,7 @@ namespace {
 
 // Records notices as short words so sequences read like the behaviour they check.
 class Recorder {
-public:
+  public:
     GestureRecognizer r{[this](const Gesture& g) { notices.push_back(g); }};
     std::vector<Gesture> notices;
 
@@ -54,7 +54,8 @@ TEST(GestureRecognizer, ReleaseComesOnlyWhenTheLastFingerLifts) {
         const char* name;
         std::vector<int> liftOrder;
     };
-    for (const Case& c : {Case{"first finger first", {0, 1}}, Case{"second finger first", {1, 0}}}) {
+    for (const Case& c :
+         {Case{"first finger first", {0, 1}}, Case{"second finger first", {1, 0}}}) {
         SCOPED_TRACE(c.name);
         Recorder rec;
         const Vec2 at[2] = {{100, 100}, {300, 100}};
@@ -119,7 +120,8 @@ TEST(GestureRecognizer, OneChangedNoticePerFrameCarriesTheFrameSum) {
     Vec2 c{540, 960};
     rec.r.FingerDown(0, c);
     rec.r.FingerDown(1, OnCircle(c, 200, 0));
-    for (int step = 1; step <= 4; ++step) rec.r.FingerMove(1, OnCircle(c, 200, 10.0f * float(step)));
+    for (int step = 1; step <= 4; ++step)
+        rec.r.FingerMove(1, OnCircle(c, 200, 10.0f * float(step)));
     EXPECT_EQ(rec.Count(GestureNotice::Transformed), 0);  // nothing until the frame ends
     rec.r.EndFrame();
     rec.r.EndFrame();  // a frame without movement sends nothing

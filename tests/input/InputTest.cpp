@@ -1,3 +1,7 @@
+#include "engine/core/Component.h"
+#include "engine/core/Log.h"
+#include "engine/core/Object.h"
+#include "engine/core/Runtime.h"
 #include "engine/input/Input.h"
 
 #include <gtest/gtest.h>
@@ -6,18 +10,13 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/Component.h"
-#include "engine/core/Log.h"
-#include "engine/core/Object.h"
-#include "engine/core/Runtime.h"
-
 namespace wh {
 namespace {
 
 constexpr double DT = 1.0 / 60.0;
 
 class InputTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         Input::Reset();
         Input::AddGestureListener([this](const Gesture& g) {
@@ -28,7 +27,9 @@ protected:
     }
     void TearDown() override { Input::Reset(); }
 
-    bool Touch(int64_t key, TouchPhase p, Vec2 pos) { return Input::QueueTouch(InputSource::Script, key, p, pos); }
+    bool Touch(int64_t key, TouchPhase p, Vec2 pos) {
+        return Input::QueueTouch(InputSource::Script, key, p, pos);
+    }
 
     std::vector<Gesture> notices;
     std::vector<std::string> names;
@@ -69,8 +70,8 @@ TEST_F(InputTest, PressAndReleaseWithTwoFingers) {
     EXPECT_EQ(Input::PointerPosition(), Vec2(400, 200));  // now the remaining finger is first
     Touch(1, TouchPhase::Ended, {400, 200});
     Input::ProcessFrame(DT);
-    EXPECT_EQ(names, (std::vector<std::string>{"pressed", "transform started", "transform completed",
-                                               "released"}));
+    EXPECT_EQ(names, (std::vector<std::string>{"pressed", "transform started",
+                                               "transform completed", "released"}));
 }
 
 TEST_F(InputTest, FingerIdsAreSmallAndNotSharedWithinAFrame) {
@@ -96,11 +97,11 @@ TEST_F(InputTest, QueueRejectsEventsThatDoNotFit) {
         Vec2 pos;
     };
     ASSERT_TRUE(Touch(0, TouchPhase::Began, {1, 1}));
-    for (const Case& c : {Case{"down twice", TouchPhase::Began, {1, 1}},
-                          Case{"stationary", TouchPhase::Stationary, {1, 1}},
-                          Case{"canceled", TouchPhase::Canceled, {1, 1}},
-                          Case{"NaN", TouchPhase::Moved, {NAN, 1}},
-                          Case{"infinite", TouchPhase::Moved, {1, INFINITY}}}) {
+    for (const Case& c :
+         {Case{"down twice", TouchPhase::Began, {1, 1}},
+          Case{"stationary", TouchPhase::Stationary, {1, 1}},
+          Case{"canceled", TouchPhase::Canceled, {1, 1}}, Case{"NaN", TouchPhase::Moved, {NAN, 1}},
+          Case{"infinite", TouchPhase::Moved, {1, INFINITY}}}) {
         SCOPED_TRACE(c.name);
         EXPECT_FALSE(Touch(0, c.phase, c.pos));
     }
@@ -140,8 +141,8 @@ TEST_F(InputTest, CancelAllEndsEverythingInOrder) {
     EXPECT_FALSE(Input::TurnQueued());
     Touch(0, TouchPhase::Ended, {100, 100});  // already gone: rejected
     Input::ProcessFrame(DT);
-    EXPECT_EQ(names, (std::vector<std::string>{"pressed", "transform started", "transform completed",
-                                               "released"}));
+    EXPECT_EQ(names, (std::vector<std::string>{"pressed", "transform started",
+                                               "transform completed", "released"}));
     ASSERT_EQ(Input::TouchCount(), 2);
     EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Canceled);
     EXPECT_EQ(Input::GetTouch(1).phase, TouchPhase::Canceled);
@@ -196,18 +197,20 @@ TEST_F(InputTest, ListenersMayRemoveThemselvesAndQueueMoreInput) {
 
 // A component that hears notices through the handler interface, as a scene controller would.
 class Controller : public Component, public GestureHandler {
-public:
+  public:
     void Awake() override { Input::AddGestureHandler(*this, *this); }
     void OnPressed(const Gesture&) override { log += "P"; }
     void OnReleased(const Gesture&) override { log += "R"; }
     void OnTransformStarted(const Gesture&) override { log += "S"; }
-    void OnTransformed(const Gesture& g) override { log += "T" + std::to_string(int(std::lround(g.deltaRotation))); }
+    void OnTransformed(const Gesture& g) override {
+        log += "T" + std::to_string(int(std::lround(g.deltaRotation)));
+    }
     void OnTransformCompleted(const Gesture&) override { log += "C"; }
     std::string log;
 };
 
 class InputRuntimeTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         Input::Reset();
         rt.RegisterScene("Test", 0, [](Scene&) {});

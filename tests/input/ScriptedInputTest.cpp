@@ -1,3 +1,6 @@
+#include "engine/core/Runtime.h"
+#include "engine/driver/Driver.h"
+#include "engine/input/Input.h"
 #include "engine/input/ScriptedInput.h"
 
 #include <gtest/gtest.h>
@@ -5,16 +8,12 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/Runtime.h"
-#include "engine/driver/Driver.h"
-#include "engine/input/Input.h"
-
 namespace wh {
 namespace {
 
 // The finger helpers that other driver commands (tap, drag) build on.
 class ScriptedInputTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         Input::Reset();
         rt.RegisterScene("Test", 0, [](Scene&) {});
@@ -24,7 +23,8 @@ protected:
         Input::AddPointerListener([this](const PointerEvent& e) {
             pointer.push_back({e, rt.FrameCount()});
         });
-        Input::AddGestureListener([this](const Gesture& g) { names.push_back(GestureNoticeName(g.notice)); });
+        Input::AddGestureListener(
+            [this](const Gesture& g) { names.push_back(GestureNoticeName(g.notice)); });
     }
     void TearDown() override { rt.Shutdown(); }
 
@@ -56,7 +56,8 @@ TEST_F(ScriptedInputTest, DragMovesEvenlyAndLiftsUnlessHeld) {
     EXPECT_EQ(pointer[2].e.position, Vec2(300, 500));
     EXPECT_EQ(pointer[3].e.position, Vec2(400, 700));
     EXPECT_EQ(pointer[4].e.phase, PointerPhase::Up);
-    for (size_t i = 1; i < pointer.size(); ++i) EXPECT_EQ(pointer[i].frame - pointer[i - 1].frame, 1);
+    for (size_t i = 1; i < pointer.size(); ++i)
+        EXPECT_EQ(pointer[i].frame - pointer[i - 1].frame, 1);
 
     pointer.clear();
     int64_t id = ScriptedInput::Drag({0, 0}, {10, 10}, 0, true);
@@ -87,7 +88,8 @@ TEST_F(ScriptedInputTest, RotateWithTwoFingersHeldTurnsTheSecondAndLeavesItDown)
     EXPECT_TRUE(Input::TransformActive());
     ASSERT_TRUE(Input::QueuedPosition(InputSource::Script, 1));
     EXPECT_NEAR(Input::QueuedPosition(InputSource::Script, 1)->x, 540, 0.05);
-    EXPECT_NEAR(Input::QueuedPosition(InputSource::Script, 1)->y, 760, 0.05);  // a quarter turn clockwise
+    EXPECT_NEAR(Input::QueuedPosition(InputSource::Script, 1)->y, 760,
+                0.05);  // a quarter turn clockwise
 }
 
 TEST_F(ScriptedInputTest, RotateWithoutAFingerDoesNothing) {

@@ -1,3 +1,4 @@
+#include "engine/input/Input.h"
 #include "engine/input/SdlInput.h"
 
 #include <SDL2/SDL.h>
@@ -6,8 +7,6 @@
 #include <cmath>
 #include <string>
 #include <vector>
-
-#include "engine/input/Input.h"
 
 namespace wh {
 namespace {
@@ -71,7 +70,7 @@ SDL_Event WindowEvent(Uint8 what, int a = 0, int b = 0) {
 }
 
 class SdlInputTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         Input::Reset();
         Input::SetLogNotices(false);
@@ -240,7 +239,8 @@ TEST(SdlInputQueue, EventsThroughSdlsOwnQueue) {
     Input::Reset();
     Input::SetLogNotices(false);
     std::vector<std::string> names;
-    Input::AddGestureListener([&](const Gesture& g) { names.push_back(GestureNoticeName(g.notice)); });
+    Input::AddGestureListener(
+        [&](const Gesture& g) { names.push_back(GestureNoticeName(g.notice)); });
     SdlInput sdl;
     sdl.Attach();
     sdl.SetWindowSize(1080, 1920);

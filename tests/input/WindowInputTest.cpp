@@ -1,21 +1,23 @@
 // The desktop controls end to end inside the process: a real SDL window on the offscreen
 // video driver, synthetic events pushed onto SDL's queue, the window's Poll handing them to
 // the listeners the game attaches, and the runtime's input phase producing the notices.
-#include <SDL2/SDL.h>
-#include <gtest/gtest.h>
-
-#include <cstdlib>
-#include <string>
-
 #include "app/GameModules.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/input/Input.h"
 #include "engine/platform/Window.h"
 
+#include <SDL2/SDL.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+
 namespace {
 
-void Push(SDL_Event e) { ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError(); }
+void Push(SDL_Event e) {
+    ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
+}
 
 SDL_Event Button(Uint32 type, Uint8 button, int x, int y) {
     SDL_Event e{};
