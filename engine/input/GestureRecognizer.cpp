@@ -116,11 +116,15 @@ void GestureRecognizer::Flush() {
     float d = pending_;
     pending_ = 0;
     changed_ = false;
+    sentThisFrame_ = true;
     Send(GestureNotice::Transformed, d);
 }
 
 void GestureRecognizer::EndFrame() {
-    Flush();
+    // A transform that started after another one completed in this same frame keeps its
+    // turn for the next frame's notice: one Transformed notice per frame at most.
+    if (!sentThisFrame_) Flush();
+    sentThisFrame_ = false;
 }
 
 void GestureRecognizer::Reset() {
@@ -131,6 +135,7 @@ void GestureRecognizer::Reset() {
     transformActive_ = false;
     pending_ = 0;
     changed_ = false;
+    sentThisFrame_ = false;
 }
 
 }  // namespace wh

@@ -8,6 +8,8 @@
 //   the line between the two oldest fingers, counter-clockwise positive as seen on screen.
 // - Rotation is summed and sent as one Transformed notice at EndFrame (or just before
 //   TransformCompleted), so a consumer that keeps only the latest value loses nothing.
+//   A frame carries at most one Transformed notice; the only exception is a transform that
+//   both starts and completes within a frame in which another one already sent its notice.
 #include "engine/input/Gesture.h"
 
 #include <functional>
@@ -75,6 +77,7 @@ class GestureRecognizer {
     bool transformActive_ = false;
     float pending_ = 0;
     bool changed_ = false;
+    bool sentThisFrame_ = false;
 };
 
 }  // namespace wh

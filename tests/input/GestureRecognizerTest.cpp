@@ -129,6 +129,22 @@ TEST(GestureRecognizer, OneChangedNoticePerFrameCarriesTheFrameSum) {
     EXPECT_NEAR(rec.notices.back().deltaRotation, 40, 1e-3);
 }
 
+TEST(GestureRecognizer, ASecondTransformInTheSameFrameWaitsForTheNextFrame) {
+    Recorder rec;
+    Vec2 c{540, 960};
+    rec.r.FingerDown(0, c);
+    rec.r.FingerDown(1, OnCircle(c, 200, 0));
+    rec.r.EndFrame();
+    rec.r.FingerUp(1, OnCircle(c, 200, 10));  // sends +10, completes
+    rec.r.FingerDown(2, OnCircle(c, 200, 90));
+    rec.r.FingerMove(2, OnCircle(c, 200, 95));
+    rec.r.EndFrame();
+    EXPECT_EQ(rec.Count(GestureNotice::Transformed), 1);
+    rec.r.EndFrame();
+    ASSERT_EQ(rec.Count(GestureNotice::Transformed), 2);
+    EXPECT_NEAR(rec.notices.back().deltaRotation, 5, 1e-3);
+}
+
 TEST(GestureRecognizer, TurnAcrossTheHalfTurnLineStaysSmall) {
     Recorder rec;
     Vec2 c{540, 960};
