@@ -28,7 +28,7 @@ Vec2 SdlInput::ToReference(uint32_t windowId, float x, float y) {
         SDL_GetWindowSize(w, &ww, &wh);
         SetWindowSize(float(ww), float(wh));
     }
-    return Letterbox::Fit(width_, height_).WindowToReference({x, y});
+    return ScreenMapping::ForWindow(width_, height_).WindowToReference({x, y});
 }
 
 void SdlInput::TurnBy(float degrees) {
@@ -70,7 +70,7 @@ void SdlInput::Finger(const SDL_Event& e) {
         SetWindowSize(float(ww), float(wh));
         window = {f.x * width_, f.y * height_};
     }
-    Vec2 pos = Letterbox::Fit(width_, height_).WindowToReference(window);
+    Vec2 pos = ScreenMapping::ForWindow(width_, height_).WindowToReference(window);
     auto it = fingerKeys_.find(id);
     if (e.type == SDL_FINGERDOWN) {
         if (it != fingerKeys_.end()) return;
@@ -115,7 +115,7 @@ void SdlInput::Mouse(const SDL_Event& e) {
             if (Input::IsDown(InputSource::Mouse, 0))
                 Input::QueueTouch(InputSource::Mouse, 0, TouchPhase::Moved, pos);
             if (rightHeld_) {
-                float dx = (float(m.x) - rightX_) / Letterbox::Fit(width_, height_).scale;
+                float dx = (float(m.x) - rightX_) / ScreenMapping::ForWindow(width_, height_).scale;
                 rightX_ = float(m.x);
                 TurnBy(-dx * DRAG_DEGREES_PER_PIXEL);
             }

@@ -11,8 +11,8 @@
 //   counter-clockwise), and Q (counter-clockwise) / E (clockwise) held. The turn ends in the
 //   first frame in which none of them acts, so a short turn still reaches Update.
 // - Window focus lost: held buttons and keys are forgotten and every finger is cancelled.
-#include "engine/core/Letterbox.h"
 #include "engine/core/Math.h"
+#include "engine/core/ScreenMapping.h"
 
 #include <cstdint>
 #include <map>

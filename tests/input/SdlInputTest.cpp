@@ -116,7 +116,7 @@ TEST_F(SdlInputTest, LeftMouseIsOneFingerInReferencePixels) {
     EXPECT_EQ(Input::PointerPosition(), Vec2(580, 1740));
 }
 
-TEST_F(SdlInputTest, LetterboxMapsAWideWindowIntoTheReferenceScreen) {
+TEST_F(SdlInputTest, AWideWindowMapsIntoTheReferenceScreenBetweenBars) {
     sdl.HandleEvent(WindowEvent(SDL_WINDOWEVENT_SIZE_CHANGED, 1920, 960));  // bars left and right
     sdl.HandleEvent(MouseButton(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 960, 480));
     sdl.HandleEvent(MouseMotion(690, 0));

@@ -8,22 +8,22 @@ namespace wh {
 constexpr float REFERENCE_WIDTH = 1080.0f;
 constexpr float REFERENCE_HEIGHT = 1920.0f;
 
-struct Letterbox {
+struct ScreenMapping {
     float scale = 1;  ///< window units per reference pixel
     Vec2 offset;      ///< window position of the reference screen's top-left corner
 
     /// The fit of the reference screen into a window of w×h units (points or pixels; the
     /// same units come back). A window with no area gives scale 1 and no offset.
-    static Letterbox Fit(float windowWidth, float windowHeight) {
-        Letterbox l;
+    static ScreenMapping ForWindow(float windowWidth, float windowHeight) {
+        ScreenMapping m;
         if (!(windowWidth > 0) || !(windowHeight > 0) || !IsFinite(windowWidth) ||
             !IsFinite(windowHeight))
-            return l;
+            return m;
         float sx = windowWidth / REFERENCE_WIDTH, sy = windowHeight / REFERENCE_HEIGHT;
-        l.scale = sx < sy ? sx : sy;
-        l.offset = {(windowWidth - REFERENCE_WIDTH * l.scale) * 0.5f,
-                    (windowHeight - REFERENCE_HEIGHT * l.scale) * 0.5f};
-        return l;
+        m.scale = sx < sy ? sx : sy;
+        m.offset = {(windowWidth - REFERENCE_WIDTH * m.scale) * 0.5f,
+                    (windowHeight - REFERENCE_HEIGHT * m.scale) * 0.5f};
+        return m;
     }
     /// A window point in reference pixels; points on the bars fall outside 0..1080 × 0..1920.
     Vec2 WindowToReference(Vec2 p) const { return (p - offset) / scale; }
