@@ -21,7 +21,7 @@ wh::Vec2 OnCircle(float deg) {
 
 void Subscribe(float& sink) {
     wh::Input::AddGestureListener([&sink](const wh::Gesture& g) { sink += g.deltaRotation; });
-    wh::Input::AddPointerListener([&sink](const wh::PointerEvent& e) { sink += e.position.x; });
+    wh::Input::AddPointerListener([&sink](const wh::PointerNotice& e) { sink += e.position.x; });
 }
 
 void BM_InputFrameTwoFingerTurn(benchmark::State& state) {

@@ -126,7 +126,7 @@ Touch* FindTouch(int fingerId) {
 }
 
 void SendPointer(PointerPhase phase, const Touch& t, Vec2 delta, bool cancelled = false) {
-    PointerEvent e;
+    PointerNotice e;
     e.phase = phase;
     e.pointerId = t.fingerId;
     e.position = t.position;

@@ -5,7 +5,7 @@
 // touches, pointer events and gesture notices, then sends the frame's one Transformed
 // notice. Everything here runs on the main thread.
 #include "engine/input/Gesture.h"
-#include "engine/input/PointerEvent.h"
+#include "engine/input/PointerNotice.h"
 #include "engine/input/Touch.h"
 
 #include <cstdint>
@@ -23,7 +23,7 @@ enum class InputSource { Script, Touchscreen, Mouse };
 
 class Input {
   public:
-    using PointerFn = std::function<void(const PointerEvent&)>;
+    using PointerFn = std::function<void(const PointerNotice&)>;
     using GestureFn = std::function<void(const Gesture&)>;
 
     // ---- set-up ----

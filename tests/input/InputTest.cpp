@@ -23,7 +23,7 @@ class InputTest : public ::testing::Test {
             notices.push_back(g);
             names.push_back(GestureNoticeName(g.notice));
         });
-        Input::AddPointerListener([this](const PointerEvent& e) { pointer.push_back(e); });
+        Input::AddPointerListener([this](const PointerNotice& e) { pointer.push_back(e); });
     }
     void TearDown() override { Input::Reset(); }
 
@@ -33,7 +33,7 @@ class InputTest : public ::testing::Test {
 
     std::vector<Gesture> notices;
     std::vector<std::string> names;
-    std::vector<PointerEvent> pointer;
+    std::vector<PointerNotice> pointer;
 };
 
 TEST_F(InputTest, TouchPhasesFollowTheFrames) {

@@ -20,7 +20,7 @@ class ScriptedInputTest : public ::testing::Test {
         Input::Attach(rt);
         Input::SetLogNotices(false);
         rt.Start();
-        Input::AddPointerListener([this](const PointerEvent& e) {
+        Input::AddPointerListener([this](const PointerNotice& e) {
             pointer.push_back({e, rt.FrameCount()});
         });
         Input::AddGestureListener(
@@ -29,7 +29,7 @@ class ScriptedInputTest : public ::testing::Test {
     void TearDown() override { rt.Shutdown(); }
 
     struct Seen {
-        PointerEvent e;
+        PointerNotice e;
         int64_t frame;
     };
     Runtime rt;

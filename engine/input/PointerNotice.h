@@ -7,7 +7,7 @@ namespace wh {
 
 enum class PointerPhase { Down, Move, Up };
 
-struct PointerEvent {
+struct PointerNotice {
     PointerPhase phase = PointerPhase::Down;
     int pointerId = 0;       ///< the finger's Touch::fingerId
     Vec2 position;           ///< reference pixels (1080×1920, origin top-left, y down)
