@@ -199,14 +199,14 @@ TEST_F(InputTest, ListenersMayRemoveThemselvesAndQueueMoreInput) {
 class Controller : public Component, public GestureHandler {
   public:
     void Awake() override { Input::AddGestureHandler(*this, *this); }
-    void OnPressed(const Gesture&) override { log += "P"; }
-    void OnReleased(const Gesture&) override { log += "R"; }
-    void OnTransformStarted(const Gesture&) override { log += "S"; }
+    void OnPressed(const Gesture&) override { *log += "P"; }
+    void OnReleased(const Gesture&) override { *log += "R"; }
+    void OnTransformStarted(const Gesture&) override { *log += "S"; }
     void OnTransformed(const Gesture& g) override {
-        log += "T" + std::to_string(int(std::lround(g.deltaRotation)));
+        *log += "T" + std::to_string(int(std::lround(g.deltaRotation)));
     }
-    void OnTransformCompleted(const Gesture&) override { log += "C"; }
-    std::string log;
+    void OnTransformCompleted(const Gesture&) override { *log += "C"; }
+    std::string* log = nullptr;  // outlives the component, so a late call would show
 };
 
 class InputRuntimeTest : public ::testing::Test {
@@ -225,22 +225,26 @@ class InputRuntimeTest : public ::testing::Test {
 };
 
 TEST_F(InputRuntimeTest, ComponentHandlersHearNoticesOnlyWhileActive) {
+    std::string log;
     Object* o = Object::Create("controller");
-    auto* c = o->AddComponent<Controller>();
+    rt.BeginBuild();  // set the field before Awake subscribes, as authored data would be
+    o->AddComponent<Controller>()->log = &log;
+    rt.EndBuild();
     Input::QueueTouch(InputSource::Script, 0, TouchPhase::Began, {100, 100});
     Input::QueueTouch(InputSource::Script, 1, TouchPhase::Began, {300, 100});
     rt.Frame();
     Input::QueueTurn(10);
     rt.Frame();
-    EXPECT_EQ(c->log, "PST10");
+    EXPECT_EQ(log, "PST10");
     o->SetActive(false);
     Input::QueueTouch(InputSource::Script, 1, TouchPhase::Ended, {300, 100});
     rt.Frame();
-    EXPECT_EQ(c->log, "PST10");
+    EXPECT_EQ(log, "PST10");
     o->SetActive(true);
     Object::Destroy(o);
     Input::QueueTouch(InputSource::Script, 0, TouchPhase::Ended, {100, 100});
-    rt.Frame();  // a destroyed owner is dropped, never called
+    rt.Frame();
+    EXPECT_EQ(log, "PST10");  // a destroyed owner is dropped, never called
 }
 
 TEST_F(InputRuntimeTest, FocusLossCancelsEveryFinger) {
