@@ -47,6 +47,8 @@ TEST(WindowInput, MouseWheelAndQProduceNoticesThroughTheGamesWindowWiring) {
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
     wh::RuntimeConfig cfg;
     cfg.headless = false;
+    cfg.contentDir = std::string(WORDHOOK_SOURCE_DIR) + "/content";
+    cfg.dataDir = std::getenv("XDG_DATA_HOME");
     wh::Runtime rt(cfg);
     ASSERT_EQ(wordhook::GameModules::Register(rt, wordhook::Options{}), 0);
     rt.Start();
