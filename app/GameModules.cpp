@@ -6,9 +6,13 @@
 #include "app/SettingManager.h"
 #include "engine/core/Log.h"
 #include "engine/driver/Driver.h"
+#include "engine/input/Input.h"
+#include "engine/input/ScriptedInput.h"
+#include "engine/input/SdlInput.h"
 #include "engine/platform/Window.h"
 #include "engine/prefs/Prefs.h"
 #include "progress/ProgressModule.h"
+#include "skins/SkinContent.h"
 
 #include <cstdio>
 #include <iostream>
@@ -20,6 +24,7 @@ namespace {
 void RegisterContentTypes() {
     SettingManager::AddContentValidator();
     ProgressModule::RegisterContent();
+    RegisterSkinContent();
 }
 }  // namespace
 
@@ -36,6 +41,8 @@ int Register(wh::Runtime& rt, const Options& /*o*/) {
     wh::Prefs::OpenForRuntime(rt, rt.Config().dataDir);
     SettingManager::RegisterResource(rt);
     if (int rc = ProgressModule::Register(rt); rc != 0) return rc;
+    wh::Input::Attach(rt);
+    wh::ScriptedInput::Register();
     RegisterScenes(rt);
     return 0;
 }
@@ -63,7 +70,12 @@ int Screenshot(wh::Runtime& rt, const Options& o) {
     return 1;
 }
 
-void AttachWindow(wh::Window& /*window*/) {}
+void AttachWindow(wh::Window& window) {
+    // Lives for the run: the window calls it for every event until the game closes.
+    static wh::SdlInput sdlInput;
+    sdlInput.Attach();
+    window.AddEventListener([](const SDL_Event& e) { sdlInput.HandleEvent(e); });
+}
 
 bool DrawWindowFrame(wh::Window& /*window*/) {
     return false;
