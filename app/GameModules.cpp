@@ -6,12 +6,22 @@
 #include "engine/core/Log.h"
 #include "engine/driver/Driver.h"
 #include "engine/platform/Window.h"
+#include "engine/tween/TweenEngine.h"
+#include "engine/ui/UiDriver.h"
+#include "engine/ui/UiSystem.h"
+#include "ui/OverlapCanvas.h"
 
 namespace wordhook {
 namespace GameModules {
 
 int Register(wh::Runtime& rt, const Options& /*o*/) {
     RegisterScenes(rt);
+    // The game's tween budget; going past it only grows the pools.
+    wh::TweenEngine::Get().SetUp(400, 400);
+    wh::TweenEngine::Get().Install(rt);
+    wh::UiSystem::Install(rt);
+    wh::UiDriver::Register();
+    OverlapCanvas::Register(rt);
     return 0;
 }
 

@@ -50,7 +50,8 @@ json UiDriver::State() {
         auto* b = n.object->GetComponent<Button>();
         if ((!g || !g->Enabled()) && !b) return;
         Rect r = Bounds(n);
-        if (r.Intersect(screen).w <= 0 && r.Intersect(screen).h <= 0) return;
+        Rect onScreen = r.Intersect(screen);
+        if (onScreen.w <= 0 || onScreen.h <= 0) return;
         json e = {{"name", n.object->Name()},
                   {"path", n.object->Path()},
                   {"rect", {Round2(r.x), Round2(r.y), Round2(r.w), Round2(r.h)}}};
