@@ -35,6 +35,9 @@ public:
     /// Active canvases, lowest sort order first (ties: creation order).
     static void Collect(std::vector<Canvas*>& out);
 
+    void Awake() override;
+    void OnDestroy() override;
+
 private:
     int sortOrder_ = 0;
     Vec3 planeOrigin_{};

@@ -3,11 +3,14 @@
 // the group catches pointer input (off: raycasts pass through the whole subtree), and an
 // interactable flag (off: buttons under it do not react).
 #include "engine/core/Component.h"
+#include "engine/core/Math.h"
+#include "engine/ui/UiBehaviour.h"
 
 namespace wh {
 
-class CanvasGroup : public Component {
+class CanvasGroup : public UiBehaviour {
 public:
+    Role UiRole() const override { return Role::Group; }
     float Alpha() const { return alpha_; }
     /// Clamped to [0, 1]; NaN is ignored.
     void SetAlpha(float a);
@@ -23,7 +26,10 @@ private:
 };
 
 /// A clipping rectangle: children draw and catch input only inside this element's rectangle.
-class RectMask : public Component {};
+class RectMask : public UiBehaviour {
+public:
+    Role UiRole() const override { return Role::Mask; }
+};
 
 /// A two-colour gradient over a graphic on the same object; on while the component is enabled.
 class Gradient : public Component {

@@ -5,7 +5,7 @@
 // stops catching input or the point lies in one of its cut-outs.
 #include <vector>
 
-#include "engine/core/Component.h"
+#include "engine/ui/UiBehaviour.h"
 #include "engine/core/Handle.h"
 #include "engine/core/Math.h"
 
@@ -14,8 +14,9 @@ namespace wh {
 class CutOut;
 class RectTransform;
 
-class Graphic : public Component {
+class Graphic : public UiBehaviour {
 public:
+    Role UiRole() const override { return Role::Graphic; }
     enum class Kind { Image, Text, Mesh };
     virtual Kind GetKind() const = 0;
 

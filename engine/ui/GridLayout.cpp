@@ -7,6 +7,17 @@
 
 namespace wh {
 
+namespace {
+std::vector<GridLayout*>& Grids() {
+    static std::vector<GridLayout*> list;
+    return list;
+}
+}  // namespace
+
+const std::vector<GridLayout*>& GridLayout::All() { return Grids(); }
+void GridLayout::Awake() { Grids().push_back(this); }
+void GridLayout::OnDestroy() { std::erase(Grids(), this); }
+
 void GridLayout::SetCellSize(Vec2 s) {
     if (IsFinite(s) && s.x >= 0 && s.y >= 0) {
         cellSize_ = s;

@@ -2,6 +2,8 @@
 // A grid layout with a fixed column count: active children with a RectTransform are placed
 // row by row from the top-left corner (after padding) in cells of cellSize with spacing
 // between them. Spacing may be negative (overlapping cells) down to minus the cell size.
+#include <vector>
+
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 
@@ -24,6 +26,11 @@ public:
     void LayoutNow();
     /// Width and height the laid-out children need, padding included.
     Vec2 PreferredSize() const;
+    /// Every live grid, in creation order (the layout pass reads it).
+    static const std::vector<GridLayout*>& All();
+
+    void Awake() override;
+    void OnDestroy() override;
 
 private:
     int columns_ = 3;

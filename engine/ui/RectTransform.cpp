@@ -56,7 +56,9 @@ void RectTransform::Place(Vec2 ps, Vec2 pp, Vec2& pivotPos, Vec2& size) const {
 Affine2 RectTransform::LocalMatrix(Vec2 pivotPos) const {
     const Object* o = GetObject();
     Vec3 s = o->LocalScale();
-    return Affine2::TRS(pivotPos, o->LocalRotation().ZDegrees(), {s.x, s.y});
+    Quat q = o->LocalRotation();
+    if (q.z == 0 && q.w == 1) return {s.x, 0, 0, s.y, pivotPos.x, pivotPos.y};  // no turn: skip the trig
+    return Affine2::TRS(pivotPos, q.ZDegrees(), {s.x, s.y});
 }
 
 Vec2 RectTransform::Size() const {
@@ -166,12 +168,25 @@ Vec2 Canvas::WorldToScreen(Vec3 world) const {
     return CanvasToScreen({d.x / unitsPerPixel_, d.y / unitsPerPixel_});
 }
 
+namespace {
+// Every created canvas, in creation order; walks read it instead of searching all components.
+std::vector<Canvas*>& Canvases() {
+    static std::vector<Canvas*> list;
+    return list;
+}
+}  // namespace
+
+void Canvas::Awake() { Canvases().push_back(this); }
+
+void Canvas::OnDestroy() { std::erase(Canvases(), this); }
+
 void Canvas::Collect(std::vector<Canvas*>& out) {
     out.clear();
-    Runtime::Get().FindAll(out);
-    std::erase_if(out, [](Canvas* c) { return !c->IsActiveAndEnabled(); });
-    std::stable_sort(out.begin(), out.end(),
-                     [](Canvas* a, Canvas* b) { return a->SortOrder() < b->SortOrder(); });
+    for (Canvas* c : Canvases())
+        if (c->IsActiveAndEnabled()) out.push_back(c);
+    // Insertion sort: stable, and unlike std::stable_sort it never allocates (few canvases).
+    for (size_t i = 1; i < out.size(); ++i)
+        for (size_t k = i; k > 0 && out[k]->SortOrder() < out[k - 1]->SortOrder(); --k) std::swap(out[k], out[k - 1]);
 }
 
 }  // namespace wh

@@ -7,7 +7,7 @@
 // object's local rotation and scale. Canvas space is the local space of the canvas object
 // (origin at the screen centre, y up); screen space is 1080×1920 reference pixels, origin
 // top-left, y down.
-#include "engine/core/Component.h"
+#include "engine/ui/UiBehaviour.h"
 #include "engine/core/Math.h"
 #include "engine/ui/UiTypes.h"
 
@@ -16,8 +16,9 @@ namespace wh {
 class Canvas;
 class Object;
 
-class RectTransform : public Component {
+class RectTransform : public UiBehaviour {
 public:
+    Role UiRole() const override { return Role::Rect; }
     /// The object's RectTransform, or nullptr.
     static RectTransform* Of(const Object* o);
 

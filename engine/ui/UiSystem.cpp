@@ -40,7 +40,26 @@ void WalkObject(Object* o, const UiNode& parent, bool isRoot, F& visit) {
     if (!o->Live() || !o->ActiveInHierarchy()) return;
     UiNode n = parent;
     n.object = o;
-    n.rect = RectTransform::Of(o);
+    n.rect = nullptr;
+    n.graphic = nullptr;
+    CanvasGroup* group = nullptr;
+    bool mask = false;
+    for (auto& c : o->Components()) {  // one cast per component tells its UI role
+        auto* ub = dynamic_cast<UiBehaviour*>(c.get());
+        if (!ub || !c->Live()) continue;
+        switch (ub->UiRole()) {
+            case UiBehaviour::Role::Rect:
+                if (!n.rect) n.rect = static_cast<RectTransform*>(ub);
+                break;
+            case UiBehaviour::Role::Graphic:
+                if (!n.graphic && c->Enabled()) n.graphic = static_cast<Graphic*>(ub);
+                break;
+            case UiBehaviour::Role::Group:
+                if (c->Enabled()) group = static_cast<CanvasGroup*>(ub);
+                break;
+            case UiBehaviour::Role::Mask: mask = mask || c->Enabled(); break;
+        }
+    }
     if (n.rect) {
         if (isRoot) {
             n.size = {Canvas::REFERENCE_WIDTH, Canvas::REFERENCE_HEIGHT};
@@ -54,23 +73,20 @@ void WalkObject(Object* o, const UiNode& parent, bool isRoot, F& visit) {
         }
         n.localRect = {-n.pivot.x * n.size.x, -n.pivot.y * n.size.y, n.size.x, n.size.y};
     }
-    UiNode child = n;
-    for (auto& c : o->Components()) {
-        if (!c->Live() || !c->Enabled()) continue;
-        if (auto* g = dynamic_cast<CanvasGroup*>(c.get())) {
-            n.alpha *= g->Alpha();
-            n.catchesInput = n.catchesInput && g->BlocksRaycasts();
-            n.interactable = n.interactable && g->Interactable();
-            child.alpha = n.alpha, child.catchesInput = n.catchesInput, child.interactable = n.interactable;
-        } else if (dynamic_cast<RectMask*>(c.get()) && n.rect) {
-            Vec2 k[4];
-            Corners(n.toScreen, n.localRect, k);
-            Rect r = Bounds(k);
-            child.clip = child.clipped ? child.clip.Intersect(r) : r;
-            child.clipped = true;
-        }
+    if (group) {
+        n.alpha *= group->Alpha();
+        n.catchesInput = n.catchesInput && group->BlocksRaycasts();
+        n.interactable = n.interactable && group->Interactable();
     }
     visit(n);
+    UiNode child = n;
+    if (mask && n.rect) {
+        Vec2 k[4];
+        Corners(n.toScreen, n.localRect, k);
+        Rect r = Bounds(k);
+        child.clip = child.clipped ? child.clip.Intersect(r) : r;
+        child.clipped = true;
+    }
     for (size_t i = 0; i < o->ChildCount(); ++i) WalkObject(o->Child(i), child, false, visit);
 }
 
@@ -159,23 +175,16 @@ void UiSystem::Install(Runtime& rt) {
 }
 
 void UiSystem::ForceLayout(Object* root) {
-    static thread_local std::vector<GridLayout*> grids;
-    grids.clear();
-    Runtime::Get().FindAll(grids);
-    for (GridLayout* g : grids)
-        if (g->Enabled() && (!root || Under(g->GetObject(), root))) g->LayoutNow();
+    for (GridLayout* g : GridLayout::All())
+        if (g->IsActiveAndEnabled() && (!root || Under(g->GetObject(), root))) g->LayoutNow();
 }
 
 void UiSystem::BuildDrawList(UiDrawList& out) {
     out.Clear();
     auto visit = [&out](const UiNode& n) {
-        for (auto& c : n.object->Components()) {
-            if (!c->Live() || !c->Enabled()) continue;
-            auto* g = dynamic_cast<Graphic*>(c.get());
-            if (!g || !n.rect) continue;
-            if (g->GetColor().a * g->Tint().a * n.alpha <= 0) continue;
-            FillItem(n, g, out);
-        }
+        Graphic* g = n.graphic;  // one graphic per element
+        if (!g || !n.rect || g->GetColor().a * g->Tint().a * n.alpha <= 0) return;
+        FillItem(n, g, out);
     };
     WalkAll(visit);
 }
@@ -185,8 +194,8 @@ void UiSystem::Raycast(Vec2 screen, std::vector<RaycastHit>& out) {
     auto visit = [&](const UiNode& n) {
         if (!n.catchesInput || !n.rect) return;
         if (n.clipped && !n.clip.Contains(screen)) return;
-        Graphic* g = n.object->GetComponent<Graphic>();
-        if (!g || !g->Enabled() || !g->RaycastTarget()) return;
+        Graphic* g = n.graphic;
+        if (!g || !g->RaycastTarget()) return;
         if (!n.localRect.Contains(n.toScreen.Inverse().Apply(screen))) return;
         if (g->InCutOut(screen)) return;
         out.push_back({g, n.object, n.canvas->SortOrder()});

@@ -24,6 +24,7 @@ struct UiNode {
     Object* object = nullptr;
     RectTransform* rect = nullptr;
     Canvas* canvas = nullptr;
+    Graphic* graphic = nullptr;  ///< the first enabled graphic on the object, if any
     Affine2 toScreen;  ///< local space to screen
     Rect localRect;
     Vec2 size, pivot;
