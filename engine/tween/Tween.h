@@ -42,10 +42,13 @@ public:
     /// Float from the getter's value (read at start) to `end` over `duration` seconds.
     static Tween Float(std::function<float()> get, std::function<void(float)> set, float end,
                        float duration);
+    /// 2D vector from the getter's value to `end`.
     static Tween Vector2(std::function<Vec2()> get, std::function<void(Vec2)> set, Vec2 end,
                          float duration);
+    /// 3D vector from the getter's value to `end`.
     static Tween Vector3(std::function<Vec3()> get, std::function<void(Vec3)> set, Vec3 end,
                          float duration);
+    /// Colour (all four channels) from the getter's value to `end`.
     static Tween ColorTo(std::function<Color()> get, std::function<void(Color)> set, Color end,
                          float duration);
     /// Rotation to the Euler angles `endDegrees` (z, then x, then y); with SetRelative the angles
@@ -58,6 +61,7 @@ public:
                       std::vector<Vec3> points, float duration, bool closed = false);
 
     // ---- settings (before it starts; each returns *this) ----
+    /// The ease curve (Unset: DEFAULT_EASE).
     Tween& SetEase(Ease ease);
     /// Loops: -1 endless, 1 once (default); each repetition restarts (or yoyos).
     Tween& SetLoops(int loops, LoopType type = LoopType::Restart);
@@ -67,7 +71,9 @@ public:
     Tween& SetUpdate(bool realTime);
     /// Ties the tween to an object's or component's life (safe mode).
     Tween& SetTarget(Object* target);
+    /// Ties the tween to a component's life (safe mode).
     Tween& SetTarget(Component* target);
+    /// Ties the tween to any liveness token (safe mode); nullptr unties it.
     Tween& SetTarget(std::shared_ptr<LiveToken> token);
     /// false keeps a finished tween so that Play restarts it.
     Tween& SetAutoKill(bool autoKill);
@@ -79,6 +85,7 @@ public:
     // ---- control ----
     /// Plays (resumes when paused, restarts when finished and kept).
     void Play();
+    /// Stops advancing where it is; Play resumes.
     void Pause();
     /// Kills it now; with complete = true it first jumps to its end (callbacks run).
     void Kill(bool complete = false);
@@ -87,8 +94,11 @@ public:
     /// Jumps to the end of the last loop (OnComplete runs).
     void Complete();
 
+    /// Not killed (finished tweens kept with SetAutoKill(false) stay active).
     bool IsActive() const;
+    /// Active, not paused and not finished.
     bool IsPlaying() const;
+    /// Its last loop has finished.
     bool IsComplete() const;
     /// Seconds of one loop (includeLoops: of all loops; endless gives infinity).
     float Duration(bool includeLoops = false) const;
@@ -97,6 +107,7 @@ public:
     /// Current value of a one-float tween (its last applied value).
     float Value() const;
 
+    /// Pool slot of the tween (for logs).
     uint32_t Id() const { return index_; }
     bool operator==(const Tween& o) const { return index_ == o.index_ && gen_ == o.gen_; }
 
@@ -129,9 +140,13 @@ public:
     Sequence& InsertCallback(float atSeconds, std::function<void()> fn);
 
     // Settings returning the sequence type, for chaining.
+    /// As Tween::SetLoops; yoyo sequences replay forwards.
     Sequence& SetLoops(int loops, LoopType type = LoopType::Restart) { Tween::SetLoops(loops, type); return *this; }
+    /// As Tween::SetUpdate.
     Sequence& SetUpdate(bool realTime) { Tween::SetUpdate(realTime); return *this; }
+    /// As Tween::SetAutoKill.
     Sequence& SetAutoKill(bool autoKill) { Tween::SetAutoKill(autoKill); return *this; }
+    /// As Tween::OnComplete.
     Sequence& OnComplete(std::function<void()> fn) { Tween::OnComplete(std::move(fn)); return *this; }
 
 private:

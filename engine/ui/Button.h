@@ -19,11 +19,15 @@ public:
     /// Listeners run on every click.
     UiEvent<> onClick;
 
+    /// The button's own interactable flag.
     bool Interactable() const { return interactable_; }
+    /// Sets the own flag and refreshes the tint.
     void SetInteractable(bool on);
     /// Own flag and every fading group above.
     bool IsInteractable() const;
+    /// The graphic that shows the tint (nullptr: the one on this object).
     void SetTargetGraphic(Graphic* g);
+    /// The graphic that shows the tint, or nullptr.
     Graphic* TargetGraphic() const;
     /// Clicks as a pointer would (when interactable); the driver's tap goes through routing.
     void Click();

@@ -19,10 +19,15 @@ public:
     static constexpr int OVERLAY_SORT_ORDER = 1000;
     static constexpr int AD_SORT_ORDER = 2000;
 
+    /// Draw and raycast order among canvases (higher: on top).
     int SortOrder() const { return sortOrder_; }
+    /// Sets the sort order.
     void SetSortOrder(int order) { sortOrder_ = order; }
+    /// World point under the screen centre.
     Vec3 PlaneOrigin() const { return planeOrigin_; }
+    /// Moves the canvas plane (world units).
     void SetPlaneOrigin(Vec3 p) { planeOrigin_ = p; }
+    /// World units per reference pixel.
     float UnitsPerPixel() const { return unitsPerPixel_; }
     /// Ignores values that are not finite and positive.
     void SetUnitsPerPixel(float u);

@@ -11,12 +11,17 @@ namespace wh {
 class CanvasGroup : public UiBehaviour {
 public:
     Role UiRole() const override { return Role::Group; }
+    /// Alpha applied to the whole subtree, 0 to 1.
     float Alpha() const { return alpha_; }
     /// Clamped to [0, 1]; NaN is ignored.
     void SetAlpha(float a);
+    /// Whether the group catches pointer input.
     bool BlocksRaycasts() const { return blocksRaycasts_; }
+    /// Off: raycasts pass through the whole subtree.
     void SetBlocksRaycasts(bool on) { blocksRaycasts_ = on; }
+    /// Whether buttons under the group react.
     bool Interactable() const { return interactable_; }
+    /// Off: buttons under the group do not react.
     void SetInteractable(bool on) { interactable_ = on; }
 
 private:
@@ -35,12 +40,15 @@ public:
 class Gradient : public Component {
 public:
     enum class Direction { Vertical, Horizontal };
+    /// Vertical (top to bottom) or horizontal (left to right).
     Direction GetDirection() const { return direction_; }
+    /// Sets the direction.
     void SetDirection(Direction d) { direction_ = d; }
     /// First colour: top (vertical) or left (horizontal).
     Color Color1() const { return color1_; }
     /// Second colour: bottom (vertical) or right (horizontal).
     Color Color2() const { return color2_; }
+    /// Sets both colours (multiplied with the graphic's colour).
     void SetColors(Color first, Color second) { color1_ = first, color2_ = second; }
 
 private:

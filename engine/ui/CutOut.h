@@ -13,6 +13,7 @@ class CutOut : public Component {
 public:
     /// Punches this element's shape into `overlay` (nullptr: none).
     void SetOverlay(Graphic* overlay);
+    /// The overlay graphic, or nullptr.
     Graphic* Overlay() const { return overlay_.Get(); }
     void OnEnable() override;
     void OnDisable() override;

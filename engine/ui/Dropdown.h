@@ -20,16 +20,23 @@ public:
     /// Notice with the new index when the selection changes.
     UiEvent<int> onValueChanged;
 
+    /// The option texts.
     const std::vector<std::string>& Options() const { return options_; }
     /// Replaces the options; the selection is clamped into range (notice when it moves).
     void SetOptions(std::vector<std::string> options);
+    /// The selected index (0 with no options).
     int Value() const { return value_; }
     /// Selects `index` (clamped); notice only when it changes.
     void SetValue(int index);
+    /// Selects `index` (clamped) without the notice.
     void SetValueWithoutNotify(int index);
+    /// The label that shows the selected option (nullptr: none).
     void SetCaption(Text* caption);
+    /// True while the option list is open.
     bool IsExpanded() const { return list_ != nullptr; }
+    /// Opens the option list.
     void Show();
+    /// Closes the option list (its objects go at the end of the frame).
     void Hide();
 
     bool HandlesClick() const override { return true; }

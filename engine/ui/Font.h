@@ -20,6 +20,7 @@ public:
     Font(const Font&) = delete;
     Font& operator=(const Font&) = delete;
 
+    /// The font file.
     const std::string& Path() const { return path_; }
     /// Distance from the baseline up to the top of the tallest glyphs, at `size`.
     float Ascender(float size) const { return ascender_ * size; }

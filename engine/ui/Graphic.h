@@ -18,15 +18,20 @@ class Graphic : public UiBehaviour {
 public:
     Role UiRole() const override { return Role::Graphic; }
     enum class Kind { Image, Text, Mesh };
+    /// Which kind of graphic, for the renderer.
     virtual Kind GetKind() const = 0;
 
+    /// The authored colour.
     Color GetColor() const { return color_; }
     /// Ignores non-finite channels.
     void SetColor(Color c);
     /// Multiplier set by a button's press/disabled feedback (white: none).
     Color Tint() const { return tint_; }
+    /// Sets the tint (buttons do).
     void SetTint(Color c) { tint_ = c; }
+    /// Whether raycasts find this graphic.
     bool RaycastTarget() const { return raycastTarget_; }
+    /// Off: pointer input passes through this graphic.
     void SetRaycastTarget(bool on) { raycastTarget_ = on; }
     /// The object's RectTransform (added at creation when missing).
     RectTransform* GetRectTransform() const { return rect_; }

@@ -11,16 +11,21 @@ namespace wh {
 
 class GridLayout : public Component {
 public:
+    /// Cells per row.
     int Columns() const { return columns_; }
     /// At least 1.
     void SetColumns(int n) { columns_ = n < 1 ? 1 : n; }
+    /// Size of every cell, pixels.
     Vec2 CellSize() const { return cellSize_; }
     /// Ignores non-finite or negative sizes.
     void SetCellSize(Vec2 s);
+    /// Gap between cells (negative: overlap), pixels.
     Vec2 Spacing() const { return spacing_; }
     /// Clamped to at least minus the cell size on each axis.
     void SetSpacing(Vec2 s);
-    Vec2 Padding() const { return padding_; }  ///< left, top
+    /// Offset of the first cell from the top-left corner, pixels.
+    Vec2 Padding() const { return padding_; }
+    /// Ignores non-finite values.
     void SetPadding(Vec2 p) { if (IsFinite(p)) padding_ = p; }
     /// Places the children now.
     void LayoutNow();

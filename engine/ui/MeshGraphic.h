@@ -18,7 +18,9 @@ public:
     Kind GetKind() const override { return Kind::Mesh; }
     /// Replaces the mesh; indices out of range are dropped with their triangle.
     void SetMesh(std::vector<UiVertex> vertices, std::vector<uint16_t> indices);
+    /// The mesh's vertices.
     const std::vector<UiVertex>& Vertices() const { return vertices_; }
+    /// Triangles as index triples.
     const std::vector<uint16_t>& Indices() const { return indices_; }
 
 private:

@@ -23,13 +23,17 @@ public:
 
     /// `content` (a child of this element) moves; its present x is page 0's.
     void SetContent(RectTransform* content);
+    /// The moving content, or nullptr.
     RectTransform* Content() const { return content_; }
+    /// Width of one page, pixels.
     float PageWidth() const { return pageWidth_; }
     /// Ignores values that are not finite and positive.
     void SetPageWidth(float w);
+    /// Number of pages.
     int PageCount() const { return pageCount_; }
     /// Negative counts as 0; a current page past the end is clamped (with the notice).
     void SetPageCount(int n);
+    /// The page shown (or being snapped to).
     int CurrentPage() const { return currentPage_; }
     /// Goes to page `page` (clamped), easing unless `instant`; notice when it changes.
     void SetCurrentPage(int page, bool instant = false);

@@ -22,14 +22,23 @@ struct PointerEvent {
 class PointerHandler {
 public:
     virtual ~PointerHandler() = default;
-    virtual bool HandlesPress() const { return false; }  ///< down and up
+    /// Receives down and up.
+    virtual bool HandlesPress() const { return false; }
+    /// Receives clicks.
     virtual bool HandlesClick() const { return false; }
-    virtual bool HandlesDrag() const { return false; }  ///< begin, drag, end
+    /// Receives begin-drag, drag and end-drag.
+    virtual bool HandlesDrag() const { return false; }
+    /// The pointer went down on it.
     virtual void OnPointerDown(const PointerEvent&) {}
+    /// The pointer that went down on it went up (anywhere).
     virtual void OnPointerUp(const PointerEvent&) {}
+    /// Down and up over it without a drag.
     virtual void OnPointerClick(const PointerEvent&) {}
+    /// The pointer moved past the drag threshold.
     virtual void OnBeginDrag(const PointerEvent&) {}
+    /// Every move while dragging.
     virtual void OnDrag(const PointerEvent&) {}
+    /// The dragging pointer went up.
     virtual void OnEndDrag(const PointerEvent&) {}
 };
 

@@ -22,17 +22,27 @@ public:
     /// The object's RectTransform, or nullptr.
     static RectTransform* Of(const Object* o);
 
+    /// Lower-left anchor in the parent, 0 to 1 per axis.
     Vec2 AnchorMin() const { return anchorMin_; }
+    /// Upper-right anchor in the parent, 0 to 1 per axis.
     Vec2 AnchorMax() const { return anchorMax_; }
+    /// Pivot in its own rectangle, 0 to 1 per axis.
     Vec2 Pivot() const { return pivot_; }
+    /// Pivot offset from the anchor reference point, pixels (y up).
     Vec2 AnchoredPosition() const { return anchoredPosition_; }
+    /// Size beyond the anchors' span, pixels.
     Vec2 SizeDelta() const { return sizeDelta_; }
+    /// Sets the lower-left anchor.
     void SetAnchorMin(Vec2 v) { anchorMin_ = v; }
+    /// Sets the upper-right anchor.
     void SetAnchorMax(Vec2 v) { anchorMax_ = v; }
+    /// Sets both anchors.
     void SetAnchors(Vec2 min, Vec2 max) { anchorMin_ = min, anchorMax_ = max; }
+    /// Sets the pivot.
     void SetPivot(Vec2 v) { pivot_ = v; }
     /// Ignores non-finite values (keeps the old position).
     void SetAnchoredPosition(Vec2 v);
+    /// Ignores non-finite values.
     void SetSizeDelta(Vec2 v);
     /// Makes the rectangle `size` pixels whatever its anchors.
     void SetSize(Vec2 size);

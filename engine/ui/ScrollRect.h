@@ -18,10 +18,14 @@ public:
 
     /// The viewport gets a clipping mask; `content` must be its child.
     void SetViewport(RectTransform* viewport);
+    /// The rectangle that scrolls (a child of the viewport).
     void SetContent(RectTransform* content);
+    /// The clipping viewport, or nullptr.
     RectTransform* Viewport() const { return viewport_; }
+    /// The scrolling content, or nullptr.
     RectTransform* Content() const { return content_; }
 
+    /// 1 at the top, 0 at the bottom (1 when the content fits).
     float VerticalNormalizedPosition() const;
     /// Clamped to [0, 1]; NaN is ignored.
     void SetVerticalNormalizedPosition(float v);

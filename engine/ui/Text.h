@@ -30,17 +30,25 @@ struct TextLayout {
 class Text : public Graphic {
 public:
     Kind GetKind() const override { return Kind::Text; }
+    /// The UTF-8 text.
     const std::string& GetText() const { return text_; }
+    /// Replaces the text.
     void SetText(std::string t);
+    /// Pixel em size.
     float FontSize() const { return fontSize_; }
     /// Pixel em size; ignores values that are not finite and positive.
     void SetFontSize(float px);
+    /// Where the lines sit in the rectangle.
     TextAlign Alignment() const { return align_; }
+    /// Sets the alignment.
     void SetAlignment(TextAlign a);
+    /// Whether long lines wrap at word boundaries to the rectangle's width.
     bool Wrap() const { return wrap_; }
+    /// Turns wrapping on or off.
     void SetWrap(bool on);
     /// Font file (empty: the game's font).
     const std::string& FontPath() const { return fontPath_; }
+    /// Sets the font file (empty: the game's font).
     void SetFontPath(std::string path);
 
     /// Lines for the current rectangle (cached until text, size, width or settings change).

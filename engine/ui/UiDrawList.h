@@ -73,6 +73,7 @@ struct UiDrawItem {
 struct UiDrawList {
     std::vector<UiDrawItem> items;
     std::vector<UiCutOutShape> cutOuts;
+    /// Empties the lists, keeping their capacity.
     void Clear() {
         items.clear();
         cutOuts.clear();
