@@ -13,6 +13,10 @@
 #include "engine/prefs/Prefs.h"
 #include "progress/ProgressModule.h"
 #include "skins/SkinContent.h"
+#include "engine/tween/TweenEngine.h"
+#include "engine/ui/UiDriver.h"
+#include "engine/ui/UiSystem.h"
+#include "ui/OverlapCanvas.h"
 
 #include <cstdio>
 #include <iostream>
@@ -44,6 +48,12 @@ int Register(wh::Runtime& rt, const Options& /*o*/) {
     wh::Input::Attach(rt);
     wh::ScriptedInput::Register();
     RegisterScenes(rt);
+    // The game's tween budget; going past it only grows the pools.
+    wh::TweenEngine::Get().SetUp(400, 400);
+    wh::TweenEngine::Get().Install(rt);
+    wh::UiSystem::Install(rt);
+    wh::UiDriver::Register();
+    OverlapCanvas::Register(rt);
     return 0;
 }
 
