@@ -1,10 +1,13 @@
 #include "app/Scenes.h"
 
+#include "progress/PlayerRecord.h"
+
 namespace wordhook {
 
 void RegisterScenes(wh::Runtime& rt) {
     // The start-up scene is the first of the list and is never loaded by name.
-    rt.RegisterScene("Logo", 0, [](wh::Scene&) {});
+    // Until the start-up sequence exists, the logo scene only loads the player record.
+    rt.RegisterScene("Logo", 0, [](wh::Scene&) { PlayerRecord::Initialize(); });
     rt.RegisterScene("GameScene", 1, [](wh::Scene&) {});
     rt.RegisterScene("StageSelectScene", 2, [](wh::Scene&) {});
     rt.RegisterScene("SkinSelectScene", 3, [](wh::Scene&) {});
