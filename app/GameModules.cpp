@@ -15,6 +15,7 @@
 #include "skins/SkinContent.h"
 #include "engine/tween/TweenEngine.h"
 #include "engine/ui/UiDriver.h"
+#include "engine/ui/UiInput.h"
 #include "engine/ui/UiSystem.h"
 #include "ui/OverlapCanvas.h"
 
@@ -47,6 +48,7 @@ int Register(wh::Runtime& rt, const Options& /*o*/) {
     if (int rc = ProgressModule::Register(rt); rc != 0) return rc;
     wh::Input::Attach(rt);
     wh::ScriptedInput::Register();
+    wh::UiInput::Connect();
     RegisterScenes(rt);
     // The game's tween budget; going past it only grows the pools.
     wh::TweenEngine::Get().SetUp(400, 400);

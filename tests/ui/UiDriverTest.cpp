@@ -6,7 +6,9 @@
 #include "UiFixture.h"
 
 #include "engine/driver/Driver.h"
+#include "engine/input/Input.h"
 #include "engine/ui/UiDriver.h"
+#include "engine/ui/UiInput.h"
 
 using namespace wh;
 using nlohmann::json;
@@ -16,6 +18,8 @@ protected:
     void SetUp() override {
         UiFixture::SetUp();
         Driver::Reset();
+        Input::Attach(Runtime::Get());
+        UiInput::Connect();
         UiDriver::Register();
     }
     std::vector<json> Run(const std::string& script, int* status = nullptr) {
