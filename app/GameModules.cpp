@@ -46,6 +46,7 @@ int Register(wh::Runtime& rt, const Options& /*o*/) {
     wh::Prefs::OpenForRuntime(rt, rt.Config().dataDir);
     SettingManager::RegisterResource(rt);
     if (int rc = ProgressModule::Register(rt); rc != 0) return rc;
+    RegisterSkinTemplates(rt);
     wh::Input::Attach(rt);
     wh::ScriptedInput::Register();
     wh::UiInput::Connect();
