@@ -1,18 +1,94 @@
 #include "app/GameModules.h"
 
 #include <cstdio>
+#include <vector>
 
 #include "app/Scenes.h"
 #include "engine/core/Log.h"
 #include "engine/driver/Driver.h"
 #include "engine/platform/Window.h"
+#include "engine/render/ArtCache.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/gl/GlBackend.h"
 
 namespace wordhook {
 namespace GameModules {
+namespace {
 
-int Register(wh::Runtime& rt, const Options& /*o*/) {
-    RegisterScenes(rt);
+// The renderer and, for screenshots and --render gl, the hidden offscreen window whose GL
+// context it draws with. The window goes after the renderer (its context must outlive it).
+struct RenderModule {
+    std::unique_ptr<wh::Window> offscreen;
+    std::unique_ptr<wh::RenderSystem> renderer;
+    ~RenderModule() { renderer.reset(); }
+};
+
+RenderModule& Render() {
+    static RenderModule m;
+    return m;
+}
+
+const char* NO_GL_HELP =
+    "Without a GL context the game still runs headless with the null renderer:\n"
+    "  wordhook --headless --script FILE\n";
+
+// Art: the build's cache first, then the user's cache for SVGs of another --content folder.
+int SetUpArt(const wh::RuntimeConfig& cfg, bool pixels) {
+    wh::ArtCache::Configure({wh::ArtCache::BuildCacheDir()}, cfg.cacheDir);
+    wh::Assets::SetContentDir(cfg.contentDir);
+    wh::Assets::SetLoadPixels(pixels);
+    if (!pixels) return 0;  // sizes and borders come from the SVGs themselves
+    std::vector<std::string> errors;
+    if (wh::ArtCache::PrepareFolder(cfg.contentDir, errors) < 0) {
+        for (auto& e : errors) std::fprintf(stderr, "wordhook: %s\n", e.c_str());
+        return 1;
+    }
     return 0;
+}
+
+int RegisterRenderer(wh::Runtime& rt, const Options& o) {
+    bool offscreenGl = !o.screenshot.empty() || o.render == "gl";
+    bool window = !rt.Headless();
+    auto& m = Render();
+    m.renderer = std::make_unique<wh::RenderSystem>();
+    if (int rc = SetUpArt(rt.Config(), offscreenGl || window); rc != 0) return rc;
+    if (offscreenGl) {
+        int w = o.width ? o.width : 540, h = o.height ? o.height : 960;
+        std::string error;
+        m.offscreen = wh::Window::OpenOffscreen(w, h, error);
+        if (!m.offscreen) {
+            std::fprintf(stderr, "wordhook: no GL context for rendering (%s)\n%s", error.c_str(), NO_GL_HELP);
+            return 1;
+        }
+        auto backend = wh::gl::CreateBackend(error);
+        if (!backend) {
+            std::fprintf(stderr, "wordhook: the renderer cannot start: %s\n", error.c_str());
+            return 1;
+        }
+        m.renderer->SetBackend(std::move(backend));
+        m.renderer->SetTarget({w, h, true});
+        m.renderer->SetDrawEveryFrame(o.render == "gl");
+    }
+    wh::Driver::AddCommand("screenshot", [](const nlohmann::json& cmd) {
+        std::string path = wh::Driver::String(cmd, "path");
+        auto& r = wh::RenderSystem::Get();
+        if (!r.DrawsPixels()) throw wh::DriverError("screenshot needs --render gl");
+        if (!r.DrewLastFrame()) {  // nothing drawn yet (no frame stepped): draw the current state
+            r.CaptureNextFrame();
+            r.RenderPhase();
+        }
+        std::string error;
+        if (!r.SavePng(path, error)) throw wh::DriverError(error);
+    });
+    // Last of every render-phase hook, so layout has run when the frame is built.
+    m.renderer->Install(rt);
+    return 0;
+}
+}  // namespace
+
+int Register(wh::Runtime& rt, const Options& o) {
+    RegisterScenes(rt);
+    return RegisterRenderer(rt, o);
 }
 
 int RunSubcommand(const Options& o, const wh::RuntimeConfig& /*cfg*/) {
@@ -20,16 +96,51 @@ int RunSubcommand(const Options& o, const wh::RuntimeConfig& /*cfg*/) {
     return 1;
 }
 
-int Screenshot(wh::Runtime& rt, const Options& o) {
-    wh::Driver::StepFrames(o.frames);
-    (void)rt;
-    std::fprintf(stderr, "wordhook: screenshots need the renderer, which this build lacks\n");
-    return 1;
+int Screenshot(wh::Runtime& /*rt*/, const Options& o) {
+    auto& r = wh::RenderSystem::Get();
+    // Only the last frame is drawn: the simulation of the others is the same either way.
+    wh::Driver::StepFrames(o.frames - 1);
+    r.CaptureNextFrame();
+    wh::Driver::StepFrames(1);
+    if (!r.DrewLastFrame()) {
+        std::fprintf(stderr, "wordhook: the game closed before the frame to capture\n");
+        return 1;
+    }
+    std::string error;
+    if (!r.SavePng(o.screenshot, error)) {
+        std::fprintf(stderr, "wordhook: %s\n", error.c_str());
+        return 1;
+    }
+    return 0;
 }
 
-void AttachWindow(wh::Window& /*window*/) {}
+bool AttachWindow(wh::Window& window) {
+    (void)window;  // its context is current on this thread
+    std::string error;
+    auto backend = wh::gl::CreateBackend(error);
+    if (!backend) {
+        std::fprintf(stderr, "wordhook: the renderer cannot start: %s\n", error.c_str());
+        return false;
+    }
+    auto& r = wh::RenderSystem::Get();
+    r.SetBackend(std::move(backend));
+    r.SetDrawEveryFrame(true);
+    int w = 0, h = 0;
+    window.DrawableSize(w, h);
+    r.SetTarget({w, h, false});
+    return true;
+}
 
-bool DrawWindowFrame(wh::Window& /*window*/) { return false; }
+bool DrawWindowFrame(wh::Window& window) {
+    // The frame was drawn in the render phase into the size set here the frame before;
+    // a minimised window has no drawable area and skips drawing until it is restored.
+    auto& r = wh::RenderSystem::Get();
+    int w = 0, h = 0;
+    if (!window.Minimized()) window.DrawableSize(w, h);
+    bool drew = r.DrewLastFrame();
+    r.SetTarget({w, h, false});
+    return drew || w == 0 || h == 0;
+}
 
 }  // namespace GameModules
 }  // namespace wordhook

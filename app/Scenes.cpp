@@ -1,10 +1,12 @@
 #include "app/Scenes.h"
 
+#include "app/LogoPlaceholder.h"
+
 namespace wordhook {
 
 void RegisterScenes(wh::Runtime& rt) {
     // The start-up scene is the first of the list and is never loaded by name.
-    rt.RegisterScene("Logo", 0, [](wh::Scene&) {});
+    rt.RegisterScene("Logo", 0, [](wh::Scene& s) { BuildLogoPlaceholder(s); });
     rt.RegisterScene("GameScene", 1, [](wh::Scene&) {});
     rt.RegisterScene("StageSelectScene", 2, [](wh::Scene&) {});
     rt.RegisterScene("SkinSelectScene", 3, [](wh::Scene&) {});

@@ -23,6 +23,9 @@ class Window {
 public:
     /// Opens a window with a GL context; nullptr and a message in `error` when it cannot.
     static std::unique_ptr<Window> Open(const WindowDef& def, std::string& error);
+    /// A hidden window on SDL's offscreen video driver (EGL, no display needed) whose GL
+    /// context renders screenshots; nullptr and `error` when no GL context is available.
+    static std::unique_ptr<Window> OpenOffscreen(int width, int height, std::string& error);
     ~Window();
 
     /// Handles pending events (listeners first); false once the user closed the window.
