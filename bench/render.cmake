@@ -1,0 +1,1 @@
+wordhook_bench(bench_render SOURCES ${CMAKE_CURRENT_LIST_DIR}/bench_render.cpp LIBS engine_render engine_platform)
