@@ -115,7 +115,10 @@ int Screenshot(wh::Runtime& /*rt*/, const Options& o) {
 }
 
 bool AttachWindow(wh::Window& window) {
-    (void)window;  // its context is current on this thread
+    // The window's context is current on this thread; GL objects must go before it does.
+    window.AddCloseListener([] {
+        if (wh::RenderSystem::Exists()) wh::RenderSystem::Get().SetBackend(nullptr);
+    });
     std::string error;
     auto backend = wh::gl::CreateBackend(error);
     if (!backend) {

@@ -59,7 +59,9 @@ std::unique_ptr<Window> Window::OpenOffscreen(int width, int height, std::string
     return Open(def, error);
 }
 
-Window::~Window() = default;
+Window::~Window() {
+    for (auto& fn : closeListeners_) fn();
+}
 
 void Window::AddEventListener(std::function<void(const SDL_Event&)> fn) {
     listeners_.push_back(std::move(fn));

@@ -37,6 +37,8 @@ public:
     bool Minimized() const { return minimized_; }
     /// Called for every SDL event before the window's own handling.
     void AddEventListener(std::function<void(const SDL_Event&)> fn);
+    /// Called just before the window and its GL context go away (free GL objects here).
+    void AddCloseListener(std::function<void()> fn) { closeListeners_.push_back(std::move(fn)); }
     /// Called with true/false when the window gains or loses input focus.
     void SetFocusHandler(std::function<void(bool)> fn) { onFocus_ = std::move(fn); }
     /// Seconds since the previous call (the first call returns 0).
@@ -47,6 +49,7 @@ private:
     struct Impl;
     std::unique_ptr<Impl> impl_;
     std::vector<std::function<void(const SDL_Event&)>> listeners_;
+    std::vector<std::function<void()>> closeListeners_;
     std::function<void(bool)> onFocus_;
     bool minimized_ = false;
     uint64_t lastTicks_ = 0;

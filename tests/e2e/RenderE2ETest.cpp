@@ -6,7 +6,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <csignal>
 #include <cstdlib>
+#include <thread>
 #include <filesystem>
 #include <fstream>
 
@@ -135,6 +138,39 @@ TEST_F(Screenshot, DriverScreenshotWithoutGlIsAnErrorLine) {
     EXPECT_NE(r.out.find("needs --render gl"), std::string::npos) << r.out;
     EXPECT_NE(r.out.find("\"line\":2"), std::string::npos) << r.out;
     EXPECT_FALSE(fs::exists(Path("x.png")));
+}
+
+// Window mode on SDL's offscreen video driver: the same loop a desktop runs, drawing every
+// frame into the window's framebuffer, until SIGTERM closes the game normally.
+TEST(WindowMode, DrawsFramesAndClosesNormallyOnSigterm) {
+    std::string bin = std::string(WORDHOOK_BINARY_DIR) + "/app/wordhook";
+    std::string err = (fs::temp_directory_path() / ("wh-win-" + std::to_string(::getpid()) + ".log")).string();
+    std::vector<std::string> args = {bin};
+    std::vector<char*> argv = {args[0].data(), nullptr};
+    std::vector<std::string> env = {"SDL_VIDEODRIVER=offscreen"};
+    for (char** e = environ; *e; ++e) {
+        std::string v = *e;
+        if (v.rfind("DISPLAY=", 0) != 0 && v.rfind("SDL_VIDEODRIVER=", 0) != 0) env.push_back(v);
+    }
+    std::vector<char*> envp;
+    for (auto& e : env) envp.push_back(e.data());
+    envp.push_back(nullptr);
+    posix_spawn_file_actions_t fa;
+    posix_spawn_file_actions_init(&fa);
+    posix_spawn_file_actions_addopen(&fa, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    pid_t pid;
+    ASSERT_EQ(posix_spawn(&pid, argv[0], &fa, nullptr, argv.data(), envp.data()), 0);
+    posix_spawn_file_actions_destroy(&fa);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    kill(pid, SIGTERM);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    std::string log = Bytes(err);
+    fs::remove(err);
+    ASSERT_TRUE(WIFEXITED(status)) << log;
+    EXPECT_EQ(WEXITSTATUS(status), 0) << log;
+    EXPECT_EQ(log.find("GL error"), std::string::npos) << log;
+    EXPECT_EQ(log.find("[error]"), std::string::npos) << log;
 }
 
 }  // namespace

@@ -148,6 +148,18 @@ TEST_F(GlRender, VignetteDarkensCornersMoreThanTheCentre) {
     EXPECT_LT(At(px, 0, 0).r, 60);
 }
 
+TEST_F(GlRender, ABrokenShaderReportsItsNameAndTheCompilerLog) {
+    std::string error;
+    EXPECT_EQ(gl::CompileProgramSource("mesh.vert", ShaderLibrary::Source("mesh.vert"), "broken.frag",
+                                       "out vec4 c;\nvoid main() { c = vec4(undeclaredThing); }\n",
+                                       GlslFlavor::Core330, error),
+              0u);
+    EXPECT_NE(error.find("broken.frag does not compile"), std::string::npos) << error;
+    EXPECT_NE(error.find("undeclaredThing"), std::string::npos) << error;
+    EXPECT_EQ(gl::CompileProgram("mesh.vert", "missing.frag", GlslFlavor::Core330, error), 0u);
+    EXPECT_NE(error.find("missing.frag"), std::string::npos);
+}
+
 TEST_F(GlRender, TheSameFrameGivesTheSameBytes) {
     MakeCamera();
     auto m = Material::Create(ShaderKind::Letter);

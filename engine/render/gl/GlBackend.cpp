@@ -47,8 +47,8 @@ std::string InfoLog(GLuint obj, bool program) {
     return s;
 }
 
-GLuint CompileStage(GLenum stage, const std::string& file, GlslFlavor flavor, std::string& error) {
-    std::string_view body = ShaderLibrary::Source(file);
+GLuint CompileStage(GLenum stage, const std::string& file, std::string_view body, GlslFlavor flavor,
+                    std::string& error) {
     if (body.empty()) {
         error = "unknown shader " + file;
         return 0;
@@ -537,9 +537,15 @@ bool GlBackend::ReadPixels(std::vector<uint8_t>& rgba, int& w, int& h, std::stri
 
 unsigned CompileProgram(const std::string& vertFile, const std::string& fragFile, GlslFlavor flavor,
                         std::string& error) {
-    GLuint vs = CompileStage(GL_VERTEX_SHADER, vertFile, flavor, error);
+    return CompileProgramSource(vertFile, ShaderLibrary::Source(vertFile), fragFile, ShaderLibrary::Source(fragFile),
+                                flavor, error);
+}
+
+unsigned CompileProgramSource(const std::string& vertFile, std::string_view vertBody, const std::string& fragFile,
+                              std::string_view fragBody, GlslFlavor flavor, std::string& error) {
+    GLuint vs = CompileStage(GL_VERTEX_SHADER, vertFile, vertBody, flavor, error);
     if (!vs) return 0;
-    GLuint fs = CompileStage(GL_FRAGMENT_SHADER, fragFile, flavor, error);
+    GLuint fs = CompileStage(GL_FRAGMENT_SHADER, fragFile, fragBody, flavor, error);
     if (!fs) {
         glDeleteShader(vs);
         return 0;

@@ -3,6 +3,7 @@
 // for its whole life (the window's, or an offscreen one for screenshots).
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "engine/render/RenderBackend.h"
 #include "engine/render/ShaderLibrary.h"
@@ -17,5 +18,9 @@ std::unique_ptr<RenderBackend> CreateBackend(std::string& error);
 /// the compiler's log when it fails. Needs a current context.
 unsigned CompileProgram(const std::string& vertFile, const std::string& fragFile, GlslFlavor flavor,
                         std::string& error);
+
+/// The same for shader bodies given directly (names are for messages only).
+unsigned CompileProgramSource(const std::string& vertName, std::string_view vertBody, const std::string& fragName,
+                              std::string_view fragBody, GlslFlavor flavor, std::string& error);
 
 }  // namespace wh::gl
