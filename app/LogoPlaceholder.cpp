@@ -36,17 +36,17 @@ public:
         ui.SetLayer(10);
         float t = float(wh::Runtime::Get().Time());
         if (logo_) ui.Quad({220, 330 + 12 * std::sin(t * 2), 640, 640}, logo_->texture.get(), wh::Color::White());
-        if (panel_) ui.NineSlice({170, 1040, 740, 220}, *panel_, {1, 1, 1, 0.92f});
+        if (panel_) ui.NineSlice({110, 1040, 860, 220}, *panel_, {1, 1, 1, 0.92f});
         if (auto* font = wh::FontAtlas::Default()) {
-            float w = font->MeasureWidth("WORDHOOK", 120);
-            ui.Text(*font, 120, "WORDHOOK", {540 - w / 2 + 4, 1196}, {0.1f, 0.1f, 0.2f, 0.25f});
-            ui.Text(*font, 120, "WORDHOOK", {540 - w / 2, 1190}, {0.95f, 0.45f, 0.18f, 1});
+            float w = font->MeasureWidth("WORDHOOK", 112);
+            ui.Text(*font, 112, "WORDHOOK", {540 - w / 2 + 4, 1196}, {0.1f, 0.1f, 0.2f, 0.25f});
+            ui.Text(*font, 112, "WORDHOOK", {540 - w / 2, 1190}, {0.95f, 0.45f, 0.18f, 1});
             float s = font->MeasureWidth("hang every letter", 48);
             ui.Text(*font, 48, "hang every letter", {540 - s / 2, 1380}, {1, 1, 1, 0.9f});
         }
         if (star_)
             for (int i = 0; i < 3; ++i)
-                ui.QuadRotated({380.0f + i * 120, 1450, 100, 100}, t * 40 + i * 25, star_->texture.get(), wh::Color::White());
+                ui.QuadRotated({380.0f + i * 120, 1420, 100, 100}, t * 40 + i * 25, star_->texture.get(), wh::Color::White());
     }
 
 private:
@@ -104,7 +104,7 @@ void BuildLogoPlaceholder(wh::Scene&) {
     const wh::Color colors[4] = {{1, 0.55f, 0.2f, 1}, {0.3f, 0.75f, 1, 1}, {0.55f, 0.9f, 0.35f, 1}, {1, 0.4f, 0.6f, 1}};
     for (int i = 0; i < 4; ++i) {
         wh::Object* tile = wh::Object::Create("Tile_" + std::to_string(i));
-        tile->SetLocalPosition({-2.4f + 1.6f * float(i), -3.9f, 0});
+        tile->SetLocalPosition({-2.4f + 1.6f * float(i), -4.3f, 0});
         auto* r = tile->AddComponent<wh::MeshRenderer>(box, shared);
         wh::Material& m = r->GetMaterial();  // each tile its own colours
         m.SetMainColor(colors[i]);
