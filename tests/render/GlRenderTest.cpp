@@ -148,6 +148,34 @@ TEST_F(GlRender, VignetteDarkensCornersMoreThanTheCentre) {
     EXPECT_LT(At(px, 0, 0).r, 60);
 }
 
+TEST_F(GlRender, LineTextureOffsetScrollsAndSpritesDrawTheirTexture) {
+    MakeCamera()->SetBackgroundColor({0, 0, 0, 1});
+    // Left half red, right half clear: scrolling by half a tile swaps what a pixel shows.
+    uint8_t px[8] = {255, 0, 0, 255, 0, 0, 0, 0};
+    auto tex = Texture::FromPixels(2, 1, px);
+    tex->SetLinear(false);
+    auto* line = Object::Create("line")->AddComponent<LineRenderer>();
+    line->SetWidth(1);
+    line->SetTextureMode(LineTextureMode::Stretch);
+    line->SetPositions({{-4, 1, 0}, {4, 1, 0}});
+    line->GetMaterial().SetTexture("_MainTex", tex);
+    // World x = -1 lies at 3/8 of the line: red until the texture moves by half.
+    Vec3 probe = Camera::Main()->WorldToScreenPoint({-1, 1, 0});
+    int x = int(probe.x / 1080 * W), y = int(probe.y / 1920 * H);
+    ExpectNear(At(Draw(), x, y), {255, 0, 0}, "before scrolling");
+    line->GetMaterial().SetTextureOffset("_MainTex", {0.5f, 0});
+    ExpectNear(At(Draw(), x, y), {0, 0, 0}, "scrolled by half");
+
+    uint8_t green[4] = {0, 255, 0, 255};
+    auto* sprite = Object::Create("sprite")->AddComponent<SpriteRenderer>();
+    sprite->GetObject()->SetLocalPosition({0, -2, 0});
+    sprite->SetSprite({Texture::FromPixels(1, 1, green), "g", 100, 100, {}, 100});
+    Vec3 c = Camera::Main()->WorldToScreenPoint({0, -2, 0});
+    ExpectNear(At(Draw(), int(c.x / 1080 * W), int(c.y / 1920 * H)), {0, 255, 0}, "sprite");
+    sprite->SetColor({1, 1, 1, 0.5f});
+    ExpectNear(At(Draw(), int(c.x / 1080 * W), int(c.y / 1920 * H)), {0, 128, 0}, "half-faded sprite");
+}
+
 TEST_F(GlRender, ABrokenShaderReportsItsNameAndTheCompilerLog) {
     std::string error;
     EXPECT_EQ(gl::CompileProgramSource("mesh.vert", ShaderLibrary::Source("mesh.vert"), "broken.frag",
