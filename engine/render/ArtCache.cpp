@@ -135,15 +135,14 @@ bool ArtCache::ReadSvgInfo(const std::string& path, SvgInfo& info, std::string& 
     info.height = int(std::lround(h));
     std::string slice = Attribute(tag, "data-slice");
     if (!slice.empty()) {
-        auto v = Numbers(slice);
-        if (v.size() == 1) v = {v[0], v[0], v[0], v[0]};
+        auto v = Numbers(slice);  // left, top, right, bottom
         bool ok = v.size() == 4;
         for (double d : v) ok = ok && std::isfinite(d) && d >= 0;
-        if (!ok || v[1] + v[3] > w || v[0] + v[2] > h) {
-            error = "the SVG " + path + " has a bad data-slice (want TOP RIGHT BOTTOM LEFT within its size)";
+        if (!ok || v[0] + v[2] > w || v[1] + v[3] > h) {
+            error = "the SVG " + path + " has a bad data-slice (want LEFT TOP RIGHT BOTTOM within its size)";
             return false;
         }
-        info.border = {float(v[3]), float(v[2]), float(v[1]), float(v[0])};
+        info.border = {float(v[0]), float(v[3]), float(v[2]), float(v[1])};
     }
     return true;
 }

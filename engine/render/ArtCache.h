@@ -7,8 +7,8 @@
 //
 // Sizes and nine-slice borders come from the SVG's root element, so they are known in
 // every mode, also when nothing is rasterised: width and height (pixels; the viewBox when
-// they are absent) and data-slice="TOP RIGHT BOTTOM LEFT" (or one value for all four), in
-// the SVG's pixels, like CSS's border-image-slice.
+// they are absent) and data-slice="LEFT TOP RIGHT BOTTOM" in the SVG's pixels (the same
+// attribute the UI layer reads for layout).
 #include <string>
 #include <vector>
 

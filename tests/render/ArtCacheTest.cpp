@@ -45,9 +45,10 @@ TEST_F(Art, SizesAndBordersComeFromTheRootElement) {
     const InfoCase cases[] = {
         {R"(<svg width="64" height="32"></svg>)", true, 64, 32, {}},
         {R"(<?xml version="1.0"?><svg viewBox="0 0 120 80"></svg>)", true, 120, 80, {}},
-        {R"(<svg width="100px" height="50px" data-slice="10"></svg>)", true, 100, 50, {10, 10, 10, 10}},
-        {R"(<svg width="100" height="50" data-slice="1 2 3 4"></svg>)", true, 100, 50, {4, 3, 2, 1}},
-        {R"(<svg width="100" height="50" data-slice="30 0 30 0"></svg>)", false, 0, 0, {}},  // borders overlap
+        {R"(<svg width="100px" height="50px" data-slice="10 10 10 10"></svg>)", true, 100, 50, {10, 10, 10, 10}},
+        {R"(<svg width="100" height="50" data-slice="1 2 3 4"></svg>)", true, 100, 50, {1, 4, 3, 2}},
+        {R"(<svg width="100" height="50" data-slice="0 30 0 30"></svg>)", false, 0, 0, {}},  // borders overlap
+        {R"(<svg width="100" height="50" data-slice="10"></svg>)", false, 0, 0, {}},
         {R"(<svg width="100" height="50" data-slice="1 2"></svg>)", false, 0, 0, {}},
         {R"(<svg width="10em" height="5"></svg>)", false, 0, 0, {}},
         {R"(<svg></svg>)", false, 0, 0, {}},
@@ -70,7 +71,7 @@ TEST_F(Art, SizesAndBordersComeFromTheRootElement) {
 }
 
 TEST_F(Art, HeadlessSpritesKnowTheirSizeWithoutRasterising) {
-    Write("art/panel.svg", RedSvg(40, 20, "data-slice=\"5\""));
+    Write("art/panel.svg", RedSvg(40, 20, "data-slice=\"5 5 5 5\""));
     Assets::SetLoadPixels(false);
     std::string error;
     auto s = Assets::LoadSprite("art/panel.svg", error);
