@@ -29,9 +29,11 @@ void DrawList2D::Clear() {
     clip_ = {-1e6f, -1e6f, 2e6f, 2e6f};
     alpha_ = 1;
     mask_ = Mask2D::None;
+    transform_ = {};
     order_ = 0;
     items_ = 0;
     newBatch_ = true;
+    clearNext_ = false;
 }
 
 void DrawList2D::SetLayer(int order) {
@@ -65,7 +67,10 @@ void DrawList2D::PopAlpha() {
 }
 
 void DrawList2D::SetMask(Mask2D m) {
-    if (m != mask_) newBatch_ = true;
+    if (m != mask_) {
+        newBatch_ = true;
+        clearNext_ = m == Mask2D::WriteMask;
+    }
     mask_ = m;
 }
 
@@ -86,6 +91,8 @@ int DrawList2D::TextureSlot(const Texture* tex) {
     b.mask = mask_;
     b.textures[0] = tex;
     b.textureCount = 1;
+    b.clearMask = clearNext_;
+    clearNext_ = false;
     batches_.push_back(b);
     ++layers_.back().batchCount;
     newBatch_ = false;
@@ -94,7 +101,8 @@ int DrawList2D::TextureSlot(const Texture* tex) {
 
 Vertex2D DrawList2D::Make(float x, float y, float u, float v, Color c, int slot) const {
     c.a *= alpha_;
-    return {x, y, u, v, PackColor(c), float(slot), {clip_.x, clip_.y, clip_.x + clip_.w, clip_.y + clip_.h}};
+    Vec2 p = transform_.Apply(x, y);
+    return {p.x, p.y, u, v, PackColor(c), float(slot), {clip_.x, clip_.y, clip_.x + clip_.w, clip_.y + clip_.h}};
 }
 
 void DrawList2D::Emit(const Vertex2D* v, size_t nv, const uint32_t* idx, size_t ni) {
@@ -137,9 +145,14 @@ void DrawList2D::QuadRotated(Rect2D d, float degrees, const Texture* tex, Color 
 }
 
 void DrawList2D::NineSlice(Rect2D d, const Sprite& sp, Color c, float borderScale) {
+    const Color cs[4] = {c, c, c, c};
+    NineSliceColors(d, sp, cs, borderScale);
+}
+
+void DrawList2D::NineSliceColors(Rect2D d, const Sprite& sp, const Color cs[4], float borderScale) {
     const Texture* tex = sp.texture.get();
     if (sp.border.Empty() || sp.width <= 0 || sp.height <= 0) {
-        Quad(d, tex, c);
+        QuadColors(d, tex, cs);
         return;
     }
     if (alpha_ <= 0 && mask_ != Mask2D::WriteMask) return;
@@ -155,7 +168,11 @@ void DrawList2D::NineSlice(Rect2D d, const Sprite& sp, Color c, float borderScal
     int s = TextureSlot(tex);
     Vertex2D v[16];
     for (int j = 0; j < 4; ++j)
-        for (int i = 0; i < 4; ++i) v[j * 4 + i] = Make(xs[i], ys[j], us[i], vs[j], c, s);
+        for (int i = 0; i < 4; ++i) {
+            float fx = d.w > 0 ? (xs[i] - d.x) / d.w : 0, fy = d.h > 0 ? (ys[j] - d.y) / d.h : 0;
+            Color c = Color::Lerp(Color::Lerp(cs[0], cs[1], fx), Color::Lerp(cs[3], cs[2], fx), fy);
+            v[j * 4 + i] = Make(xs[i], ys[j], us[i], vs[j], c, s);
+        }
     uint32_t idx[54];
     int n = 0;
     for (int j = 0; j < 3; ++j)
@@ -166,7 +183,7 @@ void DrawList2D::NineSlice(Rect2D d, const Sprite& sp, Color c, float borderScal
     Emit(v, 16, idx, 54);
 }
 
-void DrawList2D::Triangles(const UiVertex* verts, size_t nv, const uint32_t* indices, size_t ni, const Texture* tex) {
+void DrawList2D::Triangles(const MeshVertex2D* verts, size_t nv, const uint32_t* indices, size_t ni, const Texture* tex) {
     if (nv == 0 || ni < 3) return;
     if (alpha_ <= 0 && mask_ != Mask2D::WriteMask) return;
     int s = TextureSlot(tex);
@@ -187,22 +204,24 @@ void DrawList2D::Triangles(const UiVertex* verts, size_t nv, const uint32_t* ind
     ++items_;
 }
 
+void DrawList2D::Glyph(FontAtlas& font, float pixelSize, uint32_t cp, Vec2 pen, Color c) {
+    const wh::Glyph& g = font.GetGlyph(cp, pixelSize);
+    if (g.w <= 0 || g.h <= 0 || (alpha_ <= 0 && mask_ != Mask2D::WriteMask)) return;
+    int s = TextureSlot(font.AtlasTexture());
+    float k = g.scale;
+    Rect2D d{pen.x + g.bearingX * k, pen.y - g.bearingY * k, g.w * k, g.h * k};
+    const Vertex2D v[4] = {Make(d.x, d.y, g.u0, g.v0, c, s), Make(d.x + d.w, d.y, g.u1, g.v0, c, s),
+                           Make(d.x + d.w, d.y + d.h, g.u1, g.v1, c, s), Make(d.x, d.y + d.h, g.u0, g.v1, c, s)};
+    static const uint32_t idx[6] = {0, 1, 2, 0, 2, 3};
+    Emit(v, 4, idx, 6);
+}
+
 float DrawList2D::Text(FontAtlas& font, float pixelSize, std::string_view utf8, Vec2 origin, Color c) {
     float pen = origin.x;
-    const Texture* atlas = font.AtlasTexture();
     for (size_t i = 0; i < utf8.size();) {
         uint32_t cp = DecodeUtf8(utf8, i);
-        const Glyph& g = font.GetGlyph(cp, pixelSize);
-        if (g.w > 0 && g.h > 0 && (alpha_ > 0 || mask_ == Mask2D::WriteMask)) {
-            int s = TextureSlot(atlas);
-            float k = g.scale;
-            Rect2D d{pen + g.bearingX * k, origin.y - g.bearingY * k, g.w * k, g.h * k};
-            const Vertex2D v[4] = {Make(d.x, d.y, g.u0, g.v0, c, s), Make(d.x + d.w, d.y, g.u1, g.v0, c, s),
-                                   Make(d.x + d.w, d.y + d.h, g.u1, g.v1, c, s),
-                                   Make(d.x, d.y + d.h, g.u0, g.v1, c, s)};
-            static const uint32_t idx[6] = {0, 1, 2, 0, 2, 3};
-            Emit(v, 4, idx, 6);
-        }
+        Glyph(font, pixelSize, cp, {pen, origin.y}, c);
+        const wh::Glyph& g = font.GetGlyph(cp, pixelSize);
         pen += g.advance * g.scale;
     }
     return pen - origin.x;

@@ -35,7 +35,7 @@ struct Vertex2D {
 };
 
 /// A vertex as callers give it for custom meshes (gradient bands and the like).
-struct UiVertex {
+struct MeshVertex2D {
     Vec2 position;  ///< reference pixels
     Vec2 uv;
     Color color = Color::White();
@@ -51,6 +51,13 @@ struct Batch2D {
     const Texture* textures[MAX_TEXTURES] = {};
     int textureCount = 0;
     Mask2D mask = Mask2D::None;
+    bool clearMask = false;  ///< a new set of holes starts here: forget the earlier ones
+};
+
+/// Maps item coordinates to reference pixels: p' = (a·x + c·y + tx, b·x + d·y + ty).
+struct Transform2D {
+    float a = 1, b = 0, c = 0, d = 1, tx = 0, ty = 0;
+    Vec2 Apply(float x, float y) const { return {a * x + c * y + tx, b * x + d * y + ty}; }
 };
 
 struct Layer2D {
@@ -70,7 +77,12 @@ public:
     /// Multiplies the alpha of following items (fading groups nest).
     void PushAlpha(float a);
     void PopAlpha();
+    /// Starting WriteMask after other modes begins a fresh set of holes.
     void SetMask(Mask2D m);
+    /// Positions of following items go through `t` (rotated or scaled elements); the clip
+    /// rectangle stays in reference pixels.
+    void SetTransform(const Transform2D& t) { transform_ = t; }
+    void ResetTransform() { transform_ = {}; }
 
     /// A textured quad (nullptr texture: plain colour); `uv` picks a sub-rectangle.
     void Quad(Rect2D dst, const Texture* tex, Color c, Rect2D uv = {0, 0, 1, 1});
@@ -81,8 +93,13 @@ public:
     /// A sprite stretched over `dst` keeping its border unscaled (nine-slice); borders
     /// shrink evenly when `dst` is smaller than they are. `borderScale` scales the border.
     void NineSlice(Rect2D dst, const Sprite& s, Color c, float borderScale = 1);
+    /// The same with one colour per corner (top-left, top-right, bottom-right, bottom-left),
+    /// blended across the slices (a gradient over a nine-slice image).
+    void NineSliceColors(Rect2D dst, const Sprite& s, const Color corners[4], float borderScale = 1);
+    /// One glyph with its pen at `pen` on the baseline (callers that place text themselves).
+    void Glyph(FontAtlas& font, float pixelSize, uint32_t codepoint, Vec2 pen, Color c);
     /// Triangles of a custom mesh; indices refer to `verts`.
-    void Triangles(const UiVertex* verts, size_t vertexCount, const uint32_t* indices, size_t indexCount,
+    void Triangles(const MeshVertex2D* verts, size_t vertexCount, const uint32_t* indices, size_t indexCount,
                    const Texture* tex);
     /// One line of text whose baseline starts at `baselineLeft`; returns its advance width.
     float Text(FontAtlas& font, float pixelSize, std::string_view utf8, Vec2 baselineLeft, Color c);
@@ -105,11 +122,13 @@ private:
     std::vector<Rect2D> clips_;
     std::vector<float> alphas_;
     Rect2D clip_{-1e6f, -1e6f, 2e6f, 2e6f};
+    Transform2D transform_;
     float alpha_ = 1;
     Mask2D mask_ = Mask2D::None;
     int order_ = 0;
     size_t items_ = 0;
     bool newBatch_ = true;
+    bool clearNext_ = false;
 };
 
 /// Packs a colour into 8 bits per channel (r lowest), clamping each channel to 0..1.

@@ -79,6 +79,17 @@ FontAtlas* FontAtlas::Default() {
     return font.get();
 }
 
+FontAtlas* FontAtlas::Get(const std::string& path) {
+    if (path.empty()) return Default();
+    static auto* fonts = new std::map<std::string, std::unique_ptr<FontAtlas>>();
+    auto it = fonts->find(path);
+    if (it != fonts->end()) return it->second.get();
+    std::string error;
+    auto f = Open(path, error);
+    if (!f) Log::Error("{}", error);
+    return (*fonts)[path] = std::move(f), (*fonts)[path].get();
+}
+
 FontAtlas::~FontAtlas() = default;
 
 int FontAtlas::Bucket(float px) const {
@@ -98,7 +109,7 @@ const Glyph& FontAtlas::GetGlyph(uint32_t cp, float pixelSize) {
     Glyph g;
     FT_Face face = impl_->face;
     FT_Set_Pixel_Sizes(face, 0, FT_UInt(bucket));
-    if (FT_Load_Char(face, cp, FT_LOAD_RENDER) == 0) {
+    if (FT_Load_Char(face, cp, FT_LOAD_RENDER | FT_LOAD_NO_HINTING) == 0) {
         FT_Bitmap& bm = face->glyph->bitmap;
         int w = int(bm.width), h = int(bm.rows);
         if (penX_ + w + 1 > ATLAS_SIZE) {
@@ -123,7 +134,7 @@ const Glyph& FontAtlas::GetGlyph(uint32_t cp, float pixelSize) {
         g.v1 = float(penY_ + h) / ATLAS_SIZE;
         g.bearingX = float(face->glyph->bitmap_left);
         g.bearingY = float(face->glyph->bitmap_top);
-        g.advance = float(face->glyph->advance.x) / 64.0f;
+        g.advance = float(face->glyph->linearHoriAdvance) / 65536.0f;
         if (w > 0) {
             penX_ += w + 1;
             rowH_ = std::max(rowH_, h);

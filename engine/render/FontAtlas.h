@@ -25,6 +25,9 @@ public:
     static std::unique_ptr<FontAtlas> Open(const std::string& path, std::string& error);
     /// The game's font (the one found at configure time), opened once; nullptr when missing.
     static FontAtlas* Default();
+    /// The font at `path` (empty: the default), opened once and kept; nullptr (and an error
+    /// line, once) when it cannot be read.
+    static FontAtlas* Get(const std::string& path);
     ~FontAtlas();
 
     /// The glyph of `codepoint` at `pixelSize`, rendering it into the atlas on first use.

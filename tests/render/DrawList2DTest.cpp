@@ -120,7 +120,7 @@ TEST(DrawList2D, GradientCornersBecomeVertexColours) {
 
 TEST(DrawList2D, CustomMeshWithABadIndexIsDroppedWithAnError) {
     DrawList2D d;
-    const UiVertex v[3] = {{{0, 0}, {0, 0}}, {{1, 0}, {0, 0}}, {{0, 1}, {0, 0}}};
+    const MeshVertex2D v[3] = {{{0, 0}, {0, 0}}, {{1, 0}, {0, 0}}, {{0, 1}, {0, 0}}};
     const uint32_t good[3] = {0, 1, 2}, bad[3] = {0, 1, 7};
     d.Triangles(v, 3, good, 3, nullptr);
     LogCapture log;

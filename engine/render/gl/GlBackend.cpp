@@ -419,6 +419,7 @@ void GlBackend::DrawLayer(const DrawList2D& ui, const Layer2D& layer, int, int) 
     glClear(GL_STENCIL_BUFFER_BIT);
     for (uint32_t b = layer.firstBatch; b < layer.firstBatch + layer.batchCount; ++b) {
         const Batch2D& batch = ui.Batches()[b];
+        if (batch.clearMask) glClear(GL_STENCIL_BUFFER_BIT);
         if (batch.indexCount == 0) continue;
         for (int i = 0; i < batch.textureCount; ++i) {
             glActiveTexture(GLenum(GL_TEXTURE0 + i));
