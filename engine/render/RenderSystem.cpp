@@ -115,9 +115,10 @@ const FrameList& RenderSystem::BuildFrame() {
 }
 
 void RenderSystem::RenderPhase() {
-    BuildFrame();
     drewLast_ = false;
+    // Frames nobody looks at are not built: headless runs pay nothing for drawing.
     if ((everyFrame_ || captureNext_) && target_.width > 0 && target_.height > 0) {
+        BuildFrame();
         backend_->Execute(frame_, target_);
         drewLast_ = true;
         captureNext_ = false;
