@@ -1,19 +1,32 @@
 #include "app/GameModules.h"
 
 #include <cstdio>
+#include <iostream>
 #include <vector>
 
+#include "app/ContentCheck.h"
+#include "app/PrefsCommand.h"
 #include "app/Scenes.h"
+#include "app/SettingManager.h"
 #include "engine/core/Log.h"
 #include "engine/driver/Driver.h"
 #include "engine/platform/Window.h"
+#include "engine/prefs/Prefs.h"
 #include "engine/render/ArtCache.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/gl/GlBackend.h"
+#include "progress/ProgressModule.h"
+#include "skins/SkinContent.h"
 
 namespace wordhook {
 namespace GameModules {
 namespace {
+// Content types every run and every content check must know.
+void RegisterContentTypes() {
+    SettingManager::AddContentValidator();
+    ProgressModule::RegisterContent();
+    RegisterSkinContent();
+}
 
 // The renderer and, for screenshots and --render gl, the hidden offscreen window whose GL
 // context it draws with. The window goes after the renderer (its context must outlive it).
@@ -87,12 +100,35 @@ int RegisterRenderer(wh::Runtime& rt, const Options& o) {
 }  // namespace
 
 int Register(wh::Runtime& rt, const Options& o) {
+    RegisterContentTypes();
+    // The game refuses to start on content errors, with the content check's own lines.
+    wh::ContentErrors errors = CheckContent(rt.Config().contentDir);
+    if (!errors.Empty()) {
+        for (auto& e : errors.List()) std::fprintf(stderr, "%s\n", e.Text().c_str());
+        std::fprintf(stderr, "wordhook: %zu content error(s) in %s; run `wordhook content check`\n",
+                     errors.Count(), rt.Config().contentDir.c_str());
+        return 1;
+    }
+    wh::Prefs::OpenForRuntime(rt, rt.Config().dataDir);
+    SettingManager::RegisterResource(rt);
+    if (int rc = ProgressModule::Register(rt); rc != 0) return rc;
     RegisterScenes(rt);
+    // The renderer goes last: its render-phase hook must follow every other module's.
     return RegisterRenderer(rt, o);
 }
 
-int RunSubcommand(const Options& o, const wh::RuntimeConfig& /*cfg*/) {
-    std::fprintf(stderr, "wordhook: unknown subcommand \"%s\" (see --help)\n", o.subcommand[0].c_str());
+int RunSubcommand(const Options& o, const wh::RuntimeConfig& cfg) {
+    const auto& sub = o.subcommand;
+    if (sub[0] == "prefs") return RunPrefsCommand({sub.begin() + 1, sub.end()}, cfg.dataDir, std::cout, std::cerr);
+    if (sub[0] == "content") {
+        if (sub.size() != 2 || sub[1] != "check") {
+            std::fprintf(stderr, "usage: wordhook content check\n");
+            return 1;
+        }
+        RegisterContentTypes();
+        return RunContentCheck(cfg.contentDir, std::cout, std::cerr);
+    }
+    std::fprintf(stderr, "wordhook: unknown subcommand \"%s\" (see --help)\n", sub[0].c_str());
     return 1;
 }
 

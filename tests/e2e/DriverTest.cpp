@@ -1,0 +1,132 @@
+// The real game binary, driven headless through its JSON Lines driver.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <nlohmann/json.hpp>
+
+#include "tests/support/Process.h"
+
+using nlohmann::json;
+using whtest::RunWordhook;
+
+namespace {
+
+std::vector<json> JsonLines(const whtest::ProcessResult& r) {
+    std::vector<json> out;
+    for (auto& l : r.lines) out.push_back(json::parse(l));
+    return out;
+}
+
+TEST(Driver, StateAfterFramesAndQuit) {
+    auto r = RunWordhook({"--headless", "--script", "-"},
+                         "{\"cmd\":\"frames\",\"n\":3}\n{\"cmd\":\"state\"}\n{\"cmd\":\"quit\"}\n"
+                         "{\"cmd\":\"state\"}\n");
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    auto lines = JsonLines(r);
+    ASSERT_EQ(lines.size(), 1u) << "nothing runs after quit";
+    const json& st = lines[0];
+    EXPECT_EQ(st["frame"], 3);
+    EXPECT_EQ(st["scene"]["buildIndex"], 0);
+    EXPECT_TRUE(st["scene"]["name"].is_string());
+    EXPECT_NEAR(st["time"]["real"].get<double>(), 3.0 / 60, 1e-9);
+    EXPECT_EQ(st["time"]["scale"], 1.0);
+    EXPECT_TRUE(st["log"].is_array());
+}
+
+TEST(Driver, BadLinesGiveErrorLinesAndExitCodeTwo) {
+    struct Case {
+        const char* line;
+        const char* error;
+    };
+    const Case cases[] = {
+        {"not json", "not a JSON object"},
+        {"[1,2]", "not a JSON object"},
+        {"{\"n\":3}", "missing string field \"cmd\""},
+        {"{\"cmd\":\"jump\"}", "unknown command \"jump\""},
+        {"{\"cmd\":\"frames\"}", "missing field \"n\""},
+        {"{\"cmd\":\"frames\",\"n\":\"3\"}", "must be a whole number"},
+        {"{\"cmd\":\"frames\",\"n\":-1}", "between 0 and"},
+        {"{\"cmd\":\"wait\",\"seconds\":-2}", "between 0 and"},
+        {"{\"cmd\":\"focus\",\"value\":1}", "must be true or false"},
+    };
+    std::string script;
+    for (auto& c : cases) script += std::string(c.line) + "\n";
+    script += "{\"cmd\":\"frames\",\"n\":2}\n{\"cmd\":\"state\"}\n";
+    auto r = RunWordhook({"--headless", "--script", "-"}, script);
+    EXPECT_EQ(r.exitCode, 2);
+    auto lines = JsonLines(r);
+    ASSERT_EQ(lines.size(), std::size(cases) + 1);
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        EXPECT_EQ(lines[i]["line"], int(i + 1)) << cases[i].line;
+        EXPECT_NE(lines[i]["error"].get<std::string>().find(cases[i].error), std::string::npos)
+            << cases[i].line << " gave " << lines[i]["error"];
+    }
+    EXPECT_EQ(lines.back()["frame"], 2) << "the run goes on after errors";
+}
+
+TEST(Driver, WaitStepsWholeFramesWhateverTheScale) {
+    auto r = RunWordhook({"--headless", "--script", "-"},
+                         "{\"cmd\":\"wait\",\"seconds\":1.5}\n{\"cmd\":\"wait\",\"seconds\":0.1}\n"
+                         "{\"cmd\":\"state\"}\n");
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(JsonLines(r)[0]["frame"], 96);
+}
+
+TEST(Driver, SameScriptAndSeedGiveTheSameStateLines) {
+    std::string script = "{\"cmd\":\"frames\",\"n\":30}\n{\"cmd\":\"state\"}\n"
+                         "{\"cmd\":\"focus\",\"value\":false}\n{\"cmd\":\"focus\",\"value\":true}\n"
+                         "{\"cmd\":\"wait\",\"seconds\":2}\n{\"cmd\":\"state\"}\n";
+    auto a = RunWordhook({"--headless", "--seed", "7", "--script", "-"}, script);
+    auto b = RunWordhook({"--seed", "7", "--headless", "--script", "-"}, script);
+    ASSERT_EQ(a.exitCode, 0) << a.err;
+    EXPECT_EQ(a.out, b.out);
+    EXPECT_EQ(a.lines.size(), 2u);
+}
+
+TEST(Driver, ScriptFromAFileAndMissingFile) {
+    std::string dir = whtest::TempDir("script");
+    std::string path = dir + "/s.jsonl";
+    FILE* f = fopen(path.c_str(), "w");
+    fputs("{\"cmd\":\"frames\",\"n\":1}\n{\"cmd\":\"state\"}\n", f);
+    fclose(f);
+    auto r = RunWordhook({"--headless", "--script", path});
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.lines.size(), 1u);
+    auto missing = RunWordhook({"--headless", "--script", dir + "/nope.jsonl"});
+    EXPECT_EQ(missing.exitCode, 1);
+    EXPECT_NE(missing.err.find("cannot read the script"), std::string::npos);
+}
+
+TEST(Cli, DataDirThatCannotBeCreatedOrWrittenStopsWithExitOne) {
+    std::string dir = whtest::TempDir("datadir");
+    std::string file = dir + "/plain-file";
+    FILE* f = fopen(file.c_str(), "w");
+    fclose(f);
+    auto r = RunWordhook({"--headless", "--data-dir", file + "/sub", "--script", "-"}, "");
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_NE(r.err.find("cannot create the data folder"), std::string::npos) << r.err;
+    std::string ro = dir + "/readonly";
+    mkdir(ro.c_str(), 0555);
+    if (geteuid() != 0) {  // root may write anywhere
+        auto w = RunWordhook({"--headless", "--data-dir", ro, "--script", "-"}, "");
+        EXPECT_EQ(w.exitCode, 1);
+        EXPECT_NE(w.err.find("not writable"), std::string::npos) << w.err;
+    }
+}
+
+TEST(Cli, HelpVersionAndBadFlags) {
+    auto help = RunWordhook({"--help"});
+    EXPECT_EQ(help.exitCode, 0);
+    EXPECT_NE(help.out.find("--data-dir"), std::string::npos);
+    auto version = RunWordhook({"--version"});
+    EXPECT_EQ(version.exitCode, 0);
+    EXPECT_EQ(version.out.rfind("wordhook ", 0), 0u);
+    for (std::vector<std::string> bad : {std::vector<std::string>{"--seed", "x"}, {"--frames"},
+                                         {"--bogus"}, {"--size", "10"}, {"--headless"}}) {
+        auto r = RunWordhook(bad);
+        EXPECT_EQ(r.exitCode, 1) << bad[0];
+        EXPECT_FALSE(r.err.empty());
+    }
+}
+
+}  // namespace

@@ -1,0 +1,27 @@
+#pragma once
+// Runs the real wordhook binary for end-to-end tests: arguments, a script on standard
+// input, standard output captured line by line, the exit code.
+#include <string>
+#include <vector>
+
+namespace whtest {
+
+struct ProcessResult {
+    int exitCode = -1;
+    std::string out;                 ///< everything on standard output
+    std::string err;                 ///< everything on standard error
+    std::vector<std::string> lines;  ///< standard output split into lines
+};
+
+/// Path of the built game binary.
+std::string WordhookBinary();
+/// Runs `program args…` with `input` on standard input; env entries "K=V" are added.
+ProcessResult RunProcess(const std::string& program, const std::vector<std::string>& args,
+                         const std::string& input = {}, const std::vector<std::string>& env = {});
+/// Runs the game binary.
+ProcessResult RunWordhook(const std::vector<std::string>& args, const std::string& input = {},
+                          const std::vector<std::string>& env = {});
+/// A fresh empty folder under the test's temporary area.
+std::string TempDir(const std::string& name);
+
+}  // namespace whtest
