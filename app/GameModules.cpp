@@ -15,6 +15,9 @@
 #include "engine/render/ArtCache.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/gl/GlBackend.h"
+#if WORDHOOK_HAS_UI
+#include "engine/render/UiRenderer.h"
+#endif
 #include "progress/ProgressModule.h"
 #include "skins/SkinContent.h"
 
@@ -93,6 +96,9 @@ int RegisterRenderer(wh::Runtime& rt, const Options& o) {
         std::string error;
         if (!r.SavePng(path, error)) throw wh::DriverError(error);
     });
+#if WORDHOOK_HAS_UI
+    wh::InstallUiDrawing(*m.renderer);  // the toolkit's elements, in every drawn frame
+#endif
     // Last of every render-phase hook, so layout has run when the frame is built.
     m.renderer->Install(rt);
     return 0;
