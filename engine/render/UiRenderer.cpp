@@ -95,7 +95,7 @@ void DrawMesh(const UiDrawItem& it, DrawList2D& out) {
     out.Triangles(verts.data(), verts.size(), idx.data(), idx.size(), nullptr);
 }
 
-void DrawItem(const UiDrawItem& it, DrawList2D& out) {
+void DrawOne(const UiDrawItem& it, DrawList2D& out) {
     switch (it.kind) {
         case Graphic::Kind::Image: DrawImage(it, out); break;
         case Graphic::Kind::Text: DrawText(it, out); break;
@@ -119,10 +119,10 @@ void DrawUiItems(const UiDrawList& list, DrawList2D& out) {
                 out.Quad(FlipRect(c.localRect), sprite ? sprite->texture.get() : nullptr, Color::White());
             }
             out.SetMask(Mask2D::OutsideMask);
-            DrawItem(it, out);
+            DrawOne(it, out);
             out.SetMask(Mask2D::None);
         } else {
-            DrawItem(it, out);
+            DrawOne(it, out);
         }
         if (it.clipped) out.PopClip();
     }
