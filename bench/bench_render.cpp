@@ -8,10 +8,16 @@
 
 #include "engine/core/Runtime.h"
 #include "engine/platform/Window.h"
+#include "engine/render/ArtCache.h"
 #include "engine/render/FontAtlas.h"
 #include "engine/render/RenderComponents.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/gl/GlBackend.h"
+#if WORDHOOK_HAS_UI
+#include "engine/render/UiRenderer.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/UiFactory.h"
+#endif
 
 namespace {
 using namespace wh;
@@ -45,7 +51,10 @@ struct Scene {
     Sprite panel;
 
     explicit Scene(std::unique_ptr<RenderBackend> backend) {
-        rt = std::make_unique<Runtime>();
+        RuntimeConfig cfg;
+        cfg.contentDir = WORDHOOK_CONTENT;
+        rt = std::make_unique<Runtime>(cfg);
+        Assets::SetContentDir(cfg.contentDir);
         rt->RegisterScene("Bench", 0, [](wh::Scene&) {});
         rt->Start();
         renderer = std::make_unique<RenderSystem>(std::move(backend));
@@ -132,6 +141,28 @@ void BM_FrameGlBackend(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_FrameGlBackend)->Unit(benchmark::kMillisecond);
+
+#if WORDHOOK_HAS_UI
+// The same frame with the UI toolkit's own elements: its draw list plus our drawing of it.
+void BM_FrameNullBackendToolkitUi(benchmark::State& state) {
+    Scene s(nullptr);
+    s.renderer->RemoveSource2D(1);
+    Object* canvas = UiFactory::CreateCanvas("Canvas");
+    for (int i = 0; i < 200; ++i) {
+        Vec2 p{float(i % 10) * 100 - 450, float(i / 10) * 90 - 900};
+        if (i % 10 >= 7) {
+            UiFactory::CreateText("label", canvas, "12", 32, p, {100, 40});
+        } else {
+            Image* img = UiFactory::CreateImage("img", canvas, "art/ui/panel.svg", Color::White(), p, {90, 80});
+            if (i % 10 < 4) img->SetType(Image::Type::Sliced);
+        }
+    }
+    InstallUiDrawing(*s.renderer);
+    for (auto _ : state) s.renderer->RenderPhase();
+    Report(state, *s.renderer);
+}
+BENCHMARK(BM_FrameNullBackendToolkitUi)->Unit(benchmark::kMicrosecond);
+#endif
 
 }  // namespace
 
