@@ -29,6 +29,13 @@ void RegisterContentTypes() {
     SettingManager::AddContentValidator();
     ProgressModule::RegisterContent();
     RegisterSkinContent();
+    // Every SVG must state its size (and a sound nine-slice border) for layout in every mode.
+    AddContentValidator("art", [](const std::string& dir, wh::ContentErrors& errors) {
+        std::vector<std::pair<std::string, std::string>> bad;
+        int n = wh::ArtCache::ValidateFolder(dir, bad);
+        for (auto& [file, reason] : bad) errors.Add(file, "svg", reason);
+        return std::to_string(n) + " SVG files";
+    });
 }
 
 // The renderer and, for screenshots and --render gl, the hidden offscreen window whose GL

@@ -221,6 +221,17 @@ int ArtCache::PrepareFolder(const std::string& folder, std::vector<std::string>&
     return errors.empty() ? made : -1;
 }
 
+int ArtCache::ValidateFolder(const std::string& folder, std::vector<std::pair<std::string, std::string>>& errors) {
+    auto files = SvgFiles(folder);
+    for (auto& svg : files) {
+        SvgInfo info;
+        std::string error;
+        if (!ReadSvgInfo(svg, info, error))
+            errors.emplace_back(fs::relative(svg, folder).string(), error);
+    }
+    return int(files.size());
+}
+
 int ArtCache::BakeFolder(const std::string& folder, const std::string& outDir, std::vector<std::string>& errors) {
     auto savedRead = g_readDirs;
     auto savedWrite = g_writeDir;

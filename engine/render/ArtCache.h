@@ -39,6 +39,9 @@ public:
     /// Makes sure every SVG under `folder` has a cached PNG; returns the number rasterised,
     /// or -1 with every failure in `errors`.
     static int PrepareFolder(const std::string& folder, std::vector<std::string>& errors);
+    /// Reads the root element of every SVG under `folder`; returns how many there are and
+    /// adds (file relative to `folder`, reason) for each that is unreadable or malformed.
+    static int ValidateFolder(const std::string& folder, std::vector<std::pair<std::string, std::string>>& errors);
     /// Rasterises every SVG under `folder` into `outDir` (the build step); same result.
     static int BakeFolder(const std::string& folder, const std::string& outDir, std::vector<std::string>& errors);
 };

@@ -76,7 +76,8 @@ const FrameList& RenderSystem::BuildFrame() {
     auto& world = RenderWorld::Get();
     for (auto& [id, fn] : sources_) fn(ui_);
 
-    std::vector<Camera*> cams = world.cameras;
+    std::vector<Camera*>& cams = cameras_;  // reused: no allocation per frame
+    cams = world.cameras;
     std::stable_sort(cams.begin(), cams.end(), [](Camera* a, Camera* b) {
         return a->Depth() != b->Depth() ? a->Depth() < b->Depth() : a->Sequence() < b->Sequence();
     });

@@ -69,6 +69,7 @@ private:
     void BuildCamera(Camera* cam, CameraPass& pass);
     std::unique_ptr<RenderBackend> backend_;
     FrameList frame_;
+    std::vector<Camera*> cameras_;
     DrawList2D ui_;
     std::vector<std::pair<int, std::function<void(DrawList2D&)>>> sources_;
     int nextSource_ = 1;

@@ -126,6 +126,17 @@ TEST_F(Art, MissingBrokenOrEscapingArtIsAnErrorNamingTheFile) {
     }
 }
 
+TEST_F(Art, ValidatingAFolderListsEveryBadSvg) {
+    Write("art/good.svg", RedSvg(8, 8));
+    Write("art/sub/nosize.svg", "<svg></svg>");
+    Write("art/slice.svg", RedSvg(8, 8, "data-slice=\"9 0 9 0\""));
+    std::vector<std::pair<std::string, std::string>> errors;
+    EXPECT_EQ(ArtCache::ValidateFolder((root_ / "content").string(), errors), 3);
+    ASSERT_EQ(errors.size(), 2u);
+    EXPECT_EQ(errors[0].first, "art/slice.svg");
+    EXPECT_EQ(errors[1].first, "art/sub/nosize.svg");
+}
+
 TEST_F(Art, TheShippedArtIsInTheBuildCache) {
     ArtCache::Configure({ArtCache::BuildCacheDir()}, (root_ / "cache").string());
     std::vector<std::string> errors;
