@@ -50,7 +50,9 @@ public:
 /// Pixels are loaded only when the renderer draws pixels; sizes always.
 class Assets {
 public:
+    /// Where relative art paths start (the runtime's content folder).
     static void SetContentDir(std::string dir);
+    /// The content folder in use.
     static const std::string& ContentDir();
     /// Loads pixels from now on (the GL backend is active); sizes are always loaded.
     static void SetLoadPixels(bool on);

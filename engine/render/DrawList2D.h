@@ -57,6 +57,7 @@ struct Batch2D {
 /// Maps item coordinates to reference pixels: p' = (a·x + c·y + tx, b·x + d·y + ty).
 struct Transform2D {
     float a = 1, b = 0, c = 0, d = 1, tx = 0, ty = 0;
+    /// The transformed point.
     Vec2 Apply(float x, float y) const { return {a * x + c * y + tx, b * x + d * y + ty}; }
 };
 
@@ -73,15 +74,18 @@ public:
     void SetLayer(int order);
     /// Clips following items to `r` intersected with the current clip.
     void PushClip(Rect2D r);
+    /// Restores the clip before the matching PushClip.
     void PopClip();
     /// Multiplies the alpha of following items (fading groups nest).
     void PushAlpha(float a);
+    /// Restores the alpha before the matching PushAlpha.
     void PopAlpha();
     /// Starting WriteMask after other modes begins a fresh set of holes.
     void SetMask(Mask2D m);
     /// Positions of following items go through `t` (rotated or scaled elements); the clip
     /// rectangle stays in reference pixels.
     void SetTransform(const Transform2D& t) { transform_ = t; }
+    /// Back to reference pixels.
     void ResetTransform() { transform_ = {}; }
 
     /// A textured quad (nullptr texture: plain colour); `uv` picks a sub-rectangle.
@@ -104,10 +108,12 @@ public:
     /// One line of text whose baseline starts at `baselineLeft`; returns its advance width.
     float Text(FontAtlas& font, float pixelSize, std::string_view utf8, Vec2 baselineLeft, Color c);
 
+    /// Vertices, indices, batches and layers for backends and tests.
     const std::vector<Vertex2D>& Vertices() const { return vertices_; }
     const std::vector<uint32_t>& Indices() const { return indices_; }
     const std::vector<Batch2D>& Batches() const { return batches_; }
     const std::vector<Layer2D>& Layers() const { return layers_; }
+    /// Quads, glyphs and meshes added since Clear.
     size_t ItemCount() const { return items_; }
 
 private:

@@ -37,7 +37,9 @@ public:
     /// Ascender and line height in pixels at `pixelSize`.
     float Ascender(float pixelSize) const;
     float LineHeight(float pixelSize) const;
+    /// The atlas texture (white, coverage in alpha).
     const Texture* AtlasTexture() const { return atlas_.get(); }
+    /// The atlas as a shared texture (world materials).
     const std::shared_ptr<Texture>& SharedAtlas() const { return atlas_; }
 
 private:

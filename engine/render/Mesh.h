@@ -17,6 +17,7 @@ struct Vertex {
 
 class Mesh {
 public:
+    /// An empty mesh (draws nothing).
     Mesh() = default;
     ~Mesh();
     Mesh(const Mesh&) = delete;
@@ -24,7 +25,9 @@ public:
 
     /// Replaces the geometry; indices are triangles (three per face) into `vertices`.
     void Set(std::vector<Vertex> vertices, std::vector<uint32_t> indices);
+    /// The vertices.
     const std::vector<Vertex>& Vertices() const { return vertices_; }
+    /// Triangle indices, three per triangle.
     const std::vector<uint32_t>& Indices() const { return indices_; }
     /// Bumped by every change; backends re-upload when it differs from what they hold.
     uint32_t Version() const { return version_; }

@@ -88,6 +88,7 @@ public:
     virtual void Execute(const FrameList& frame, const RenderTarget& target) = 0;
     /// The last offscreen frame as RGBA8, top row first; false and `error` when unavailable.
     virtual bool ReadPixels(std::vector<uint8_t>& rgba, int& w, int& h, std::string& error) = 0;
+    /// Counts of the last executed frame.
     const FrameStats& Stats() const { return stats_; }
 
 protected:
@@ -103,7 +104,9 @@ public:
     bool ReadPixels(std::vector<uint8_t>& rgba, int& w, int& h, std::string& error) override;
     /// Slots handed out so far (tests: a texture used twice is uploaded once).
     uint32_t TextureSlots() const { return nextTexture_ - 1; }
+    /// Mesh slots handed out so far.
     uint32_t MeshSlots() const { return nextMesh_ - 1; }
+    /// The target of the last executed frame.
     const RenderTarget& LastTarget() const { return last_; }
 
 private:

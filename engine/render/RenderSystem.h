@@ -28,10 +28,12 @@ public:
     RenderSystem& operator=(const RenderSystem&) = delete;
     /// The live renderer; asserts when none exists.
     static RenderSystem& Get();
+    /// True while a renderer exists.
     static bool Exists();
 
     /// Adds the render-phase hook; call once after every other module registered its hooks.
     void Install(Runtime& rt);
+    /// The backend in use.
     RenderBackend& Backend() { return *backend_; }
     /// Replaces the backend (the window's GL context arrived); nullptr: the null backend.
     void SetBackend(std::unique_ptr<RenderBackend> backend);
@@ -40,9 +42,11 @@ public:
 
     /// Draw every frame (window, --render gl) or only frames asked for with CaptureNextFrame.
     void SetDrawEveryFrame(bool on) { everyFrame_ = on; }
+    /// True when every frame is drawn.
     bool DrawEveryFrame() const { return everyFrame_; }
     /// Where frames go; a zero size (a minimised window) skips drawing, never fails.
     void SetTarget(RenderTarget t) { target_ = t; }
+    /// The target of the next drawn frame.
     const RenderTarget& Target() const { return target_; }
     /// Draws the next built frame even when not drawing every frame (screenshots).
     void CaptureNextFrame() { captureNext_ = true; }
@@ -53,13 +57,16 @@ public:
     DrawList2D& UI() { return ui_; }
     /// Adds a function that fills the 2D list while the frame is built; returns an id.
     int AddSource2D(std::function<void(DrawList2D&)> source);
+    /// Removes a source added with AddSource2D.
     void RemoveSource2D(int id);
 
     /// Builds the frame from the scene (the render phase calls it; tests may too).
     const FrameList& BuildFrame();
     /// Builds and, when drawing is on or a capture is pending, draws the frame.
     void RenderPhase();
+    /// The last built frame.
     const FrameList& Frame() const { return frame_; }
+    /// Draw calls and uploads of the last drawn frame.
     const FrameStats& Stats() const { return backend_->Stats(); }
 
     /// Writes the last drawn offscreen frame to a PNG (alpha opaque); false and `error`.

@@ -14,6 +14,7 @@ namespace wh {
 struct SliceBorder {
     float left = 0, bottom = 0, right = 0, top = 0;
     constexpr bool operator==(const SliceBorder&) const = default;
+    /// True when no side has a border.
     bool Empty() const { return left <= 0 && bottom <= 0 && right <= 0 && top <= 0; }
 };
 
@@ -21,6 +22,7 @@ enum class TextureWrap { Clamp, Repeat };
 
 class Texture {
 public:
+    /// An empty texture (0×0); use the factories.
     Texture() = default;
     ~Texture();
     Texture(const Texture&) = delete;
@@ -35,20 +37,30 @@ public:
     /// The shared 1×1 white texture used where a material names no texture.
     static const std::shared_ptr<Texture>& White();
 
+    /// Size in pixels.
     int Width() const { return width_; }
     int Height() const { return height_; }
     /// Where the pixels came from (the SVG or PNG path), for messages.
     const std::string& Source() const { return source_; }
+    /// Names where the pixels came from.
     void SetSource(std::string s) { source_ = std::move(s); }
+    /// False for size-only textures.
     bool HasPixels() const { return !pixels_.empty(); }
+    /// RGBA8, row 0 at the top.
     const std::vector<uint8_t>& Pixels() const { return pixels_; }
     /// Writable pixels; call MarkDirty() after changing them so the backend re-uploads.
     std::vector<uint8_t>& MutablePixels() { return pixels_; }
+    /// Asks backends to upload the pixels again.
     void MarkDirty() { ++version_; }
+    /// Bumped by every change.
     uint32_t Version() const { return version_; }
+    /// Clamp or repeat at the edges.
     TextureWrap Wrap() const { return wrap_; }
+    /// Sets the wrap mode.
     void SetWrap(TextureWrap w) { wrap_ = w; ++version_; }
+    /// Linear (true) or nearest filtering.
     bool Linear() const { return linear_; }
+    /// Sets the filtering.
     void SetLinear(bool on) { linear_ = on; ++version_; }
 
     /// Backend slot (0: not uploaded); only backends touch it.
