@@ -1,0 +1,12 @@
+#pragma once
+// The content check's entry for hook structures and stars.
+#include <string>
+#include <vector>
+
+namespace wh {
+
+/// Loads and validates contentDir/hooks/*.json and contentDir/stars/*.json; appends one
+/// "file: field: reason" line per problem and returns true when there is none.
+bool CheckHookAndStarContent(const std::string& contentDir, std::vector<std::string>& errors);
+
+}  // namespace wh
