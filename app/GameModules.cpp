@@ -5,12 +5,14 @@
 #include "app/Scenes.h"
 #include "engine/core/Log.h"
 #include "engine/driver/Driver.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/platform/Window.h"
 
 namespace wordhook {
 namespace GameModules {
 
 int Register(wh::Runtime& rt, const Options& /*o*/) {
+    wh::PhysicsWorld::Install();  // steps in the runtime's fixed steps from now on
     RegisterScenes(rt);
     return 0;
 }

@@ -238,6 +238,11 @@ bool PhysicsWorld::OverlapCallback::ReportFixture(b2Fixture* f) {
     if (!c->Live() || !c->IsActiveAndEnabled()) return true;  // destroyed: gone from queries at once
     if (Rigidbody2D* b = c->AttachedRigidbody(); b && !b->Live()) return true;
     if (!filter->Accepts(c->Layer(), c->IsTrigger())) return true;
+    // The tree's boxes are padded; a tight box test first spares most exact tests.
+    b2AABB mine, theirs;
+    source->GetShape()->ComputeAABB(&mine, source->GetBody()->GetTransform(), 0);
+    f->GetShape()->ComputeAABB(&theirs, f->GetBody()->GetTransform(), 0);
+    if (!b2TestOverlap(mine, theirs)) return true;
     if (!b2TestOverlap(source->GetShape(), 0, f->GetShape(), 0, source->GetBody()->GetTransform(),
                        f->GetBody()->GetTransform()))
         return true;
