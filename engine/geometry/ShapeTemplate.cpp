@@ -349,10 +349,15 @@ bool LoadShapeTemplates(const std::string& dir, ShapeTemplate::Kind kind, std::v
     return ok;
 }
 
-bool CheckHookAndStarContent(const std::string& contentDir, std::vector<std::string>& errors) {
+bool CheckHookAndStarContent(const std::string& contentDir, std::vector<std::string>& errors,
+                             std::vector<std::string>* hookIds, std::vector<std::string>* starIds) {
     std::vector<ShapeTemplate> hooks, stars;
     bool a = LoadShapeTemplates(contentDir + "/hooks", ShapeTemplate::Kind::Hook, hooks, errors);
     bool b = LoadShapeTemplates(contentDir + "/stars", ShapeTemplate::Kind::Star, stars, errors);
+    for (auto& h : hooks)
+        if (hookIds) hookIds->push_back(h.id);
+    for (auto& s : stars)
+        if (starIds) starIds->push_back(s.id);
     return a && b;
 }
 

@@ -60,7 +60,9 @@ void Collider2D::Attach() {
         rb->colliders_.push_back(this);
     } else {
         Vec3 p = GetObject()->WorldPosition();
-        ownBody_ = world_->CreateFixedBody(p.XY(), GetObject()->WorldRotation().ZDegrees() * DEG2RAD);
+        syncedPosition_ = p.XY();
+        syncedAngle_ = GetObject()->WorldRotation().ZDegrees();
+        ownBody_ = world_->CreateFixedBody(p.XY(), syncedAngle_ * DEG2RAD);
     }
     if (std::find(world_->colliders_.begin(), world_->colliders_.end(), this) == world_->colliders_.end())
         world_->colliders_.push_back(this);
@@ -88,6 +90,17 @@ void Collider2D::Forget() {
     body_ = nullptr;
     ownBody_ = nullptr;
     world_ = nullptr;
+}
+
+void Collider2D::PullTransform() {
+    if (!ownBody_) return;
+    Object* o = GetObject();
+    Vec2 p = o->WorldPosition().XY();
+    float a = o->WorldRotation().ZDegrees();
+    if ((p == syncedPosition_ && a == syncedAngle_) || !IsFinite(p) || !std::isfinite(a)) return;
+    ownBody_->SetTransform({p.x, p.y}, a * DEG2RAD);
+    syncedPosition_ = p;
+    syncedAngle_ = a;
 }
 
 void Collider2D::CreateFixtures() {

@@ -98,6 +98,7 @@ private:
     void DestroyFixtures();
     void ApplyFilterAndMaterial();
     void Forget();  // the world went away
+    void PullTransform();
     b2Body* NativeBody() const;
 
     ColliderDef def_;
@@ -107,6 +108,8 @@ private:
     PhysicsWorld* world_ = nullptr;
     std::vector<b2Fixture*> fixtures_;
     mutable uint32_t queryStamp_ = 0;
+    Vec2 syncedPosition_;  // own fixed body: the object's pose when it was placed
+    float syncedAngle_ = 0;
 };
 
 }  // namespace wh

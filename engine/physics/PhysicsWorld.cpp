@@ -115,10 +115,16 @@ void PhysicsWorld::SweepDead() {
 void PhysicsWorld::Step(float dt) {
     if (!(dt > 0)) return;
     SweepDead();
+    SyncTransforms();
     for (Rigidbody2D* b : bodies_) b->BeforeStep(dt);
     world_->Step(dt, VELOCITY_ITERATIONS, POSITION_ITERATIONS);
     for (Rigidbody2D* b : bodies_) b->AfterStep();
     DeliverNotices();
+}
+
+void PhysicsWorld::SyncTransforms() {
+    for (Rigidbody2D* b : bodies_) b->PullTransform();
+    for (Collider2D* c : colliders_) c->PullTransform();
 }
 
 // ---------------------------------------------------------------- notices

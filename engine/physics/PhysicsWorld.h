@@ -40,6 +40,9 @@ public:
     /// One step of `dt` seconds: dead colliders and bodies leave, pending moves become
     /// velocities, Box2D steps, moves are zeroed, poses go to the transforms, notices go out.
     void Step(float dt);
+    /// Moves bodies whose objects were moved through their transforms to the objects' poses
+    /// (Step does it first; call it before querying right after placing objects).
+    void SyncTransforms();
     /// Delivers queued collision notices to live components (outside any step).
     void DeliverNotices();
 

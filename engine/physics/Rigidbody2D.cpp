@@ -54,6 +54,8 @@ void Rigidbody2D::EnsureBody() {
     d.userData.pointer = reinterpret_cast<uintptr_t>(this);
     body_ = world_->world_->CreateBody(&d);
     world_->bodies_.push_back(this);
+    syncedPosition_ = p.XY();
+    syncedAngle_ = o->WorldRotation().ZDegrees();
     ApplyMass();
 }
 
@@ -271,6 +273,23 @@ void Rigidbody2D::SyncTransform() {
     b2Vec2 p = body_->GetPosition();
     o->SetWorldPosition({p.x, p.y, o->WorldPosition().z});
     o->SetWorldRotation(Quat::FromZ(body_->GetAngle() * RAD2DEG));
+    syncedPosition_ = o->WorldPosition().XY();
+    syncedAngle_ = o->WorldRotation().ZDegrees();
+}
+
+void Rigidbody2D::PullTransform() {
+    // Someone moved the object (a copy placed after it was built, a parent moved): the body
+    // follows by teleport before it simulates.
+    if (!body_) return;
+    Object* o = GetObject();
+    Vec2 p = o->WorldPosition().XY();
+    float a = o->WorldRotation().ZDegrees();
+    if (p == syncedPosition_ && a == syncedAngle_) return;
+    if (!IsFinite(p) || !std::isfinite(a)) return;
+    body_->SetTransform({p.x, p.y}, a * DEG2RAD);
+    body_->SetAwake(true);
+    syncedPosition_ = p;
+    syncedAngle_ = a;
 }
 
 void Rigidbody2D::Sleep() {

@@ -112,6 +112,7 @@ private:
     void ApplyMass();
     void ApplyMaterial();
     void SyncTransform();
+    void PullTransform();
     void BeforeStep(float dt);
     void AfterStep();
     void Forget();  // the world went away
@@ -121,6 +122,8 @@ private:
     b2Body* body_ = nullptr;
     PhysicsWorld* world_ = nullptr;
     std::vector<Collider2D*> colliders_;
+    Vec2 syncedPosition_;   // the object's world pose as the last sync left it
+    float syncedAngle_ = 0;
     Vec2 moveTarget_;
     bool hasMove_ = false;
     bool moving_ = false;

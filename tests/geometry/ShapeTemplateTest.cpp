@@ -20,9 +20,11 @@ namespace fs = std::filesystem;
 const std::string CONTENT = std::string(WORDHOOK_SOURCE_DIR) + "/content";
 
 TEST(ShippedContent, HooksAndStarsPassTheCheck) {
-    std::vector<std::string> errors;
-    EXPECT_TRUE(CheckHookAndStarContent(CONTENT, errors));
+    std::vector<std::string> errors, hookIds, starIds;
+    EXPECT_TRUE(CheckHookAndStarContent(CONTENT, errors, &hookIds, &starIds));
     for (auto& e : errors) ADD_FAILURE() << e;
+    EXPECT_GE(hookIds.size(), 8u);
+    EXPECT_NE(std::find(starIds.begin(), starIds.end(), "star_center"), starIds.end());
 }
 
 TEST(ShippedContent, TheEightHookStructuresExistWithMeshes) {
@@ -47,6 +49,22 @@ TEST(ShippedContent, TheEightHookStructuresExistWithMeshes) {
         EXPECT_EQ(s.id.rfind("star_", 0), 0u);
         for (auto& c : s.colliders) EXPECT_TRUE(c.trigger) << s.id << ": a star never pushes letters";
     }
+}
+
+TEST(ShippedContent, ACopiedFolderWithABrokenFileFailsWithItsName) {
+    fs::path dir = fs::temp_directory_path() / ("wh_content_" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    fs::copy(CONTENT + "/hooks", dir / "hooks");
+    fs::copy(CONTENT + "/stars", dir / "stars");
+    std::ofstream(dir / "stars" / "star_broken.json") << R"({"id":"star_broken","colliders":[{"type":"circle","radius":0}],"meshes":[{"collider":0}]})";
+    std::ofstream(dir / "hooks" / "hook_copy.json") << R"({"id":"hook_peg","tutorialPos":"Below","colliders":[{"type":"circle","radius":0.3}],"meshes":[{"collider":0}]})";
+    std::vector<std::string> errors;
+    EXPECT_FALSE(CheckHookAndStarContent(dir.string(), errors));
+    ASSERT_EQ(errors.size(), 2u);
+    EXPECT_NE(errors[0].find("hook_copy.json: id: must equal the file name"), std::string::npos) << errors[0];
+    EXPECT_NE(errors[1].find("star_broken.json: colliders[0].radius: zero area"), std::string::npos) << errors[1];
+    fs::remove_all(dir);
 }
 
 TEST(Shapes, ArcPiecesAreValidQuads) {

@@ -316,3 +316,27 @@ TEST_F(BodyTest, TimeScaleZeroPausesTheWorld) {
 
 }  // namespace
 }  // namespace wh::test
+
+namespace wh::test {
+namespace {
+
+using TransformSyncTest = PhysicsFixture;
+
+TEST_F(TransformSyncTest, ObjectsPlacedAfterTheyWereBuiltTakeTheirBodiesAlong) {
+    // A copy is built at its template's pose, then put where it belongs.
+    Rigidbody2D* b = Box("piece", {0, 0}, {1, 1}, BodyDef{.gravityScale = 0});
+    Object* hook = Ground({0, 0}, {1, 1});
+    b->GetObject()->SetLocalPosition({3, 4, 0});
+    b->GetObject()->SetLocalRotation(Quat::FromZ(45));
+    hook->SetLocalPosition({3, 4.2f, 0});
+    world->SyncTransforms();
+    EXPECT_EQ(b->Position(), Vec2(3, 4));
+    EXPECT_NEAR(b->Rotation(), 45, 1e-4f);
+    std::vector<Collider2D*> found;
+    EXPECT_EQ(b->Overlap({}, found), 1) << "the fixed collider moved too";
+    Frames(1);
+    EXPECT_NEAR(b->GetObject()->WorldPosition().x, 3, 1e-5f);
+}
+
+}  // namespace
+}  // namespace wh::test
