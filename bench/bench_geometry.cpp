@@ -1,9 +1,9 @@
 // Letter geometry generation from the bold font: one letter, and the whole alphabet as the
 // play scene's letter templates need it.
-#include <benchmark/benchmark.h>
-
 #include "engine/core/Log.h"
 #include "engine/geometry/GlyphGeometry.h"
+
+#include <benchmark/benchmark.h>
 
 namespace {
 
@@ -31,7 +31,14 @@ void BM_BuildLetter(benchmark::State& state) {
     state.counters["pieces"] = double(pieces);
     state.counters["triangles"] = double(tris);
 }
-BENCHMARK(BM_BuildLetter)->Arg('I')->Arg('A')->Arg('B')->Arg('O')->Arg('S')->Arg('W')->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BuildLetter)
+    ->Arg('I')
+    ->Arg('A')
+    ->Arg('B')
+    ->Arg('O')
+    ->Arg('S')
+    ->Arg('W')
+    ->Unit(benchmark::kMicrosecond);
 
 void BM_BuildAlphabet(benchmark::State& state) {
     Log::SetStderr(false);

@@ -1,6 +1,11 @@
 // A frame's physics step for a pile of 12 letters on a hook above a floor, through our layer
 // and through a plain Box2D world holding the same shapes; the ratio is printed at the end.
 // Also the body-wide overlap query the hanging walk makes, with its allocations.
+#include "tests/physics/LetterPile.h"
+
+#include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
+
 #include <benchmark/benchmark.h>
 #include <box2d/box2d.h>
 
@@ -9,10 +14,6 @@
 #include <cstdlib>
 #include <map>
 #include <new>
-
-#include "engine/core/Log.h"
-#include "engine/core/Runtime.h"
-#include "tests/physics/LetterPile.h"
 
 // Counts allocations so the query benchmark can show it makes none.
 namespace {
@@ -25,8 +26,12 @@ void* operator new(size_t n) {
     if (void* p = std::malloc(n ? n : 1)) return p;
     throw std::bad_alloc();
 }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, size_t) noexcept { std::free(p); }
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, size_t) noexcept {
+    std::free(p);
+}
 #pragma GCC diagnostic pop
 
 namespace {
@@ -70,7 +75,8 @@ struct PlainScene {
     PlainScene() {
         world.SetAllowSleeping(false);
         GlyphBuilder glyphs(GlyphBuilder::DefaultFontPath());
-        auto fixed = [&](Vec2 pos, std::vector<b2PolygonShape> polys, std::vector<b2CircleShape> circles) {
+        auto fixed = [&](Vec2 pos, std::vector<b2PolygonShape> polys,
+                         std::vector<b2CircleShape> circles) {
             b2BodyDef d;
             d.position.Set(pos.x, pos.y);
             b2Body* b = world.CreateBody(&d);
@@ -146,13 +152,15 @@ void BM_OverlapEveryLetter(benchmark::State& state) {
         for (Rigidbody2D* b : s.bodies) found_total += b->Overlap(filter, found);
     long allocs = g_allocs.load() - before;
     state.counters["allocs_per_query"] =
-        double(allocs) / double(std::max<int64_t>(1, int64_t(state.iterations()) * int64_t(s.bodies.size())));
-    state.counters["found_per_letter"] = double(found_total) / double(std::max<int64_t>(1, state.iterations() * 12));
+        double(allocs) /
+        double(std::max<int64_t>(1, int64_t(state.iterations()) * int64_t(s.bodies.size())));
+    state.counters["found_per_letter"] =
+        double(found_total) / double(std::max<int64_t>(1, state.iterations() * 12));
 }
 BENCHMARK(BM_OverlapEveryLetter)->Unit(benchmark::kMicrosecond);
 
 class RatioReporter : public benchmark::ConsoleReporter {
-public:
+  public:
     void ReportRuns(const std::vector<Run>& runs) override {
         for (auto& r : runs) g_times[r.benchmark_name()] = r.GetAdjustedCPUTime();
         ConsoleReporter::ReportRuns(runs);
@@ -168,6 +176,7 @@ int main(int argc, char** argv) {
     benchmark::Shutdown();
     auto a = g_times.find("BM_PileStep_Wordhook"), b = g_times.find("BM_PileStep_PlainBox2D");
     if (a != g_times.end() && b != g_times.end() && b->second > 0)
-        std::printf("physics step, 12-letter pile: Wordhook layer / plain Box2D = %.3f\n", a->second / b->second);
+        std::printf("physics step, 12-letter pile: Wordhook layer / plain Box2D = %.3f\n",
+                    a->second / b->second);
     return 0;
 }

@@ -1,10 +1,10 @@
 #include "engine/geometry/ConvexDecomposition.h"
 
+#include "engine/geometry/Polygon.h"
+
 #include <algorithm>
 #include <cmath>
 #include <map>
-
-#include "engine/geometry/Polygon.h"
 
 namespace wh {
 namespace {
@@ -13,7 +13,8 @@ namespace {
 int EffectiveCount(const std::vector<uint32_t>& poly, std::span<const Vec2> P) {
     int n = int(poly.size()), count = 0;
     for (int i = 0; i < n; ++i) {
-        Vec2 a = P[poly[size_t((i + n - 1) % n)]], b = P[poly[size_t(i)]], c = P[poly[size_t((i + 1) % n)]];
+        Vec2 a = P[poly[size_t((i + n - 1) % n)]], b = P[poly[size_t(i)]],
+             c = P[poly[size_t((i + 1) % n)]];
         float ac = (c - a).Length();
         if (ac > 0 && std::fabs((b - a).Cross(c - a)) / ac < 1e-5f) continue;
         ++count;
@@ -35,7 +36,8 @@ bool ConvexLoop(const std::vector<uint32_t>& poly, std::span<const Vec2> P) {
 }
 
 // The union of two loops that share the directed edge u->v in `a` (and v->u in `b`).
-std::vector<uint32_t> Join(const std::vector<uint32_t>& a, const std::vector<uint32_t>& b, size_t ia, size_t ib) {
+std::vector<uint32_t> Join(const std::vector<uint32_t>& a, const std::vector<uint32_t>& b,
+                           size_t ia, size_t ib) {
     std::vector<uint32_t> out;
     size_t na = a.size(), nb = b.size();
     // a: ..., u=a[ia], v=a[ia+1], ...  b: ..., v=b[ib], u=b[ib+1], ...
@@ -47,15 +49,18 @@ std::vector<uint32_t> Join(const std::vector<uint32_t>& a, const std::vector<uin
 }  // namespace
 
 std::vector<std::vector<Vec2>> MergeIntoConvexPieces(std::span<const Vec2> points,
-                                                     std::span<const uint32_t> triangles, int maxVertices) {
+                                                     std::span<const uint32_t> triangles,
+                                                     int maxVertices) {
     // Canonical index per coordinate, so bridge duplicates share edges.
     std::map<std::pair<float, float>, uint32_t> canon;
     std::vector<uint32_t> remap(points.size());
     for (size_t i = 0; i < points.size(); ++i)
-        remap[i] = canon.emplace(std::make_pair(points[i].x, points[i].y), uint32_t(i)).first->second;
+        remap[i] =
+            canon.emplace(std::make_pair(points[i].x, points[i].y), uint32_t(i)).first->second;
     std::vector<std::vector<uint32_t>> polys;
     for (size_t t = 0; t + 2 < triangles.size(); t += 3) {
-        std::vector<uint32_t> tri{remap[triangles[t]], remap[triangles[t + 1]], remap[triangles[t + 2]]};
+        std::vector<uint32_t> tri{remap[triangles[t]], remap[triangles[t + 1]],
+                                  remap[triangles[t + 2]]};
         if (tri[0] == tri[1] || tri[1] == tri[2] || tri[0] == tri[2]) continue;
         polys.push_back(std::move(tri));
     }
@@ -79,10 +84,14 @@ std::vector<std::vector<Vec2>> MergeIntoConvexPieces(std::span<const Vec2> point
         for (auto& [e, where] : edges) {
             auto it = edges.find({e.second, e.first});
             if (it == edges.end() || it->second.first <= where.first) continue;
-            auto joined = Join(polys[where.first], polys[it->second.first], where.second, it->second.second);
-            if (EffectiveCount(joined, points) > maxVertices || !ConvexLoop(joined, points)) continue;
+            auto joined =
+                Join(polys[where.first], polys[it->second.first], where.second, it->second.second);
+            if (EffectiveCount(joined, points) > maxVertices || !ConvexLoop(joined, points))
+                continue;
             float a = area(joined);
-            if (a > bestArea) bestArea = a, bestA = where.first, bestB = it->second.first, best = std::move(joined);
+            if (a > bestArea)
+                bestArea = a, bestA = where.first, bestB = it->second.first,
+                best = std::move(joined);
         }
         if (bestArea < 0) break;
         polys[bestA] = std::move(best);

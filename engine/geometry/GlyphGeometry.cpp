@@ -5,12 +5,12 @@
 #include FT_OUTLINE_H
 #include FT_TRUETYPE_TABLES_H
 
-#include <algorithm>
-#include <cmath>
-
 #include "engine/core/Log.h"
 #include "engine/geometry/ConvexDecomposition.h"
 #include "engine/geometry/Tessellation.h"
+
+#include <algorithm>
+#include <cmath>
 
 #ifndef WORDHOOK_FONT_PATH
 #define WORDHOOK_FONT_PATH "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"
@@ -40,7 +40,8 @@ struct Flattener {
     static int Conic(const FT_Vector* c, const FT_Vector* to, void* u) {
         auto* f = static_cast<Flattener*>(u);
         Vec2 p0 = f->at, p1 = V(c), p2 = V(to);
-        // A quadratic strays at most |p0 − 2p1 + p2| / 4 from its chord; n segments divide that by n².
+        // A quadratic strays at most |p0 − 2p1 + p2| / 4 from its chord; n segments divide that by
+        // n².
         float dev = (p0 - p1 * 2 + p2).Length() * 0.25f;
         int n = std::clamp(int(std::ceil(std::sqrt(dev / f->tol))), 1, 64);
         for (int i = 1; i <= n; ++i) {
@@ -57,19 +58,23 @@ struct Flattener {
         int n = std::clamp(int(std::ceil(std::sqrt(dev / f->tol))), 1, 64);
         for (int i = 1; i <= n; ++i) {
             float t = float(i) / float(n), s = 1 - t;
-            f->contours.back().push_back(p0 * (s * s * s) + p1 * (3 * s * s * t) + p2 * (3 * s * t * t) +
-                                         p3 * (t * t * t));
+            f->contours.back().push_back(p0 * (s * s * s) + p1 * (3 * s * s * t) +
+                                         p2 * (3 * s * t * t) + p3 * (t * t * t));
         }
         f->at = p3;
         return 0;
     }
 };
 
-FT_Face Face(void* f) { return static_cast<FT_Face>(f); }
+FT_Face Face(void* f) {
+    return static_cast<FT_Face>(f);
+}
 
 }  // namespace
 
-std::string GlyphBuilder::DefaultFontPath() { return WORDHOOK_FONT_PATH; }
+std::string GlyphBuilder::DefaultFontPath() {
+    return WORDHOOK_FONT_PATH;
+}
 
 GlyphBuilder::GlyphBuilder(const std::string& fontPath, GlyphOptions options) : options_(options) {
     FT_Library lib = nullptr;
@@ -85,7 +90,8 @@ GlyphBuilder::GlyphBuilder(const std::string& fontPath, GlyphOptions options) : 
     }
     face_ = face;
     float capUnits = 0;
-    if (auto* os2 = static_cast<TT_OS2*>(FT_Get_Sfnt_Table(face, FT_SFNT_OS2)); os2 && os2->version >= 2)
+    if (auto* os2 = static_cast<TT_OS2*>(FT_Get_Sfnt_Table(face, FT_SFNT_OS2));
+        os2 && os2->version >= 2)
         capUnits = float(os2->sCapHeight);
     if (capUnits <= 0 && FT_Load_Char(face, 'H', FT_LOAD_NO_SCALE | FT_LOAD_NO_HINTING) == 0) {
         FT_BBox box;
@@ -118,8 +124,8 @@ std::vector<std::vector<Vec2>> GlyphBuilder::Outline(float toleranceUnits) const
 namespace {
 
 // Outline contours in local units: font units scaled, then shifted so the box centre is 0.
-std::vector<std::vector<Vec2>> ToLocal(std::vector<std::vector<Vec2>> contours, float scale, Vec2 centreUnits,
-                                       float weld, float straight) {
+std::vector<std::vector<Vec2>> ToLocal(std::vector<std::vector<Vec2>> contours, float scale,
+                                       Vec2 centreUnits, float weld, float straight) {
     for (auto& c : contours) {
         for (Vec2& p : c) p = (p - centreUnits) * scale;
         RemoveDuplicatesAndCollinear(c, weld, straight);
@@ -148,7 +154,8 @@ std::optional<GlyphGeometry> GlyphBuilder::Build(char32_t code) const {
     g.baselineLeft = Vec2{float(box.xMin) - centre.x, -centre.y} * scale_;
     g.advance = float(face->glyph->metrics.horiAdvance) * scale_;
 
-    auto meshRegions = GroupRings(ToLocal(Outline(options_.meshTolerance), scale_, centre, 1e-5f, 1e-5f));
+    auto meshRegions =
+        GroupRings(ToLocal(Outline(options_.meshTolerance), scale_, centre, 1e-5f, 1e-5f));
     ExtrudeOptions eo;
     eo.depth = options_.depth;
     eo.uvOrigin = g.baselineLeft;
@@ -159,7 +166,8 @@ std::optional<GlyphGeometry> GlyphBuilder::Build(char32_t code) const {
     for (int attempt = 0; attempt < 6; ++attempt, tol *= 2) {
         g.pieces.clear();
         g.repairedPieces = g.droppedPieces = 0;
-        auto regions = GroupRings(ToLocal(Outline(tol), scale_, centre, options_.limits.weldDistance * 4, tol * 0.5f));
+        auto regions = GroupRings(
+            ToLocal(Outline(tol), scale_, centre, options_.limits.weldDistance * 4, tol * 0.5f));
         std::vector<Vec2> pts;
         std::vector<uint32_t> tris;
         for (const RingGroup& r : regions) {
@@ -187,8 +195,8 @@ std::optional<GlyphGeometry> GlyphBuilder::Build(char32_t code) const {
         g.pieces.resize(size_t(options_.maxPieces));
     }
     if (g.repairedPieces || g.droppedPieces)
-        Log::Warning("glyph U+{:04X}: {} collider pieces repaired, {} dropped", uint32_t(code), g.repairedPieces,
-                     g.droppedPieces);
+        Log::Warning("glyph U+{:04X}: {} collider pieces repaired, {} dropped", uint32_t(code),
+                     g.repairedPieces, g.droppedPieces);
     return g;
 }
 

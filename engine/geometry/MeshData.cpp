@@ -37,7 +37,8 @@ uint32_t AddVertex(MeshData& m, Vec3 p, Vec3 n, Vec2 uv) {
 }
 
 // Sides of one ring (counter-clockwise rings face outward to the right of travel).
-void AddRingSides(MeshData& m, const std::vector<Vec2>& ring, const ExtrudeOptions& o, std::vector<uint32_t>& idx) {
+void AddRingSides(MeshData& m, const std::vector<Vec2>& ring, const ExtrudeOptions& o,
+                  std::vector<uint32_t>& idx) {
     size_t n = ring.size();
     if (n < 2) return;
     float zf = o.zCenter - o.depth * 0.5f, zb = o.zCenter + o.depth * 0.5f;

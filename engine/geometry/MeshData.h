@@ -1,12 +1,12 @@
 #pragma once
 // Mesh data for the renderer: positions, normals, texture coordinates, triangle indices and
 // submeshes, built by extruding flat regions into solid slabs.
+#include "engine/core/Math.h"
+#include "engine/geometry/Tessellation.h"
+
 #include <cstdint>
 #include <span>
 #include <vector>
-
-#include "engine/core/Math.h"
-#include "engine/geometry/Tessellation.h"
 
 namespace wh {
 
@@ -27,6 +27,7 @@ struct MeshData {
     std::vector<uint32_t> indices;
     std::vector<SubMesh> submeshes;
 
+    /// Number of vertices and of triangles.
     size_t VertexCount() const { return positions.size(); }
     size_t TriangleCount() const { return indices.size() / 3; }
     /// Appends another mesh, concatenating submesh i of both (missing ones count as empty).
@@ -34,7 +35,8 @@ struct MeshData {
 };
 
 struct ExtrudeOptions {
-    float depth = 0.3f;        ///< thickness along z in units; the slab spans z in [zCenter − depth/2, zCenter + depth/2]
+    float depth = 0.3f;  ///< thickness along z in units; the slab spans z in [zCenter − depth/2,
+                         ///< zCenter + depth/2]
     float zCenter = 0.0f;
     /// Sides are shaded smooth across outline corners flatter than this (degrees).
     float smoothAngle = 35.0f;

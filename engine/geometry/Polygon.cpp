@@ -7,12 +7,18 @@ namespace wh {
 
 std::string_view PolygonIssueText(PolygonIssue issue) {
     switch (issue) {
-        case PolygonIssue::Ok: return "ok";
-        case PolygonIssue::TooFewVertices: return "fewer than 3 vertices";
-        case PolygonIssue::TooManyVertices: return "more than 8 vertices";
-        case PolygonIssue::NotFinite: return "NaN or infinite coordinate";
-        case PolygonIssue::ZeroArea: return "zero area";
-        case PolygonIssue::NotConvex: return "non-convex";
+        case PolygonIssue::Ok:
+            return "ok";
+        case PolygonIssue::TooFewVertices:
+            return "fewer than 3 vertices";
+        case PolygonIssue::TooManyVertices:
+            return "more than 8 vertices";
+        case PolygonIssue::NotFinite:
+            return "NaN or infinite coordinate";
+        case PolygonIssue::ZeroArea:
+            return "zero area";
+        case PolygonIssue::NotConvex:
+            return "non-convex";
     }
     return "unknown";
 }
@@ -48,8 +54,10 @@ bool IsConvex(std::span<const Vec2> pts, float tol) {
         float scale = (b - a).Length() * (c - b).Length();
         if (std::fabs(cr) <= tol * std::max(scale, 1e-12f)) continue;
         int s = cr > 0 ? 1 : -1;
-        if (sign == 0) sign = s;
-        else if (s != sign) return false;
+        if (sign == 0)
+            sign = s;
+        else if (s != sign)
+            return false;
     }
     if (sign == 0) return false;
     // Consistent turning can still wind twice (a pentagram): compare with the hull's area.
@@ -84,7 +92,8 @@ PolygonIssue ValidateConvexPolygon(std::span<const Vec2> pts, const PolygonLimit
 
 std::vector<Vec2> ConvexHull(std::span<const Vec2> in) {
     std::vector<Vec2> p(in.begin(), in.end());
-    std::sort(p.begin(), p.end(), [](Vec2 a, Vec2 b) { return a.x < b.x || (a.x == b.x && a.y < b.y); });
+    std::sort(p.begin(), p.end(),
+              [](Vec2 a, Vec2 b) { return a.x < b.x || (a.x == b.x && a.y < b.y); });
     p.erase(std::unique(p.begin(), p.end()), p.end());
     if (p.size() < 3) return p;
     std::vector<Vec2> h(2 * p.size());

@@ -1,12 +1,12 @@
 #pragma once
 // Plain 2D polygon helpers: area, convexity, hulls, simplification, and the validation every
 // convex piece passes before it may become a physics shape.
+#include "engine/core/Math.h"
+
 #include <cstddef>
 #include <span>
 #include <string_view>
 #include <vector>
-
-#include "engine/core/Math.h"
 
 namespace wh {
 

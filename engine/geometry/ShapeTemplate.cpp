@@ -1,5 +1,8 @@
 #include "engine/geometry/ShapeTemplate.h"
 
+#include "engine/geometry/HookAndStarContent.h"
+#include "engine/geometry/Polygon.h"
+
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
@@ -7,9 +10,6 @@
 #include <filesystem>
 #include <fstream>
 #include <set>
-
-#include "engine/geometry/HookAndStarContent.h"
-#include "engine/geometry/Polygon.h"
 
 namespace wh {
 
@@ -31,7 +31,8 @@ std::vector<std::vector<Vec2>> ShapePolygons(const ShapeSpec& s) {
     switch (s.kind) {
         case ShapeKind::Box: {
             Vec2 h = s.size * 0.5f;
-            out.push_back({Place(s, {-h.x, -h.y}), Place(s, {h.x, -h.y}), Place(s, {h.x, h.y}), Place(s, {-h.x, h.y})});
+            out.push_back({Place(s, {-h.x, -h.y}), Place(s, {h.x, -h.y}), Place(s, {h.x, h.y}),
+                           Place(s, {-h.x, h.y})});
             break;
         }
         case ShapeKind::Polygon: {
@@ -46,13 +47,14 @@ std::vector<std::vector<Vec2>> ShapePolygons(const ShapeSpec& s) {
             for (int i = 0; i < n; ++i) {
                 float a0 = s.startAngle + (s.endAngle - s.startAngle) * float(i) / float(n);
                 float a1 = s.startAngle + (s.endAngle - s.startAngle) * float(i + 1) / float(n);
-                out.push_back({Place(s, Polar(r0, a0)), Place(s, Polar(r1, a0)), Place(s, Polar(r1, a1)),
-                               Place(s, Polar(r0, a1))});
+                out.push_back({Place(s, Polar(r0, a0)), Place(s, Polar(r1, a0)),
+                               Place(s, Polar(r1, a1)), Place(s, Polar(r0, a1))});
             }
             break;
         }
         case ShapeKind::Circle:
-        case ShapeKind::Star: break;
+        case ShapeKind::Star:
+            break;
     }
     for (auto& p : out) MakeCounterClockwise(p);
     return out;
@@ -62,25 +64,31 @@ RingGroup ShapeOutline(const ShapeSpec& s) {
     RingGroup g;
     switch (s.kind) {
         case ShapeKind::Box:
-        case ShapeKind::Polygon: g.outer = ShapePolygons(s).front(); break;
+        case ShapeKind::Polygon:
+            g.outer = ShapePolygons(s).front();
+            break;
         case ShapeKind::Circle: {
             int n = std::max(12, 4 * s.segments);
-            for (int i = 0; i < n; ++i) g.outer.push_back(Place(s, Polar(s.radius, 360.0f * float(i) / float(n))));
+            for (int i = 0; i < n; ++i)
+                g.outer.push_back(Place(s, Polar(s.radius, 360.0f * float(i) / float(n))));
             break;
         }
         case ShapeKind::Arc: {
             float r0 = s.radius - s.thickness * 0.5f, r1 = s.radius + s.thickness * 0.5f;
             int n = std::max(1, s.segments) * 2;
             for (int i = 0; i <= n; ++i)
-                g.outer.push_back(Place(s, Polar(r1, s.startAngle + (s.endAngle - s.startAngle) * float(i) / float(n))));
+                g.outer.push_back(Place(s, Polar(r1, s.startAngle + (s.endAngle - s.startAngle) *
+                                                                        float(i) / float(n))));
             for (int i = n; i >= 0; --i)
-                g.outer.push_back(Place(s, Polar(r0, s.startAngle + (s.endAngle - s.startAngle) * float(i) / float(n))));
+                g.outer.push_back(Place(s, Polar(r0, s.startAngle + (s.endAngle - s.startAngle) *
+                                                                        float(i) / float(n))));
             break;
         }
         case ShapeKind::Star: {
             int n = std::max(3, s.points);
             for (int i = 0; i < 2 * n; ++i)
-                g.outer.push_back(Place(s, Polar(i % 2 ? s.innerRadius : s.radius, 90.0f + 180.0f * float(i) / float(n))));
+                g.outer.push_back(Place(s, Polar(i % 2 ? s.innerRadius : s.radius,
+                                                 90.0f + 180.0f * float(i) / float(n))));
             break;
         }
     }
@@ -102,7 +110,8 @@ namespace {
 
 using json = nlohmann::json;
 
-const char* const TUTORIAL_POS_NAMES[] = {"Default", "Below", "Below2", "Under", "Left", "Right", "None"};
+const char* const TUTORIAL_POS_NAMES[] = {"Default", "Below", "Below2", "Under",
+                                          "Left",    "Right", "None"};
 constexpr float FIELD_HALF_WIDTH = 4.5f;
 constexpr float FIELD_BOTTOM = -8.0f, FIELD_TOP = 8.0f;
 
@@ -123,7 +132,8 @@ struct Reader {
         const json& v = j.at(field.substr(field.rfind('.') + 1));
         if (!v.is_number()) return Fail(field, "not a number"), false;
         double d = v.get<double>();
-        if (!std::isfinite(d) || std::fabs(d) > 1e6) return Fail(field, "NaN or out of range"), false;
+        if (!std::isfinite(d) || std::fabs(d) > 1e6)
+            return Fail(field, "NaN or out of range"), false;
         out = float(d);
         return true;
     }
@@ -156,26 +166,33 @@ bool ParseKind(const std::string& t, ShapeKind& k) {
 bool ReadShape(Reader& r, const json& j, const std::string& f, bool asCollider, ShapeSpec& s) {
     size_t before = r.errors.size();
     if (!j.is_object()) return r.Fail(f, "not an object"), false;
-    if (!j.contains("type") || !j["type"].is_string() || !ParseKind(j["type"].get<std::string>(), s.kind))
+    if (!j.contains("type") || !j["type"].is_string() ||
+        !ParseKind(j["type"].get<std::string>(), s.kind))
         return r.Fail(f + ".type", "must be box, circle, polygon, arc or star"), false;
-    if (asCollider && s.kind == ShapeKind::Star) return r.Fail(f + ".type", "a star shape is mesh-only"), false;
+    if (asCollider && s.kind == ShapeKind::Star)
+        return r.Fail(f + ".type", "a star shape is mesh-only"), false;
     r.OptPoint(j, f, "position", s.position);
     r.Number(j, f + ".rotation", s.rotation, false);
     r.Number(j, f + ".depth", s.depth, false);
     r.Number(j, f + ".z", s.z, false);
     if (j.contains("trigger")) {
-        if (j["trigger"].is_boolean()) s.trigger = j["trigger"].get<bool>();
-        else r.Fail(f + ".trigger", "not true or false");
+        if (j["trigger"].is_boolean())
+            s.trigger = j["trigger"].get<bool>();
+        else
+            r.Fail(f + ".trigger", "not true or false");
     }
     if (s.depth <= 0) r.Fail(f + ".depth", "must be positive");
     switch (s.kind) {
         case ShapeKind::Box:
-            if (!j.contains("size")) r.Fail(f + ".size", "missing");
-            else if (r.Point(j["size"], f + ".size", s.size) && (s.size.x <= 0 || s.size.y <= 0 || s.size.x * s.size.y < 1e-5f))
+            if (!j.contains("size"))
+                r.Fail(f + ".size", "missing");
+            else if (r.Point(j["size"], f + ".size", s.size) &&
+                     (s.size.x <= 0 || s.size.y <= 0 || s.size.x * s.size.y < 1e-5f))
                 r.Fail(f + ".size", "zero area");
             break;
         case ShapeKind::Circle:
-            if (r.Number(j, f + ".radius", s.radius, true) && s.radius <= 0.005f) r.Fail(f + ".radius", "zero area");
+            if (r.Number(j, f + ".radius", s.radius, true) && s.radius <= 0.005f)
+                r.Fail(f + ".radius", "zero area");
             break;
         case ShapeKind::Polygon: {
             if (!j.contains("vertices") || !j["vertices"].is_array()) {
@@ -184,11 +201,13 @@ bool ReadShape(Reader& r, const json& j, const std::string& f, bool asCollider, 
             }
             for (size_t i = 0; i < j["vertices"].size(); ++i) {
                 Vec2 v;
-                if (r.Point(j["vertices"][i], f + ".vertices[" + std::to_string(i) + "]", v)) s.vertices.push_back(v);
+                if (r.Point(j["vertices"][i], f + ".vertices[" + std::to_string(i) + "]", v))
+                    s.vertices.push_back(v);
             }
             if (r.errors.size() != before) break;
             PolygonIssue issue = ValidateConvexPolygon(s.vertices);
-            if (issue != PolygonIssue::Ok) r.Fail(f + ".vertices", std::string(PolygonIssueText(issue)));
+            if (issue != PolygonIssue::Ok)
+                r.Fail(f + ".vertices", std::string(PolygonIssueText(issue)));
             break;
         }
         case ShapeKind::Arc: {
@@ -199,9 +218,12 @@ bool ReadShape(Reader& r, const json& j, const std::string& f, bool asCollider, 
             float segs = float(s.segments);
             r.Number(j, f + ".segments", segs, false);
             s.segments = int(segs);
-            if (segs != float(s.segments) || s.segments < 1 || s.segments > 32) r.Fail(f + ".segments", "must be a whole number from 1 to 32");
-            if (s.thickness <= 0 || s.radius - s.thickness * 0.5f <= 0) r.Fail(f + ".thickness", "zero area (needs 0 < thickness < 2 × radius)");
-            if (s.endAngle <= s.startAngle || s.endAngle - s.startAngle > 360) r.Fail(f + ".endAngle", "must exceed startAngle by at most 360");
+            if (segs != float(s.segments) || s.segments < 1 || s.segments > 32)
+                r.Fail(f + ".segments", "must be a whole number from 1 to 32");
+            if (s.thickness <= 0 || s.radius - s.thickness * 0.5f <= 0)
+                r.Fail(f + ".thickness", "zero area (needs 0 < thickness < 2 × radius)");
+            if (s.endAngle <= s.startAngle || s.endAngle - s.startAngle > 360)
+                r.Fail(f + ".endAngle", "must exceed startAngle by at most 360");
             break;
         }
         case ShapeKind::Star: {
@@ -210,8 +232,10 @@ bool ReadShape(Reader& r, const json& j, const std::string& f, bool asCollider, 
             s.points = int(pts);
             r.Number(j, f + ".radius", s.radius, true);
             r.Number(j, f + ".innerRadius", s.innerRadius, true);
-            if (pts != float(s.points) || s.points < 3 || s.points > 12) r.Fail(f + ".points", "must be a whole number from 3 to 12");
-            if (s.innerRadius <= 0 || s.radius <= s.innerRadius) r.Fail(f + ".innerRadius", "zero area (needs 0 < innerRadius < radius)");
+            if (pts != float(s.points) || s.points < 3 || s.points > 12)
+                r.Fail(f + ".points", "must be a whole number from 3 to 12");
+            if (s.innerRadius <= 0 || s.radius <= s.innerRadius)
+                r.Fail(f + ".innerRadius", "zero area (needs 0 < innerRadius < radius)");
             break;
         }
     }
@@ -221,7 +245,8 @@ bool ReadShape(Reader& r, const json& j, const std::string& f, bool asCollider, 
     for (size_t i = 0; i < pieces.size(); ++i) {
         PolygonIssue issue = ValidateConvexPolygon(pieces[i]);
         if (issue != PolygonIssue::Ok) {
-            r.Fail(pieces.size() > 1 ? f + " piece " + std::to_string(i) : f, std::string(PolygonIssueText(issue)));
+            r.Fail(pieces.size() > 1 ? f + " piece " + std::to_string(i) : f,
+                   std::string(PolygonIssueText(issue)));
             return false;
         }
     }
@@ -255,15 +280,19 @@ bool LoadShapeTemplate(const std::string& path, ShapeTemplate::Kind kind, ShapeT
     if (!j.is_object()) return r.Fail("file", "top level is not an object"), false;
     const char* prefix = kind == ShapeTemplate::Kind::Hook ? "hook_" : "star_";
     std::string stem = std::filesystem::path(path).stem().string();
-    if (!j.contains("id") || !j["id"].is_string()) r.Fail("id", "missing");
+    if (!j.contains("id") || !j["id"].is_string())
+        r.Fail("id", "missing");
     else {
         out.id = j["id"].get<std::string>();
-        if (out.id.rfind(prefix, 0) != 0) r.Fail("id", std::string("must start with \"") + prefix + "\"");
-        else if (out.id != stem) r.Fail("id", "must equal the file name \"" + stem + "\"");
+        if (out.id.rfind(prefix, 0) != 0)
+            r.Fail("id", std::string("must start with \"") + prefix + "\"");
+        else if (out.id != stem)
+            r.Fail("id", "must equal the file name \"" + stem + "\"");
     }
     r.OptPoint(j, "", "position", out.position);
     if (kind == ShapeTemplate::Kind::Hook) {
-        if (!j.contains("tutorialPos") || !j["tutorialPos"].is_string()) r.Fail("tutorialPos", "missing");
+        if (!j.contains("tutorialPos") || !j["tutorialPos"].is_string())
+            r.Fail("tutorialPos", "missing");
         else {
             out.tutorialPos = j["tutorialPos"].get<std::string>();
             if (std::none_of(std::begin(TUTORIAL_POS_NAMES), std::end(TUTORIAL_POS_NAMES),
@@ -315,8 +344,8 @@ bool LoadShapeTemplate(const std::string& path, ShapeTemplate::Kind kind, ShapeT
     return r.ok;
 }
 
-bool LoadShapeTemplates(const std::string& dir, ShapeTemplate::Kind kind, std::vector<ShapeTemplate>& out,
-                        std::vector<std::string>& errors) {
+bool LoadShapeTemplates(const std::string& dir, ShapeTemplate::Kind kind,
+                        std::vector<ShapeTemplate>& out, std::vector<std::string>& errors) {
     namespace fs = std::filesystem;
     std::error_code ec;
     if (!fs::is_directory(dir, ec)) {
@@ -325,7 +354,8 @@ bool LoadShapeTemplates(const std::string& dir, ShapeTemplate::Kind kind, std::v
     }
     std::vector<std::string> files;
     for (auto& e : fs::directory_iterator(dir, ec))
-        if (e.is_regular_file() && e.path().extension() == ".json") files.push_back(e.path().string());
+        if (e.is_regular_file() && e.path().extension() == ".json")
+            files.push_back(e.path().string());
     std::sort(files.begin(), files.end());
     bool ok = true;
     std::set<std::string> ids;

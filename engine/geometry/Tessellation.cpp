@@ -1,10 +1,10 @@
 #include "engine/geometry/Tessellation.h"
 
+#include "engine/geometry/Polygon.h"
+
 #include <algorithm>
 #include <cmath>
 #include <numeric>
-
-#include "engine/geometry/Polygon.h"
 
 namespace wh {
 
@@ -70,7 +70,8 @@ void BridgeHoles(std::vector<uint32_t>& loop, const std::vector<Vec2>& pts,
             if (pts[i].x > pts[best].x) best = i;
         return best;
     };
-    std::sort(order.begin(), order.end(), [&](size_t a, size_t b) { return pts[rightmost(a)].x > pts[rightmost(b)].x; });
+    std::sort(order.begin(), order.end(),
+              [&](size_t a, size_t b) { return pts[rightmost(a)].x > pts[rightmost(b)].x; });
     std::vector<bool> merged(holeRanges.size(), false);
     for (size_t h : order) {
         uint32_t m = rightmost(h);
@@ -84,7 +85,8 @@ void BridgeHoles(std::vector<uint32_t>& loop, const std::vector<Vec2>& pts,
         });
         auto blocked = [&](Vec2 v) {
             for (size_t i = 0; i < loop.size(); ++i)
-                if (SegmentsCross(mp, v, pts[loop[i]], pts[loop[(i + 1) % loop.size()]])) return true;
+                if (SegmentsCross(mp, v, pts[loop[i]], pts[loop[(i + 1) % loop.size()]]))
+                    return true;
             for (size_t k = 0; k < holeRanges.size(); ++k) {
                 if (merged[k]) continue;
                 auto [s, e] = holeRanges[k];
@@ -116,7 +118,8 @@ bool InTriangle(Vec2 a, Vec2 b, Vec2 c, Vec2 p) {
 
 }  // namespace
 
-bool TriangulateRegion(const RingGroup& region, std::vector<Vec2>& points, std::vector<uint32_t>& indices) {
+bool TriangulateRegion(const RingGroup& region, std::vector<Vec2>& points,
+                       std::vector<uint32_t>& indices) {
     points = region.outer;
     std::vector<std::pair<uint32_t, uint32_t>> holeRanges;
     for (auto& h : region.holes) {
@@ -166,7 +169,9 @@ bool TriangulateRegion(const RingGroup& region, std::vector<Vec2>& points, std::
                 float cr = (b - a).Cross(c - b);
                 if (cr > bestCr) bestCr = cr, best = i;
             }
-            if (bestCr > 0) indices.insert(indices.end(), {loop[(best + n - 1) % n], loop[best], loop[(best + 1) % n]});
+            if (bestCr > 0)
+                indices.insert(indices.end(),
+                               {loop[(best + n - 1) % n], loop[best], loop[(best + 1) % n]});
             loop.erase(loop.begin() + long(best));
         }
     }

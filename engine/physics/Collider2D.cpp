@@ -1,14 +1,14 @@
 #include "engine/physics/Collider2D.h"
 
-#include <box2d/box2d.h>
-
-#include <algorithm>
-#include <cmath>
-
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
 #include "engine/geometry/Polygon.h"
 #include "engine/physics/PhysicsWorld.h"
+
+#include <box2d/box2d.h>
+
+#include <algorithm>
+#include <cmath>
 
 namespace wh {
 namespace {
@@ -32,22 +32,36 @@ Collider2D::Collider2D(ColliderDef def) : def_(std::move(def)), id_(g_nextCollid
     }
 }
 
-Collider2D::~Collider2D() { Detach(); }
+Collider2D::~Collider2D() {
+    Detach();
+}
 
-Rigidbody2D* Collider2D::AttachedRigidbody() const { return body_; }
+Rigidbody2D* Collider2D::AttachedRigidbody() const {
+    return body_;
+}
 
-Object* Collider2D::NoticeObject() const { return body_ ? body_->GetObject() : GetObject(); }
+Object* Collider2D::NoticeObject() const {
+    return body_ ? body_->GetObject() : GetObject();
+}
 
-b2Body* Collider2D::NativeBody() const { return body_ ? body_->body_ : ownBody_; }
+b2Body* Collider2D::NativeBody() const {
+    return body_ ? body_->body_ : ownBody_;
+}
 
 bool Collider2D::Simulated() const {
     b2Body* b = NativeBody();
     return Live() && b && b->IsEnabled() && !fixtures_.empty() && (!body_ || body_->Live());
 }
 
-void Collider2D::OnEnable() { Attach(); }
-void Collider2D::OnDisable() { Detach(); }
-void Collider2D::OnDestroy() { Detach(); }
+void Collider2D::OnEnable() {
+    Attach();
+}
+void Collider2D::OnDisable() {
+    Detach();
+}
+void Collider2D::OnDestroy() {
+    Detach();
+}
 
 void Collider2D::Attach() {
     if (NativeBody()) return;
@@ -64,7 +78,8 @@ void Collider2D::Attach() {
         syncedAngle_ = GetObject()->WorldRotation().ZDegrees();
         ownBody_ = world_->CreateFixedBody(p.XY(), syncedAngle_ * DEG2RAD);
     }
-    if (std::find(world_->colliders_.begin(), world_->colliders_.end(), this) == world_->colliders_.end())
+    if (std::find(world_->colliders_.begin(), world_->colliders_.end(), this) ==
+        world_->colliders_.end())
         world_->colliders_.push_back(this);
     CreateFixtures();
 }
@@ -128,7 +143,8 @@ void Collider2D::CreateFixtures() {
             float r = s.radius * radiusScale;
             Vec2 c = toBody(s.center);
             if (!std::isfinite(r) || r < b2_linearSlop || !IsFinite(c)) {
-                Log::Warning("collider \"{}\" shape {}: circle radius {} refused", o->Path(), i, s.radius);
+                Log::Warning("collider \"{}\" shape {}: circle radius {} refused", o->Path(), i,
+                             s.radius);
                 continue;
             }
             circle.m_radius = r;
@@ -140,14 +156,17 @@ void Collider2D::CreateFixtures() {
                 Vec2 h = s.size * 0.5f;
                 float cs = std::cos(s.angle * DEG2RAD), sn = std::sin(s.angle * DEG2RAD);
                 for (Vec2 k : {Vec2{-h.x, -h.y}, Vec2{h.x, -h.y}, Vec2{h.x, h.y}, Vec2{-h.x, h.y}})
-                    pts.push_back(toBody(s.center + Vec2{k.x * cs - k.y * sn, k.x * sn + k.y * cs}));
+                    pts.push_back(
+                        toBody(s.center + Vec2{k.x * cs - k.y * sn, k.x * sn + k.y * cs}));
             } else {
                 for (Vec2 p : s.points) pts.push_back(toBody(p));
             }
-            // Box2D asserts (aborts) on a polygon it cannot use: check first, refuse with a warning.
+            // Box2D asserts (aborts) on a polygon it cannot use: check first, refuse with a
+            // warning.
             PolygonIssue issue = ValidateConvexPolygon(pts, limits);
             if (issue != PolygonIssue::Ok) {
-                Log::Warning("collider \"{}\" shape {}: polygon refused ({})", o->Path(), i, PolygonIssueText(issue));
+                Log::Warning("collider \"{}\" shape {}: polygon refused ({})", o->Path(), i,
+                             PolygonIssueText(issue));
                 continue;
             }
             b2Vec2 v[b2_maxPolygonVertices];
@@ -169,21 +188,24 @@ void Collider2D::CreateFixtures() {
 void Collider2D::DestroyFixtures() {
     b2Body* b = NativeBody();
     if (b)
-        for (b2Fixture* f : fixtures_) b->DestroyFixture(f);  // end notices are queued by the listener
+        for (b2Fixture* f : fixtures_)
+            b->DestroyFixture(f);  // end notices are queued by the listener
     fixtures_.clear();
 }
 
 void Collider2D::ApplyFilterAndMaterial() {
     if (!world_) return;
-    PhysicsMaterial2D m = body_ && body_->HasMaterial() ? body_->Material()
-                                                        : def_.material.value_or(PhysicsMaterial2D::Default());
+    PhysicsMaterial2D m = body_ && body_->HasMaterial()
+                              ? body_->Material()
+                              : def_.material.value_or(PhysicsMaterial2D::Default());
     b2Filter filter;
     filter.categoryBits = uint16_t(1u << def_.layer);
     filter.maskBits = world_->MaskBits(def_.layer);
     for (b2Fixture* f : fixtures_) {
         f->SetFriction(m.friction);
         f->SetRestitution(m.bounciness);
-        if (f->GetFilterData().categoryBits != filter.categoryBits || f->GetFilterData().maskBits != filter.maskBits)
+        if (f->GetFilterData().categoryBits != filter.categoryBits ||
+            f->GetFilterData().maskBits != filter.maskBits)
             f->SetFilterData(filter);
     }
 }
@@ -199,7 +221,8 @@ void Collider2D::SetTrigger(bool on) {
 }
 
 void Collider2D::SetLayer(int layer) {
-    if (layer < 0 || layer >= PhysicsWorld::MAX_LAYERS) return Log::Warning("collider layer {} out of range", layer);
+    if (layer < 0 || layer >= PhysicsWorld::MAX_LAYERS)
+        return Log::Warning("collider layer {} out of range", layer);
     def_.layer = layer;
     ApplyFilterAndMaterial();
 }

@@ -2,12 +2,12 @@
 // A 2D collider on an object: one or more convex shapes (boxes, circles, polygons of at most
 // 8 vertices) attached to the nearest Rigidbody2D on the object or an ancestor, or, without
 // one, to a fixed body of its own at the object's pose.
+#include "engine/core/Component.h"
+#include "engine/physics/PhysicsTypes.h"
+
 #include <cstdint>
 #include <optional>
 #include <vector>
-
-#include "engine/core/Component.h"
-#include "engine/physics/PhysicsTypes.h"
 
 class b2Body;
 class b2Fixture;
@@ -21,22 +21,25 @@ class Rigidbody2D;
 struct Shape2D {
     enum class Type { Box, Circle, Polygon };
     Type type = Type::Box;
-    Vec2 center;             ///< box and circle centre
-    Vec2 size{1, 1};         ///< box full width and height
-    float angle = 0;         ///< box rotation in degrees
-    float radius = 0.5f;     ///< circle
+    Vec2 center;               ///< box and circle centre
+    Vec2 size{1, 1};           ///< box full width and height
+    float angle = 0;           ///< box rotation in degrees
+    float radius = 0.5f;       ///< circle
     std::vector<Vec2> points;  ///< polygon: convex, 3 to 8 vertices, either winding
 
+    /// A box of full `size`, centred at `center`, turned by `angleDegrees`.
     static Shape2D Box(Vec2 size, Vec2 center = {}, float angleDegrees = 0) {
         Shape2D s;
         s.type = Type::Box, s.size = size, s.center = center, s.angle = angleDegrees;
         return s;
     }
+    /// A circle of `radius` around `center`.
     static Shape2D Circle(float radius, Vec2 center = {}) {
         Shape2D s;
         s.type = Type::Circle, s.radius = radius, s.center = center;
         return s;
     }
+    /// A convex polygon (3 to 8 vertices, either winding).
     static Shape2D Polygon(std::vector<Vec2> points) {
         Shape2D s;
         s.type = Type::Polygon, s.points = std::move(points);
@@ -46,18 +49,19 @@ struct Shape2D {
 
 struct ColliderDef {
     std::vector<Shape2D> shapes{};  ///< invalid shapes are refused with a warning, never passed on
-    bool isTrigger = false;       ///< reports overlaps but never pushes; no collision notices
-    int layer = 0;                ///< 0 to 15
+    bool isTrigger = false;         ///< reports overlaps but never pushes; no collision notices
+    int layer = 0;                  ///< 0 to 15
     std::optional<PhysicsMaterial2D> material{};  ///< used when the body names none
 };
 
 class Collider2D : public Component {
-public:
+  public:
     explicit Collider2D(ColliderDef def = {});
     ~Collider2D() override;
 
     /// A number never reused during the run: key caches by it rather than by address.
     uint64_t Id() const { return id_; }
+    /// The definition as last set (shapes, trigger flag, layer, material).
     const ColliderDef& Def() const { return def_; }
     /// The body it is attached to, or nullptr for a body-less (fixed) collider.
     Rigidbody2D* AttachedRigidbody() const;
@@ -67,8 +71,11 @@ public:
     /// Shapes that passed validation and take part in the simulation.
     int ShapeCount() const { return int(fixtures_.size()); }
 
+    /// A trigger reports overlaps to queries that ask for triggers but never pushes.
     bool IsTrigger() const { return def_.isTrigger; }
+    /// Makes the collider a trigger or a solid; its shapes are rebuilt, contacts end and begin.
     void SetTrigger(bool on);
+    /// The layer (0–15) the contact filter and the collision matrix see.
     int Layer() const { return def_.layer; }
     /// Moves the collider to another layer (0–15); others are ignored with a warning.
     void SetLayer(int layer);
@@ -89,7 +96,7 @@ public:
     void OnDisable() override;
     void OnDestroy() override;
 
-private:
+  private:
     friend class Rigidbody2D;
     friend class PhysicsWorld;
     void Attach();
@@ -103,8 +110,8 @@ private:
 
     ColliderDef def_;
     uint64_t id_;
-    Rigidbody2D* body_ = nullptr;   // attached body component
-    b2Body* ownBody_ = nullptr;     // fixed body of its own when there is no Rigidbody2D
+    Rigidbody2D* body_ = nullptr;  // attached body component
+    b2Body* ownBody_ = nullptr;    // fixed body of its own when there is no Rigidbody2D
     PhysicsWorld* world_ = nullptr;
     std::vector<b2Fixture*> fixtures_;
     mutable uint32_t queryStamp_ = 0;

@@ -1,9 +1,9 @@
 #pragma once
 // Small value types of the 2D physics layer: body kinds, materials, the contact filter and
 // the collision notice.
-#include <cstdint>
-
 #include "engine/core/Math.h"
+
+#include <cstdint>
 
 namespace wh {
 
@@ -58,9 +58,9 @@ struct Collision2D {
     Rigidbody2D* rigidbody = nullptr;       ///< body of `collider` (null for a body-less collider)
     Rigidbody2D* otherRigidbody = nullptr;  ///< body of `otherCollider`
     Object* gameObject = nullptr;           ///< the object that received the other side's notice
-    Vec2 relativeVelocity;                  ///< other body's velocity minus ours when it began or ended, units/s
-    Vec2 normal;                            ///< from this side toward the other, when touching began
-    Vec2 point;                             ///< a contact point in world units, when touching began
+    Vec2 relativeVelocity;  ///< other body's velocity minus ours when it began or ended, units/s
+    Vec2 normal;            ///< from this side toward the other, when touching began
+    Vec2 point;             ///< a contact point in world units, when touching began
     int contactCount = 0;
 };
 

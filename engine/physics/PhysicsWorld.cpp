@@ -1,30 +1,32 @@
 #include "engine/physics/PhysicsWorld.h"
 
+#include "engine/core/Log.h"
+#include "engine/core/Object.h"
+#include "engine/core/Runtime.h"
+
 #include <box2d/box2d.h>
 
 #include <algorithm>
 #include <cstring>
-
-#include "engine/core/Log.h"
-#include "engine/core/Object.h"
-#include "engine/core/Runtime.h"
 
 namespace wh {
 namespace {
 PhysicsWorld* g_world = nullptr;
 std::unique_ptr<PhysicsWorld> g_installed;
 
-Collider2D* ColliderOf(b2Fixture* f) { return reinterpret_cast<Collider2D*>(f->GetUserData().pointer); }
+Collider2D* ColliderOf(b2Fixture* f) {
+    return reinterpret_cast<Collider2D*>(f->GetUserData().pointer);
+}
 }  // namespace
 
 // Box2D calls this inside the step (and inside body and fixture destruction): it only queues.
 class PhysicsWorld::Listener : public b2ContactListener {
-public:
+  public:
     explicit Listener(PhysicsWorld& w) : w_(w) {}
     void BeginContact(b2Contact* c) override { w_.OnContact(c, true); }
     void EndContact(b2Contact* c) override { w_.OnContact(c, false); }
 
-private:
+  private:
     PhysicsWorld& w_;
 };
 
@@ -63,7 +65,9 @@ PhysicsWorld& PhysicsWorld::Install(Vec2 gravity) {
     return *g_installed;
 }
 
-PhysicsWorld* PhysicsWorld::Current() { return g_world; }
+PhysicsWorld* PhysicsWorld::Current() {
+    return g_world;
+}
 
 Vec2 PhysicsWorld::Gravity() const {
     b2Vec2 g = world_->GetGravity();
@@ -75,11 +79,15 @@ void PhysicsWorld::SetGravity(Vec2 g) {
     world_->SetGravity({g.x, g.y});
 }
 
-void PhysicsWorld::SetAllowSleep(bool on) { world_->SetAllowSleeping(on); }
+void PhysicsWorld::SetAllowSleep(bool on) {
+    world_->SetAllowSleeping(on);
+}
 
 // ---------------------------------------------------------------- layers
 
-uint16_t PhysicsWorld::MaskBits(int layer) const { return matrix_[std::clamp(layer, 0, MAX_LAYERS - 1)]; }
+uint16_t PhysicsWorld::MaskBits(int layer) const {
+    return matrix_[std::clamp(layer, 0, MAX_LAYERS - 1)];
+}
 
 void PhysicsWorld::SetLayerCollision(int a, int b, bool collide) {
     if (a < 0 || b < 0 || a >= MAX_LAYERS || b >= MAX_LAYERS)
@@ -173,7 +181,8 @@ void PhysicsWorld::DeliverNotices() {
     }
 }
 
-void PhysicsWorld::DeliverOne(const Handle<Collider2D>& self, const Handle<Collider2D>& other, const Notice& n) {
+void PhysicsWorld::DeliverOne(const Handle<Collider2D>& self, const Handle<Collider2D>& other,
+                              const Notice& n) {
     Collider2D* me = self.Get();
     if (!me) return;
     Object* target = me->NoticeObject();
@@ -241,7 +250,8 @@ bool PhysicsWorld::OverlapCallback::ReportFixture(b2Fixture* f) {
     Collider2D* c = ColliderOf(f);
     if (!c || c == sourceCollider || c->queryStamp_ == stamp) return true;
     if (excludeBody && f->GetBody() == excludeBody) return true;
-    if (!c->Live() || !c->IsActiveAndEnabled()) return true;  // destroyed: gone from queries at once
+    if (!c->Live() || !c->IsActiveAndEnabled())
+        return true;  // destroyed: gone from queries at once
     if (Rigidbody2D* b = c->AttachedRigidbody(); b && !b->Live()) return true;
     if (!filter->Accepts(c->Layer(), c->IsTrigger())) return true;
     // The tree's boxes are padded; a tight box test first spares most exact tests.
@@ -257,12 +267,14 @@ bool PhysicsWorld::OverlapCallback::ReportFixture(b2Fixture* f) {
     return true;
 }
 
-int PhysicsWorld::OverlapCollider(const Collider2D& c, const ContactFilter2D& filter, std::vector<Collider2D*>& results) {
+int PhysicsWorld::OverlapCollider(const Collider2D& c, const ContactFilter2D& filter,
+                                  std::vector<Collider2D*>& results) {
     const Collider2D* one = &c;
     return Query(&one, 1, c.NativeBody(), filter, results);
 }
 
-int PhysicsWorld::OverlapBody(const Rigidbody2D& b, const ContactFilter2D& filter, std::vector<Collider2D*>& results) {
+int PhysicsWorld::OverlapBody(const Rigidbody2D& b, const ContactFilter2D& filter,
+                              std::vector<Collider2D*>& results) {
     if (!b.Simulated()) {
         results.clear();
         return 0;
@@ -272,7 +284,9 @@ int PhysicsWorld::OverlapBody(const Rigidbody2D& b, const ContactFilter2D& filte
 
 // ---------------------------------------------------------------- inspection
 
-int PhysicsWorld::BodyCount() const { return world_->GetBodyCount(); }
+int PhysicsWorld::BodyCount() const {
+    return world_->GetBodyCount();
+}
 
 uint64_t PhysicsWorld::StateHash() const {
     uint64_t h = 1469598103934665603ull;

@@ -2,14 +2,14 @@
 // The 2D physics world (Box2D underneath): steps at the runtime's fixed 1/60 s, keeps the
 // layer collision matrix, answers overlap queries and delivers collision notices after the
 // step to the components of the bodies' objects.
+#include "engine/core/Handle.h"
+#include "engine/physics/Collider2D.h"
+#include "engine/physics/Rigidbody2D.h"
+
 #include <cstdint>
 #include <memory>
 #include <unordered_map>
 #include <vector>
-
-#include "engine/core/Handle.h"
-#include "engine/physics/Collider2D.h"
-#include "engine/physics/Rigidbody2D.h"
 
 class b2World;
 class b2Contact;
@@ -17,7 +17,7 @@ class b2Contact;
 namespace wh {
 
 class PhysicsWorld {
-public:
+  public:
     static constexpr int VELOCITY_ITERATIONS = 8;
     static constexpr int POSITION_ITERATIONS = 3;
     static constexpr int MAX_LAYERS = 16;
@@ -46,17 +46,23 @@ public:
     /// Delivers queued collision notices to live components (outside any step).
     void DeliverNotices();
 
+    /// Gravity in units/s² (default (0, −9.81)).
     Vec2 Gravity() const;
+    /// Sets gravity; non-finite is ignored with a warning.
     void SetGravity(Vec2 g);
     /// Whether colliders on layers a and b collide (both ways); all pairs do by default.
     void SetLayerCollision(int a, int b, bool collide);
+    /// True when layers a and b collide; false for layers out of range.
     bool LayersCollide(int a, int b) const;
     /// Lets resting bodies sleep (default on).
     void SetAllowSleep(bool on);
 
     /// See Collider2D::Overlap and Rigidbody2D::Overlap.
-    int OverlapCollider(const Collider2D& c, const ContactFilter2D& filter, std::vector<Collider2D*>& results);
-    int OverlapBody(const Rigidbody2D& b, const ContactFilter2D& filter, std::vector<Collider2D*>& results);
+    int OverlapCollider(const Collider2D& c, const ContactFilter2D& filter,
+                        std::vector<Collider2D*>& results);
+    /// Body-wide overlap; see Rigidbody2D::Overlap.
+    int OverlapBody(const Rigidbody2D& b, const ContactFilter2D& filter,
+                    std::vector<Collider2D*>& results);
 
     /// Number of bodies in the simulation (fixed bodies of body-less colliders included).
     int BodyCount() const;
@@ -65,7 +71,7 @@ public:
     /// Notices waiting for delivery.
     size_t PendingNotices() const { return pending_.size(); }
 
-private:
+  private:
     friend class Rigidbody2D;
     friend class Collider2D;
     class Listener;
@@ -80,9 +86,10 @@ private:
     void SweepDead();
     void Refilter();
     uint16_t MaskBits(int layer) const;
-    int Query(const Collider2D* const* sources, size_t count, const void* excludeBody, const ContactFilter2D& filter,
-              std::vector<Collider2D*>& results);
-    void DeliverOne(const Handle<Collider2D>& self, const Handle<Collider2D>& other, const Notice& n);
+    int Query(const Collider2D* const* sources, size_t count, const void* excludeBody,
+              const ContactFilter2D& filter, std::vector<Collider2D*>& results);
+    void DeliverOne(const Handle<Collider2D>& self, const Handle<Collider2D>& other,
+                    const Notice& n);
     b2Body* CreateFixedBody(Vec2 position, float angleRadians);
 
     std::unique_ptr<b2World> world_;

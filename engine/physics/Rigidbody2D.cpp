@@ -1,27 +1,32 @@
 #include "engine/physics/Rigidbody2D.h"
 
+#include "engine/core/Log.h"
+#include "engine/core/Object.h"
+#include "engine/physics/PhysicsWorld.h"
+
 #include <box2d/box2d.h>
 
 #include <algorithm>
 #include <cmath>
-
-#include "engine/core/Log.h"
-#include "engine/core/Object.h"
-#include "engine/physics/PhysicsWorld.h"
 
 namespace wh {
 namespace {
 
 b2BodyType ToB2(BodyType t) {
     switch (t) {
-        case BodyType::Dynamic: return b2_dynamicBody;
-        case BodyType::Kinematic: return b2_kinematicBody;
-        case BodyType::Static: return b2_staticBody;
+        case BodyType::Dynamic:
+            return b2_dynamicBody;
+        case BodyType::Kinematic:
+            return b2_kinematicBody;
+        case BodyType::Static:
+            return b2_staticBody;
     }
     return b2_dynamicBody;
 }
 
-float SafeMass(float m) { return m == 0 ? Rigidbody2D::MIN_MASS : m; }
+float SafeMass(float m) {
+    return m == 0 ? Rigidbody2D::MIN_MASS : m;
+}
 
 }  // namespace
 
@@ -33,7 +38,9 @@ Rigidbody2D::Rigidbody2D(BodyDef def) : def_(std::move(def)) {
     mass_ = SafeMass(def_.mass);
 }
 
-Rigidbody2D::~Rigidbody2D() { DestroyBody(); }
+Rigidbody2D::~Rigidbody2D() {
+    DestroyBody();
+}
 
 void Rigidbody2D::EnsureBody() {
     if (body_) return;
@@ -98,9 +105,13 @@ void Rigidbody2D::OnDisable() {
     if (body_) body_->SetEnabled(false);
 }
 
-void Rigidbody2D::OnDestroy() { DestroyBody(); }
+void Rigidbody2D::OnDestroy() {
+    DestroyBody();
+}
 
-bool Rigidbody2D::Simulated() const { return body_ && Live() && body_->IsEnabled(); }
+bool Rigidbody2D::Simulated() const {
+    return body_ && Live() && body_->IsEnabled();
+}
 
 void Rigidbody2D::ApplyMass() {
     if (!body_ || body_->GetType() != b2_dynamicBody) return;
@@ -165,7 +176,9 @@ void Rigidbody2D::SetVelocity(Vec2 v) {
     if (body_) body_->SetLinearVelocity({v.x, v.y});
 }
 
-float Rigidbody2D::AngularVelocity() const { return body_ ? body_->GetAngularVelocity() * RAD2DEG : 0.0f; }
+float Rigidbody2D::AngularVelocity() const {
+    return body_ ? body_->GetAngularVelocity() * RAD2DEG : 0.0f;
+}
 
 void Rigidbody2D::SetAngularVelocity(float w) {
     if (!std::isfinite(w)) return Log::Warning("body angular velocity {} ignored", w);
@@ -179,7 +192,9 @@ void Rigidbody2D::SetMass(float m) {
     ApplyMass();
 }
 
-float Rigidbody2D::SimulatedMass() const { return body_ ? body_->GetMass() : 0.0f; }
+float Rigidbody2D::SimulatedMass() const {
+    return body_ ? body_->GetMass() : 0.0f;
+}
 
 float Rigidbody2D::SimulatedInertia() const {
     if (!body_) return 0;
@@ -215,8 +230,10 @@ void Rigidbody2D::SetCollisionDetection(CollisionDetection mode) {
 }
 
 void Rigidbody2D::SetMaterial(const PhysicsMaterial2D& m) {
-    if (!std::isfinite(m.friction) || !std::isfinite(m.bounciness) || m.friction < 0 || m.bounciness < 0)
-        return Log::Warning("material (friction {}, bounciness {}) ignored", m.friction, m.bounciness);
+    if (!std::isfinite(m.friction) || !std::isfinite(m.bounciness) || m.friction < 0 ||
+        m.bounciness < 0)
+        return Log::Warning("material (friction {}, bounciness {}) ignored", m.friction,
+                            m.bounciness);
     def_.material = m;
     ApplyMaterial();
 }
@@ -300,7 +317,9 @@ void Rigidbody2D::WakeUp() {
     if (body_) body_->SetAwake(true);
 }
 
-bool Rigidbody2D::IsAwake() const { return body_ && body_->IsAwake(); }
+bool Rigidbody2D::IsAwake() const {
+    return body_ && body_->IsAwake();
+}
 
 int Rigidbody2D::Overlap(const ContactFilter2D& filter, std::vector<Collider2D*>& results) const {
     if (!world_) {

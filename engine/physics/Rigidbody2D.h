@@ -1,11 +1,11 @@
 #pragma once
 // A 2D rigid body on an object: its pose drives the object's transform after every physics
 // step. Units: world units, seconds, degrees (counter-clockwise), mass in the game's units.
-#include <optional>
-#include <vector>
-
 #include "engine/core/Component.h"
 #include "engine/physics/PhysicsTypes.h"
+
+#include <optional>
+#include <vector>
 
 class b2Body;
 
@@ -23,17 +23,19 @@ struct BodyDef {
     float linearDamping = 0.0f;
     float angularDamping = 0.05f;
     bool allowSleep = true;
-    std::optional<PhysicsMaterial2D> material{};  ///< shared by all its colliders; none: theirs or the default
+    std::optional<PhysicsMaterial2D>
+        material{};  ///< shared by all its colliders; none: theirs or the default
 };
 
 class Rigidbody2D : public Component {
-public:
+  public:
     /// A dynamic body's "mass 0": the physics engine turns 0 into 1, so we use this instead.
     static constexpr float MIN_MASS = 1e-4f;
 
     explicit Rigidbody2D(BodyDef def = {});
     ~Rigidbody2D() override;
 
+    /// Dynamic, kinematic or static.
     BodyType Type() const { return def_.type; }
     /// Changes the kind of body; a dynamic body keeps its set mass.
     void SetType(BodyType t);
@@ -46,10 +48,13 @@ public:
     float Rotation() const;
     /// Turns the body at once; non-finite is ignored.
     void SetRotation(float degrees);
+    /// Linear velocity in units per second.
     Vec2 Velocity() const;
+    /// Sets the linear velocity; non-finite is ignored.
     void SetVelocity(Vec2 v);
     /// Degrees per second.
     float AngularVelocity() const;
+    /// Sets the angular velocity in degrees per second; non-finite is ignored.
     void SetAngularVelocity(float degreesPerSecond);
 
     /// The set mass (what dynamic bodies simulate with once they have colliders).
@@ -62,16 +67,24 @@ public:
     /// World position of the centre of mass.
     Vec2 WorldCenterOfMass() const;
 
+    /// Multiplier of the world gravity for this body.
     float GravityScale() const { return def_.gravityScale; }
+    /// Sets the gravity multiplier (0: no gravity) and wakes the body; non-finite is ignored.
     void SetGravityScale(float s);
+    /// True while contacts cannot turn the body.
     bool FreezeRotation() const { return def_.freezeRotation; }
     /// Freezes rotation against contacts (the set mass is kept).
     void SetFreezeRotation(bool on);
+    /// Discrete or continuous (bullet) collision detection.
     CollisionDetection GetCollisionDetection() const { return def_.collisionDetection; }
+    /// Continuous makes the body a bullet, so it cannot pass through thin moving bodies.
     void SetCollisionDetection(CollisionDetection mode);
 
     /// The material its colliders use now (its own, else the default).
-    PhysicsMaterial2D Material() const { return def_.material.value_or(PhysicsMaterial2D::Default()); }
+    PhysicsMaterial2D Material() const {
+        return def_.material.value_or(PhysicsMaterial2D::Default());
+    }
+    /// True when the body names its own material.
     bool HasMaterial() const { return def_.material.has_value(); }
     /// Gives every collider of the body this material; touching contacts take it at once.
     void SetMaterial(const PhysicsMaterial2D& m);
@@ -83,11 +96,13 @@ public:
     /// target beyond the engine's per-step limit (2 units) stays pending for later steps.
     /// Replaces any earlier pending target. Non-finite is ignored.
     void MovePosition(Vec2 target);
+    /// True while a MovePosition target waits for a step.
     bool HasPendingMove() const { return hasMove_; }
 
     /// Puts the body to sleep (it wakes when touched or moved).
     void Sleep();
     void WakeUp();
+    /// True while the body is simulated awake (false also when it has no body yet).
     bool IsAwake() const;
     bool IsSleeping() const { return !IsAwake(); }
 
@@ -104,7 +119,7 @@ public:
     void OnDisable() override;
     void OnDestroy() override;
 
-private:
+  private:
     friend class Collider2D;
     friend class PhysicsWorld;
     void EnsureBody();
@@ -122,7 +137,7 @@ private:
     b2Body* body_ = nullptr;
     PhysicsWorld* world_ = nullptr;
     std::vector<Collider2D*> colliders_;
-    Vec2 syncedPosition_;   // the object's world pose as the last sync left it
+    Vec2 syncedPosition_;  // the object's world pose as the last sync left it
     float syncedAngle_ = 0;
     Vec2 moveTarget_;
     bool hasMove_ = false;

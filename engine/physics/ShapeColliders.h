@@ -1,9 +1,9 @@
 #pragma once
 // Colliders from authored shape templates (content/hooks, content/stars).
-#include <vector>
-
 #include "engine/geometry/ShapeTemplate.h"
 #include "engine/physics/Collider2D.h"
+
+#include <vector>
 
 namespace wh {
 
@@ -11,6 +11,7 @@ namespace wh {
 std::vector<Shape2D> ShapesFromSpec(const ShapeSpec& spec);
 /// Adds one Collider2D per authored collider of the template to `obj` (in template order);
 /// `base` supplies the layer and material, each shape its own trigger flag.
-std::vector<Collider2D*> AddTemplateColliders(Object* obj, const ShapeTemplate& t, const ColliderDef& base = {});
+std::vector<Collider2D*> AddTemplateColliders(Object* obj, const ShapeTemplate& t,
+                                              const ColliderDef& base = {});
 
 }  // namespace wh

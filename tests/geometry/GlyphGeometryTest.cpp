@@ -1,11 +1,11 @@
 // Letters from the bold font: valid collider pieces within budget for every capital letter,
 // solid meshes whose face UVs mean the same on every letter, and safe handling of odd input.
+#include "engine/core/Log.h"
+#include "engine/geometry/GlyphGeometry.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
-
-#include "engine/core/Log.h"
-#include "engine/geometry/GlyphGeometry.h"
 
 namespace wh {
 namespace {
@@ -14,14 +14,15 @@ float FaceArea(const MeshData& m) {
     const SubMesh& f = m.submeshes[MeshData::Face];
     float a = 0;
     for (uint32_t i = f.indexStart; i < f.indexStart + f.indexCount; i += 3) {
-        Vec3 p = m.positions[m.indices[i]], q = m.positions[m.indices[i + 1]], r = m.positions[m.indices[i + 2]];
+        Vec3 p = m.positions[m.indices[i]], q = m.positions[m.indices[i + 1]],
+             r = m.positions[m.indices[i + 2]];
         a += -(q - p).Cross(r - p).z * 0.5f;  // the face is seen from −z
     }
     return a;
 }
 
 class LetterTest : public ::testing::TestWithParam<char> {
-protected:
+  protected:
     static GlyphBuilder& Builder() {
         static GlyphBuilder b(GlyphBuilder::DefaultFontPath());
         return b;

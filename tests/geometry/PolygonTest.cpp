@@ -1,16 +1,17 @@
 // Convex piece validation (what may reach the physics engine) and repair.
+#include "engine/geometry/Polygon.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
-
-#include "engine/geometry/Polygon.h"
 
 namespace wh {
 namespace {
 
 std::vector<Vec2> Regular(int n, float r = 1) {
     std::vector<Vec2> p;
-    for (int i = 0; i < n; ++i) p.push_back({r * std::cos(2 * PI * i / n), r * std::sin(2 * PI * i / n)});
+    for (int i = 0; i < n; ++i)
+        p.push_back({r * std::cos(2 * PI * i / n), r * std::sin(2 * PI * i / n)});
     return p;
 }
 
@@ -23,7 +24,9 @@ struct Case {
 
 class ValidateTest : public ::testing::TestWithParam<Case> {};
 
-TEST_P(ValidateTest, Classifies) { EXPECT_EQ(ValidateConvexPolygon(GetParam().pts), GetParam().expected); }
+TEST_P(ValidateTest, Classifies) {
+    EXPECT_EQ(ValidateConvexPolygon(GetParam().pts), GetParam().expected);
+}
 
 INSTANTIATE_TEST_SUITE_P(
     Table, ValidateTest,
@@ -40,11 +43,14 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"Infinity", {{0, 0}, {INFINITY, 0}, {0, 1}}, PolygonIssue::NotFinite},
         Case{"Collinear", {{0, 0}, {1, 0}, {2, 0}}, PolygonIssue::ZeroArea},
         Case{"AllWelded", {{0, 0}, {0.001f, 0}, {0, 0.001f}}, PolygonIssue::ZeroArea},
-        Case{"TwoDistinctAfterWeld", {{0, 0}, {0.0001f, 0}, {1, 1}, {1.0001f, 1}}, PolygonIssue::ZeroArea},
+        Case{"TwoDistinctAfterWeld",
+             {{0, 0}, {0.0001f, 0}, {1, 1}, {1.0001f, 1}},
+             PolygonIssue::ZeroArea},
         Case{"Sliver", {{0, 0}, {1, 0}, {1, 0.000005f}}, PolygonIssue::ZeroArea},
         Case{"Arrow", {{0, 0}, {2, 0}, {1, 0.5f}, {2, 2}, {0, 2}}, PolygonIssue::NotConvex},
         Case{"BowTie", {{0, 0}, {2, 2}, {2, 0}, {0, 1}}, PolygonIssue::NotConvex},
-        Case{"Pentagram", {{1, 0}, {-0.81f, 0.59f}, {0.31f, -0.95f}, {0.31f, 0.95f}, {-0.81f, -0.59f}},
+        Case{"Pentagram",
+             {{1, 0}, {-0.81f, 0.59f}, {0.31f, -0.95f}, {0.31f, 0.95f}, {-0.81f, -0.59f}},
              PolygonIssue::NotConvex}),
     [](const auto& info) { return std::string(info.param.name); });
 

@@ -1,17 +1,19 @@
 // Triangulation with holes, ring grouping and convex merging.
-#include <gtest/gtest.h>
-
-#include <cmath>
-
 #include "engine/geometry/ConvexDecomposition.h"
 #include "engine/geometry/MeshData.h"
 #include "engine/geometry/Polygon.h"
 #include "engine/geometry/Tessellation.h"
 
+#include <gtest/gtest.h>
+
+#include <cmath>
+
 namespace wh {
 namespace {
 
-std::vector<Vec2> Rect(float x0, float y0, float x1, float y1) { return {{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}}; }
+std::vector<Vec2> Rect(float x0, float y0, float x1, float y1) {
+    return {{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}};
+}
 
 float TriangleArea(const std::vector<Vec2>& p, const std::vector<uint32_t>& idx, bool* allCcw) {
     float a = 0;
@@ -47,7 +49,8 @@ TEST(Tessellation, IslandInsideAHoleIsItsOwnRegion) {
 
 TEST(Tessellation, ConcaveOutlineMergesIntoFewValidPieces) {
     // A "U": three convex parts at best.
-    std::vector<std::vector<Vec2>> contours{{{0, 0}, {3, 0}, {3, 3}, {2, 3}, {2, 1}, {1, 1}, {1, 3}, {0, 3}}};
+    std::vector<std::vector<Vec2>> contours{
+        {{0, 0}, {3, 0}, {3, 3}, {2, 3}, {2, 1}, {1, 1}, {1, 3}, {0, 3}}};
     auto groups = GroupRings(contours);
     std::vector<Vec2> pts;
     std::vector<uint32_t> idx;
@@ -64,7 +67,8 @@ TEST(Tessellation, ConcaveOutlineMergesIntoFewValidPieces) {
 
 TEST(Tessellation, MergingRespectsTheVertexBudget) {
     std::vector<Vec2> circle;
-    for (int i = 0; i < 24; ++i) circle.push_back({std::cos(2 * PI * i / 24), std::sin(2 * PI * i / 24)});
+    for (int i = 0; i < 24; ++i)
+        circle.push_back({std::cos(2 * PI * i / 24), std::sin(2 * PI * i / 24)});
     RingGroup g{circle, {}};
     std::vector<Vec2> pts;
     std::vector<uint32_t> idx;
@@ -88,7 +92,8 @@ TEST(Extrusion, SlabHasOutwardWindingAndThreeSubmeshes) {
     for (size_t s = 0; s < 3; ++s) {
         const SubMesh& sm = m.submeshes[s];
         for (uint32_t i = sm.indexStart; i < sm.indexStart + sm.indexCount; i += 3) {
-            Vec3 a = m.positions[m.indices[i]], b = m.positions[m.indices[i + 1]], c = m.positions[m.indices[i + 2]];
+            Vec3 a = m.positions[m.indices[i]], b = m.positions[m.indices[i + 1]],
+                 c = m.positions[m.indices[i + 2]];
             Vec3 n = (b - a).Cross(c - a);
             EXPECT_GT(n.Dot(m.normals[m.indices[i]]), 0) << "submesh " << s;
         }
@@ -97,7 +102,8 @@ TEST(Extrusion, SlabHasOutwardWindingAndThreeSubmeshes) {
     EXPECT_EQ(m.positions[m.indices[m.submeshes[MeshData::Back].indexStart]].z, 0.25f);
     MeshData twice = m;
     twice.Append(m);
-    EXPECT_EQ(twice.submeshes[MeshData::Face].indexCount, 2 * m.submeshes[MeshData::Face].indexCount);
+    EXPECT_EQ(twice.submeshes[MeshData::Face].indexCount,
+              2 * m.submeshes[MeshData::Face].indexCount);
     EXPECT_EQ(twice.VertexCount(), 2 * m.VertexCount());
 }
 

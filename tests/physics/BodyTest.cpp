@@ -1,10 +1,11 @@
 // Bodies: stepping and pose sync, the mass traps, invalid input, the kinematic move, bullets,
 // material changes on touching contacts, sleep, child colliders and polygon validation.
-#include <cmath>
-#include <functional>
+#include "tests/physics/PhysicsTestUtil.h"
 
 #include "engine/core/Log.h"
-#include "tests/physics/PhysicsTestUtil.h"
+
+#include <cmath>
+#include <functional>
 
 namespace wh::test {
 namespace {
@@ -53,21 +54,30 @@ TEST_P(MassTrapTest, SetMassSurvivesAndInertiaScales) {
 INSTANTIATE_TEST_SUITE_P(
     Traps, MassTrapTest,
     ::testing::Values(
-        MassCase{"FreezeRotation", [](PhysicsFixture&, Rigidbody2D* b) { b->SetFreezeRotation(true); }},
-        MassCase{"FreezeThenFree", [](PhysicsFixture&, Rigidbody2D* b) {
+        MassCase{"FreezeRotation",
+                 [](PhysicsFixture&, Rigidbody2D* b) { b->SetFreezeRotation(true); }},
+        MassCase{"FreezeThenFree",
+                 [](PhysicsFixture&, Rigidbody2D* b) {
                      b->SetFreezeRotation(true);
                      EXPECT_NEAR(b->SimulatedMass(), 2.5f, 1e-5f);
                  }},
-        MassCase{"TypeKinematicAndBack", [](PhysicsFixture&, Rigidbody2D* b) { b->SetType(BodyType::Kinematic); }},
-        MassCase{"TypeStaticAndBack", [](PhysicsFixture&, Rigidbody2D* b) { b->SetType(BodyType::Static); }},
-        MassCase{"AnotherCollider", [](PhysicsFixture&, Rigidbody2D* b) {
-                     b->GetObject()->AddComponent<Collider2D>(ColliderDef{{Shape2D::Circle(0.3f, {2, 0})}});
+        MassCase{"TypeKinematicAndBack",
+                 [](PhysicsFixture&, Rigidbody2D* b) { b->SetType(BodyType::Kinematic); }},
+        MassCase{"TypeStaticAndBack",
+                 [](PhysicsFixture&, Rigidbody2D* b) { b->SetType(BodyType::Static); }},
+        MassCase{"AnotherCollider",
+                 [](PhysicsFixture&, Rigidbody2D* b) {
+                     b->GetObject()->AddComponent<Collider2D>(
+                         ColliderDef{{Shape2D::Circle(0.3f, {2, 0})}});
                  }},
-        MassCase{"ColliderRemoved", [](PhysicsFixture&, Rigidbody2D* b) {
-                     b->GetObject()->AddComponent<Collider2D>(ColliderDef{{Shape2D::Circle(0.3f, {2, 0})}});
+        MassCase{"ColliderRemoved",
+                 [](PhysicsFixture&, Rigidbody2D* b) {
+                     b->GetObject()->AddComponent<Collider2D>(
+                         ColliderDef{{Shape2D::Circle(0.3f, {2, 0})}});
                      b->AttachedColliders().back()->SetEnabled(false);
                  }},
-        MassCase{"MassChangedLater", [](PhysicsFixture&, Rigidbody2D* b) {
+        MassCase{"MassChangedLater",
+                 [](PhysicsFixture&, Rigidbody2D* b) {
                      b->SetMass(7);
                      b->SetMass(2.5f);
                  }}),
@@ -86,7 +96,9 @@ TEST_F(BodyTest, TinyMassPushedIntoAPileStaysFiniteAndGentle) {
     Ground();
     Rigidbody2D* rest = Box("rest", {0, 0.5f});
     Rigidbody2D* held = Box("held", {-3, 0.5f}, {1, 1},
-                            BodyDef{.mass = 0, .gravityScale = 0, .freezeRotation = true,
+                            BodyDef{.mass = 0,
+                                    .gravityScale = 0,
+                                    .freezeRotation = true,
                                     .collisionDetection = CollisionDetection::Continuous});
     Frames(30);
     for (int i = 0; i < 120; ++i) {
@@ -171,8 +183,10 @@ TEST_F(BodyTest, MoveCollidesOnTheWay) {
 TEST_F(BodyTest, HeldPieceIsABulletAndCannotTunnelThroughAnotherPiece) {
     for (auto mode : {CollisionDetection::Discrete, CollisionDetection::Continuous}) {
         Rigidbody2D* plank = Box("plank", {0, 0}, {3, 0.1f}, BodyDef{.gravityScale = 0});
-        Rigidbody2D* held = Box("held", {0, 1}, {0.2f, 0.2f},
-                                BodyDef{.mass = 0, .gravityScale = 0, .freezeRotation = true, .collisionDetection = mode});
+        Rigidbody2D* held = Box(
+            "held", {0, 1}, {0.2f, 0.2f},
+            BodyDef{
+                .mass = 0, .gravityScale = 0, .freezeRotation = true, .collisionDetection = mode});
         held->MovePosition({0, -0.9f});
         Frames(1);
         if (mode == CollisionDetection::Discrete)
@@ -189,7 +203,8 @@ TEST_F(BodyTest, MaterialChangeReachesContactsThatAlreadyTouch) {
     // A 30° ramp; a box with friction 1 sticks, then turns slippery while resting on it.
     Object* ramp = Object::Create("ramp");
     ramp->SetLocalRotation(Quat::FromZ(30));
-    ramp->AddComponent<Collider2D>(ColliderDef{{Shape2D::Box({20, 1})}, false, 0, PhysicsMaterial2D{1, 0}});
+    ramp->AddComponent<Collider2D>(
+        ColliderDef{{Shape2D::Box({20, 1})}, false, 0, PhysicsMaterial2D{1, 0}});
     Vec2 up{-std::sin(30 * DEG2RAD), std::cos(30 * DEG2RAD)};
     Rigidbody2D* b = Box("box", up * 1.0f, {1, 1}, BodyDef{.material = PhysicsMaterial2D{1, 0}});
     b->SetRotation(30);
@@ -274,8 +289,8 @@ TEST_P(PolygonGuardTest, RefusedWithAWarningBeforeBox2DSeesIt) {
     LogCapture log;
     Object* o = Object::Create("o");
     o->AddComponent<Rigidbody2D>();
-    auto* c = o->AddComponent<Collider2D>(
-        ColliderDef{{Shape2D::Polygon(GetParam().points), Shape2D::Box({1, 1}), Shape2D::Circle(0)}});
+    auto* c = o->AddComponent<Collider2D>(ColliderDef{
+        {Shape2D::Polygon(GetParam().points), Shape2D::Box({1, 1}), Shape2D::Circle(0)}});
     EXPECT_EQ(c->ShapeCount(), 1) << "only the box is usable";
     EXPECT_TRUE(log.Contains(GetParam().reason));
     EXPECT_TRUE(log.Contains("circle radius 0 refused"));
@@ -286,8 +301,16 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, PolygonGuardTest,
     ::testing::Values(
         BadPolygon{"NonConvex", {{0, 0}, {2, 0}, {1, 0.2f}, {2, 2}, {0, 2}}, "non-convex"},
-        BadPolygon{"NineVertices", {{1, 0}, {0.77f, 0.64f}, {0.17f, 0.98f}, {-0.5f, 0.87f}, {-0.94f, 0.34f},
-                                    {-0.94f, -0.34f}, {-0.5f, -0.87f}, {0.17f, -0.98f}, {0.77f, -0.64f}},
+        BadPolygon{"NineVertices",
+                   {{1, 0},
+                    {0.77f, 0.64f},
+                    {0.17f, 0.98f},
+                    {-0.5f, 0.87f},
+                    {-0.94f, 0.34f},
+                    {-0.94f, -0.34f},
+                    {-0.5f, -0.87f},
+                    {0.17f, -0.98f},
+                    {0.77f, -0.64f}},
                    "more than 8 vertices"},
         BadPolygon{"Collinear", {{0, 0}, {1, 0}, {2, 0}}, "zero area"},
         BadPolygon{"Welded", {{0, 0}, {0.001f, 0}, {0, 0.001f}}, "zero area"},

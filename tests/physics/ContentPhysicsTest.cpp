@@ -1,9 +1,10 @@
 // The generated letters and the authored hooks as physics: every piece is accepted, and a
 // letter dropped on a hook comes to hang on it.
-#include "engine/core/Log.h"
-#include "engine/physics/ShapeColliders.h"
 #include "tests/physics/LetterPile.h"
 #include "tests/physics/PhysicsTestUtil.h"
+
+#include "engine/core/Log.h"
+#include "engine/physics/ShapeColliders.h"
 
 namespace wh::test {
 namespace {
@@ -27,10 +28,10 @@ TEST_F(ContentPhysicsTest, EveryLetterBecomesACompoundColliderWithAllItsPieces) 
 TEST_F(ContentPhysicsTest, EveryHookAndStarBuildsAndALetterHangsOnThePeg) {
     std::vector<std::string> errors;
     std::vector<ShapeTemplate> hooks, stars;
-    ASSERT_TRUE(LoadShapeTemplates(std::string(WORDHOOK_SOURCE_DIR) + "/content/hooks", ShapeTemplate::Kind::Hook,
-                                   hooks, errors));
-    ASSERT_TRUE(LoadShapeTemplates(std::string(WORDHOOK_SOURCE_DIR) + "/content/stars", ShapeTemplate::Kind::Star,
-                                   stars, errors));
+    ASSERT_TRUE(LoadShapeTemplates(std::string(WORDHOOK_SOURCE_DIR) + "/content/hooks",
+                                   ShapeTemplate::Kind::Hook, hooks, errors));
+    ASSERT_TRUE(LoadShapeTemplates(std::string(WORDHOOK_SOURCE_DIR) + "/content/stars",
+                                   ShapeTemplate::Kind::Star, stars, errors));
     LogCapture log;
     Collider2D* peg = nullptr;
     for (auto* list : {&hooks, &stars})
@@ -42,7 +43,8 @@ TEST_F(ContentPhysicsTest, EveryHookAndStarBuildsAndALetterHangsOnThePeg) {
             ASSERT_EQ(cols.size(), t.colliders.size());
             root->SetActive(true);
             for (size_t i = 0; i < cols.size(); ++i)
-                EXPECT_EQ(size_t(cols[i]->ShapeCount()), ShapesFromSpec(t.colliders[i]).size()) << t.id;
+                EXPECT_EQ(size_t(cols[i]->ShapeCount()), ShapesFromSpec(t.colliders[i]).size())
+                    << t.id;
             root->SetActive(t.id == "hook_peg");
             if (t.id == "hook_peg") peg = cols[0];
         }

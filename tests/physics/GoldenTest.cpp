@@ -27,7 +27,9 @@ TEST(PhysicsGolden, PileOfLettersOnAHookHashesToTheStoredState) {
     EXPECT_EQ(h, GOLDEN_HASH) << "state hash 0x" << std::hex << h;
 }
 
-TEST(PhysicsGolden, TwoRunsAgree) { EXPECT_EQ(RunPile(), RunPile()); }
+TEST(PhysicsGolden, TwoRunsAgree) {
+    EXPECT_EQ(RunPile(), RunPile());
+}
 
 }  // namespace
 }  // namespace wh::test

@@ -1,12 +1,12 @@
 #pragma once
 // A fixed pile of letter-shaped bodies dropped onto a static bar: the golden test's scene and
 // the benchmark's. Header-only so the benchmark can share it.
-#include <string_view>
-#include <vector>
-
 #include "engine/core/Object.h"
 #include "engine/geometry/GlyphGeometry.h"
 #include "engine/physics/PhysicsWorld.h"
+
+#include <string_view>
+#include <vector>
 
 namespace wh::test {
 
@@ -20,7 +20,8 @@ inline std::vector<Shape2D> LetterShapes(const GlyphGeometry& g) {
 inline std::vector<Rigidbody2D*> BuildLetterPile(GlyphBuilder& glyphs, std::string_view word) {
     Object* hook = Object::Create("hook");
     hook->SetLocalPosition({0, 3, 0});
-    hook->AddComponent<Collider2D>(ColliderDef{{Shape2D::Box({5, 0.3f}), Shape2D::Circle(0.3f, {-2.5f, 0.3f})}});
+    hook->AddComponent<Collider2D>(
+        ColliderDef{{Shape2D::Box({5, 0.3f}), Shape2D::Circle(0.3f, {-2.5f, 0.3f})}});
     std::vector<Rigidbody2D*> bodies;
     for (size_t i = 0; i < word.size(); ++i) {
         auto g = glyphs.Build(char32_t(word[i]));

@@ -23,7 +23,7 @@ struct Counter : Component {
 };
 
 class NoticeTest : public PhysicsFixture {
-protected:
+  protected:
     Counter* groundCounter = nullptr;
     Object* ground = nullptr;
     void SetUp() override {
@@ -61,7 +61,8 @@ TEST_F(NoticeTest, SeveralTouchingShapesGiveOneNoticePerColliderPair) {
     piece->SetLocalPosition({0, 1, 0});
     piece->AddComponent<Rigidbody2D>();
     piece->AddComponent<Collider2D>(
-        ColliderDef{{Shape2D::Box({0.5f, 0.5f}, {-1, 0}), Shape2D::Box({0.5f, 0.5f}, {1, 0}), Shape2D::Box({0.5f, 0.5f})}});
+        ColliderDef{{Shape2D::Box({0.5f, 0.5f}, {-1, 0}), Shape2D::Box({0.5f, 0.5f}, {1, 0}),
+                     Shape2D::Box({0.5f, 0.5f})}});
     auto* counter = piece->AddComponent<Counter>();
     Frames(60);
     EXPECT_EQ(counter->enters, 1);
@@ -111,7 +112,8 @@ TEST_F(NoticeTest, AHandlerDestroyingTheOtherSideIsSafe) {
 }
 
 TEST_F(NoticeTest, TriggersGiveNoCollisionNotices) {
-    Rigidbody2D* b = Box("b", {0, 0.4f}, {1, 1}, BodyDef{.gravityScale = 0}, ColliderDef{.isTrigger = true});
+    Rigidbody2D* b =
+        Box("b", {0, 0.4f}, {1, 1}, BodyDef{.gravityScale = 0}, ColliderDef{.isTrigger = true});
     auto* counter = b->GetObject()->AddComponent<Counter>();
     Frames(10);
     EXPECT_EQ(counter->enters, 0);

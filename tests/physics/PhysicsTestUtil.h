@@ -1,17 +1,17 @@
 #pragma once
-#include <gtest/gtest.h>
-
-#include <memory>
-
 #include "engine/core/Object.h"
 #include "engine/core/Runtime.h"
 #include "engine/physics/PhysicsWorld.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
 
 namespace wh::test {
 
 // A started runtime with an empty scene and a physics world stepped by its frames.
 class PhysicsFixture : public ::testing::Test {
-protected:
+  protected:
     PhysicsFixture() {
         rt.RegisterScene("Test", 0, [](Scene&) {});
         rt.Start();
@@ -28,7 +28,8 @@ protected:
         g->AddComponent<Collider2D>(ColliderDef{{Shape2D::Box(size)}});
         return g;
     }
-    Rigidbody2D* Box(const char* name, Vec2 pos, Vec2 size = {1, 1}, BodyDef def = {}, ColliderDef cd = {}) {
+    Rigidbody2D* Box(const char* name, Vec2 pos, Vec2 size = {1, 1}, BodyDef def = {},
+                     ColliderDef cd = {}) {
         Object* o = Object::Create(name);
         o->SetLocalPosition({pos, 0});
         auto* b = o->AddComponent<Rigidbody2D>(def);

@@ -1,8 +1,8 @@
 // Overlap queries: one collider or a whole body, through the contact filter, into a list the
 // caller owns; destroyed colliders leave at once.
-#include <algorithm>
-
 #include "tests/physics/PhysicsTestUtil.h"
+
+#include <algorithm>
 
 namespace wh::test {
 namespace {
@@ -19,8 +19,8 @@ TEST_F(QueryTest, BodyQueryExcludesItsOwnCollidersAndReportsEachOnce) {
     Object* other = Object::Create("other");
     other->SetLocalPosition({0, 1.3f, 0});
     other->AddComponent<Rigidbody2D>(BodyDef{.gravityScale = 0});
-    auto* compound = other->AddComponent<Collider2D>(
-        ColliderDef{{Shape2D::Box({0.5f, 0.5f}, {-0.4f, 0}), Shape2D::Box({0.5f, 0.5f}, {0.4f, 0})}});
+    auto* compound = other->AddComponent<Collider2D>(ColliderDef{
+        {Shape2D::Box({0.5f, 0.5f}, {-0.4f, 0}), Shape2D::Box({0.5f, 0.5f}, {0.4f, 0})}});
 
     std::vector<Collider2D*> found;
     ASSERT_EQ(body->Overlap({}, found), 2);
@@ -84,7 +84,8 @@ TEST_F(QueryTest, InactiveObjectsLeaveQueriesAndReturn) {
 
 TEST_F(QueryTest, TheCallersListIsReusedWithoutReallocation) {
     Ground();
-    for (int i = 0; i < 4; ++i) Box("b", {float(i) * 0.9f - 1.5f, 0.4f}, {1, 1}, BodyDef{.gravityScale = 0});
+    for (int i = 0; i < 4; ++i)
+        Box("b", {float(i) * 0.9f - 1.5f, 0.4f}, {1, 1}, BodyDef{.gravityScale = 0});
     Object* probe = Object::Create("probe");
     auto* c = probe->AddComponent<Collider2D>(ColliderDef{{Shape2D::Box({8, 2})}});
     std::vector<Collider2D*> found;
@@ -106,7 +107,8 @@ TEST_F(QueryTest, ZeroLengthNudgeDirectionLeavesThePoseFinite) {
     std::vector<Collider2D*> found;
     ASSERT_EQ(piece->Overlap({}, found), 1);
     for (Collider2D* c : found) {
-        Vec3 dir = (piece->GetObject()->WorldPosition() - c->GetObject()->WorldPosition()).Normalized();
+        Vec3 dir =
+            (piece->GetObject()->WorldPosition() - c->GetObject()->WorldPosition()).Normalized();
         piece->SetPosition(piece->Position() + dir.XY() / 1000.0f);
     }
     EXPECT_EQ(piece->Position(), Vec2(1, 1));
