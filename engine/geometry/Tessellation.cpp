@@ -137,12 +137,15 @@ bool TriangulateRegion(const RingGroup& region, std::vector<Vec2>& points,
     while (loop.size() > 3) {
         size_t n = loop.size();
         bool cut = false;
+        // Of all ears, clip the best shaped one: fewer slivers, so the convex merge that
+        // follows finds fatter pieces.
+        size_t bestEar = SIZE_MAX;
+        float bestQuality = -1;
         for (size_t i = 0; i < n && !cut; ++i) {
-            uint32_t ia = loop[(i + n - 1) % n], ib = loop[i], ic = loop[(i + 1) % n];
-            Vec2 a = P[ia], b = P[ib], c = P[ic];
+            Vec2 a = P[loop[(i + n - 1) % n]], b = P[loop[i]], c = P[loop[(i + 1) % n]];
             float cr = (b - a).Cross(c - b);
             if (cr <= 0) {
-                if (cr == 0 && (b - a).Dot(c - b) >= 0) {  // straight or doubled-back: just drop b
+                if (cr == 0 && (b - a).Dot(c - b) >= 0) {  // straight or doubled-back: drop b
                     loop.erase(loop.begin() + long(i));
                     cut = true;
                 }
@@ -155,7 +158,13 @@ bool TriangulateRegion(const RingGroup& region, std::vector<Vec2>& points,
                 if (InTriangle(a, b, c, p)) ear = false;
             }
             if (!ear) continue;
-            indices.insert(indices.end(), {ia, ib, ic});
+            float edges = (b - a).Dot(b - a) + (c - b).Dot(c - b) + (a - c).Dot(a - c);
+            float quality = edges > 0 ? cr / edges : 0;  // 1/(2√3)·(4√3·area/Σ edge²)
+            if (quality > bestQuality) bestQuality = quality, bestEar = i;
+        }
+        if (!cut && bestEar != SIZE_MAX) {
+            size_t i = bestEar;
+            indices.insert(indices.end(), {loop[(i + n - 1) % n], loop[i], loop[(i + 1) % n]});
             loop.erase(loop.begin() + long(i));
             cut = true;
         }

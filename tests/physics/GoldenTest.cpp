@@ -7,7 +7,7 @@
 namespace wh::test {
 namespace {
 
-constexpr uint64_t GOLDEN_HASH = 0xd9a46440128e355full;
+constexpr uint64_t GOLDEN_HASH = 0xed63df32cd2e0750ull;
 constexpr int STEPS = 300;
 
 uint64_t RunPile() {
