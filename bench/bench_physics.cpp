@@ -92,9 +92,6 @@ struct PlainScene {
         peg.m_radius = 0.3f;
         peg.m_p.Set(-2.5f, 0.3f);
         fixed({0, 3}, {box({5, 0.3f})}, {peg});
-        fixed({0, -1}, {box({9, 1})}, {});
-        fixed({-4.5f, 3}, {box({0.5f, 9})}, {});
-        fixed({4.5f, 3}, {box({0.5f, 9})}, {});
         std::string_view word = WORD;
         for (size_t i = 0; i < word.size(); ++i) {
             auto g = glyphs.Build(char32_t(word[i]));
@@ -105,7 +102,8 @@ struct PlainScene {
             d.angularDamping = 0.05f;
             b2Body* b = world.CreateBody(&d);
             float area = 0;
-            for (auto& p : g->pieces) area += std::fabs(SignedArea(p));
+            for (auto& p : g->pieces)
+                area += std::fabs(SignedArea(p));  // density: mass 1 per letter
             for (auto& p : g->pieces) {
                 b2Vec2 v[8];
                 for (size_t k = 0; k < p.size(); ++k) v[k].Set(p[k].x, p[k].y);
@@ -118,6 +116,10 @@ struct PlainScene {
                 b->CreateFixture(&fd);
             }
         }
+        // Created in the same order as the wrapper's scene, so both solve in the same order.
+        fixed({0, -1}, {box({9, 1})}, {});
+        fixed({-4.5f, 3}, {box({0.5f, 9})}, {});
+        fixed({4.5f, 3}, {box({0.5f, 9})}, {});
         for (int i = 0; i < WARMUP_STEPS; ++i) world.Step(DT, 8, 3);
     }
 };
@@ -130,14 +132,24 @@ void BM_PileStep_Wordhook(benchmark::State& state) {
     for (auto _ : state) s.world->Step(DT);
     state.counters["bodies"] = double(s.world->BodyCount());
 }
-BENCHMARK(BM_PileStep_Wordhook)->Unit(benchmark::kMicrosecond);
+// The same number of steps for both, so both simulate the same 50 s of the pile.
+constexpr int STEPS = 3000;
+BENCHMARK(BM_PileStep_Wordhook)
+    ->Iterations(STEPS)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true)
+    ->Unit(benchmark::kMicrosecond);
 
 void BM_PileStep_PlainBox2D(benchmark::State& state) {
     PlainScene s;
     for (auto _ : state) s.world.Step(DT, 8, 3);
     state.counters["bodies"] = double(s.world.GetBodyCount());
 }
-BENCHMARK(BM_PileStep_PlainBox2D)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PileStep_PlainBox2D)
+    ->Iterations(STEPS)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true)
+    ->Unit(benchmark::kMicrosecond);
 
 // Every letter's body-wide overlap query once, as one pass of the hanging walk makes.
 void BM_OverlapEveryLetter(benchmark::State& state) {
@@ -162,7 +174,9 @@ BENCHMARK(BM_OverlapEveryLetter)->Unit(benchmark::kMicrosecond);
 class RatioReporter : public benchmark::ConsoleReporter {
   public:
     void ReportRuns(const std::vector<Run>& runs) override {
-        for (auto& r : runs) g_times[r.benchmark_name()] = r.GetAdjustedCPUTime();
+        for (auto& r : runs)
+            if (r.run_type != Run::RT_Aggregate || r.aggregate_name == "median")
+                g_times[r.run_name.function_name] = r.GetAdjustedCPUTime();
         ConsoleReporter::ReportRuns(runs);
     }
 };
