@@ -22,6 +22,7 @@
 #if WORDHOOK_HAS_UI
 #include "engine/render/UiRenderer.h"
 #endif
+#include "play/PlayModule.h"
 #include "progress/ProgressModule.h"
 #include "skins/SkinContent.h"
 #include "engine/tween/TweenEngine.h"
@@ -38,6 +39,7 @@ void RegisterContentTypes() {
     SettingManager::AddContentValidator();
     ProgressModule::RegisterContent();
     RegisterSkinContent();
+    PlayModule::RegisterContent();
     // Every SVG must state its size (and a sound nine-slice border) for layout in every mode.
     AddContentValidator("art", [](const std::string& dir, wh::ContentErrors& errors) {
         std::vector<std::pair<std::string, std::string>> bad;
@@ -136,6 +138,7 @@ int Register(wh::Runtime& rt, const Options& o) {
     if (int rc = ProgressModule::Register(rt); rc != 0) return rc;
     RegisterSkinTemplates(rt);
     wh::PhysicsWorld::Install();  // steps in the runtime's fixed steps from now on
+    if (int rc = PlayModule::Register(rt); rc != 0) return rc;
     wh::Input::Attach(rt);
     wh::ScriptedInput::Register();
     wh::UiInput::Connect();
