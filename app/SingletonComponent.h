@@ -8,17 +8,17 @@ namespace wordhook {
 
 template <class T>
 class SingletonComponent : public wh::Component {
-public:
+  public:
     /// The live instance, or nullptr.
     static T* Instance() { return instance_; }
 
     void Awake() override { SetInstance(static_cast<T*>(this)); }
     void OnDestroy() override { SetInstance(nullptr); }
 
-protected:
+  protected:
     static void SetInstance(T* t) { instance_ = t; }
 
-private:
+  private:
     static inline T* instance_ = nullptr;
 };
 

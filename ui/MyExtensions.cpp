@@ -1,16 +1,16 @@
 #include "ui/MyExtensions.h"
 
-#include <fmt/format.h>
-
-#include <cmath>
-#include <optional>
-#include <vector>
-
 #include "engine/core/Object.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiTweens.h"
 #include "ui/TweenUI.h"
+
+#include <fmt/format.h>
+
+#include <cmath>
+#include <optional>
+#include <vector>
 
 namespace wordhook {
 namespace {
@@ -58,8 +58,12 @@ std::string MyExtensions::FormatCount(double n) {
     return fmt::format(NumberLocale().value_or(std::locale()), "{:L}", whole);
 }
 
-void MyExtensions::SetNumberLocale(const std::locale& locale) { NumberLocale() = locale; }
-void MyExtensions::ResetNumberLocale() { NumberLocale().reset(); }
+void MyExtensions::SetNumberLocale(const std::locale& locale) {
+    NumberLocale() = locale;
+}
+void MyExtensions::ResetNumberLocale() {
+    NumberLocale().reset();
+}
 
 wh::Tween MyExtensions::DOCount(wh::Text* label, std::string text, int startValue, int endValue,
                                 float duration) {

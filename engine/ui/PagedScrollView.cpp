@@ -1,9 +1,9 @@
 #include "engine/ui/PagedScrollView.h"
 
+#include "engine/ui/RectTransform.h"
+
 #include <algorithm>
 #include <cmath>
-
-#include "engine/ui/RectTransform.h"
 
 namespace wh {
 
@@ -40,8 +40,10 @@ void PagedScrollView::MoveTo(float x, bool instant) {
     }
     RectTransform* c = content_;
     snap_ = Tween::Float([c] { return c->AnchoredPosition().x; },
-                         [c](float v) { c->SetAnchoredPosition({v, c->AnchoredPosition().y}); }, x,
-                         SNAP_SECONDS)
+                         [c](float v) {
+                             c->SetAnchoredPosition({v, c->AnchoredPosition().y});
+                         },
+                         x, SNAP_SECONDS)
                 .SetEase(Ease::OutCubic)
                 .SetUpdate(true)
                 .SetTarget(c);

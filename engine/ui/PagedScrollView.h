@@ -14,7 +14,7 @@ namespace wh {
 class RectTransform;
 
 class PagedScrollView : public Component, public PointerHandler {
-public:
+  public:
     static constexpr float SWIPE_FRACTION = 0.15f;
     static constexpr float SNAP_SECONDS = 0.25f;
 
@@ -44,7 +44,7 @@ public:
     void OnEndDrag(const PointerEvent& e) override;
     void OnDestroy() override { snap_.Kill(); }
 
-private:
+  private:
     float PageX(int page) const { return originX_ - float(page) * pageWidth_; }
     void MoveTo(float x, bool instant);
     RectTransform* content_ = nullptr;

@@ -1,5 +1,8 @@
 #include "engine/ui/SpriteInfo.h"
 
+#include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
+
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -7,9 +10,6 @@
 #include <map>
 #include <regex>
 #include <sstream>
-
-#include "engine/core/Log.h"
-#include "engine/core/Runtime.h"
 
 namespace wh {
 namespace {

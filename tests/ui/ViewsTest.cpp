@@ -7,7 +7,7 @@
 using namespace wh;
 
 class Views : public whtest::UiFixture {
-protected:
+  protected:
     ScrollRect* MakeScroll(float contentHeight) {
         Object* view = UiFactory::CreateElement("view", canvas, {}, {600, 600});
         view->AddComponent<Image>();
