@@ -186,6 +186,7 @@ void UiSystem::ForceLayout(Object* root) {
 }
 
 void UiSystem::BuildDrawList(UiDrawList& out) {
+    ForceLayout();  // the renderer's hook may run before ours: lay out first either way
     out.Clear();
     auto visit = [&out](const UiNode& n) {
         Graphic* g = n.graphic;  // one graphic per element

@@ -48,7 +48,8 @@ class UiSystem {
     /// Runs every active grid and scroll layout now (the forced layout pass); under `root`
     /// only when given.
     static void ForceLayout(Object* root = nullptr);
-    /// Fills `out` (cleared first, capacity kept) with the items to draw, in draw order.
+    /// Runs the layout pass, then fills `out` (cleared first, capacity kept) with the items to
+    /// draw, in draw order. Call once per drawn frame (any time after the tween step).
     static void BuildDrawList(UiDrawList& out);
     /// Every element under the screen point whose raycast flag is on (also at alpha 0) and
     /// whose fading groups catch input, topmost first. `out` is cleared first.
