@@ -1,25 +1,26 @@
 #pragma once
-// Base of a scene component registered as its class's single live instance: creating one
-// makes it the instance (the latest wins, nothing is destroyed), and destroying any one of
-// the class empties the instance, whether or not it was that one.
+// Base of a scene component that registers itself as the one live instance of its class T
+// (T derives from SingletonComponent<T>). The most recently created one wins; destroying
+// any instance of T empties Instance, even when a later one is still alive.
 #include "engine/core/Component.h"
+#include "engine/core/Handle.h"
 
 namespace wordhook {
 
 template <class T>
 class SingletonComponent : public wh::Component {
   public:
-    /// The live instance, or nullptr.
-    static T* Instance() { return instance_; }
+    /// The live instance of T, or nullptr.
+    static T* Instance() { return instance_.Get(); }
 
+  protected:
+    static void SetInstance(T* t) { instance_ = t ? t->template HandleAs<T>() : wh::Handle<T>{}; }
+    /// Derived classes that override these call the base first.
     void Awake() override { SetInstance(static_cast<T*>(this)); }
     void OnDestroy() override { SetInstance(nullptr); }
 
-  protected:
-    static void SetInstance(T* t) { instance_ = t; }
-
   private:
-    static inline T* instance_ = nullptr;
+    static inline wh::Handle<T> instance_;
 };
 
 }  // namespace wordhook

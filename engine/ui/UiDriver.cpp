@@ -2,6 +2,7 @@
 
 #include "engine/core/Object.h"
 #include "engine/driver/Driver.h"
+#include "engine/input/ScriptedInput.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
@@ -91,13 +92,9 @@ void UiDriver::Tap(const std::string& target) {
         throw DriverError("\"" + target + "\" is off-screen");
     Object* hit = UiEventSystem::TopmostHit(c);
     if (!hit) throw DriverError("\"" + target + "\" does not catch input at its centre");
-    if (!Under(hit, obj) && !Under(obj, hit))
-        throw DriverError("\"" + target + "\" is occluded by " + hit->Path());
-    constexpr int TAP_POINTER = 0;
-    UiEventSystem::Queue(UiEventSystem::Phase::Down, TAP_POINTER, c);
-    Driver::StepFrames(1);
-    UiEventSystem::Queue(UiEventSystem::Phase::Up, TAP_POINTER, c);
-    Driver::StepFrames(1);
+    if (!Under(hit, obj) && !Under(obj, hit)) throw DriverError("\"" + target + "\" is occluded by " + hit->Path());
+    // A real finger, so the gesture recogniser sees the press as well as the UI.
+    ScriptedInput::Tap(c);
 }
 
 void UiDriver::Register() {

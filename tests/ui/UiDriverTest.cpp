@@ -2,7 +2,9 @@
 #include "UiFixture.h"
 
 #include "engine/driver/Driver.h"
+#include "engine/input/Input.h"
 #include "engine/ui/UiDriver.h"
+#include "engine/ui/UiInput.h"
 
 #include <nlohmann/json.hpp>
 
@@ -16,6 +18,8 @@ class UiDriverTest : public whtest::UiFixture {
     void SetUp() override {
         UiFixture::SetUp();
         Driver::Reset();
+        Input::Attach(Runtime::Get());
+        UiInput::Connect();
         UiDriver::Register();
     }
     std::vector<json> Run(const std::string& script, int* status = nullptr) {

@@ -1,0 +1,42 @@
+#pragma once
+// Loading the skin, font-skin and decal catalogues from content/skins/*.json with precise
+// errors, and the check of everything they name (sprites, textures, templates).
+#include <memory>
+#include <string>
+
+#include "engine/core/JsonReader.h"
+#include "skins/FontSkinDataList.h"
+#include "skins/SkinDataList.h"
+
+namespace wh {
+class Runtime;
+}
+
+namespace wordhook {
+
+struct SkinCatalogues {
+    SkinDataList skins;
+    FontSkinDataList fontSkins;
+    FontSkinDataList decals;
+};
+
+/// Reads skins.json, fontskins.json and decals.json under `contentDir`/skins; every problem
+/// goes to `errors` (file, JSON path, reason) and reading goes on. Duplicate record names are
+/// logged as warnings (the earlier record wins).
+SkinCatalogues LoadSkinCatalogues(const std::string& contentDir, wh::ContentErrors& errors);
+
+/// The catalogues of this run, loaded once from the runtime's content folder.
+const SkinCatalogues& Skins();
+/// Replaces the catalogues of this run (start-up after the content check; tests).
+void SetSkins(std::shared_ptr<SkinCatalogues> catalogues);
+
+/// Registers the validator with the content check.
+void RegisterSkinContent();
+/// Registers each skin's background template (named by its `bgObject`): a canvas behind the
+/// scene with a full-screen image styled by the skin's `bg` look.
+void RegisterSkinTemplates(wh::Runtime& rt);
+
+/// Sort order of the background canvas: behind every scene canvas and the play camera.
+constexpr int BACKGROUND_SORT_ORDER = -100;
+
+}  // namespace wordhook
