@@ -1,5 +1,6 @@
 #include "engine/ui/PagedScrollView.h"
 
+#include "engine/core/Runtime.h"
 #include "engine/ui/RectTransform.h"
 
 #include <algorithm>
@@ -52,6 +53,7 @@ void PagedScrollView::MoveTo(float x, bool instant) {
 void PagedScrollView::OnBeginDrag(const PointerEvent&) {
     snap_.Kill();
     if (content_) dragStartX_ = content_->AnchoredPosition().x;
+    dragStartTime_ = Runtime::Exists() ? Runtime::Get().RealTime() : 0;
 }
 
 void PagedScrollView::OnDrag(const PointerEvent& e) {
@@ -66,7 +68,9 @@ void PagedScrollView::OnEndDrag(const PointerEvent& e) {
     float moved = e.position.x - e.pressPosition.x;
     int startPage = int(std::lround((originX_ - dragStartX_) / pageWidth_));
     int page = startPage;
-    if (std::fabs(moved) >= SWIPE_FRACTION * pageWidth_)
+    double seconds = Runtime::Exists() ? Runtime::Get().RealTime() - dragStartTime_ : 0;
+    bool flick = seconds > 0 && std::fabs(moved) / seconds >= FLICK_SPEED;
+    if (std::fabs(moved) >= SWIPE_FRACTION * pageWidth_ || flick)
         page = moved < 0 ? startPage + 1 : startPage - 1;
     SetCurrentPage(page);
 }

@@ -77,6 +77,25 @@ TEST_F(Views, PagedSwipeSnapAndClamp) {
     EXPECT_EQ(notices, (std::vector<int>{1, 0}));
 }
 
+TEST_F(Views, AFastShortFlickTurnsThePageASlowOneSnapsBack) {
+    PagedScrollView* p = MakePaged(3);
+    UiEventSystem::PointerDown(0, {600, 960});
+    rt.Frame();
+    UiEventSystem::PointerMove(0, {560, 960});  // 40 px in a frame: 2400 px/s
+    rt.Frame();
+    UiEventSystem::PointerUp(0, {540, 960});
+    Settle();
+    EXPECT_EQ(p->CurrentPage(), 1);
+    UiEventSystem::PointerDown(0, {600, 960});
+    for (int i = 1; i <= 30; ++i) {  // 60 px over half a second
+        UiEventSystem::PointerMove(0, {600.0f - 2.0f * float(i), 960});
+        rt.Frame();
+    }
+    UiEventSystem::PointerUp(0, {540, 960});
+    Settle();
+    EXPECT_EQ(p->CurrentPage(), 1);
+}
+
 TEST_F(Views, PageCountBelowCurrentPageClampsWithNotice) {
     PagedScrollView* p = MakePaged(5);
     p->SetCurrentPage(4, true);
