@@ -13,6 +13,7 @@
 #include "engine/input/Input.h"
 #include "engine/input/ScriptedInput.h"
 #include "engine/input/SdlInput.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/platform/Window.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/render/ArtCache.h"
@@ -134,6 +135,7 @@ int Register(wh::Runtime& rt, const Options& o) {
     SettingManager::RegisterResource(rt);
     if (int rc = ProgressModule::Register(rt); rc != 0) return rc;
     RegisterSkinTemplates(rt);
+    wh::PhysicsWorld::Install();  // steps in the runtime's fixed steps from now on
     wh::Input::Attach(rt);
     wh::ScriptedInput::Register();
     wh::UiInput::Connect();
