@@ -14,6 +14,16 @@
 
 namespace wordhook {
 namespace {
+// The device's locale from the environment (LANG, LC_ALL…), without changing the global
+// locale that the rest of the program (JSON, logs) formats with; "C" when it is unknown.
+std::locale DeviceLocale() {
+    try {
+        return std::locale("");
+    } catch (const std::runtime_error&) {
+        return std::locale::classic();
+    }
+}
+
 std::optional<std::locale>& NumberLocale() {
     static std::optional<std::locale> loc;
     return loc;
@@ -55,7 +65,8 @@ wh::Tween MyExtensions::Show(wh::CanvasGroup* group, float duration) {
 std::string MyExtensions::FormatCount(double n) {
     if (!std::isfinite(n)) n = 0;
     long long whole = std::llround(n);
-    return fmt::format(NumberLocale().value_or(std::locale()), "{:L}", whole);
+    if (!NumberLocale()) NumberLocale() = DeviceLocale();
+    return fmt::format(*NumberLocale(), "{:L}", whole);
 }
 
 void MyExtensions::SetNumberLocale(const std::locale& locale) {

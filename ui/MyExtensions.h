@@ -76,8 +76,9 @@ class MyExtensions {
                              float duration);
     /// `n` rounded to a whole number with the number locale's thousands grouping.
     static std::string FormatCount(double n);
-    /// The locale whose grouping DOCount uses (default: the global locale at each call).
+    /// The locale whose grouping DOCount uses (default: the device's, from the environment).
     static void SetNumberLocale(const std::locale& locale);
+    /// Back to the device's locale.
     static void ResetNumberLocale();
 };
 

@@ -98,7 +98,16 @@ void WalkObject(Object* o, const UiNode& parent, bool isRoot, F& visit) {
 
 template <class F>
 void WalkAll(F& visit) {
-    static thread_local std::vector<Canvas*> canvases;
+    // One buffer per nesting level, so a visitor may walk again without breaking this walk.
+    static thread_local std::vector<Canvas*> buffers[4];
+    static thread_local int depth = 0;
+    std::vector<Canvas*> spare;
+    std::vector<Canvas*>& canvases = depth < 4 ? buffers[depth] : spare;
+    struct Depth {
+        int& d;
+        explicit Depth(int& x) : d(++x) {}
+        ~Depth() { --d; }
+    } guard(depth);
     Canvas::Collect(canvases);
     for (Canvas* c : canvases) {
         UiNode root;

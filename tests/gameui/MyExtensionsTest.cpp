@@ -123,7 +123,7 @@ TEST_F(Counting, GroupsWithTheLocalesSeparatorAndRounds) {
     EXPECT_EQ(MyExtensions::FormatCount(-1500), "-1,500");
     MyExtensions::SetNumberLocale(std::locale(std::locale::classic(), new Grouping('.')));
     EXPECT_EQ(MyExtensions::FormatCount(12345), "12.345");
-    MyExtensions::ResetNumberLocale();
+    MyExtensions::SetNumberLocale(std::locale::classic());
     EXPECT_EQ(MyExtensions::FormatCount(12345), "12345") << "the C locale has no grouping";
 }
 
