@@ -11,7 +11,8 @@ namespace wh {
 
 Object* UiFactory::CreateCanvas(std::string name, int sortOrder, Object* parent) {
     Object* o = Object::Create(std::move(name), parent);
-    o->AddComponent<RectTransform>()->SetSizeDelta({Canvas::REFERENCE_WIDTH, Canvas::REFERENCE_HEIGHT});
+    o->AddComponent<RectTransform>()->SetSizeDelta(
+        {Canvas::REFERENCE_WIDTH, Canvas::REFERENCE_HEIGHT});
     o->AddComponent<Canvas>()->SetSortOrder(sortOrder);
     return o;
 }
