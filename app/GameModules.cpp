@@ -1,15 +1,14 @@
 #include "app/GameModules.h"
 
-#include <cstdio>
-#include <iostream>
-#include <vector>
-
 #include "app/ContentCheck.h"
 #include "app/PrefsCommand.h"
 #include "app/Scenes.h"
 #include "app/SettingManager.h"
 #include "engine/core/Log.h"
 #include "engine/driver/Driver.h"
+#include "engine/input/Input.h"
+#include "engine/input/ScriptedInput.h"
+#include "engine/input/SdlInput.h"
 #include "engine/platform/Window.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/render/ArtCache.h"
@@ -20,6 +19,15 @@
 #endif
 #include "progress/ProgressModule.h"
 #include "skins/SkinContent.h"
+#include "engine/tween/TweenEngine.h"
+#include "engine/ui/UiDriver.h"
+#include "engine/ui/UiInput.h"
+#include "engine/ui/UiSystem.h"
+#include "ui/OverlapCanvas.h"
+
+#include <cstdio>
+#include <iostream>
+#include <vector>
 
 namespace wordhook {
 namespace GameModules {
@@ -125,14 +133,25 @@ int Register(wh::Runtime& rt, const Options& o) {
     wh::Prefs::OpenForRuntime(rt, rt.Config().dataDir);
     SettingManager::RegisterResource(rt);
     if (int rc = ProgressModule::Register(rt); rc != 0) return rc;
+    RegisterSkinTemplates(rt);
+    wh::Input::Attach(rt);
+    wh::ScriptedInput::Register();
+    wh::UiInput::Connect();
     RegisterScenes(rt);
+    // The game's tween budget; going past it only grows the pools.
+    wh::TweenEngine::Get().SetUp(400, 400);
+    wh::TweenEngine::Get().Install(rt);
+    wh::UiSystem::Install(rt);
+    wh::UiDriver::Register();
+    OverlapCanvas::Register(rt);
     // The renderer goes last: its render-phase hook must follow every other module's.
     return RegisterRenderer(rt, o);
 }
 
 int RunSubcommand(const Options& o, const wh::RuntimeConfig& cfg) {
     const auto& sub = o.subcommand;
-    if (sub[0] == "prefs") return RunPrefsCommand({sub.begin() + 1, sub.end()}, cfg.dataDir, std::cout, std::cerr);
+    if (sub[0] == "prefs")
+        return RunPrefsCommand({sub.begin() + 1, sub.end()}, cfg.dataDir, std::cout, std::cerr);
     if (sub[0] == "content") {
         if (sub.size() != 2 || sub[1] != "check") {
             std::fprintf(stderr, "usage: wordhook content check\n");
@@ -164,6 +183,10 @@ int Screenshot(wh::Runtime& /*rt*/, const Options& o) {
 }
 
 bool AttachWindow(wh::Window& window) {
+    // Lives for the run: the window calls it for every event until the game closes.
+    static wh::SdlInput sdlInput;
+    sdlInput.Attach();
+    window.AddEventListener([](const SDL_Event& e) { sdlInput.HandleEvent(e); });
     // The window's context is current on this thread; GL objects must go before it does.
     window.AddCloseListener([] {
         if (wh::RenderSystem::Exists()) wh::RenderSystem::Get().SetBackend(nullptr);

@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/core/CameraView.h"
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/render/Material.h"
@@ -178,6 +179,8 @@ public:
     /// True when `layer` is in the mask.
     bool DrawsLayer(int layer) const { return (mask_ >> layer) & 1u; }
 
+    /// The camera's geometry (pose and lens) for screen ↔ world conversions.
+    CameraView View() const;
     /// View (world → GL eye space) and projection for the reference 9:16 aspect.
     Mat4 ViewMatrix() const;
     /// GL clip-space projection for the 9:16 reference aspect.
