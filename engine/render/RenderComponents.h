@@ -247,7 +247,7 @@ struct PostProcessProfile {
     Color tint = Color::White();
     float saturation = 1;   ///< 0 grey .. 1 unchanged .. >1 vivid
     float contrast = 1;     ///< 1 unchanged
-    float brightness = 1;   ///< colour multiplier
+    float brightness = 0;   ///< added after the grade, -1..1 (0 unchanged)
     float vignetteIntensity = 0;   ///< 0..1
     float vignetteSmoothness = 0.5f;  ///< 0 hard .. 1 soft
     Color vignetteColor = Color::Black();
