@@ -1,9 +1,5 @@
 #include "app/GameModules.h"
 
-#include <cstdio>
-#include <iostream>
-#include <vector>
-
 #include "app/ContentCheck.h"
 #include "app/PrefsCommand.h"
 #include "app/Scenes.h"
@@ -30,6 +26,10 @@
 #include "engine/ui/UiInput.h"
 #include "engine/ui/UiSystem.h"
 #include "ui/OverlapCanvas.h"
+
+#include <cstdio>
+#include <iostream>
+#include <vector>
 
 namespace wordhook {
 namespace GameModules {
