@@ -17,6 +17,16 @@ Object* UiFactory::CreateCanvas(std::string name, int sortOrder, Object* parent)
     return o;
 }
 
+Object* UiFactory::Create(const UiElementDef& def) {
+    Object* o = Object::Create(def.name, def.parent);
+    auto* rt = o->AddComponent<RectTransform>();
+    rt->SetAnchors(def.anchorMin, def.anchorMax);
+    rt->SetPivot(def.pivot);
+    rt->SetAnchoredPosition(def.position);
+    rt->SetSizeDelta(def.sizeDelta);
+    return o;
+}
+
 Object* UiFactory::CreateElement(std::string name, Object* parent, Vec2 position, Vec2 size) {
     Object* o = Object::Create(std::move(name), parent);
     auto* rt = o->AddComponent<RectTransform>();

@@ -12,8 +12,19 @@ class Image;
 class Object;
 class Text;
 
+/// How to place a new element; the defaults centre a 100 × 100 rectangle in its parent.
+struct UiElementDef {
+    std::string name;
+    Object* parent = nullptr;
+    Vec2 anchorMin{0.5f, 0.5f}, anchorMax{0.5f, 0.5f}, pivot{0.5f, 0.5f};
+    Vec2 position{};           ///< anchored position, pixels (y up)
+    Vec2 sizeDelta{100, 100};  ///< size beyond the anchors' span, pixels
+};
+
 class UiFactory {
   public:
+    /// An element placed as `def` says (RectTransform only).
+    static Object* Create(const UiElementDef& def);
     /// A canvas root covering the screen with the given sort order.
     static Object* CreateCanvas(std::string name, int sortOrder = 0, Object* parent = nullptr);
     /// A bare element (RectTransform only).

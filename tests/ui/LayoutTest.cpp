@@ -40,13 +40,9 @@ TEST_F(Layout, AnchorsPivotAndOffsets) {
         {"top bar", {0, 1}, {1, 1}, {0.5f, 1}, {0, 0}, {0, 150}, {0, 0, 1080, 150}},
     };
     for (const Case& c : cases) {
-        Object* o = UiFactory::CreateElement(c.what, canvas);
-        auto* rt = RectTransform::Of(o);
-        rt->SetAnchors(c.amin, c.amax);
-        rt->SetPivot(c.pivot);
-        rt->SetAnchoredPosition(c.pos);
-        rt->SetSizeDelta(c.sizeDelta);
-        Rect r = rt->ScreenRect();
+        Object* o =
+            UiFactory::Create({c.what, canvas, c.amin, c.amax, c.pivot, c.pos, c.sizeDelta});
+        Rect r = RectTransform::Of(o)->ScreenRect();
         ExpectRect(r, c.screen.x, c.screen.y, c.screen.w, c.screen.h, c.what);
     }
 }
