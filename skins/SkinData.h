@@ -14,8 +14,6 @@ class Object;
 
 namespace wordhook {
 
-};
-
 class SkinData {
 public:
     std::string name;  ///< record name: the persisted identity
