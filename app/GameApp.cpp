@@ -71,6 +71,7 @@ int RunWindow(wh::Runtime& rt) {
             wh::gl::ClearFrame({0.12f, 0.14f, 0.2f, 1}, w, h);
         }
         window->Swap();
+        window->Pace(rt.TargetFrameRate());
     }
     return 0;
 }

@@ -105,4 +105,20 @@ double Window::FrameSeconds() {
     return s;
 }
 
+void Window::Pace(int fps) {
+    if (fps <= 0) return;
+    const uint64_t freq = SDL_GetPerformanceFrequency();
+    const uint64_t period = freq / uint64_t(fps);
+    uint64_t now = SDL_GetPerformanceCounter();
+    if (paceTicks_ == 0 || now - paceTicks_ > 4 * period) paceTicks_ = now;  // first call, or long stall
+    uint64_t due = paceTicks_ + period;
+    if (now < due) {
+        uint64_t ms = (due - now) * 1000 / freq;
+        if (ms > 1) SDL_Delay(Uint32(ms - 1));  // coarse sleep, then spin the last millisecond
+        while (SDL_GetPerformanceCounter() < due) {
+        }
+    }
+    paceTicks_ = due;
+}
+
 }  // namespace wh

@@ -43,6 +43,9 @@ public:
     void SetFocusHandler(std::function<void(bool)> fn) { onFocus_ = std::move(fn); }
     /// Seconds since the previous call (the first call returns 0).
     double FrameSeconds();
+    /// Sleeps until 1/fps seconds have passed since the previous call, so a window without
+    /// vertical sync does not spin far above the target frame rate; fps <= 0 returns at once.
+    void Pace(int fps);
 
 private:
     Window() = default;
@@ -53,6 +56,7 @@ private:
     std::function<void(bool)> onFocus_;
     bool minimized_ = false;
     uint64_t lastTicks_ = 0;
+    uint64_t paceTicks_ = 0;
 };
 
 }  // namespace wh
