@@ -25,8 +25,9 @@ const char* DependencyStatusName(DependencyStatus s);
 
 /// One event parameter; the value keeps its type (integer, floating point or text).
 struct AnalyticsParameter {
+    using Value = std::variant<int64_t, double, std::string>;
     std::string name;
-    std::variant<int64_t, double, std::string> value;
+    Value value;
 };
 
 class AnalyticsService {
