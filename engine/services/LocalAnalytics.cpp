@@ -117,6 +117,7 @@ LocalAnalytics::LocalAnalytics(std::string dataDir, AnalyticsSettings settings)
     : dataDir_(std::move(dataDir)), settings_(std::move(settings)), shared_(std::make_shared<Shared>()) {}
 
 LocalAnalytics::~LocalAnalytics() {
+    *alive_ = false;
     if (uploadTimer_ && Runtime::Exists()) Runtime::Get().CancelTimer(uploadTimer_);
 }
 
@@ -127,11 +128,13 @@ int64_t LocalAnalytics::NowMs() const {
 }
 
 void LocalAnalytics::CheckDependencies(std::function<void(DependencyStatus)> done) {
-    Runtime::Get().RunWorker([this, keep = shared_, done = std::move(done)] {
-        DependencyStatus status = OpenStore();
+    // The worker touches only copies and the shared block, never this object.
+    Runtime::Get().RunWorker([this, alive = alive_, dir = dataDir_, keep = shared_, done = std::move(done)] {
+        DependencyStatus status = OpenStore(dir, *keep);
         // Events logged while the store was closed are written by the main thread.
         if (status == DependencyStatus::Available)
-            Runtime::Get().Post([this, keep] {
+            Runtime::Get().Post([this, alive, keep] {
+                if (!*alive) return;
                 std::lock_guard lock(keep->mutex);
                 WritePending();
             });
@@ -149,12 +152,12 @@ void LocalAnalytics::FixDependencies(std::function<void()> done) {
     });
 }
 
-DependencyStatus LocalAnalytics::OpenStore() {
-    std::lock_guard lock(shared_->mutex);
-    if (shared_->db) return DependencyStatus::Available;
+DependencyStatus LocalAnalytics::OpenStore(const std::string& dataDir, Shared& shared) {
+    std::lock_guard lock(shared.mutex);
+    if (shared.db) return DependencyStatus::Available;
     std::error_code ec;
-    if (dataDir_.empty() || !fs::is_directory(dataDir_, ec)) return DependencyStatus::UnavailableMissing;
-    std::string path = (fs::path(dataDir_) / STORE_FILE).string();
+    if (dataDir.empty() || !fs::is_directory(dataDir, ec)) return DependencyStatus::UnavailableMissing;
+    std::string path = (fs::path(dataDir) / STORE_FILE).string();
     sqlite3* db = nullptr;
     int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     if (rc == SQLITE_OK) {
@@ -162,19 +165,19 @@ DependencyStatus LocalAnalytics::OpenStore() {
         char* err = nullptr;
         rc = sqlite3_exec(db, "PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL;", nullptr, nullptr, &err);
         if (rc == SQLITE_OK) rc = sqlite3_exec(db, SCHEMA, nullptr, nullptr, &err);
-        if (err) shared_->lastError = err;
+        if (err) shared.lastError = err;
         sqlite3_free(err);
     }
     if (rc != SQLITE_OK) {
         int code = rc & 0xff;
-        if (shared_->lastError.empty() && db) shared_->lastError = sqlite3_errmsg(db);
+        if (shared.lastError.empty() && db) shared.lastError = sqlite3_errmsg(db);
         sqlite3_close_v2(db);
         if (code == SQLITE_PERM || code == SQLITE_READONLY || code == SQLITE_CANTOPEN)
             return DependencyStatus::UnavailablePermission;
         if (code == SQLITE_NOTADB || code == SQLITE_CORRUPT) return DependencyStatus::UnavailableInvalid;
         return DependencyStatus::UnavailableOther;
     }
-    shared_->db = db;
+    shared.db = db;
     return DependencyStatus::Available;
 }
 
@@ -287,9 +290,10 @@ void LocalAnalytics::UploadNow() {
     if (body.empty()) return;
     uploading_ = true;
     auto& rt = Runtime::Get();
-    rt.RunWorker([this, keep = shared_, url = settings_.collector, body = std::move(body), maxSeq] {
+    rt.RunWorker([this, alive = alive_, keep = shared_, url = settings_.collector, body = std::move(body), maxSeq] {
         HttpResult r = HttpPost(url, body, "application/x-ndjson", 10.0);
-        Runtime::Get().Post([this, keep, ok = r.ok, why = r.error, maxSeq] {
+        Runtime::Get().Post([this, alive, keep, ok = r.ok, why = r.error, maxSeq] {
+            if (!*alive) return;
             uploading_ = false;
             if (!ok) {
                 // The rows stay unsent; the next round tries again.

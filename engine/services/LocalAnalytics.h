@@ -56,7 +56,7 @@ private:
     };
     struct Shared;  // state the worker may touch
 
-    DependencyStatus OpenStore();
+    static DependencyStatus OpenStore(const std::string& dataDir, Shared& shared);
     void WritePending();  // caller holds the mutex
     void WriteEvent(const Pending& e);
     void WriteProperty(const std::string& name, const std::string& value);
@@ -74,6 +74,7 @@ private:
     std::vector<std::pair<std::string, std::string>> pendingProperties_;
     bool uploading_ = false;
     int uploadTimer_ = 0;
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 
 }  // namespace wh
