@@ -1,7 +1,6 @@
 #include "app/GameModules.h"
 
 #include <cstdio>
-#include <filesystem>
 #include <iostream>
 #include <memory>
 
@@ -9,19 +8,31 @@
 #include "ads/AdsDriver.h"
 #include "analytics/AnalyticsDriver.h"
 #include "analytics/AnalyticsManager.h"
-#include "analytics/KeyValueStore.h"
+#include "analytics/PrefsKeyValueStore.h"
+#include "app/AppSettings.h"
+#include "app/ContentCheck.h"
+#include "app/PrefsCommand.h"
 #include "app/Scenes.h"
+#include "app/SettingManager.h"
 #include "engine/core/Log.h"
 #include "engine/driver/Driver.h"
 #include "engine/platform/Window.h"
+#include "engine/prefs/Prefs.h"
 #include "engine/services/LocalAdNetwork.h"
 #include "engine/services/LocalAnalytics.h"
 #include "engine/services/LocalRemoteConfig.h"
 #include "engine/services/Services.h"
+#include "progress/PlayerRecord.h"
+#include "progress/ProgressModule.h"
 
 namespace wordhook {
 namespace GameModules {
 namespace {
+// Content types every run and every content check must know.
+void RegisterContentTypes() {
+    SettingManager::AddContentValidator();
+    ProgressModule::RegisterContent();
+}
 
 // The outside services live for the whole process: they are destroyed after the runtime,
 // which has joined every worker by then.
@@ -29,22 +40,34 @@ struct OutsideServices {
     std::unique_ptr<wh::LocalAdNetwork> ads;
     std::unique_ptr<wh::LocalRemoteConfig> remote;
     std::unique_ptr<wh::LocalAnalytics> analytics;
-    // Until the preference store joins, the analytics keys live for the run only.
-    MemoryKeyValueStore analyticsStore;
+    PrefsKeyValueStore analyticsStore;
 };
 OutsideServices& Outside() {
     static OutsideServices s;
     return s;
 }
 
-int RegisterServices(wh::Runtime& rt) {
-    std::vector<std::string> errors;
-    auto path = (std::filesystem::path(rt.Config().contentDir) / "settings.json").string();
-    wh::ServiceSettings settings = wh::LoadServiceSettings(path, errors);
-    if (!errors.empty()) {
-        for (auto& e : errors) std::fprintf(stderr, "wordhook: %s\n", e.c_str());
-        return 1;
+// The services' settings from the settings registry's records (already content-checked).
+wh::ServiceSettings ReadServiceSettings(const std::string& contentDir) {
+    wh::ContentErrors errors;
+    auto data = SettingManager::ParseSettings(contentDir, errors);
+    auto get = [&data]<class T>(T*) -> std::shared_ptr<const T> {
+        for (auto& r : data->dataRecords)
+            if (auto t = std::dynamic_pointer_cast<const T>(r)) return t;
+        return nullptr;
+    };
+    wh::ServiceSettings s;
+    if (auto a = get((AdNetworkSetting*)nullptr)) {
+        s.ads = {a->sdkKey,           a->interstitialUnitId, a->rewardedUnitId,      a->bannerUnitId,
+                 a->loadLatencySeconds, a->fillRate,         a->interstitialSeconds, a->rewardedSeconds};
     }
+    if (auto r = get((RemoteConfigSetting*)nullptr)) s.remoteConfig = {r->source, r->timeoutSeconds};
+    if (auto c = get((AnalyticsSetting*)nullptr)) s.analytics.collector = c->collector;
+    return s;
+}
+
+void RegisterServices(wh::Runtime& rt) {
+    wh::ServiceSettings settings = ReadServiceSettings(rt.Config().contentDir);
     auto& o = Outside();
     // Headless runs have nobody to close an ad: it closes when its time is up.
     o.ads = std::make_unique<wh::LocalAdNetwork>(settings.ads, rt.Headless());
@@ -54,6 +77,11 @@ int RegisterServices(wh::Runtime& rt) {
                           {settings.ads.interstitialUnitId, settings.ads.rewardedUnitId,
                            settings.ads.bannerUnitId, settings.ads.sdkKey});
     AnalyticsManager::SetStore(&o.analyticsStore);
+    AnalyticsManager::commonParameters = [] {
+        std::vector<LogParameter> out;
+        for (auto& [name, value] : PlayerRecord::GetLogData()) out.emplace_back(name, value);
+        return out;
+    };
     rt.AddBeforeFirstSceneHook(&AdManager::OnBeforeSceneLoadRuntimeMethod);
     rt.AddQuitHook([] {
         AdManager::instance.reset();
@@ -61,12 +89,11 @@ int RegisterServices(wh::Runtime& rt) {
     });
     RegisterAdsDriverSection(o.ads.get());
     RegisterAnalyticsDriverSection();
-    return 0;
 }
 
-int AnalyticsSubcommand(const Options& o, const wh::RuntimeConfig& cfg) {
-    if (o.subcommand.size() != 2 || o.subcommand[1] != "export") {
-        std::fprintf(stderr, "wordhook: usage: wordhook analytics export\n");
+int RunAnalyticsCommand(const std::vector<std::string>& sub, const wh::RuntimeConfig& cfg) {
+    if (sub.size() != 2 || sub[1] != "export") {
+        std::fprintf(stderr, "usage: wordhook analytics export\n");
         return 1;
     }
     std::string error;
@@ -77,18 +104,39 @@ int AnalyticsSubcommand(const Options& o, const wh::RuntimeConfig& cfg) {
     std::cout.flush();
     return 0;
 }
-
 }  // namespace
 
 int Register(wh::Runtime& rt, const Options& /*o*/) {
-    if (int rc = RegisterServices(rt); rc != 0) return rc;
+    RegisterContentTypes();
+    // The game refuses to start on content errors, with the content check's own lines.
+    wh::ContentErrors errors = CheckContent(rt.Config().contentDir);
+    if (!errors.Empty()) {
+        for (auto& e : errors.List()) std::fprintf(stderr, "%s\n", e.Text().c_str());
+        std::fprintf(stderr, "wordhook: %zu content error(s) in %s; run `wordhook content check`\n",
+                     errors.Count(), rt.Config().contentDir.c_str());
+        return 1;
+    }
+    wh::Prefs::OpenForRuntime(rt, rt.Config().dataDir);
+    SettingManager::RegisterResource(rt);
+    RegisterServices(rt);
+    if (int rc = ProgressModule::Register(rt); rc != 0) return rc;
     RegisterScenes(rt);
     return 0;
 }
 
 int RunSubcommand(const Options& o, const wh::RuntimeConfig& cfg) {
-    if (o.subcommand[0] == "analytics") return AnalyticsSubcommand(o, cfg);
-    std::fprintf(stderr, "wordhook: unknown subcommand \"%s\" (see --help)\n", o.subcommand[0].c_str());
+    const auto& sub = o.subcommand;
+    if (sub[0] == "prefs") return RunPrefsCommand({sub.begin() + 1, sub.end()}, cfg.dataDir, std::cout, std::cerr);
+    if (sub[0] == "content") {
+        if (sub.size() != 2 || sub[1] != "check") {
+            std::fprintf(stderr, "usage: wordhook content check\n");
+            return 1;
+        }
+        RegisterContentTypes();
+        return RunContentCheck(cfg.contentDir, std::cout, std::cerr);
+    }
+    if (sub[0] == "analytics") return RunAnalyticsCommand(sub, cfg);
+    std::fprintf(stderr, "wordhook: unknown subcommand \"%s\" (see --help)\n", sub[0].c_str());
     return 1;
 }
 

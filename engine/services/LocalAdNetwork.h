@@ -5,6 +5,7 @@
 // when watched to its end, and closing it earlier reports "hidden" without a reward. With
 // auto-close on (headless runs) an ad closes by itself when its time is up.
 #include <map>
+#include <memory>
 #include <optional>
 #include <random>
 #include <string>

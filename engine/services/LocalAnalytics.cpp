@@ -2,7 +2,10 @@
 
 #include <nlohmann/json.hpp>
 
+#include <unistd.h>
+
 #include <chrono>
+#include <cstdio>
 #include <ctime>
 #include <filesystem>
 #include <ostream>
@@ -85,6 +88,23 @@ void MetaSet(sqlite3* db, const char* key, int64_t v) {
     Stmt st(db, "INSERT INTO meta(key, value) VALUES(?1, ?2) "
                 "ON CONFLICT(key) DO UPDATE SET value = excluded.value");
     st.Bind(1, std::string(key)).Bind(2, v).Step();
+}
+
+// A collector that is a file path receives the batches appended as JSON Lines, made
+// durable before they count as sent.
+HttpResult AppendToFile(const std::string& path, const std::string& body) {
+    HttpResult r;
+    std::FILE* f = std::fopen(path.c_str(), "ab");
+    if (!f) {
+        r.error = "cannot open the collector file";
+        return r;
+    }
+    bool ok = std::fwrite(body.data(), 1, body.size(), f) == body.size() && std::fflush(f) == 0 &&
+              ::fsync(::fileno(f)) == 0;
+    ok = std::fclose(f) == 0 && ok;
+    r.ok = ok;
+    if (!ok) r.error = "cannot write the collector file";
+    return r;
 }
 
 std::string ParamsJson(const std::vector<AnalyticsParameter>& ps) {
@@ -291,7 +311,8 @@ void LocalAnalytics::UploadNow() {
     uploading_ = true;
     auto& rt = Runtime::Get();
     rt.RunWorker([this, alive = alive_, keep = shared_, url = settings_.collector, body = std::move(body), maxSeq] {
-        HttpResult r = HttpPost(url, body, "application/x-ndjson", 10.0);
+        HttpResult r = IsHttpAddress(url) ? HttpPost(url, body, "application/x-ndjson", 10.0)
+                                          : AppendToFile(url, body);
         Runtime::Get().Post([this, alive, keep, ok = r.ok, why = r.error, maxSeq] {
             if (!*alive) return;
             uploading_ = false;

@@ -3,7 +3,8 @@
 // the data folder ("analytics.sqlite"), each event with its time (UTC) and session. The
 // dependency check opens the store on a worker thread; events logged before that are kept
 // in memory and written, in order, once it is open. With a collector address set, events
-// are uploaded in batches; a failed upload is retried later and loses nothing.
+// are uploaded in batches (POSTed as JSON Lines, or appended to a collector file); a
+// failed upload is retried later and loses nothing.
 #include <sqlite3.h>
 
 #include <cstdint>

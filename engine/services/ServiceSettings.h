@@ -1,11 +1,8 @@
 #pragma once
-// Settings of the outside services, read from the "ads", "remoteConfig" and "analytics"
-// sections of content/settings.json. The SDK key is a secret of the ad network's account:
-// it is read from content, never compiled in, and never written to the log.
-#include <nlohmann/json_fwd.hpp>
-
+// Settings of the outside services (the app reads them from the "ads", "remoteConfig" and
+// "analytics" sections of content/settings.json). The SDK key is a secret of the ad
+// network's account: it comes from content, is never compiled in, and never logged.
 #include <string>
-#include <vector>
 
 namespace wh {
 
@@ -26,7 +23,7 @@ struct RemoteConfigSettings {
 };
 
 struct AnalyticsSettings {
-    std::string collector;  ///< http(s) address for batched uploads; empty: no upload
+    std::string collector;  ///< http(s) address or file path for batched uploads; empty: no upload
     double uploadIntervalSeconds = 60.0;
 };
 
@@ -35,12 +32,6 @@ struct ServiceSettings {
     RemoteConfigSettings remoteConfig;
     AnalyticsSettings analytics;
 };
-
-/// Reads and validates the three sections of a parsed settings object. Every problem is
-/// appended to `errors` as "settings.json: <field>: <reason>"; fields in error keep defaults.
-ServiceSettings ParseServiceSettings(const nlohmann::json& root, std::vector<std::string>& errors);
-/// Reads `path` and parses it as above; a missing or malformed file is an error too.
-ServiceSettings LoadServiceSettings(const std::string& path, std::vector<std::string>& errors);
 
 /// True for 86 characters of A–Z, a–z, 0–9 and '_'.
 bool IsValidSdkKey(const std::string& key);

@@ -186,6 +186,23 @@ TEST_F(LocalAnalyticsTest, FailedUploadsAreRetriedWithoutLoss) {
     EXPECT_EQ(Export().size(), 2u) << "uploaded events stay in the local store";
 }
 
+TEST_F(LocalAnalyticsTest, AFileCollectorReceivesTheBatchesAsJsonLines) {
+    AnalyticsSettings s;
+    s.collector = (dir / "collected.jsonl").string();
+    auto a = Open(s);
+    a->LogEvent("one", {});
+    a->UploadNow();
+    rt->Frame();
+    a->LogEvent("two", {});
+    a->UploadNow();
+    rt->Frame();
+    EXPECT_EQ(a->UnsentCount(), 0);
+    std::ifstream in(dir / "collected.jsonl");
+    std::vector<std::string> names;
+    for (std::string l; std::getline(in, l);) names.push_back(json::parse(l)["name"]);
+    EXPECT_EQ(names, (std::vector<std::string>{"one", "two"})) << "each event is sent once";
+}
+
 TEST_F(LocalAnalyticsTest, ExportOfAnEmptyDataFolderPrintsNothing) {
     EXPECT_TRUE(Export().empty());
 }

@@ -1,0 +1,76 @@
+#include "app/PrefsCommand.h"
+
+#include <nlohmann/json.hpp>
+
+#include <charconv>
+#include <map>
+#include <filesystem>
+
+#include "engine/prefs/PreferenceStore.h"
+#include "engine/prefs/Prefs.h"
+
+namespace wordhook {
+namespace {
+using json = nlohmann::json;
+
+json Entry(const wh::PrefValue& v) {
+    if (auto* i = std::get_if<int64_t>(&v)) return {{"type", "int"}, {"value", *i}};
+    return {{"type", "text"}, {"value", std::get<std::string>(v)}};
+}
+
+// Stored texts may hold bytes that are not UTF-8; the dump shows them as U+FFFD.
+std::string Dump(const json& j) { return j.dump(-1, ' ', false, json::error_handler_t::replace); }
+
+const char* const USAGE = "usage: wordhook prefs dump | get KEY | set-int KEY N | set-string KEY TEXT | delete KEY";
+}  // namespace
+
+int RunPrefsCommand(const std::vector<std::string>& args, const std::string& dataDir, std::ostream& out,
+                    std::ostream& err) {
+    static const std::map<std::string, size_t> arity = {
+        {"dump", 1}, {"get", 2}, {"set-int", 3}, {"set-string", 3}, {"delete", 2}};
+    auto it = args.empty() ? arity.end() : arity.find(args[0]);
+    if (it == arity.end() || args.size() != it->second) {
+        err << USAGE << '\n';
+        return 1;
+    }
+    const std::string& verb = args[0];
+    int64_t number = 0;
+    if (verb == "set-int") {
+        const std::string& s = args[2];
+        auto r = std::from_chars(s.data(), s.data() + s.size(), number);
+        if (r.ec != std::errc() || r.ptr != s.data() + s.size()) {
+            err << "wordhook prefs: \"" << s << "\" is not a whole number\n";
+            return 1;
+        }
+    }
+    wh::PreferenceStore store((std::filesystem::path(dataDir) / wh::Prefs::FILE_NAME).string());
+    if (verb == "dump") {
+        json all = json::object();
+        for (auto& [k, v] : store.Entries()) all[k] = Entry(v);
+        out << Dump(all) << '\n';
+        return 0;
+    }
+    const std::string& key = args[1];
+    if (verb == "get") {
+        auto v = store.Get(key);
+        if (!v) {
+            err << "wordhook prefs: no key \"" << key << "\"\n";
+            return 1;
+        }
+        out << Dump(Entry(*v)) << '\n';
+        return 0;
+    }
+    if (verb == "set-int")
+        store.SetInt(key, number);
+    else if (verb == "set-string")
+        store.SetString(key, args[2]);
+    else
+        store.DeleteKey(key);
+    if (!store.Save()) {
+        err << "wordhook prefs: could not write " << store.Path() << '\n';
+        return 1;
+    }
+    return 0;
+}
+
+}  // namespace wordhook

@@ -1,0 +1,28 @@
+#pragma once
+// The app's one preference store, reachable from anywhere on the main thread.
+#include <string>
+
+#include "engine/prefs/PreferenceStore.h"
+
+namespace wh {
+
+class Runtime;
+
+class Prefs {
+public:
+    /// The file name of the store inside the data folder.
+    static constexpr const char* FILE_NAME = "prefs.sqlite3";
+    /// Opens the app's store at `path` (closing an open one first); returns it.
+    static PreferenceStore& Open(const std::string& path);
+    /// Opens `dataDir`/prefs.sqlite3 and adds a quit hook to `rt` that flushes it, so changes
+    /// not yet saved survive a normal close (the store itself stays open until exit).
+    static PreferenceStore& OpenForRuntime(Runtime& rt, const std::string& dataDir);
+    /// The open store; asserts when none is open.
+    static PreferenceStore& Store();
+    /// True while a store is open.
+    static bool IsOpen();
+    /// Flushes and closes the open store, if any.
+    static void Close();
+};
+
+}  // namespace wh

@@ -1,0 +1,81 @@
+// A process killed with SIGKILL at any moment leaves exactly the last flush it finished, or
+// the one it was in the middle of: never a mix, never an older state, never a broken file.
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <random>
+#include <string>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+#include "engine/prefs/PreferenceStore.h"
+
+namespace {
+struct Child {
+    pid_t pid = -1;
+    FILE* out = nullptr;
+};
+
+Child Spawn(const std::string& path) {
+    int fds[2];
+    EXPECT_EQ(pipe(fds), 0);
+    pid_t pid = fork();
+    if (pid == 0) {
+        dup2(fds[1], STDOUT_FILENO);
+        close(fds[0]);
+        close(fds[1]);
+        execl(FLUSH_CHILD, FLUSH_CHILD, path.c_str(), static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    close(fds[1]);
+    return {pid, fdopen(fds[0], "r")};
+}
+
+// Reads "flushed N" lines until end of output; returns the last N (-1 when none).
+long long LastFlushed(FILE* out, long long last) {
+    char line[128];
+    while (std::fgets(line, sizeof line, out)) {
+        long long n = 0;
+        if (std::sscanf(line, "flushed %lld", &n) == 1) last = n;
+    }
+    return last;
+}
+
+std::string TextOf(long long n) { return "flush " + std::to_string(n) + std::string(size_t(n % 4096), 'x'); }
+}  // namespace
+
+TEST(KILL_SUITE, KilledAtRandomMomentsKeepsTheLastFlush) {
+    std::string path = (std::filesystem::path(std::getenv("XDG_DATA_HOME")) / "kill.sqlite3").string();
+    std::mt19937 rng(20261223);
+    // Mostly within a few flushes of the start, sometimes during start-up or much later.
+    std::uniform_int_distribution<int> delayUs(0, 15000);
+    long long expectedAtLeast = 0;
+    for (int kill = 0; kill < KILLS; ++kill) {
+        Child c = Spawn(path);
+        ASSERT_GT(c.pid, 0);
+        std::this_thread::sleep_for(std::chrono::microseconds(delayUs(rng)));
+        ::kill(c.pid, SIGKILL);
+        int status = 0;
+        waitpid(c.pid, &status, 0);
+        long long printed = LastFlushed(c.out, -1);
+        std::fclose(c.out);
+        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "the child ended by itself, kill " << kill;
+
+        wh::PreferenceStore store(path);
+        ASSERT_TRUE(store.SetAsidePath().empty()) << "the store was unreadable after kill " << kill;
+        long long n = store.GetInt("N");
+        if (printed >= 0)
+            ASSERT_TRUE(n == printed || n == printed + 1) << "kill " << kill << ": printed " << printed << ", stored " << n;
+        else
+            ASSERT_TRUE(n == expectedAtLeast || n == expectedAtLeast + 1) << "kill " << kill << ": stored " << n;
+        if (n > 0) {
+            ASSERT_EQ(store.GetInt("N_AGAIN"), n) << "a torn flush after kill " << kill;
+            ASSERT_EQ(store.GetString("TEXT"), TextOf(n)) << "a torn flush after kill " << kill;
+        }
+        expectedAtLeast = n;
+    }
+    std::printf("survived %d kills; %lld flushes in all\n", KILLS, expectedAtLeast);
+}
