@@ -63,6 +63,26 @@ TEST(Services, StartUpEventsReachTheStoreAndTheExport) {
     EXPECT_EQ(events[0]["params"], json::parse(R"([["af_registration_method","FirstStartUp"]])"));
 }
 
+TEST(Services, ASecondStartUpOnlyLogsInWithTheSameUserId) {
+    std::string data = whtest::TempDir("data2");
+    const std::string script = "{\"cmd\":\"frames\",\"n\":3}\n{\"cmd\":\"state\"}\n";
+    auto first = RunWordhook({"--headless", "--data-dir", data, "--script", "-"}, script);
+    auto id1 = RunWordhook({"prefs", "get", "USER_ID", "--data-dir", data});
+    auto second = RunWordhook({"--headless", "--data-dir", data, "--script", "-"}, script);
+    auto id2 = RunWordhook({"prefs", "get", "USER_ID", "--data-dir", data});
+    ASSERT_EQ(second.exitCode, 0) << second.err;
+    EXPECT_EQ(Lines(second)[0]["events"], json::parse(R"([{"name":"af_login","params":[]}])"));
+    ASSERT_EQ(id1.exitCode, 0) << id1.err;
+    std::string id = json::parse(id1.out)["value"];
+    EXPECT_EQ(json::parse(id2.out)["value"], id);
+    EXPECT_EQ(id.size(), 32u);
+    EXPECT_EQ(id.find_first_not_of("0123456789abcdef"), std::string::npos) << id;
+    auto events = Lines(RunWordhook({"analytics", "export", "--data-dir", data}));
+    ASSERT_EQ(events.size(), 3u);
+    EXPECT_EQ(events[2]["name"], "af_login");
+    EXPECT_EQ(events[2]["session"], 2) << "a new run is a new session";
+}
+
 TEST(Services, RemoteSkipNumbersComeFromTheConfiguredSource) {
     std::string content = ContentCopy("content-rc", [](json& s) { s["remoteConfig"]["source"] = "rc-test.json"; });
     std::ofstream(fs::path(content) / "rc-test.json") << R"({"ad_skip_num_retry": 3, "ad_skip_num_skip": "x"})";
