@@ -16,6 +16,9 @@
 #include "app/SettingManager.h"
 #include "engine/core/Log.h"
 #include "engine/driver/Driver.h"
+#include "engine/input/Input.h"
+#include "engine/input/ScriptedInput.h"
+#include "engine/input/SdlInput.h"
 #include "engine/platform/Window.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/services/LocalAdNetwork.h"
@@ -24,6 +27,7 @@
 #include "engine/services/Services.h"
 #include "progress/PlayerRecord.h"
 #include "progress/ProgressModule.h"
+#include "skins/SkinContent.h"
 
 namespace wordhook {
 namespace GameModules {
@@ -32,6 +36,7 @@ namespace {
 void RegisterContentTypes() {
     SettingManager::AddContentValidator();
     ProgressModule::RegisterContent();
+    RegisterSkinContent();
 }
 
 // The outside services live for the whole process: they are destroyed after the runtime,
@@ -120,6 +125,8 @@ int Register(wh::Runtime& rt, const Options& /*o*/) {
     SettingManager::RegisterResource(rt);
     RegisterServices(rt);
     if (int rc = ProgressModule::Register(rt); rc != 0) return rc;
+    wh::Input::Attach(rt);
+    wh::ScriptedInput::Register();
     RegisterScenes(rt);
     return 0;
 }
@@ -147,7 +154,12 @@ int Screenshot(wh::Runtime& rt, const Options& o) {
     return 1;
 }
 
-void AttachWindow(wh::Window& /*window*/) {}
+void AttachWindow(wh::Window& window) {
+    // Lives for the run: the window calls it for every event until the game closes.
+    static wh::SdlInput sdlInput;
+    sdlInput.Attach();
+    window.AddEventListener([](const SDL_Event& e) { sdlInput.HandleEvent(e); });
+}
 
 bool DrawWindowFrame(wh::Window& /*window*/) { return false; }
 

@@ -326,8 +326,19 @@ void Runtime::Frame(double realDt) {
     RunPhase(FramePhase::EndOfFrame, dt);
 }
 
+int Runtime::AddFocusListener(std::function<void(bool)> fn) {
+    int id = nextHookId_++;
+    focusListeners_.emplace_back(id, std::move(fn));
+    return id;
+}
+
+void Runtime::RemoveFocusListener(int id) {
+    std::erase_if(focusListeners_, [id](const auto& l) { return l.first == id; });
+}
+
 void Runtime::SetFocus(bool focused) {
     focused_ = focused;
+    for (size_t i = 0; i < focusListeners_.size(); ++i) focusListeners_[i].second(focused);
     size_t n = components_.size();
     for (size_t i = 0; i < n; ++i) {
         Component* c = components_[i];

@@ -94,6 +94,10 @@ public:
     /// App focus lost or regained: OnApplicationFocus on every active component.
     void SetFocus(bool focused);
     bool Focused() const { return focused_; }
+    /// Adds a function told of every SetFocus before the components are (input drops its
+    /// fingers on focus loss); returns an id for RemoveFocusListener.
+    int AddFocusListener(std::function<void(bool focused)> fn);
+    void RemoveFocusListener(int id);
 
     // ---- time ----
     double Time() const { return time_; }
@@ -246,6 +250,7 @@ private:
     };
     std::vector<Hook> hooks_;
     int nextHookId_ = 1;
+    std::vector<std::pair<int, std::function<void(bool)>>> focusListeners_;
 
     std::map<std::string, TemplateBuilder> templates_;
     std::map<std::string, std::function<std::any()>> resources_;

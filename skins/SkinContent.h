@@ -1,0 +1,32 @@
+#pragma once
+// Loading the skin, font-skin and decal catalogues from content/skins/*.json with precise
+// errors, and the check of everything they name (sprites, textures, templates).
+#include <memory>
+#include <string>
+
+#include "engine/core/JsonReader.h"
+#include "skins/FontSkinDataList.h"
+#include "skins/SkinDataList.h"
+
+namespace wordhook {
+
+struct SkinCatalogues {
+    SkinDataList skins;
+    FontSkinDataList fontSkins;
+    FontSkinDataList decals;
+};
+
+/// Reads skins.json, fontskins.json and decals.json under `contentDir`/skins; every problem
+/// goes to `errors` (file, JSON path, reason) and reading goes on. Duplicate record names are
+/// logged as warnings (the earlier record wins).
+SkinCatalogues LoadSkinCatalogues(const std::string& contentDir, wh::ContentErrors& errors);
+
+/// The catalogues of this run, loaded once from the runtime's content folder.
+const SkinCatalogues& Skins();
+/// Replaces the catalogues of this run (start-up after the content check; tests).
+void SetSkins(std::shared_ptr<SkinCatalogues> catalogues);
+
+/// Registers the validator with the content check and the catalogues as resources.
+void RegisterSkinContent();
+
+}  // namespace wordhook
