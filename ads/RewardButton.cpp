@@ -5,13 +5,13 @@
 namespace wordhook {
 
 void RewardButton::OnEnable() {
-    PlainButton::OnEnable();
+    wh::Button::OnEnable();
     // The first enabling comes before the first start, which starts the wait itself.
     if (initialized) StartCoroutine(WaitLoading());
 }
 
 void RewardButton::Start() {
-    PlainButton::Start();
+    wh::Button::Start();
     initialized = true;
     StartCoroutine(WaitLoading());
 }
@@ -32,7 +32,7 @@ wh::Task RewardButton::WaitLoading() {
     }
 }
 
-void RewardButton::OnPointerClick(const PointerEventData& e) {
+void RewardButton::OnPointerClick(const wh::PointerEvent& e) {
     // Also a click while not interactable gets here; it goes on only when an ad is ready.
     if (!AdManager::IsRewardedVideoReady(adTag)) return;
     AdManager::ShowRewardedVideo(adTag, [this, alive = alive_, e](bool success) {
@@ -40,9 +40,10 @@ void RewardButton::OnPointerClick(const PointerEventData& e) {
     });
 }
 
-void RewardButton::OnRewardResult(bool success, PointerEventData e) {
+void RewardButton::OnRewardResult(bool success, wh::PointerEvent e) {
     if (!success || !Live()) return;  // no reward, no action
-    PerformClick(e);
+    e.hit = nullptr;  // the element under the pointer may be gone by now
+    wh::Button::OnPointerClick(e);  // runs the handlers when active and interactable
     if (IsActiveAndEnabled()) {
         StopAllCoroutines();  // one wait at a time
         StartCoroutine(WaitLoading());

@@ -42,8 +42,8 @@ int RunContentCheck(const std::string& contentDir, std::ostream& out, std::ostre
     wh::ContentErrors errors = CheckContent(contentDir, &summary);
     if (!errors.Empty()) {
         for (auto& e : errors.List()) err << e.Text() << '\n';
-        err << errors.Count() << (errors.Count() == 1 ? " content error" : " content errors") << " in "
-            << contentDir << '\n';
+        err << errors.Count() << (errors.Count() == 1 ? " content error" : " content errors")
+            << " in " << contentDir << '\n';
         return 1;
     }
     out << "content ok: " << (summary.empty() ? "nothing to check" : summary) << '\n';

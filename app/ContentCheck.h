@@ -1,16 +1,17 @@
 #pragma once
 // Checking the content folder: every module that reads content adds a validator; start-up
 // and `wordhook content check` run them all and list every error with file, path and reason.
+#include "engine/core/JsonReader.h"
+
 #include <functional>
 #include <ostream>
 #include <string>
 
-#include "engine/core/JsonReader.h"
-
 namespace wordhook {
 
 /// Reads and checks one module's content; adds errors; returns a short summary ("27 stages").
-using ContentValidator = std::function<std::string(const std::string& contentDir, wh::ContentErrors& errors)>;
+using ContentValidator =
+    std::function<std::string(const std::string& contentDir, wh::ContentErrors& errors)>;
 
 /// Adds a validator under a name (a second one under the same name replaces the first).
 void AddContentValidator(const std::string& name, ContentValidator validator);

@@ -4,7 +4,7 @@
 namespace wordhook {
 
 class DataRecord {
-public:
+  public:
     virtual ~DataRecord() = default;
 };
 

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <fcntl.h>
 #include <unistd.h>
 
 #include "app/GameModules.h"
@@ -28,11 +29,19 @@ namespace fs = std::filesystem;
 namespace wordhook {
 namespace {
 volatile std::sig_atomic_t g_stop = 0;
+int g_devNull = -1;
 
-void OnSignal(int) { g_stop = 1; }
+// Without SA_RESTART a blocking read of the script returns, so the game closes normally. A
+// signal that lands while a command runs would be lost before the next read blocks, so
+// standard input is also switched to /dev/null (dup2 is async-signal-safe): the next read
+// ends the script, and the quit hooks flush as on any normal close.
+void OnSignal(int) {
+    g_stop = 1;
+    if (g_devNull >= 0) dup2(g_devNull, STDIN_FILENO);
+}
 
-// Without SA_RESTART a blocking read of the script returns, so the game closes normally.
 void InstallSignals() {
+    g_devNull = open("/dev/null", O_RDONLY | O_CLOEXEC);
     struct sigaction sa {};
     sa.sa_handler = OnSignal;
     sigemptyset(&sa.sa_mask);
@@ -67,6 +76,10 @@ int RunWindow(wh::Runtime& rt) {
 }
 
 int RunScript(const Options& o) {
+    // A script file is not read through standard input: stop stepping and quit at the next line.
+    wh::Driver::AddFrameListener([] {
+        if (g_stop) wh::Runtime::Get().RequestQuit();
+    });
     if (o.script == "-") return wh::Driver::Run(std::cin, std::cout);
     std::ifstream in(o.script);
     if (!in) {

@@ -6,6 +6,8 @@
 
 #include "ads/AdManager.h"
 #include "ads/AdsDriver.h"
+#include "ads/DummyAdManager.h"
+#include "ads/HouseAdScreen.h"
 #include "analytics/AnalyticsDriver.h"
 #include "analytics/AnalyticsManager.h"
 #include "analytics/PrefsKeyValueStore.h"
@@ -25,9 +27,14 @@
 #include "engine/services/LocalAnalytics.h"
 #include "engine/services/LocalRemoteConfig.h"
 #include "engine/services/Services.h"
+#include "engine/tween/TweenEngine.h"
+#include "engine/ui/UiDriver.h"
+#include "engine/ui/UiInput.h"
+#include "engine/ui/UiSystem.h"
 #include "progress/PlayerRecord.h"
 #include "progress/ProgressModule.h"
 #include "skins/SkinContent.h"
+#include "ui/OverlapCanvas.h"
 
 namespace wordhook {
 namespace GameModules {
@@ -45,6 +52,7 @@ struct OutsideServices {
     std::unique_ptr<wh::LocalAdNetwork> ads;
     std::unique_ptr<wh::LocalRemoteConfig> remote;
     std::unique_ptr<wh::LocalAnalytics> analytics;
+    std::unique_ptr<HouseAdScreen> adScreen;
     PrefsKeyValueStore analyticsStore;
 };
 OutsideServices& Outside() {
@@ -76,6 +84,8 @@ void RegisterServices(wh::Runtime& rt) {
     auto& o = Outside();
     // Headless runs have nobody to close an ad: it closes when its time is up.
     o.ads = std::make_unique<wh::LocalAdNetwork>(settings.ads, rt.Headless());
+    o.adScreen = std::make_unique<HouseAdScreen>(*o.ads);
+    o.ads->SetScreen(o.adScreen.get());
     o.remote = std::make_unique<wh::LocalRemoteConfig>(settings.remoteConfig, rt.Config().contentDir);
     o.analytics = std::make_unique<wh::LocalAnalytics>(rt.Config().dataDir, settings.analytics);
     wh::Services::Install(o.ads.get(), o.remote.get(), o.analytics.get(),
@@ -88,8 +98,11 @@ void RegisterServices(wh::Runtime& rt) {
         return out;
     };
     rt.AddBeforeFirstSceneHook(&AdManager::OnBeforeSceneLoadRuntimeMethod);
+    DummyAdManager::showBlack = &OverlapCanvas::ShowBlack;
+    DummyAdManager::hideAll = &OverlapCanvas::HideAll;
     rt.AddQuitHook([] {
         AdManager::instance.reset();
+        Outside().ads->SetScreen(nullptr);  // its objects go with the runtime
         wh::Services::Clear();
     });
     RegisterAdsDriverSection(o.ads.get());
@@ -127,13 +140,21 @@ int Register(wh::Runtime& rt, const Options& /*o*/) {
     if (int rc = ProgressModule::Register(rt); rc != 0) return rc;
     wh::Input::Attach(rt);
     wh::ScriptedInput::Register();
+    wh::UiInput::Connect();
     RegisterScenes(rt);
+    // The game's tween budget; going past it only grows the pools.
+    wh::TweenEngine::Get().SetUp(400, 400);
+    wh::TweenEngine::Get().Install(rt);
+    wh::UiSystem::Install(rt);
+    wh::UiDriver::Register();
+    OverlapCanvas::Register(rt);
     return 0;
 }
 
 int RunSubcommand(const Options& o, const wh::RuntimeConfig& cfg) {
     const auto& sub = o.subcommand;
-    if (sub[0] == "prefs") return RunPrefsCommand({sub.begin() + 1, sub.end()}, cfg.dataDir, std::cout, std::cerr);
+    if (sub[0] == "prefs")
+        return RunPrefsCommand({sub.begin() + 1, sub.end()}, cfg.dataDir, std::cout, std::cerr);
     if (sub[0] == "content") {
         if (sub.size() != 2 || sub[1] != "check") {
             std::fprintf(stderr, "usage: wordhook content check\n");
@@ -161,7 +182,9 @@ void AttachWindow(wh::Window& window) {
     window.AddEventListener([](const SDL_Event& e) { sdlInput.HandleEvent(e); });
 }
 
-bool DrawWindowFrame(wh::Window& /*window*/) { return false; }
+bool DrawWindowFrame(wh::Window& /*window*/) {
+    return false;
+}
 
 }  // namespace GameModules
 }  // namespace wordhook

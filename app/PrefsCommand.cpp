@@ -1,13 +1,13 @@
 #include "app/PrefsCommand.h"
 
+#include "engine/prefs/PreferenceStore.h"
+#include "engine/prefs/Prefs.h"
+
 #include <nlohmann/json.hpp>
 
 #include <charconv>
-#include <map>
 #include <filesystem>
-
-#include "engine/prefs/PreferenceStore.h"
-#include "engine/prefs/Prefs.h"
+#include <map>
 
 namespace wordhook {
 namespace {
@@ -19,13 +19,16 @@ json Entry(const wh::PrefValue& v) {
 }
 
 // Stored texts may hold bytes that are not UTF-8; the dump shows them as U+FFFD.
-std::string Dump(const json& j) { return j.dump(-1, ' ', false, json::error_handler_t::replace); }
+std::string Dump(const json& j) {
+    return j.dump(-1, ' ', false, json::error_handler_t::replace);
+}
 
-const char* const USAGE = "usage: wordhook prefs dump | get KEY | set-int KEY N | set-string KEY TEXT | delete KEY";
+const char* const USAGE =
+    "usage: wordhook prefs dump | get KEY | set-int KEY N | set-string KEY TEXT | delete KEY";
 }  // namespace
 
-int RunPrefsCommand(const std::vector<std::string>& args, const std::string& dataDir, std::ostream& out,
-                    std::ostream& err) {
+int RunPrefsCommand(const std::vector<std::string>& args, const std::string& dataDir,
+                    std::ostream& out, std::ostream& err) {
     static const std::map<std::string, size_t> arity = {
         {"dump", 1}, {"get", 2}, {"set-int", 3}, {"set-string", 3}, {"delete", 2}};
     auto it = args.empty() ? arity.end() : arity.find(args[0]);

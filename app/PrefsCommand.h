@@ -9,7 +9,7 @@ namespace wordhook {
 
 /// Runs the prefs subcommand on the store in `dataDir`; `args` start after "prefs".
 /// Returns 0, or 1 (with a message on `err`) on bad use or a missing key.
-int RunPrefsCommand(const std::vector<std::string>& args, const std::string& dataDir, std::ostream& out,
-                    std::ostream& err);
+int RunPrefsCommand(const std::vector<std::string>& args, const std::string& dataDir,
+                    std::ostream& out, std::ostream& err);
 
 }  // namespace wordhook

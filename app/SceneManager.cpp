@@ -4,7 +4,9 @@
 
 namespace wordhook {
 
-void SceneManager::LoadScene(const std::string& sceneName) { wh::Runtime::Get().LoadScene(sceneName); }
+void SceneManager::LoadScene(const std::string& sceneName) {
+    wh::Runtime::Get().LoadScene(sceneName);
+}
 
 void SceneManager::ReloadScene() {
     auto& rt = wh::Runtime::Get();

@@ -10,7 +10,7 @@ inline constexpr const char* STAGE_SELECT_SCENE = "StageSelectScene";
 inline constexpr const char* SKIN_SELECT_SCENE = "SkinSelectScene";
 
 class SceneManager {
-public:
+  public:
     SceneManager() = delete;
     /// Replaces the current scene by the named one at the end of this frame; objects kept
     /// alive across scene changes stay, static values keep theirs.

@@ -1,14 +1,14 @@
 #include "app/SettingManager.h"
 
-#include <filesystem>
-#include <map>
-#include <regex>
-
 #include "app/AppSettings.h"
 #include "app/ContentCheck.h"
 #include "engine/core/JsonReader.h"
 #include "engine/core/Object.h"
 #include "engine/core/Runtime.h"
+
+#include <filesystem>
+#include <map>
+#include <regex>
 
 namespace wordhook {
 namespace {
@@ -26,7 +26,9 @@ std::map<std::string, RecordType>& Types() {
 
 int g_loads = 0;
 
-bool Matches(const std::string& s, const char* pattern) { return std::regex_match(s, std::regex(pattern)); }
+bool Matches(const std::string& s, const char* pattern) {
+    return std::regex_match(s, std::regex(pattern));
+}
 
 void ReadRecords(const wh::JsonNode& root, SettingsData& out) {
     wh::JsonNode list = root.Array("dataRecords");
@@ -118,13 +120,16 @@ void ReadServices(const wh::JsonNode& root, SettingsData& out) {
 }
 }  // namespace
 
-void SettingManager::RegisterRecordType(const std::string& type, RecordParser parser, bool required) {
+void SettingManager::RegisterRecordType(const std::string& type, RecordParser parser,
+                                        bool required) {
     Types()[type] = {std::move(parser), required};
 }
 
-std::shared_ptr<SettingsData> SettingManager::ParseSettings(const std::string& contentDir, wh::ContentErrors& errors) {
+std::shared_ptr<SettingsData> SettingManager::ParseSettings(const std::string& contentDir,
+                                                            wh::ContentErrors& errors) {
     auto data = std::make_shared<SettingsData>();
-    auto doc = wh::ReadJsonFile((std::filesystem::path(contentDir) / FILE_NAME).string(), FILE_NAME, errors);
+    auto doc = wh::ReadJsonFile((std::filesystem::path(contentDir) / FILE_NAME).string(), FILE_NAME,
+                                errors);
     if (!doc) return data;
     wh::JsonNode root(&*doc, "(root)", FILE_NAME, &errors);
     if (!doc->is_object()) {
@@ -138,10 +143,11 @@ std::shared_ptr<SettingsData> SettingManager::ParseSettings(const std::string& c
 }
 
 void SettingManager::AddContentValidator() {
-    wordhook::AddContentValidator("settings", [](const std::string& dir, wh::ContentErrors& errors) {
-        auto data = ParseSettings(dir, errors);
-        return std::to_string(data->dataRecords.size()) + " settings records";
-    });
+    wordhook::AddContentValidator(
+        "settings", [](const std::string& dir, wh::ContentErrors& errors) {
+            auto data = ParseSettings(dir, errors);
+            return std::to_string(data->dataRecords.size()) + " settings records";
+        });
 }
 
 void SettingManager::RegisterResource(wh::Runtime& rt) {
@@ -156,7 +162,9 @@ void SettingManager::RegisterResource(wh::Runtime& rt) {
     });
 }
 
-int SettingManager::ResourceLoads() { return g_loads; }
+int SettingManager::ResourceLoads() {
+    return g_loads;
+}
 
 SettingManager* SettingManager::Instance() {
     if (_instance.Live()) return _instance.Get();

@@ -2,14 +2,14 @@
 // The settings registry: authored settings records (coin amounts, ad network, remote
 // configuration, analytics, privacy page) loaded once from the resource "SettingManager"
 // (content/settings.json) and looked up by type.
+#include "app/DataRecord.h"
+#include "engine/core/Component.h"
+#include "engine/core/Handle.h"
+
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
-
-#include "app/DataRecord.h"
-#include "engine/core/Component.h"
-#include "engine/core/Handle.h"
 
 namespace wh {
 class JsonNode;
@@ -25,9 +25,10 @@ struct SettingsData {
 };
 
 class SettingManager : public wh::Component {
-public:
+  public:
     /// Reads one record of a registered type; returns null after recording its errors.
-    using RecordParser = std::function<std::shared_ptr<const DataRecord>(const wh::JsonNode& record)>;
+    using RecordParser =
+        std::function<std::shared_ptr<const DataRecord>(const wh::JsonNode& record)>;
 
     /// The authored records, in lookup order.
     std::vector<std::shared_ptr<const DataRecord>> dataRecords;
@@ -46,9 +47,11 @@ public:
 
     /// Teaches the loader a record type of "dataRecords" (by its "type" text); a required
     /// type must be authored exactly once or more, else the content check fails.
-    static void RegisterRecordType(const std::string& type, RecordParser parser, bool required = true);
+    static void RegisterRecordType(const std::string& type, RecordParser parser,
+                                   bool required = true);
     /// Parses `contentDir`/settings.json; every problem goes to `errors`.
-    static std::shared_ptr<SettingsData> ParseSettings(const std::string& contentDir, wh::ContentErrors& errors);
+    static std::shared_ptr<SettingsData> ParseSettings(const std::string& contentDir,
+                                                       wh::ContentErrors& errors);
     /// Adds settings.json to the content check.
     static void AddContentValidator();
     /// Registers the resource "SettingManager" with the runtime (reads the content folder).
@@ -56,7 +59,7 @@ public:
     /// How many times the resource was loaded in this run (tests: "loads it once").
     static int ResourceLoads();
 
-private:
+  private:
     static inline wh::Handle<SettingManager> _instance;
 };
 

@@ -9,17 +9,17 @@ namespace wordhook {
 
 template <class T>
 class SingletonComponent : public wh::Component {
-public:
+  public:
     /// The live instance of T, or nullptr.
     static T* Instance() { return instance_.Get(); }
 
-protected:
+  protected:
     static void SetInstance(T* t) { instance_ = t ? t->template HandleAs<T>() : wh::Handle<T>{}; }
     /// Derived classes that override these call the base first.
     void Awake() override { SetInstance(static_cast<T*>(this)); }
     void OnDestroy() override { SetInstance(nullptr); }
 
-private:
+  private:
     static inline wh::Handle<T> instance_;
 };
 

@@ -1,5 +1,8 @@
 // Save latency of the preference store: one flush of a whole player record's worth of
 // keys (seven integers, seven list texts, the version), as every progress change does.
+#include "engine/core/Log.h"
+#include "engine/prefs/PreferenceStore.h"
+
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -9,12 +12,10 @@
 #include <unistd.h>
 #include <vector>
 
-#include "engine/core/Log.h"
-#include "engine/prefs/PreferenceStore.h"
-
 namespace {
 std::string TempStore() {
-    auto dir = std::filesystem::temp_directory_path() / ("wordhook-bench-" + std::to_string(getpid()));
+    auto dir =
+        std::filesystem::temp_directory_path() / ("wordhook-bench-" + std::to_string(getpid()));
     std::filesystem::create_directories(dir);
     return (dir / "prefs.sqlite3").string();
 }
@@ -38,12 +39,13 @@ void BM_SaveRecord(benchmark::State& state) {
         int64_t n = 0;
         for (auto _ : state) {
             ++n;
-            for (const char* k : {"TOTAL_START_COUNT", "TOTAL_CLEAR_COUNT", "TOTAL_RETRY_COUNT", "TOTAL_SKIP_COUNT",
-                                  "UNLOCKED_BLOCK", "COIN", "STAR"})
+            for (const char* k : {"TOTAL_START_COUNT", "TOTAL_CLEAR_COUNT", "TOTAL_RETRY_COUNT",
+                                  "TOTAL_SKIP_COUNT", "UNLOCKED_BLOCK", "COIN", "STAR"})
                 store.SetInt(k, n);
-            for (const char* k : {"CLEAR_STAGE_LIST", "STAR_EARNED_STAGE_LIST", "UNLOCKED_SKIN_LIST",
-                                  "UNLOCKED_FONT_SKIN_LIST", "UNLOCKED_DECAL_LIST", "ACQUIRED_FREE_COIN_LIST",
-                                  "ACQUIRED_REWARD_COIN_LIST"})
+            for (const char* k :
+                 {"CLEAR_STAGE_LIST", "STAR_EARNED_STAGE_LIST", "UNLOCKED_SKIN_LIST",
+                  "UNLOCKED_FONT_SKIN_LIST", "UNLOCKED_DECAL_LIST", "ACQUIRED_FREE_COIN_LIST",
+                  "ACQUIRED_REWARD_COIN_LIST"})
                 store.SetString(k, list);
             store.SetInt("SAVE_VERSION", 10103);
             auto t0 = std::chrono::steady_clock::now();

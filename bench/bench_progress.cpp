@@ -1,5 +1,12 @@
 // The player record: a first clear with its evaluation, save and flush; and loading a
 // record that holds 1,000 cleared stages.
+#include "app/SettingManager.h"
+#include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
+#include "engine/prefs/Prefs.h"
+#include "progress/PlayerRecord.h"
+#include "progress/ProgressModule.h"
+
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -8,13 +15,6 @@
 #include <string>
 #include <unistd.h>
 #include <vector>
-
-#include "app/SettingManager.h"
-#include "engine/core/Log.h"
-#include "engine/core/Runtime.h"
-#include "engine/prefs/Prefs.h"
-#include "progress/PlayerRecord.h"
-#include "progress/ProgressModule.h"
 
 namespace fs = std::filesystem;
 using namespace wordhook;
@@ -53,7 +53,8 @@ struct Env {
     void FreshStore() {
         PlayerRecord::Unload();
         wh::Prefs::Close();
-        for (const char* s : {"", "-wal", "-shm"}) fs::remove(dir / (std::string("prefs.sqlite3") + s));
+        for (const char* s : {"", "-wal", "-shm"})
+            fs::remove(dir / (std::string("prefs.sqlite3") + s));
         wh::Prefs::Open((dir / "prefs.sqlite3").string());
         PlayerRecord::Initialize();
     }

@@ -1,15 +1,15 @@
 #include "progress/PlayerRecord.h"
 
+#include "app/SettingManager.h"
+#include "engine/core/Log.h"
+#include "engine/prefs/Prefs.h"
+#include "progress/CoinValueSetting.h"
+
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <limits>
 #include <unordered_set>
-
-#include "app/SettingManager.h"
-#include "engine/core/Log.h"
-#include "engine/prefs/Prefs.h"
-#include "progress/CoinValueSetting.h"
 
 namespace wordhook {
 namespace {
@@ -17,10 +17,16 @@ using json = nlohmann::json;
 constexpr int64_t INT_MIN_ = std::numeric_limits<int>::min();
 constexpr int64_t INT_MAX_ = std::numeric_limits<int>::max();
 
-const char* const INT_KEYS[] = {"TOTAL_START_COUNT", "TOTAL_CLEAR_COUNT", "TOTAL_RETRY_COUNT", "TOTAL_SKIP_COUNT",
-                                "UNLOCKED_BLOCK", "COIN", "STAR"};
-const char* const LIST_KEYS[] = {"CLEAR_STAGE_LIST", "STAR_EARNED_STAGE_LIST", "UNLOCKED_SKIN_LIST",
-                                 "UNLOCKED_FONT_SKIN_LIST", "UNLOCKED_DECAL_LIST", "ACQUIRED_FREE_COIN_LIST",
+const char* const INT_KEYS[] = {"TOTAL_START_COUNT",
+                                "TOTAL_CLEAR_COUNT",
+                                "TOTAL_RETRY_COUNT",
+                                "TOTAL_SKIP_COUNT",
+                                "UNLOCKED_BLOCK",
+                                "COIN",
+                                "STAR"};
+const char* const LIST_KEYS[] = {"CLEAR_STAGE_LIST",         "STAR_EARNED_STAGE_LIST",
+                                 "UNLOCKED_SKIN_LIST",       "UNLOCKED_FONT_SKIN_LIST",
+                                 "UNLOCKED_DECAL_LIST",      "ACQUIRED_FREE_COIN_LIST",
                                  "ACQUIRED_REWARD_COIN_LIST"};
 
 // Keeps an unusable stored value under KEY_CORRUPT (or KEY_CORRUPT_2, … when an earlier,
@@ -37,7 +43,8 @@ void KeepCorrupt(const std::string& key, const wh::PrefValue& value, const char*
         else
             store.SetString(target, std::get<std::string>(value));
     }
-    wh::Log::Error("player record: the stored \"{}\" {}; it reads as empty and is kept as \"{}\"", key, why, target);
+    wh::Log::Error("player record: the stored \"{}\" {}; it reads as empty and is kept as \"{}\"",
+                   key, why, target);
 }
 
 // An integer key: absent reads 0; a text or a number outside the int range reads as absent.
@@ -57,7 +64,8 @@ int ReadInt(const char* key) {
 // Parses {"value":[ints]}; false for any other shape.
 bool ParseList(const std::string& text, std::vector<int>& out) {
     json j = json::parse(text, nullptr, false);
-    if (j.is_discarded() || !j.is_object() || j.size() != 1 || !j.contains("value") || !j["value"].is_array())
+    if (j.is_discarded() || !j.is_object() || j.size() != 1 || !j.contains("value") ||
+        !j["value"].is_array())
         return false;
     std::unordered_set<int> seen;
     for (auto& e : j["value"]) {
@@ -71,12 +79,15 @@ bool ParseList(const std::string& text, std::vector<int>& out) {
     return true;
 }
 
-int Saturate(int64_t v) { return int(std::clamp<int64_t>(v, INT_MIN_, INT_MAX_)); }
+int Saturate(int64_t v) {
+    return int(std::clamp<int64_t>(v, INT_MIN_, INT_MAX_));
+}
 }  // namespace
 
 // ------------------------------------------------------------------ SerializeableIntList
 
-PlayerRecord::SerializeableIntList PlayerRecord::SerializeableIntList::GetFromStore(const std::string& key) {
+PlayerRecord::SerializeableIntList PlayerRecord::SerializeableIntList::GetFromStore(
+    const std::string& key) {
     SerializeableIntList list;
     auto v = wh::Prefs::Store().Get(key);
     if (!v) return list;
@@ -97,7 +108,9 @@ void PlayerRecord::SerializeableIntList::SetToStore(const std::string& key) cons
     wh::Prefs::Store().SetString(key, ToJson());
 }
 
-std::string PlayerRecord::SerializeableIntList::ToJson() const { return json{{"value", value}}.dump(); }
+std::string PlayerRecord::SerializeableIntList::ToJson() const {
+    return json{{"value", value}}.dump();
+}
 
 bool PlayerRecord::SerializeableIntList::Contains(int id) const {
     return std::find(value.begin(), value.end(), id) != value.end();
@@ -107,13 +120,19 @@ bool PlayerRecord::SerializeableIntList::Contains(int id) const {
 
 void PlayerRecord::Initialize() {
     if (isInitialized) return;
-    int* ints[] = {&totalStartCount, &totalClearCount, &totalRetryCount, &totalSkipCount,
-                   &unlockedBlock, &coin, &star};
+    int* ints[] = {&totalStartCount,
+                   &totalClearCount,
+                   &totalRetryCount,
+                   &totalSkipCount,
+                   &unlockedBlock,
+                   &coin,
+                   &star};
     for (size_t i = 0; i < std::size(INT_KEYS); ++i) *ints[i] = ReadInt(INT_KEYS[i]);
-    SerializeableIntList* lists[] = {&clearStageList, &starEarnedStageList, &unlockedSkinList,
-                                     &unlockedFontSkinList, &unlockedDecalList, &acquiredFreeCoinList,
-                                     &acquiredRewardCoinList};
-    for (size_t i = 0; i < std::size(LIST_KEYS); ++i) *lists[i] = SerializeableIntList::GetFromStore(LIST_KEYS[i]);
+    SerializeableIntList* lists[] = {
+        &clearStageList,    &starEarnedStageList,  &unlockedSkinList,      &unlockedFontSkinList,
+        &unlockedDecalList, &acquiredFreeCoinList, &acquiredRewardCoinList};
+    for (size_t i = 0; i < std::size(LIST_KEYS); ++i)
+        *lists[i] = SerializeableIntList::GetFromStore(LIST_KEYS[i]);
     CurrentRetryCount = 0;
     saveVersion = ReadInt("SAVE_VERSION");
     // Older formats kept a star balance that could drift from the stars actually earned.
@@ -122,12 +141,19 @@ void PlayerRecord::Initialize() {
 }
 
 void PlayerRecord::Save() {
+    Initialize();  // a save before the load would write zeros over the stored progress
     auto& store = wh::Prefs::Store();
-    const int ints[] = {totalStartCount, totalClearCount, totalRetryCount, totalSkipCount, unlockedBlock, coin, star};
+    const int ints[] = {totalStartCount,
+                        totalClearCount,
+                        totalRetryCount,
+                        totalSkipCount,
+                        unlockedBlock,
+                        coin,
+                        star};
     for (size_t i = 0; i < std::size(INT_KEYS); ++i) store.SetInt(INT_KEYS[i], ints[i]);
-    const SerializeableIntList* lists[] = {&clearStageList, &starEarnedStageList, &unlockedSkinList,
-                                           &unlockedFontSkinList, &unlockedDecalList, &acquiredFreeCoinList,
-                                           &acquiredRewardCoinList};
+    const SerializeableIntList* lists[] = {
+        &clearStageList,    &starEarnedStageList,  &unlockedSkinList,      &unlockedFontSkinList,
+        &unlockedDecalList, &acquiredFreeCoinList, &acquiredRewardCoinList};
     for (size_t i = 0; i < std::size(LIST_KEYS); ++i) lists[i]->SetToStore(LIST_KEYS[i]);
     store.SetInt("SAVE_VERSION", SAVE_VERSION);
     store.Save();
@@ -150,19 +176,21 @@ void PlayerRecord::Unload() {
     isInitialized = false;
 }
 
-int PlayerRecord::SaturatingAdd(int a, int64_t b) { return Saturate(int64_t(a) + b); }
+int PlayerRecord::SaturatingAdd(int a, int64_t b) {
+    return Saturate(int64_t(a) + b);
+}
 
 // ------------------------------------------------------------------ counters and balances
 
-#define WORDHOOK_COUNTER(Name, field)       \
-    int PlayerRecord::Name() {              \
-        Initialize();                       \
-        return field;                       \
-    }                                       \
-    void PlayerRecord::Set##Name(int v) {   \
-        Initialize();                       \
-        field = v;                          \
-        Save();                             \
+#define WORDHOOK_COUNTER(Name, field)     \
+    int PlayerRecord::Name() {            \
+        Initialize();                     \
+        return field;                     \
+    }                                     \
+    void PlayerRecord::Set##Name(int v) { \
+        Initialize();                     \
+        field = v;                        \
+        Save();                           \
     }
 WORDHOOK_COUNTER(TotalStartCount, totalStartCount)
 WORDHOOK_COUNTER(TotalClearCount, totalClearCount)
@@ -238,7 +266,9 @@ bool PlayerRecord::AddClearStage(int stageId) {
     return true;
 }
 
-bool PlayerRecord::IsClearedStage(int stageId) { return IsIn(clearStageList, stageId); }
+bool PlayerRecord::IsClearedStage(int stageId) {
+    return IsIn(clearStageList, stageId);
+}
 
 bool PlayerRecord::AddStarEarnedStage(int stageId) {
     Initialize();
@@ -250,23 +280,48 @@ bool PlayerRecord::AddStarEarnedStage(int stageId) {
     return true;
 }
 
-bool PlayerRecord::IsStarEarnedStage(int stageId) { return IsIn(starEarnedStageList, stageId); }
-bool PlayerRecord::AddUnlockSkin(int skinId) { return AddTo(unlockedSkinList, skinId); }
-bool PlayerRecord::IsUnlockedSkin(int skinId) { return IsIn(unlockedSkinList, skinId); }
-bool PlayerRecord::AddUnlockFontSkin(int id) { return AddTo(unlockedFontSkinList, id); }
-bool PlayerRecord::IsUnlockedFontSkin(int id) { return IsIn(unlockedFontSkinList, id); }
-bool PlayerRecord::AddUnlockDecal(int decalId) { return AddTo(unlockedDecalList, decalId); }
-bool PlayerRecord::IsUnlockedDecal(int decalId) { return IsIn(unlockedDecalList, decalId); }
-bool PlayerRecord::AddAcquiredFreeCoin(int passageId) { return AddTo(acquiredFreeCoinList, passageId); }
-bool PlayerRecord::IsAcquiredFreeCoin(int passageId) { return IsIn(acquiredFreeCoinList, passageId); }
-bool PlayerRecord::AddAcquiredRewardCoin(int passageId) { return AddTo(acquiredRewardCoinList, passageId); }
-bool PlayerRecord::IsAcquiredRewardCoin(int passageId) { return IsIn(acquiredRewardCoinList, passageId); }
+bool PlayerRecord::IsStarEarnedStage(int stageId) {
+    return IsIn(starEarnedStageList, stageId);
+}
+bool PlayerRecord::AddUnlockSkin(int skinId) {
+    return AddTo(unlockedSkinList, skinId);
+}
+bool PlayerRecord::IsUnlockedSkin(int skinId) {
+    return IsIn(unlockedSkinList, skinId);
+}
+bool PlayerRecord::AddUnlockFontSkin(int id) {
+    return AddTo(unlockedFontSkinList, id);
+}
+bool PlayerRecord::IsUnlockedFontSkin(int id) {
+    return IsIn(unlockedFontSkinList, id);
+}
+bool PlayerRecord::AddUnlockDecal(int decalId) {
+    return AddTo(unlockedDecalList, decalId);
+}
+bool PlayerRecord::IsUnlockedDecal(int decalId) {
+    return IsIn(unlockedDecalList, decalId);
+}
+bool PlayerRecord::AddAcquiredFreeCoin(int passageId) {
+    return AddTo(acquiredFreeCoinList, passageId);
+}
+bool PlayerRecord::IsAcquiredFreeCoin(int passageId) {
+    return IsIn(acquiredFreeCoinList, passageId);
+}
+bool PlayerRecord::AddAcquiredRewardCoin(int passageId) {
+    return AddTo(acquiredRewardCoinList, passageId);
+}
+bool PlayerRecord::IsAcquiredRewardCoin(int passageId) {
+    return IsIn(acquiredRewardCoinList, passageId);
+}
 
 std::vector<std::pair<std::string, std::vector<int>>> PlayerRecord::Lists() {
     Initialize();
-    return {{"clearStageList", clearStageList.value},         {"starEarnedStageList", starEarnedStageList.value},
-            {"unlockedSkinList", unlockedSkinList.value},     {"unlockedFontSkinList", unlockedFontSkinList.value},
-            {"unlockedDecalList", unlockedDecalList.value},   {"acquiredFreeCoinList", acquiredFreeCoinList.value},
+    return {{"clearStageList", clearStageList.value},
+            {"starEarnedStageList", starEarnedStageList.value},
+            {"unlockedSkinList", unlockedSkinList.value},
+            {"unlockedFontSkinList", unlockedFontSkinList.value},
+            {"unlockedDecalList", unlockedDecalList.value},
+            {"acquiredFreeCoinList", acquiredFreeCoinList.value},
             {"acquiredRewardCoinList", acquiredRewardCoinList.value}};
 }
 

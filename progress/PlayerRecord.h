@@ -16,7 +16,7 @@
 namespace wordhook {
 
 class PlayerRecord {
-public:
+  public:
     PlayerRecord() = delete;
 
     /// The format this build writes; 10102 and older recompute "STAR" at load.
@@ -41,9 +41,9 @@ public:
 
     /// The distinct bingo cells in first-seen order, worked out while walked.
     class BingoIdRange {
-    public:
+      public:
         class Iterator {
-        public:
+          public:
             using iterator_category = std::forward_iterator_tag;
             using value_type = int;
             using difference_type = std::ptrdiff_t;
@@ -59,7 +59,7 @@ public:
             }
             bool operator==(const Iterator& o) const;
 
-        private:
+          private:
             friend class BingoIdRange;
             explicit Iterator(size_t i, bool end) : i_(i), end_(end) {}
             void SkipSeen();
@@ -147,7 +147,7 @@ public:
     /// Forgets the loaded record and the run's state, as at app start (tests).
     static void Unload();
 
-private:
+  private:
     static bool AddTo(SerializeableIntList& list, int id);
     static bool IsIn(const SerializeableIntList& list, int id);
     static int EvaluateClear(int stageId);

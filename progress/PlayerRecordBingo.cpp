@@ -1,18 +1,19 @@
 // The clear evaluation of PlayerRecord: bingo lines, the block completion bonus and the
 // unlock of the next block.
-#include <algorithm>
-#include <cstdint>
-
 #include "app/SettingManager.h"
 #include "engine/core/Log.h"
 #include "progress/CoinValueSetting.h"
 #include "progress/PlayerRecord.h"
 
+#include <algorithm>
+#include <cstdint>
+
 namespace wordhook {
 
 int CoinValueSetting::RewardCoinsOfPassage(int passage) const {
     if (stageSelectRewardButton.empty()) return 0;
-    int64_t i = std::clamp<int64_t>(int64_t(passage) - 1, 0, int64_t(stageSelectRewardButton.size()) - 1);
+    int64_t i =
+        std::clamp<int64_t>(int64_t(passage) - 1, 0, int64_t(stageSelectRewardButton.size()) - 1);
     return stageSelectRewardButton[size_t(i)];
 }
 
@@ -69,18 +70,24 @@ int PlayerRecord::EvaluateClear(int stageId) {
     auto* settings = SettingManager::Instance();
     auto coins = settings ? settings->Get<CoinValueSetting>() : nullptr;
     if (!coins) {
-        wh::Log::Error("player record: no CoinValueSetting in the settings; the clear pays nothing");
+        wh::Log::Error(
+            "player record: no CoinValueSetting in the settings; the clear pays nothing");
         return 0;
     }
-    int64_t reward = int64_t(coins->bingoLine) * currentBingoNum + (complete ? coins->completeLevel : 0);
+    int64_t reward =
+        int64_t(coins->bingoLine) * currentBingoNum + (complete ? coins->completeLevel : 0);
     return SaturatingAdd(0, reward);
 }
 
 // ------------------------------------------------------------------ CurrentBingoIds
 
-int PlayerRecord::BingoIdRange::Iterator::operator*() const { return bingoIds[i_]; }
+int PlayerRecord::BingoIdRange::Iterator::operator*() const {
+    return bingoIds[i_];
+}
 
-bool PlayerRecord::BingoIdRange::Iterator::AtEnd() const { return end_ || i_ >= bingoIds.size(); }
+bool PlayerRecord::BingoIdRange::Iterator::AtEnd() const {
+    return end_ || i_ >= bingoIds.size();
+}
 
 // Moves past values that appeared earlier in the list.
 void PlayerRecord::BingoIdRange::Iterator::SkipSeen() {
@@ -107,6 +114,8 @@ PlayerRecord::BingoIdRange::Iterator PlayerRecord::BingoIdRange::begin() const {
     return it;
 }
 
-PlayerRecord::BingoIdRange::Iterator PlayerRecord::BingoIdRange::end() const { return Iterator(0, true); }
+PlayerRecord::BingoIdRange::Iterator PlayerRecord::BingoIdRange::end() const {
+    return Iterator(0, true);
+}
 
 }  // namespace wordhook

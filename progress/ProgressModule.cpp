@@ -1,7 +1,5 @@
 #include "progress/ProgressModule.h"
 
-#include <nlohmann/json.hpp>
-
 #include "app/ContentCheck.h"
 #include "app/SettingManager.h"
 #include "engine/core/JsonReader.h"
@@ -10,6 +8,8 @@
 #include "progress/CoinValueSetting.h"
 #include "progress/PlayerRecord.h"
 #include "progress/StageListData.h"
+
+#include <nlohmann/json.hpp>
 
 namespace wordhook {
 namespace ProgressModule {
@@ -66,7 +66,8 @@ json RecordState() {
     r["PrevAddCoin"] = PlayerRecord::PrevAddCoin;
     r["PrevAddStar"] = PlayerRecord::PrevAddStar;
     r["CurrentRetryCount"] = PlayerRecord::CurrentRetryCount;
-    std::vector<int> ids(PlayerRecord::CurrentBingoIds().begin(), PlayerRecord::CurrentBingoIds().end());
+    std::vector<int> ids(PlayerRecord::CurrentBingoIds().begin(),
+                         PlayerRecord::CurrentBingoIds().end());
     r["currentBingoNum"] = PlayerRecord::CurrentBingoNum();
     r["currentBingoIds"] = ids;
     r["currentUnlockFlag"] = PlayerRecord::CurrentUnlockFlag();

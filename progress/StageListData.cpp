@@ -1,13 +1,13 @@
 #include "progress/StageListData.h"
 
+#include "engine/core/JsonReader.h"
+#include "engine/core/Log.h"
+
 #include <filesystem>
 #include <optional>
 #include <regex>
 #include <set>
 #include <utility>
-
-#include "engine/core/JsonReader.h"
-#include "engine/core/Log.h"
 
 namespace fs = std::filesystem;
 
@@ -17,11 +17,16 @@ using json = nlohmann::json;
 const char* const FILE_NAME = "stages.json";
 
 // Ids a template folder (content/hooks/…) or file (content/hooks.json) defines: each file's
-// name with and without the prefix, "id" texts at the top or in top-level arrays, and
-// top-level keys that carry the prefix. nullopt while neither exists.
+// name with and without the prefix, "id" texts and prefixed "name" texts at the top or in
+// top-level arrays, and top-level keys that carry the prefix. nullopt while neither exists.
 void IdsOfDocument(const json& j, const std::string& prefix, std::set<std::string>& ids) {
     auto take = [&](const json& o) {
-        if (o.is_object() && o.contains("id") && o["id"].is_string()) ids.insert(o["id"].get<std::string>());
+        if (!o.is_object()) return;
+        if (o.contains("id") && o["id"].is_string()) ids.insert(o["id"].get<std::string>());
+        if (o.contains("name") && o["name"].is_string()) {
+            std::string name = o["name"].get<std::string>();
+            ids.insert(name.rfind(prefix, 0) == 0 ? name : prefix + name);
+        }
     };
     take(j);
     if (j.is_array())
@@ -34,7 +39,8 @@ void IdsOfDocument(const json& j, const std::string& prefix, std::set<std::strin
     }
 }
 
-std::optional<std::set<std::string>> TemplateIds(const std::string& contentDir, const std::string& folder,
+std::optional<std::set<std::string>> TemplateIds(const std::string& contentDir,
+                                                 const std::string& folder,
                                                  const std::string& prefix) {
     fs::path dir = fs::path(contentDir) / folder;
     fs::path single = fs::path(contentDir) / (folder + ".json");
@@ -44,7 +50,8 @@ std::optional<std::set<std::string>> TemplateIds(const std::string& contentDir, 
     std::set<std::string> ids;
     wh::ContentErrors ignored;  // the templates' own validator reports their errors
     auto read = [&](const fs::path& p) {
-        if (auto j = wh::ReadJsonFile(p.string(), p.filename().string(), ignored)) IdsOfDocument(*j, prefix, ids);
+        if (auto j = wh::ReadJsonFile(p.string(), p.filename().string(), ignored))
+            IdsOfDocument(*j, prefix, ids);
     };
     if (hasDir) {
         for (auto& e : fs::directory_iterator(dir, ec)) {
@@ -69,14 +76,17 @@ bool IsThemeWord(const std::string& s) {
     return true;
 }
 
-void CheckId(const wh::JsonNode& stage, const char* field, const std::string& id, const std::string& prefix,
-             const std::optional<std::set<std::string>>& known, const char* folder) {
+void CheckId(const wh::JsonNode& stage, const char* field, const std::string& id,
+             const std::string& prefix, const std::optional<std::set<std::string>>& known,
+             const char* folder) {
     if (!std::regex_match(id, std::regex(prefix + "[a-z0-9_]+"))) {
-        stage.FieldError(field, "\"" + id + "\" is not a template id of the form " + prefix + "<name>");
+        stage.FieldError(field,
+                         "\"" + id + "\" is not a template id of the form " + prefix + "<name>");
         return;
     }
     if (known && !known->count(id))
-        stage.FieldError(field, "unknown template id \"" + id + "\" (not in content/" + folder + ")");
+        stage.FieldError(field,
+                         "unknown template id \"" + id + "\" (not in content/" + folder + ")");
 }
 
 StageData ReadStage(const wh::JsonNode& node, const Known& known) {
@@ -92,7 +102,8 @@ StageData ReadStage(const wh::JsonNode& node, const Known& known) {
         else if (theme.Json().get<std::string>().empty())
             theme.Error("empty theme");
         else if (!IsThemeWord(theme.Json().get<std::string>()))
-            theme.Error("theme \"" + theme.Json().get<std::string>() + "\" must be letters A–Z only");
+            theme.Error("theme \"" + theme.Json().get<std::string>() +
+                        "\" must be letters A–Z only");
         else
             d.theme = theme.Json().get<std::string>();
     }
@@ -129,7 +140,8 @@ void StageData::Swap(StageData& other) {
 }
 
 const StageData* StageBlock::GetStageData(int id) const {
-    const StageData* cells[] = {&stage1, &stage2, &stage3, &stage4, &stage5, &stage6, &stage7, &stage8, &stage9};
+    const StageData* cells[] = {&stage1, &stage2, &stage3, &stage4, &stage5,
+                                &stage6, &stage7, &stage8, &stage9};
     return id >= 0 && id < 9 ? cells[id] : nullptr;
 }
 
@@ -140,13 +152,15 @@ StageData* StageBlock::GetStageData(int id) {
 const StageData* StageListData::GetStageData(int stageId) const {
     int block = stageId / 9;  // truncates toward zero: −1…−8 land in block 0 with a negative cell
     if (block < 0 || block >= int(stageBlocks.size())) {
-        wh::Log::Error("stage catalogue: no stage {} (the catalogue has {} blocks)", stageId, stageBlocks.size());
+        wh::Log::Error("stage catalogue: no stage {} (the catalogue has {} blocks)", stageId,
+                       stageBlocks.size());
         return nullptr;
     }
     return stageBlocks[size_t(block)].GetStageData(stageId % 9);
 }
 
-std::shared_ptr<StageListData> StageListData::Load(const std::string& contentDir, wh::ContentErrors& errors) {
+std::shared_ptr<StageListData> StageListData::Load(const std::string& contentDir,
+                                                   wh::ContentErrors& errors) {
     auto data = std::make_shared<StageListData>();
     auto doc = wh::ReadJsonFile((fs::path(contentDir) / FILE_NAME).string(), FILE_NAME, errors);
     if (!doc) return data;
@@ -155,9 +169,11 @@ std::shared_ptr<StageListData> StageListData::Load(const std::string& contentDir
         root.Error("must be an object with stageBlocks and currentStageData");
         return data;
     }
-    Known known{TemplateIds(contentDir, "hooks", "hook_"), TemplateIds(contentDir, "stars", "star_")};
+    Known known{TemplateIds(contentDir, "hooks", "hook_"),
+                TemplateIds(contentDir, "stars", "star_")};
     wh::JsonNode blocks = root.Array("stageBlocks");
-    if (blocks.Valid() && blocks.Size() == 0) blocks.Error("the catalogue needs at least one block");
+    if (blocks.Valid() && blocks.Size() == 0)
+        blocks.Error("the catalogue needs at least one block");
     for (size_t i = 0; i < blocks.Size(); ++i) {
         wh::JsonNode b = blocks.At(i);
         if (!b.Json().is_object()) {
@@ -166,7 +182,8 @@ std::shared_ptr<StageListData> StageListData::Load(const std::string& contentDir
         }
         data->stageBlocks.push_back(ReadBlock(b, known));
     }
-    if (wh::JsonNode cur = root.Object("currentStageData"); cur.Valid()) data->currentStageData = ReadStage(cur, known);
+    if (wh::JsonNode cur = root.Object("currentStageData"); cur.Valid())
+        data->currentStageData = ReadStage(cur, known);
     return data;
 }
 

@@ -1,11 +1,11 @@
 #pragma once
 // The stage catalogue: ordered blocks of nine stages, each with its theme word, the id of
 // its hook template and optionally the id of its star template. Read-only at run time.
+#include "app/DataRecord.h"
+
 #include <memory>
 #include <string>
 #include <vector>
-
-#include "app/DataRecord.h"
 
 namespace wh {
 class ContentErrors;
@@ -41,7 +41,8 @@ struct StageListData : DataRecord {
 
     /// Reads `contentDir`/stages.json; every problem goes to `errors`. Template ids are
     /// checked against content/hooks and content/stars once those exist.
-    static std::shared_ptr<StageListData> Load(const std::string& contentDir, wh::ContentErrors& errors);
+    static std::shared_ptr<StageListData> Load(const std::string& contentDir,
+                                               wh::ContentErrors& errors);
 };
 
 }  // namespace wordhook

@@ -1,10 +1,10 @@
 #include "engine/core/JsonReader.h"
 
+#include <fmt/format.h>
+
 #include <cmath>
 #include <fstream>
 #include <sstream>
-
-#include <fmt/format.h>
 
 namespace wh {
 using json = nlohmann::json;
@@ -12,18 +12,27 @@ using json = nlohmann::json;
 namespace {
 const char* TypeName(const json& v) {
     switch (v.type()) {
-        case json::value_t::null: return "null";
-        case json::value_t::boolean: return "true/false";
-        case json::value_t::string: return "a text";
-        case json::value_t::array: return "an array";
-        case json::value_t::object: return "an object";
-        case json::value_t::number_float: return "a fraction";
-        default: return "a whole number";
+        case json::value_t::null:
+            return "null";
+        case json::value_t::boolean:
+            return "true/false";
+        case json::value_t::string:
+            return "a text";
+        case json::value_t::array:
+            return "an array";
+        case json::value_t::object:
+            return "an object";
+        case json::value_t::number_float:
+            return "a fraction";
+        default:
+            return "a whole number";
     }
 }
 }  // namespace
 
-std::string ContentError::Text() const { return fmt::format("{}: {}: {}", file, path, reason); }
+std::string ContentError::Text() const {
+    return fmt::format("{}: {}: {}", file, path, reason);
+}
 
 void ContentErrors::Add(std::string file, std::string path, std::string reason) {
     list_.push_back({std::move(file), std::move(path), std::move(reason)});
@@ -54,9 +63,13 @@ void JsonNode::FieldError(const char* name, const std::string& reason) const {
     if (errors_) errors_->Add(file_, ChildPath(name), reason);
 }
 
-bool JsonNode::Has(const char* name) const { return value_ && value_->is_object() && value_->contains(name); }
+bool JsonNode::Has(const char* name) const {
+    return value_ && value_->is_object() && value_->contains(name);
+}
 
-bool JsonNode::HasValue(const char* name) const { return Has(name) && !(*value_)[name].is_null(); }
+bool JsonNode::HasValue(const char* name) const {
+    return Has(name) && !(*value_)[name].is_null();
+}
 
 JsonNode JsonNode::Field(const char* name, bool required) const {
     if (!value_) return {};
@@ -90,7 +103,9 @@ JsonNode JsonNode::Array(const char* name) const {
     return n;
 }
 
-size_t JsonNode::Size() const { return value_ && value_->is_array() ? value_->size() : 0; }
+size_t JsonNode::Size() const {
+    return value_ && value_->is_array() ? value_->size() : 0;
+}
 
 JsonNode JsonNode::At(size_t i) const {
     if (!value_ || !value_->is_array() || i >= value_->size()) return {};
@@ -103,7 +118,8 @@ std::optional<int64_t> JsonNode::AsInt(int64_t min, int64_t max) const {
         Error(fmt::format("must be a whole number, not {}", TypeName(*value_)));
         return std::nullopt;
     }
-    if (value_->is_number_unsigned() && value_->get<uint64_t>() > uint64_t(std::numeric_limits<int64_t>::max())) {
+    if (value_->is_number_unsigned() &&
+        value_->get<uint64_t>() > uint64_t(std::numeric_limits<int64_t>::max())) {
         Error("is too large");
         return std::nullopt;
     }
@@ -165,7 +181,8 @@ std::optional<bool> JsonNode::Bool(const char* name) const {
     return n.Json().get<bool>();
 }
 
-std::optional<json> ParseJsonText(const std::string& text, const std::string& shownName, ContentErrors& errors) {
+std::optional<json> ParseJsonText(const std::string& text, const std::string& shownName,
+                                  ContentErrors& errors) {
     try {
         return json::parse(text);
     } catch (const json::parse_error& e) {
@@ -189,7 +206,8 @@ std::optional<json> ParseJsonText(const std::string& text, const std::string& sh
     }
 }
 
-std::optional<json> ReadJsonFile(const std::string& path, const std::string& shownName, ContentErrors& errors) {
+std::optional<json> ReadJsonFile(const std::string& path, const std::string& shownName,
+                                 ContentErrors& errors) {
     std::ifstream in(path, std::ios::binary);
     if (!in) {
         errors.Add(shownName, "(root)", "cannot read the file " + path);

@@ -23,39 +23,48 @@ struct ContentError {
 
 /// The errors collected while reading content.
 class ContentErrors {
-public:
+  public:
     /// Records one error.
     void Add(std::string file, std::string path, std::string reason);
+    /// True when nothing was recorded.
     bool Empty() const { return list_.empty(); }
+    /// Number of recorded errors.
     size_t Count() const { return list_.size(); }
+    /// The errors in the order found.
     const std::vector<ContentError>& List() const { return list_; }
     /// True when some error's text contains `part` (tests).
     bool Contains(const std::string& part) const;
 
-private:
+  private:
     std::vector<ContentError> list_;
 };
 
 /// A value inside a parsed document with its path; a missing value is an invalid node.
 /// Reads that fail record an error and return nullopt or an invalid node.
 class JsonNode {
-public:
+  public:
     JsonNode() = default;
     /// Wraps `value` (owned by the caller, must outlive the node) found at `path` in `file`.
-    JsonNode(const nlohmann::json* value, std::string path, std::string file, ContentErrors* errors);
+    JsonNode(const nlohmann::json* value, std::string path, std::string file,
+             ContentErrors* errors);
 
+    /// False for a missing value (reads on it do nothing and record nothing).
     bool Valid() const { return value_ != nullptr; }
     /// The wrapped value; only on a valid node.
     const nlohmann::json& Json() const { return *value_; }
+    /// The JSON path, e.g. "stageBlocks[2].stages[4]".
     const std::string& Path() const { return path_; }
+    /// The file name shown in errors.
     const std::string& File() const { return file_; }
+    /// Where errors go (not owned).
     ContentErrors* Errors() const { return errors_; }
 
     /// True when this is an object that has the member.
     bool Has(const char* name) const;
     /// True when the member exists and is not null.
     bool HasValue(const char* name) const;
-    /// The member; "missing field" when absent and required, "must be an object" when this isn't one.
+    /// The member; "missing field" when absent and required, "must be an object" when this isn't
+    /// one.
     JsonNode Field(const char* name, bool required = true) const;
     /// The member, which must be an object.
     JsonNode Object(const char* name) const;
@@ -90,7 +99,7 @@ public:
     std::string ChildPath(const char* name) const;
     std::string ChildPath(size_t i) const;
 
-private:
+  private:
     const nlohmann::json* value_ = nullptr;
     std::string path_;
     std::string file_;

@@ -97,6 +97,7 @@ public:
     /// Adds a function told of every SetFocus before the components are (input drops its
     /// fingers on focus loss); returns an id for RemoveFocusListener.
     int AddFocusListener(std::function<void(bool focused)> fn);
+    /// Removes a focus listener; unknown ids are ignored.
     void RemoveFocusListener(int id);
 
     // ---- time ----

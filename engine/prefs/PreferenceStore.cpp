@@ -1,11 +1,12 @@
 #include "engine/prefs/PreferenceStore.h"
 
+#include "engine/core/Log.h"
+
 #include <sqlite3.h>
 
+#include <cctype>
 #include <filesystem>
 #include <system_error>
-
-#include "engine/core/Log.h"
 
 namespace fs = std::filesystem;
 
@@ -14,15 +15,17 @@ namespace {
 
 // A prepared statement that finalises itself; every value goes in through a bind.
 class Statement {
-public:
-    Statement(sqlite3* db, const char* sql) { rc_ = sqlite3_prepare_v2(db, sql, -1, &st_, nullptr); }
+  public:
+    Statement(sqlite3* db, const char* sql) {
+        rc_ = sqlite3_prepare_v2(db, sql, -1, &st_, nullptr);
+    }
     ~Statement() { sqlite3_finalize(st_); }
     Statement(const Statement&) = delete;
     Statement& operator=(const Statement&) = delete;
     bool Ok() const { return rc_ == SQLITE_OK && st_; }
     sqlite3_stmt* Get() const { return st_; }
 
-private:
+  private:
     sqlite3_stmt* st_ = nullptr;
     int rc_ = SQLITE_ERROR;
 };
@@ -38,16 +41,20 @@ bool Exec(sqlite3* db, const char* sql) {
     return true;
 }
 
-const char* const SCHEMA = "CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY NOT NULL, value NOT NULL)";
+const char* const SCHEMA =
+    "CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY NOT NULL, value NOT NULL)";
 
 }  // namespace
 
 PreferenceStore::PreferenceStore(std::string path) : path_(std::move(path)) {
     if (OpenFile() && Configure() && LoadAll()) return;
+    // Only a file that is not a store is moved aside; a locked, unreadable-by-permission or
+    // missing-folder file is left alone for a later run.
+    bool notAStore = failCode_ == SQLITE_NOTADB || failCode_ == SQLITE_CORRUPT || failCode_ == SQLITE_ERROR;
     CloseDb();
     values_.clear();
     std::error_code ec;
-    if (fs::exists(path_, ec)) {
+    if (notAStore && fs::is_regular_file(path_, ec)) {
         SetAside();
         if (OpenFile() && Configure() && LoadAll()) return;
         CloseDb();
@@ -57,12 +64,16 @@ PreferenceStore::PreferenceStore(std::string path) : path_(std::move(path)) {
     OpenInMemory();
 }
 
-PreferenceStore::~PreferenceStore() { Close(); }
+PreferenceStore::~PreferenceStore() {
+    Close();
+}
 
 bool PreferenceStore::OpenFile() {
-    int rc = sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
-                             nullptr);
+    int rc =
+        sqlite3_open_v2(path_.c_str(), &db_,
+                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
     if (rc != SQLITE_OK) {
+        failCode_ = rc & 0xff;
         Log::Error("preference store: cannot open {}: {}", path_, sqlite3_errstr(rc));
         return false;
     }
@@ -75,15 +86,19 @@ bool PreferenceStore::OpenFile() {
 bool PreferenceStore::Configure() {
     Statement wal(db_, "PRAGMA journal_mode=WAL");
     if (!wal.Ok() || sqlite3_step(wal.Get()) != SQLITE_ROW) {
+        failCode_ = sqlite3_errcode(db_) & 0xff;
         Log::Error("preference store: {} is not a readable store: {}", path_, sqlite3_errmsg(db_));
         return false;
     }
-    return Exec(db_, "PRAGMA synchronous=FULL") && Exec(db_, SCHEMA);
+    if (Exec(db_, "PRAGMA synchronous=FULL") && Exec(db_, SCHEMA)) return true;
+    failCode_ = sqlite3_errcode(db_) & 0xff;
+    return false;
 }
 
 bool PreferenceStore::LoadAll() {
     Statement st(db_, "SELECT key, value FROM prefs");
     if (!st.Ok()) {
+        failCode_ = sqlite3_errcode(db_) & 0xff;  // SQLITE_ERROR: a table of another shape
         Log::Error("preference store: {} is not a readable store: {}", path_, sqlite3_errmsg(db_));
         return false;
     }
@@ -99,6 +114,7 @@ bool PreferenceStore::LoadAll() {
         }
     }
     if (rc != SQLITE_DONE) {
+        failCode_ = sqlite3_errcode(db_) & 0xff;
         Log::Error("preference store: reading {} failed: {}", path_, sqlite3_errmsg(db_));
         return false;
     }
@@ -120,21 +136,25 @@ void PreferenceStore::SetAside() {
     }
     fs::rename(path_, target, ec);
     if (ec) {
-        Log::Error("preference store: cannot move the unreadable {} aside: {}", path_, ec.message());
+        Log::Error("preference store: cannot move the unreadable {} aside: {}", path_,
+                   ec.message());
         return;
     }
     for (const char* suffix : {"-wal", "-shm"}) {
         if (fs::exists(path_ + suffix, ec)) fs::rename(path_ + suffix, target + suffix, ec);
     }
     setAside_ = target;
-    Log::Error("preference store: {} was not a readable store; kept it as {} and started empty", path_, target);
+    Log::Error("preference store: {} was not a readable store; kept it as {} and started empty",
+               path_, target);
 }
 
 void PreferenceStore::OpenInMemory() {
     if (sqlite3_open(":memory:", &db_) != SQLITE_OK || !Exec(db_, SCHEMA)) CloseDb();
 }
 
-bool PreferenceStore::HasKey(const std::string& key) const { return values_.count(key) != 0; }
+bool PreferenceStore::HasKey(const std::string& key) const {
+    return values_.count(key) != 0;
+}
 
 PrefType PreferenceStore::Type(const std::string& key) const {
     auto it = values_.find(key);
@@ -183,8 +203,9 @@ bool PreferenceStore::Save() {
     if (pending_.empty()) return true;
     if (!db_) return false;
     if (!Exec(db_, "BEGIN IMMEDIATE")) return false;
-    Statement put(db_, "INSERT INTO prefs(key, value) VALUES(?1, ?2) "
-                       "ON CONFLICT(key) DO UPDATE SET value = excluded.value");
+    Statement put(db_,
+                  "INSERT INTO prefs(key, value) VALUES(?1, ?2) "
+                  "ON CONFLICT(key) DO UPDATE SET value = excluded.value");
     Statement del(db_, "DELETE FROM prefs WHERE key = ?1");
     bool ok = put.Ok() && del.Ok();
     for (auto it = pending_.begin(); ok && it != pending_.end(); ++it) {

@@ -22,7 +22,7 @@ enum class PrefType { None, Int, Text };
 using PrefValue = std::variant<int64_t, std::string>;
 
 class PreferenceStore {
-public:
+  public:
     /// Opens (or creates) the store file at `path`. A file that is not a readable store is
     /// renamed aside (kept, never deleted), an error line is logged and the store starts
     /// empty. When no file can be written at all the store lives in memory only.
@@ -67,7 +67,7 @@ public:
     /// Reads a pragma's value back as text (tests check journal_mode and synchronous).
     std::string Pragma(const std::string& name) const;
 
-private:
+  private:
     bool OpenFile();
     bool Configure();
     bool LoadAll();
@@ -78,6 +78,7 @@ private:
     std::string path_;
     std::string setAside_;
     sqlite3* db_ = nullptr;
+    int failCode_ = 0;  // primary SQLite result code of the last failed open step
     std::map<std::string, PrefValue> values_;
     std::map<std::string, std::optional<PrefValue>> pending_;  // nullopt: delete
 };

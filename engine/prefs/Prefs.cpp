@@ -1,9 +1,9 @@
 #include "engine/prefs/Prefs.h"
 
+#include "engine/core/Runtime.h"
+
 #include <filesystem>
 #include <memory>
-
-#include "engine/core/Runtime.h"
 
 namespace wh {
 namespace {
@@ -34,8 +34,12 @@ PreferenceStore& Prefs::Store() {
     return *Current();
 }
 
-bool Prefs::IsOpen() { return Current() != nullptr; }
+bool Prefs::IsOpen() {
+    return Current() != nullptr;
+}
 
-void Prefs::Close() { Current().reset(); }
+void Prefs::Close() {
+    Current().reset();
+}
 
 }  // namespace wh

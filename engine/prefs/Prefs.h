@@ -1,15 +1,15 @@
 #pragma once
 // The app's one preference store, reachable from anywhere on the main thread.
-#include <string>
-
 #include "engine/prefs/PreferenceStore.h"
+
+#include <string>
 
 namespace wh {
 
 class Runtime;
 
 class Prefs {
-public:
+  public:
     /// The file name of the store inside the data folder.
     static constexpr const char* FILE_NAME = "prefs.sqlite3";
     /// Opens the app's store at `path` (closing an open one first); returns it.

@@ -47,11 +47,11 @@ protected:
         rt.RegisterScene("S", 0, [this](wh::Scene&) {
             obj = wh::Object::Create("rewardButton");
             button = obj->AddComponent<RewardButton>();
-            button->AddOnClick([this] { ++clicks; });
+            button->onClick.AddListener([this] { ++clicks; });
         });
     }
     void TearDown() override { AdManager::instance.reset(); }
-    void Click() { button->OnPointerClick({{10, 20}, 0}); }
+    void Click() { button->OnPointerClick(wh::PointerEvent{}); }
 };
 
 TEST_F(RewardButtonTest, WaitsForAnAdThenBecomesInteractableInThatFrame) {

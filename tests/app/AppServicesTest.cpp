@@ -1,15 +1,15 @@
-#include <gtest/gtest.h>
-
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-
 #include "app/SceneManager.h"
 #include "app/SettingManager.h"
 #include "app/SingletonComponent.h"
 #include "engine/core/JsonReader.h"
 #include "engine/core/Object.h"
 #include "engine/core/Runtime.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 
 namespace fs = std::filesystem;
 using namespace wordhook;
@@ -33,7 +33,7 @@ std::shared_ptr<const DataRecord> Derived(int tag) {
 }
 
 class Runs : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         content_ = fs::path(std::getenv("XDG_DATA_HOME")) / "content";
         fs::create_directories(content_);
@@ -60,7 +60,10 @@ TEST(SettingManagerGet, FindsTheFirstRecordThatIsTheTypeOrDerivesFromIt) {
         {"no records", {}, -1, -1},
         {"only another type", {std::make_shared<OtherRecord>()}, -1, -1},
         {"two of one type: the first", {Base(1), Base(2)}, 1, -1},
-        {"a derived record answers for its base", {std::make_shared<OtherRecord>(), Derived(3)}, 3, 3},
+        {"a derived record answers for its base",
+         {std::make_shared<OtherRecord>(), Derived(3)},
+         3,
+         3},
         {"array order decides between base and derived", {Derived(4), Base(5)}, 4, 4},
         {"a base record never answers for a derived type", {Base(6), Derived(7)}, 6, 7},
     };
@@ -85,7 +88,8 @@ TEST_F(Runs, SettingManagerLoadsItsResourceOnceAndKeepsItAcrossScenes) {
             return r;
         },
         false);
-    std::ofstream(content_ / "settings.json") << R"({"dataRecords":[{"type":"BaseRecord","tag":9}]})";
+    std::ofstream(content_ / "settings.json")
+        << R"({"dataRecords":[{"type":"BaseRecord","tag":9}]})";
     SettingManager::RegisterResource(*rt_);
     rt_->Start();
     SettingManager* first = SettingManager::Instance();

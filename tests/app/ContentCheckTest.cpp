@@ -1,4 +1,6 @@
 #include "app/ContentCheck.h"
+#include "app/SettingManager.h"
+#include "progress/ProgressModule.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -9,16 +11,13 @@
 #include <functional>
 #include <sstream>
 
-#include "app/SettingManager.h"
-#include "progress/ProgressModule.h"
-
 namespace fs = std::filesystem;
 using json = nlohmann::json;
 using namespace wordhook;
 
 namespace {
 class ContentCopy : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         SettingManager::AddContentValidator();
         ProgressModule::RegisterContent();
@@ -31,7 +30,9 @@ protected:
         std::ifstream in(dir_ / f);
         return json::parse(in);
     }
-    void Write(const char* f, const json& j) { std::ofstream(dir_ / f, std::ios::trunc) << j.dump(2); }
+    void Write(const char* f, const json& j) {
+        std::ofstream(dir_ / f, std::ios::trunc) << j.dump(2);
+    }
     void Edit(const char* f, const std::function<void(json&)>& change) {
         json j = Read(f);
         change(j);
@@ -64,32 +65,40 @@ TEST_F(ContentCopy, EachBreakageIsReportedWithFilePathAndReason) {
         {"stages.json", [](json& j) { j["stageBlocks"][0]["stages"][3]["theme"] = 7; },
          "stages.json: stageBlocks[0].stages[3].theme: must be a text, not a whole number"},
         {"stages.json", [](json& j) { j["stageBlocks"][0]["stages"][1]["theme"] = "ICE CREAM"; },
-         "stages.json: stageBlocks[0].stages[1].theme: theme \"ICE CREAM\" must be letters A–Z only"},
+         "stages.json: stageBlocks[0].stages[1].theme: theme \"ICE CREAM\" must be letters A–Z "
+         "only"},
         {"stages.json", [](json& j) { j["stageBlocks"][3]["stages"][5]["starTemplate"] = "peg"; },
-         "stages.json: stageBlocks[3].stages[5].starTemplate: \"peg\" is not a template id of the form star_<name>"},
+         "stages.json: stageBlocks[3].stages[5].starTemplate: \"peg\" is not a template id of the "
+         "form star_<name>"},
         {"stages.json", [](json& j) { j["stageBlocks"] = json::array(); },
          "stages.json: stageBlocks: the catalogue needs at least one block"},
         {"stages.json", [](json& j) { j.erase("currentStageData"); },
          "stages.json: currentStageData: missing field"},
         {"settings.json", [](json& j) { j["dataRecords"][0]["bingoLine"] = -5; },
          "settings.json: dataRecords[0].bingoLine: must not be negative (is -5)"},
-        {"settings.json", [](json& j) { j["dataRecords"][0]["stageSelectRewardButton"] = json::array(); },
-         "settings.json: dataRecords[0].stageSelectRewardButton: empty stageSelectRewardButton: every passage needs a reward amount"},
-        {"settings.json", [](json& j) { j["dataRecords"][0]["stageSelectRewardButton"][1] = "300"; },
-         "settings.json: dataRecords[0].stageSelectRewardButton[1]: must be a whole number, not a text"},
+        {"settings.json",
+         [](json& j) { j["dataRecords"][0]["stageSelectRewardButton"] = json::array(); },
+         "settings.json: dataRecords[0].stageSelectRewardButton: empty stageSelectRewardButton: "
+         "every passage needs a reward amount"},
+        {"settings.json",
+         [](json& j) { j["dataRecords"][0]["stageSelectRewardButton"][1] = "300"; },
+         "settings.json: dataRecords[0].stageSelectRewardButton[1]: must be a whole number, not a "
+         "text"},
         {"settings.json", [](json& j) { j["dataRecords"][0].erase("completeLevel"); },
          "settings.json: dataRecords[0].completeLevel: missing field"},
         {"settings.json", [](json& j) { j["dataRecords"] = json::array(); },
          "settings.json: dataRecords: no record of type \"CoinValueSetting\""},
         {"settings.json", [](json& j) { j["dataRecords"][0]["type"] = "CoinValueSettings"; },
          "settings.json: dataRecords[0].type: unknown record type \"CoinValueSettings\""},
-        {"settings.json", [](json& j) { j["ads"]["rewardedUnitId"] = j["ads"]["interstitialUnitId"]; },
+        {"settings.json",
+         [](json& j) { j["ads"]["rewardedUnitId"] = j["ads"]["interstitialUnitId"]; },
          "settings.json: ads.rewardedUnitId: repeats interstitialUnitId"},
         {"settings.json", [](json& j) { j["ads"]["fillRate"] = 1.5; },
          "settings.json: ads.fillRate: must be between 0 and 1 (is 1.5)"},
         {"settings.json", [](json& j) { j["privacyPolicyUrl"] = "javascript:alert(1)"; },
          "settings.json: privacyPolicyUrl: must be an http(s) address"},
-        {"settings.json", [](json& j) { j.erase("remoteConfig"); }, "settings.json: remoteConfig: missing field"},
+        {"settings.json", [](json& j) { j.erase("remoteConfig"); },
+         "settings.json: remoteConfig: missing field"},
     };
     for (auto& c : cases) {
         SCOPED_TRACE(c.expected);
@@ -114,16 +123,20 @@ TEST_F(ContentCopy, EveryErrorOfABrokenCopyIsListed) {
 }
 
 TEST_F(ContentCopy, BadJsonNamesTheLineAndColumn) {
-    std::ofstream(dir_ / "stages.json", std::ios::trunc) << "{\n  \"stageBlocks\": [\n    {\"stages\": [,]}\n";
+    std::ofstream(dir_ / "stages.json", std::ios::trunc)
+        << "{\n  \"stageBlocks\": [\n    {\"stages\": [,]}\n";
     wh::ContentErrors errors = CheckContent(dir_.string());
     ASSERT_EQ(errors.Count(), 1u);
-    EXPECT_NE(errors.List()[0].Text().find("stages.json: (root): not valid JSON at line 3, column"), std::string::npos)
+    EXPECT_NE(errors.List()[0].Text().find("stages.json: (root): not valid JSON at line 3, column"),
+              std::string::npos)
         << errors.List()[0].Text();
 }
 
 TEST_F(ContentCopy, TemplateIdsAreCheckedOnceTheTemplatesExist) {
-    Edit("stages.json", [](json& j) { j["stageBlocks"][1]["stages"][4]["hookTemplate"] = "hook_nosuch"; });
-    EXPECT_TRUE(CheckContent(dir_.string()).Empty()) << "no hooks folder yet: any well-formed id is kept";
+    Edit("stages.json",
+         [](json& j) { j["stageBlocks"][1]["stages"][4]["hookTemplate"] = "hook_nosuch"; });
+    EXPECT_TRUE(CheckContent(dir_.string()).Empty())
+        << "no hooks folder yet: any well-formed id is kept";
 
     // Every id the catalogue names gets a template, in both file-name forms.
     fs::create_directories(dir_ / "hooks");
@@ -141,12 +154,14 @@ TEST_F(ContentCopy, TemplateIdsAreCheckedOnceTheTemplatesExist) {
         std::ofstream(dir_ / "hooks" / ((plain ? h.substr(5) : h) + ".json")) << "{}";
         plain = !plain;
     }
-    std::ofstream(dir_ / "stars.json") << json{{"stars", json::array({json{{"id", "star_unused"}}})}}.dump();
+    std::ofstream(dir_ / "stars.json")
+        << json{{"stars", json::array({json{{"id", "star_unused"}}})}}.dump();
     for (auto& s : stars) std::ofstream(dir_ / "stars" / (s + ".json")) << "{}";
 
     wh::ContentErrors errors = CheckContent(dir_.string());
     ASSERT_EQ(errors.Count(), 1u);
     EXPECT_EQ(errors.List()[0].Text(),
-              "stages.json: stageBlocks[1].stages[4].hookTemplate: unknown template id \"hook_nosuch\" (not in "
+              "stages.json: stageBlocks[1].stages[4].hookTemplate: unknown template id "
+              "\"hook_nosuch\" (not in "
               "content/hooks)");
 }

@@ -38,8 +38,14 @@ TEST(PrefsCommand, SetGetDeleteAndDumpInTheDumpSchema) {
 
 TEST(PrefsCommand, BadUseFailsWithAMessageAndChangesNothing) {
     const std::vector<std::vector<std::string>> bad = {
-        {}, {"dump", "extra"}, {"get"}, {"set-int", "K", "12x"}, {"set-int", "K", "99999999999999999999"},
-        {"set-int", "K"}, {"frobnicate", "K"}, {"get", "MISSING"},
+        {},
+        {"dump", "extra"},
+        {"get"},
+        {"set-int", "K", "12x"},
+        {"set-int", "K", "99999999999999999999"},
+        {"set-int", "K"},
+        {"frobnicate", "K"},
+        {"get", "MISSING"},
     };
     for (auto& args : bad) {
         SCOPED_TRACE(args.empty() ? std::string("(none)") : args[0]);

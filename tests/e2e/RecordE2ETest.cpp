@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -35,7 +37,7 @@ std::string Slurp(const fs::path& p) {
 }
 
 class Wordhook : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         tmp_ = fs::path(std::getenv("XDG_DATA_HOME"));
         data_ = tmp_ / "data";
@@ -83,7 +85,7 @@ TEST_F(Wordhook, AnOlderSaveRecountsStarsWithoutRewritingTheStore) {
     json before = json::parse(Prefs({"dump"}).out);
 
     Result game = Exec({"--headless", "--script", "-", "--data-dir", data_.string()},
-                    "{\"cmd\":\"frames\",\"n\":3}\n{\"cmd\":\"state\"}\n{\"cmd\":\"quit\"}\n");
+                       "{\"cmd\":\"frames\",\"n\":3}\n{\"cmd\":\"state\"}\n{\"cmd\":\"quit\"}\n");
     ASSERT_EQ(game.rc, 0) << game.err;
     auto lines = game.Lines();
     ASSERT_EQ(lines.size(), 1u) << game.out;
@@ -126,17 +128,83 @@ TEST_F(Wordhook, ABrokenContentCopyIsRefusedWithPreciseErrors) {
     settings["dataRecords"][0]["completeLevel"] = -500;
     std::ofstream(content / "settings.json", std::ios::trunc) << settings.dump(2);
 
-    const char* expected[] = {"settings.json: dataRecords[0].completeLevel: must not be negative (is -500)\n",
-                              "stages.json: stageBlocks[2].stages[7].theme: empty theme\n"};
+    const char* expected[] = {
+        "settings.json: dataRecords[0].completeLevel: must not be negative (is -500)\n",
+        "stages.json: stageBlocks[2].stages[7].theme: empty theme\n"};
     Result check = Exec({"content", "check", "--content", content.string()});
     EXPECT_EQ(check.rc, 1);
     EXPECT_EQ(check.out, "");
     for (const char* e : expected) EXPECT_NE(check.err.find(e), std::string::npos) << check.err;
 
-    Result game = Exec({"--headless", "--script", "-", "--content", content.string(), "--data-dir", data_.string()},
-                    "{\"cmd\":\"state\"}\n");
+    Result game = Exec({"--headless", "--script", "-", "--content", content.string(), "--data-dir",
+                        data_.string()},
+                       "{\"cmd\":\"state\"}\n");
     EXPECT_EQ(game.rc, 1) << "the game refuses to start";
     EXPECT_EQ(game.out, "");
     for (const char* e : expected) EXPECT_NE(game.err.find(e), std::string::npos) << game.err;
     EXPECT_FALSE(fs::exists(data_ / "prefs.sqlite3")) << "nothing was opened or written";
+}
+
+namespace {
+// Starts the game headless on a pipe, sends one state command, waits for its line and ends
+// the process with `sig`.
+int StateThenSignal(const std::string& dataDir, int sig) {
+    int in[2], out[2];
+    if (pipe(in) != 0 || pipe(out) != 0) return -1;
+    pid_t pid = fork();
+    if (pid == 0) {
+        dup2(in[0], STDIN_FILENO);
+        dup2(out[1], STDOUT_FILENO);
+        close(in[1]);
+        close(out[0]);
+        execl(WORDHOOK_EXE, WORDHOOK_EXE, "--headless", "--script", "-", "--data-dir",
+              dataDir.c_str(), static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    close(in[0]);
+    close(out[1]);
+    const char cmd[] = "{\"cmd\":\"state\"}\n";
+    if (write(in[1], cmd, sizeof cmd - 1) != ssize_t(sizeof cmd - 1)) return -1;
+    FILE* f = fdopen(out[0], "r");
+    char line[65536];
+    bool got = std::fgets(line, sizeof line, f) != nullptr;
+    kill(pid, sig);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    std::fclose(f);
+    close(in[1]);
+    if (!got) return -1;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+}  // namespace
+
+// A text where the coin count belongs is kept as COIN_CORRUPT at load; that copy waits for
+// the next flush, which a normal close (end of input, SIGTERM, SIGINT) performs and a kill does
+// not.
+TEST_F(Wordhook, ANormalCloseFlushesWhatWaitsAndAKillDoesNot) {
+    struct Case {
+        const char* name;
+        int signal;  // 0: end of input
+        int rc;
+        bool flushed;
+    };
+    const Case cases[] = {{"end of input", 0, 0, true},
+                          {"SIGTERM", SIGTERM, 0, true},
+                          {"SIGINT", SIGINT, 0, true},
+                          {"SIGKILL", SIGKILL, 128 + SIGKILL, false}};
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(data_);
+        fs::create_directories(data_);
+        ASSERT_EQ(Prefs({"set-string", "COIN", "12"}).rc, 0);
+        int rc = c.signal ? StateThenSignal(data_.string(), c.signal)
+                          : Exec({"--headless", "--script", "-", "--data-dir", data_.string()},
+                                 "{\"cmd\":\"state\"}\n")
+                                .rc;
+        EXPECT_EQ(rc, c.rc);
+        json dump = json::parse(Prefs({"dump"}).out);
+        EXPECT_EQ(dump["COIN"], json::parse(R"({"type":"text","value":"12"})"))
+            << "not rewritten before a save";
+        EXPECT_EQ(dump.contains("COIN_CORRUPT"), c.flushed) << dump.dump();
+    }
 }

@@ -47,8 +47,10 @@ TEST(WindowInput, MouseWheelAndQProduceNoticesThroughTheGamesWindowWiring) {
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
     wh::RuntimeConfig cfg;
     cfg.headless = false;
-    cfg.contentDir = std::string(WORDHOOK_SOURCE_DIR) + "/content";
-    cfg.dataDir = std::getenv("XDG_DATA_HOME");
+    cfg.contentDir = WORDHOOK_SOURCE_DIR "/content";
+    const char* data = std::getenv("XDG_DATA_HOME");  // a fresh folder per test
+    ASSERT_TRUE(data);
+    cfg.dataDir = data;
     wh::Runtime rt(cfg);
     ASSERT_EQ(wordhook::GameModules::Register(rt, wordhook::Options{}), 0);
     rt.Start();

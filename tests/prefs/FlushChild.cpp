@@ -1,12 +1,14 @@
 // Flushes the store in a loop until killed: flush N writes "N" = N and "TEXT" = a text
 // made from N, then prints "flushed N" once Save has returned. Starts from the stored N.
-#include <cstdio>
-#include <string>
-
 #include "engine/core/Log.h"
 #include "engine/prefs/PreferenceStore.h"
 
-std::string TextOf(long long n) { return "flush " + std::to_string(n) + std::string(size_t(n % 4096), 'x'); }
+#include <cstdio>
+#include <string>
+
+std::string TextOf(long long n) {
+    return "flush " + std::to_string(n) + std::string(size_t(n % 4096), 'x');
+}
 
 int main(int argc, char** argv) {
     if (argc != 2) return 2;

@@ -1,5 +1,7 @@
 // A process killed with SIGKILL at any moment leaves exactly the last flush it finished, or
 // the one it was in the middle of: never a mix, never an older state, never a broken file.
+#include "engine/prefs/PreferenceStore.h"
+
 #include <gtest/gtest.h>
 
 #include <csignal>
@@ -10,8 +12,6 @@
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
-
-#include "engine/prefs/PreferenceStore.h"
 
 namespace {
 struct Child {
@@ -44,11 +44,14 @@ long long LastFlushed(FILE* out, long long last) {
     return last;
 }
 
-std::string TextOf(long long n) { return "flush " + std::to_string(n) + std::string(size_t(n % 4096), 'x'); }
+std::string TextOf(long long n) {
+    return "flush " + std::to_string(n) + std::string(size_t(n % 4096), 'x');
+}
 }  // namespace
 
 TEST(KILL_SUITE, KilledAtRandomMomentsKeepsTheLastFlush) {
-    std::string path = (std::filesystem::path(std::getenv("XDG_DATA_HOME")) / "kill.sqlite3").string();
+    std::string path =
+        (std::filesystem::path(std::getenv("XDG_DATA_HOME")) / "kill.sqlite3").string();
     std::mt19937 rng(20261223);
     // Mostly within a few flushes of the start, sometimes during start-up or much later.
     std::uniform_int_distribution<int> delayUs(0, 15000);
@@ -62,15 +65,18 @@ TEST(KILL_SUITE, KilledAtRandomMomentsKeepsTheLastFlush) {
         waitpid(c.pid, &status, 0);
         long long printed = LastFlushed(c.out, -1);
         std::fclose(c.out);
-        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "the child ended by itself, kill " << kill;
+        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL)
+            << "the child ended by itself, kill " << kill;
 
         wh::PreferenceStore store(path);
         ASSERT_TRUE(store.SetAsidePath().empty()) << "the store was unreadable after kill " << kill;
         long long n = store.GetInt("N");
         if (printed >= 0)
-            ASSERT_TRUE(n == printed || n == printed + 1) << "kill " << kill << ": printed " << printed << ", stored " << n;
+            ASSERT_TRUE(n == printed || n == printed + 1)
+                << "kill " << kill << ": printed " << printed << ", stored " << n;
         else
-            ASSERT_TRUE(n == expectedAtLeast || n == expectedAtLeast + 1) << "kill " << kill << ": stored " << n;
+            ASSERT_TRUE(n == expectedAtLeast || n == expectedAtLeast + 1)
+                << "kill " << kill << ": stored " << n;
         if (n > 0) {
             ASSERT_EQ(store.GetInt("N_AGAIN"), n) << "a torn flush after kill " << kill;
             ASSERT_EQ(store.GetString("TEXT"), TextOf(n)) << "a torn flush after kill " << kill;

@@ -1,4 +1,7 @@
+#include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
 #include "engine/prefs/PreferenceStore.h"
+#include "engine/prefs/Prefs.h"
 
 #include <gtest/gtest.h>
 
@@ -9,10 +12,6 @@
 #include <sstream>
 #include <sys/wait.h>
 #include <unistd.h>
-
-#include "engine/core/Log.h"
-#include "engine/core/Runtime.h"
-#include "engine/prefs/Prefs.h"
 
 namespace fs = std::filesystem;
 
@@ -68,7 +67,8 @@ TEST(PreferenceStore, ValuesRoundTripThroughTheFile) {
         auto v = store.Get(c.key);
         ASSERT_TRUE(v.has_value());
         EXPECT_EQ(*v, c.value);
-        EXPECT_EQ(store.Type(c.key), std::holds_alternative<int64_t>(c.value) ? wh::PrefType::Int : wh::PrefType::Text);
+        EXPECT_EQ(store.Type(c.key), std::holds_alternative<int64_t>(c.value) ? wh::PrefType::Int
+                                                                              : wh::PrefType::Text);
     }
 }
 
@@ -142,9 +142,7 @@ TEST(PreferenceStore, TheRuntimesQuitHookFlushesTheAppStore) {
 
 TEST(PreferenceStore, AnUnreadableFileIsKeptAsideAndTheStoreStartsEmpty) {
     const std::string garbage = "this is not a database\n" + std::string(5000, '\x07');
-    {
-        std::ofstream(StorePath(), std::ios::binary) << garbage;
-    }
+    { std::ofstream(StorePath(), std::ios::binary) << garbage; }
     wh::LogCapture log;
     {
         wh::PreferenceStore store(StorePath());
@@ -167,4 +165,16 @@ TEST(PreferenceStore, AnUnreadableFileIsKeptAsideAndTheStoreStartsEmpty) {
     wh::PreferenceStore third(StorePath());
     EXPECT_EQ(third.SetAsidePath(), StorePath() + ".corrupt.2");
     EXPECT_EQ(ReadBytes(StorePath() + ".corrupt"), garbage);
+}
+
+TEST(PreferenceStore, AFileThatCannotBeOpenedIsLeftAloneAndTheStoreRunsInMemory) {
+    fs::create_directories(StorePath());  // a folder where the file belongs
+    wh::LogCapture log;
+    wh::PreferenceStore store(StorePath());
+    EXPECT_TRUE(store.SetAsidePath().empty());
+    EXPECT_TRUE(fs::is_directory(StorePath())) << "not moved aside: it is not a broken store";
+    EXPECT_GE(log.Count(wh::LogLevel::Error, "changes stay in memory"), 1);
+    store.SetInt("K", 1);
+    EXPECT_TRUE(store.Save());
+    EXPECT_EQ(store.GetInt("K"), 1);
 }

@@ -1,7 +1,8 @@
-#include <climits>
-
 #include "RecordFixture.h"
+
 #include "progress/CoinValueSetting.h"
+
+#include <climits>
 
 using namespace wordhook;
 using wordhook::test::BINGO_LINE;
@@ -9,7 +10,9 @@ using wordhook::test::COMPLETE_LEVEL;
 using wordhook::test::RecordFixture;
 
 namespace {
-std::string ListText(const std::vector<int>& ids) { return nlohmann::json{{"value", ids}}.dump(); }
+std::string ListText(const std::vector<int>& ids) {
+    return nlohmann::json{{"value", ids}}.dump();
+}
 std::vector<int> Walk() {
     std::vector<int> out;
     for (int id : PlayerRecord::CurrentBingoIds()) out.push_back(id);
@@ -33,14 +36,61 @@ TEST_F(RecordFixture, AFirstClearIsEvaluatedForLinesBlockAndUnlock) {
     const std::vector<Case> cases = {
         {"an empty block", {}, 0, 0, 0, {}, 0, false, 0},
         {"the first row", {0, 1}, 0, 2, 1, {0, 1, 2}, BINGO_LINE, true, 1},
-        {"a column through an edge cell, no diagonal", {0, 6}, 0, 3, 1, {0, 3, 6}, BINGO_LINE, true, 1},
+        {"a column through an edge cell, no diagonal",
+         {0, 6},
+         0,
+         3,
+         1,
+         {0, 3, 6},
+         BINGO_LINE,
+         true,
+         1},
         {"a diagonal through a corner", {4, 8}, 0, 0, 1, {0, 4, 8}, BINGO_LINE, true, 1},
-        {"the centre completes four lines and the block", {9, 10, 11, 12, 14, 15, 16, 17}, 1, 13, 4,
-         {0, 1, 2, 3, 4, 5, 6, 7, 8}, full, true, 2},
-        {"a bingo in an older block pays but unlocks nothing", {0, 1}, 2, 2, 1, {0, 1, 2}, BINGO_LINE, false, 2},
-        {"a bingo in the last block still unlocks", {45, 46}, 5, 47, 1, {0, 1, 2}, BINGO_LINE, true, 6},
-        {"a bingo above the unlocked block raises it by one", {27, 28}, 0, 29, 1, {0, 1, 2}, BINGO_LINE, true, 1},
-        {"lines completed earlier never count again", {0, 1, 2, 3}, 0, 6, 1, {0, 3, 6}, BINGO_LINE, true, 1},
+        {"the centre completes four lines and the block",
+         {9, 10, 11, 12, 14, 15, 16, 17},
+         1,
+         13,
+         4,
+         {0, 1, 2, 3, 4, 5, 6, 7, 8},
+         full,
+         true,
+         2},
+        {"a bingo in an older block pays but unlocks nothing",
+         {0, 1},
+         2,
+         2,
+         1,
+         {0, 1, 2},
+         BINGO_LINE,
+         false,
+         2},
+        {"a bingo in the last block still unlocks",
+         {45, 46},
+         5,
+         47,
+         1,
+         {0, 1, 2},
+         BINGO_LINE,
+         true,
+         6},
+        {"a bingo above the unlocked block raises it by one",
+         {27, 28},
+         0,
+         29,
+         1,
+         {0, 1, 2},
+         BINGO_LINE,
+         true,
+         1},
+        {"lines completed earlier never count again",
+         {0, 1, 2, 3},
+         0,
+         6,
+         1,
+         {0, 3, 6},
+         BINGO_LINE,
+         true,
+         1},
         {"no line through the cell", {0, 1, 5}, 0, 8, 0, {}, 0, false, 0},
     };
     for (auto& c : cases) {
@@ -109,9 +159,10 @@ TEST_F(RecordFixture, CheckBingoAndCheckUnlockOnTheirOwn) {
 TEST(CoinValueSetting, RewardCoinsOfAPassageUseAClampedIndex) {
     CoinValueSetting s;
     s.stageSelectRewardButton = {30, 40, 50};
-    const std::pair<int, int> cases[] = {{1, 30}, {2, 40}, {3, 50}, {4, 50}, {1000, 50},
+    const std::pair<int, int> cases[] = {{1, 30}, {2, 40},  {3, 50},       {4, 50},      {1000, 50},
                                          {0, 30}, {-3, 30}, {INT_MIN, 30}, {INT_MAX, 50}};
-    for (auto [passage, coins] : cases) EXPECT_EQ(s.RewardCoinsOfPassage(passage), coins) << passage;
+    for (auto [passage, coins] : cases)
+        EXPECT_EQ(s.RewardCoinsOfPassage(passage), coins) << passage;
     s.stageSelectRewardButton.clear();
     EXPECT_EQ(s.RewardCoinsOfPassage(1), 0);
 }

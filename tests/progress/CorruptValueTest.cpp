@@ -29,8 +29,9 @@ TEST_F(RecordFixture, UnusableStoredValuesAreKeptAsideAndReadAsAbsent) {
         {"SAVE_VERSION", std::string("10103")},
     };
     for (auto& c : cases) {
-        const std::string shown =
-            std::holds_alternative<int64_t>(c.stored) ? std::to_string(std::get<int64_t>(c.stored)) : std::get<std::string>(c.stored);
+        const std::string shown = std::holds_alternative<int64_t>(c.stored)
+                                      ? std::to_string(std::get<int64_t>(c.stored))
+                                      : std::get<std::string>(c.stored);
         SCOPED_TRACE(std::string(c.key) + " = " + shown);
         wh::PreferenceStore& s = Fresh();
         if (auto* i = std::get_if<int64_t>(&c.stored))
@@ -61,7 +62,8 @@ TEST_F(RecordFixture, AnEarlierKeptCopyIsNeverReplaced) {
     EXPECT_EQ(Store().GetString("CLEAR_STAGE_LIST_CORRUPT"), "from an earlier run");
     EXPECT_EQ(Store().GetString("CLEAR_STAGE_LIST_CORRUPT_2"), "garbage");
 
-    // The same text found again (the copy was flushed, the key was not yet saved) is not copied twice.
+    // The same text found again (the copy was flushed, the key was not yet saved) is not copied
+    // twice.
     Reopen().SetString("CLEAR_STAGE_LIST", "garbage");
     Store().Save();
     PlayerRecord::Initialize();

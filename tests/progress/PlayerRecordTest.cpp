@@ -1,24 +1,30 @@
-#include <climits>
-
 #include "RecordFixture.h"
+
+#include <climits>
 
 using namespace wordhook;
 using wordhook::test::RecordFixture;
 
 namespace {
-const char* const LIST_KEYS[] = {"CLEAR_STAGE_LIST", "STAR_EARNED_STAGE_LIST", "UNLOCKED_SKIN_LIST",
-                                 "UNLOCKED_FONT_SKIN_LIST", "UNLOCKED_DECAL_LIST", "ACQUIRED_FREE_COIN_LIST",
+const char* const LIST_KEYS[] = {"CLEAR_STAGE_LIST",         "STAR_EARNED_STAGE_LIST",
+                                 "UNLOCKED_SKIN_LIST",       "UNLOCKED_FONT_SKIN_LIST",
+                                 "UNLOCKED_DECAL_LIST",      "ACQUIRED_FREE_COIN_LIST",
                                  "ACQUIRED_REWARD_COIN_LIST"};
-const char* const INT_KEYS[] = {"TOTAL_START_COUNT", "TOTAL_CLEAR_COUNT", "TOTAL_RETRY_COUNT", "TOTAL_SKIP_COUNT",
-                                "UNLOCKED_BLOCK", "COIN", "STAR"};
+const char* const INT_KEYS[] = {"TOTAL_START_COUNT",
+                                "TOTAL_CLEAR_COUNT",
+                                "TOTAL_RETRY_COUNT",
+                                "TOTAL_SKIP_COUNT",
+                                "UNLOCKED_BLOCK",
+                                "COIN",
+                                "STAR"};
 }  // namespace
 
 TEST_F(RecordFixture, AFreshInstallStartsEmptyAndTheFirstSaveWritesEveryKey) {
     PlayerRecord::Initialize();
     EXPECT_EQ(PlayerRecord::SaveVersion(), 0);
-    EXPECT_EQ(PlayerRecord::TotalStartCount() + PlayerRecord::TotalClearCount() + PlayerRecord::TotalRetryCount() +
-                  PlayerRecord::TotalSkipCount() + PlayerRecord::UnlockedBlock() + PlayerRecord::Coin() +
-                  PlayerRecord::Star(),
+    EXPECT_EQ(PlayerRecord::TotalStartCount() + PlayerRecord::TotalClearCount() +
+                  PlayerRecord::TotalRetryCount() + PlayerRecord::TotalSkipCount() +
+                  PlayerRecord::UnlockedBlock() + PlayerRecord::Coin() + PlayerRecord::Star(),
               0);
     for (auto& [name, ids] : PlayerRecord::Lists()) EXPECT_TRUE(ids.empty()) << name;
     EXPECT_TRUE(Store().Entries().empty()) << "loading writes nothing";
@@ -51,7 +57,8 @@ TEST_F(RecordFixture, OlderFormatsRecountTheStarBalanceAtLoad) {
         PlayerRecord::SetTotalRetryCount(1);
         EXPECT_EQ(s.GetInt("STAR"), c.starAfterLoad);
         EXPECT_EQ(s.GetInt("SAVE_VERSION"), PlayerRecord::SAVE_VERSION);
-        EXPECT_EQ(PlayerRecord::SaveVersion(), c.version.value_or(0)) << "a save leaves the loaded version";
+        EXPECT_EQ(PlayerRecord::SaveVersion(), c.version.value_or(0))
+            << "a save leaves the loaded version";
     }
 }
 
@@ -74,12 +81,16 @@ TEST_F(RecordFixture, AddingAnIdTwiceReturnsFalseAndSavesNothing) {
     };
     const Op ops[] = {
         {"CLEAR_STAGE_LIST", PlayerRecord::AddClearStage, PlayerRecord::IsClearedStage},
-        {"STAR_EARNED_STAGE_LIST", PlayerRecord::AddStarEarnedStage, PlayerRecord::IsStarEarnedStage},
+        {"STAR_EARNED_STAGE_LIST", PlayerRecord::AddStarEarnedStage,
+         PlayerRecord::IsStarEarnedStage},
         {"UNLOCKED_SKIN_LIST", PlayerRecord::AddUnlockSkin, PlayerRecord::IsUnlockedSkin},
-        {"UNLOCKED_FONT_SKIN_LIST", PlayerRecord::AddUnlockFontSkin, PlayerRecord::IsUnlockedFontSkin},
+        {"UNLOCKED_FONT_SKIN_LIST", PlayerRecord::AddUnlockFontSkin,
+         PlayerRecord::IsUnlockedFontSkin},
         {"UNLOCKED_DECAL_LIST", PlayerRecord::AddUnlockDecal, PlayerRecord::IsUnlockedDecal},
-        {"ACQUIRED_FREE_COIN_LIST", PlayerRecord::AddAcquiredFreeCoin, PlayerRecord::IsAcquiredFreeCoin},
-        {"ACQUIRED_REWARD_COIN_LIST", PlayerRecord::AddAcquiredRewardCoin, PlayerRecord::IsAcquiredRewardCoin},
+        {"ACQUIRED_FREE_COIN_LIST", PlayerRecord::AddAcquiredFreeCoin,
+         PlayerRecord::IsAcquiredFreeCoin},
+        {"ACQUIRED_REWARD_COIN_LIST", PlayerRecord::AddAcquiredRewardCoin,
+         PlayerRecord::IsAcquiredRewardCoin},
     };
     for (auto& op : ops) {
         SCOPED_TRACE(op.key);
@@ -124,8 +135,10 @@ TEST_F(RecordFixture, CountersAreIndependentAndTheLogDataListIsReused) {
     first.emplace_back("stage_id", "1_5");
     auto& second = PlayerRecord::GetLogData();
     EXPECT_EQ(&first, &second);
-    EXPECT_EQ(second, (PlayerRecord::LogData{
-                          {"total_start", "4"}, {"total_clear", "2"}, {"total_retry", "1"}, {"total_skip", "0"}}));
+    EXPECT_EQ(second, (PlayerRecord::LogData{{"total_start", "4"},
+                                             {"total_clear", "2"},
+                                             {"total_retry", "1"},
+                                             {"total_skip", "0"}}));
 }
 
 TEST_F(RecordFixture, CurrentRetryCountLivesOnlyForTheRun) {
@@ -160,4 +173,13 @@ TEST_F(RecordFixture, BalancesAndCountersSaturateInsteadOfWrapping) {
     EXPECT_TRUE(PlayerRecord::AddClearStage(INT_MAX));
     EXPECT_EQ(PlayerRecord::CurrentBingoNum(), 0);
     EXPECT_TRUE(PlayerRecord::IsClearedStage(INT_MAX));
+}
+
+TEST_F(RecordFixture, ASaveBeforeTheLoadNeverWritesDefaultsOverStoredProgress) {
+    Store().SetInt("COIN", 300);
+    Store().SetString("CLEAR_STAGE_LIST", R"({"value":[0,1]})");
+    Store().Save();
+    PlayerRecord::Save();
+    EXPECT_EQ(Store().GetInt("COIN"), 300);
+    EXPECT_EQ(Store().GetString("CLEAR_STAGE_LIST"), R"({"value":[0,1]})");
 }

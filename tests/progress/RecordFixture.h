@@ -1,5 +1,11 @@
 #pragma once
 // A runtime with test coin amounts in its settings and a fresh preference store per case.
+#include "app/SettingManager.h"
+#include "engine/core/Runtime.h"
+#include "engine/prefs/Prefs.h"
+#include "progress/PlayerRecord.h"
+#include "progress/ProgressModule.h"
+
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
@@ -9,19 +15,13 @@
 #include <memory>
 #include <string>
 
-#include "app/SettingManager.h"
-#include "engine/core/Runtime.h"
-#include "engine/prefs/Prefs.h"
-#include "progress/PlayerRecord.h"
-#include "progress/ProgressModule.h"
-
 namespace wordhook::test {
 
 constexpr int BINGO_LINE = 10;
 constexpr int COMPLETE_LEVEL = 100;
 
 class RecordFixture : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         namespace fs = std::filesystem;
         dir_ = fs::path(std::getenv("XDG_DATA_HOME"));
@@ -47,7 +47,8 @@ protected:
     /// A new, empty store and an unloaded record, as on a first start.
     wh::PreferenceStore& Fresh() {
         PlayerRecord::Unload();
-        return wh::Prefs::Open((dir_ / ("prefs" + std::to_string(++stores_) + ".sqlite3")).string());
+        return wh::Prefs::Open(
+            (dir_ / ("prefs" + std::to_string(++stores_) + ".sqlite3")).string());
     }
     /// Reopens the current store file, as the next run of the app would.
     wh::PreferenceStore& Reopen() {

@@ -1,9 +1,8 @@
+#include "engine/core/JsonReader.h"
+#include "engine/core/Log.h"
 #include "progress/StageListData.h"
 
 #include <gtest/gtest.h>
-
-#include "engine/core/JsonReader.h"
-#include "engine/core/Log.h"
 
 using namespace wordhook;
 
@@ -12,7 +11,8 @@ StageListData TwoBlocks() {
     StageListData list;
     list.stageBlocks.resize(2);
     for (int b = 0; b < 2; ++b)
-        for (int c = 0; c < 9; ++c) list.stageBlocks[size_t(b)].GetStageData(c)->theme = "S" + std::to_string(b * 9 + c);
+        for (int c = 0; c < 9; ++c)
+            list.stageBlocks[size_t(b)].GetStageData(c)->theme = "S" + std::to_string(b * 9 + c);
     return list;
 }
 }  // namespace
@@ -30,7 +30,8 @@ TEST(StageListData, StageIdsNameBlockAndCell) {
 
     wh::LogCapture log;
     for (int id : {18, -9, 1000}) EXPECT_EQ(list.GetStageData(id), nullptr) << id;
-    EXPECT_EQ(log.Count(wh::LogLevel::Error, "no stage"), 3) << "out of the catalogue: an error line, not a crash";
+    EXPECT_EQ(log.Count(wh::LogLevel::Error, "no stage"), 3)
+        << "out of the catalogue: an error line, not a crash";
 }
 
 TEST(StageListData, BlockCellsOutsideTheGridGiveNone) {
@@ -39,7 +40,8 @@ TEST(StageListData, BlockCellsOutsideTheGridGiveNone) {
     EXPECT_EQ(b.GetStageData(8), &b.stage9);
     EXPECT_EQ(b.GetStageData(9), nullptr);
     EXPECT_EQ(b.GetStageData(-1), nullptr);
-    EXPECT_TRUE(b.stage4.theme.empty() && b.stage4.hookTemplate.empty() && b.stage4.starTemplate.empty());
+    EXPECT_TRUE(b.stage4.theme.empty() && b.stage4.hookTemplate.empty() &&
+                b.stage4.starTemplate.empty());
 }
 
 TEST(StageListData, SwapExchangesAllThreeFields) {

@@ -1,0 +1,1 @@
+wordhook_bench(bench_tween SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/bench_tween.cpp LIBS engine_tween)

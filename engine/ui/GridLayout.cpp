@@ -1,0 +1,60 @@
+#include "engine/ui/GridLayout.h"
+
+#include <algorithm>
+
+#include "engine/core/Object.h"
+#include "engine/ui/RectTransform.h"
+
+namespace wh {
+
+namespace {
+std::vector<GridLayout*>& Grids() {
+    static std::vector<GridLayout*> list;
+    return list;
+}
+}  // namespace
+
+const std::vector<GridLayout*>& GridLayout::All() { return Grids(); }
+void GridLayout::Awake() { Grids().push_back(this); }
+void GridLayout::OnDestroy() { std::erase(Grids(), this); }
+
+void GridLayout::SetCellSize(Vec2 s) {
+    if (IsFinite(s) && s.x >= 0 && s.y >= 0) {
+        cellSize_ = s;
+        SetSpacing(spacing_);
+    }
+}
+
+void GridLayout::SetSpacing(Vec2 s) {
+    if (!IsFinite(s)) return;
+    spacing_ = {std::max(s.x, -cellSize_.x), std::max(s.y, -cellSize_.y)};
+}
+
+void GridLayout::LayoutNow() {
+    Object* o = GetObject();
+    int i = 0;
+    for (size_t k = 0; k < o->ChildCount(); ++k) {
+        Object* ch = o->Child(k);
+        RectTransform* rt = RectTransform::Of(ch);
+        if (!ch->Live() || !ch->ActiveSelf() || !rt) continue;
+        int col = i % columns_, row = i / columns_;
+        ++i;
+        rt->SetAnchors({0, 1}, {0, 1});
+        rt->SetSizeDelta(cellSize_);
+        Vec2 pv = rt->Pivot();
+        rt->SetAnchoredPosition({padding_.x + float(col) * (cellSize_.x + spacing_.x) + pv.x * cellSize_.x,
+                                 -(padding_.y + float(row) * (cellSize_.y + spacing_.y)) - (1 - pv.y) * cellSize_.y});
+    }
+}
+
+Vec2 GridLayout::PreferredSize() const {
+    int n = 0;
+    const Object* o = GetObject();
+    for (size_t k = 0; k < o->ChildCount(); ++k)
+        if (o->Child(k)->Live() && o->Child(k)->ActiveSelf() && RectTransform::Of(o->Child(k))) ++n;
+    int cols = std::min(n, columns_), rows = (n + columns_ - 1) / columns_;
+    auto span = [](int k, float cell, float gap) { return k > 0 ? k * cell + (k - 1) * gap : 0.0f; };
+    return {padding_.x + span(cols, cellSize_.x, spacing_.x), padding_.y + span(rows, cellSize_.y, spacing_.y)};
+}
+
+}  // namespace wh

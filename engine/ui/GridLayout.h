@@ -1,0 +1,45 @@
+#pragma once
+// A grid layout with a fixed column count: active children with a RectTransform are placed
+// row by row from the top-left corner (after padding) in cells of cellSize with spacing
+// between them. Spacing may be negative (overlapping cells) down to minus the cell size.
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
+
+namespace wh {
+
+class GridLayout : public Component {
+public:
+    /// Cells per row.
+    int Columns() const { return columns_; }
+    /// At least 1.
+    void SetColumns(int n) { columns_ = n < 1 ? 1 : n; }
+    /// Size of every cell, pixels.
+    Vec2 CellSize() const { return cellSize_; }
+    /// Ignores non-finite or negative sizes.
+    void SetCellSize(Vec2 s);
+    /// Gap between cells (negative: overlap), pixels.
+    Vec2 Spacing() const { return spacing_; }
+    /// Clamped to at least minus the cell size on each axis.
+    void SetSpacing(Vec2 s);
+    /// Offset of the first cell from the top-left corner, pixels.
+    Vec2 Padding() const { return padding_; }
+    /// Ignores non-finite values.
+    void SetPadding(Vec2 p) { if (IsFinite(p)) padding_ = p; }
+    /// Places the children now.
+    void LayoutNow();
+    /// Width and height the laid-out children need, padding included.
+    Vec2 PreferredSize() const;
+    /// Every live grid, in creation order (the layout pass reads it).
+    static const std::vector<GridLayout*>& All();
+
+    void Awake() override;
+    void OnDestroy() override;
+
+private:
+    int columns_ = 3;
+    Vec2 cellSize_{100, 100}, spacing_{}, padding_{};
+};
+
+}  // namespace wh

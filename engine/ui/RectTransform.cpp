@@ -1,0 +1,192 @@
+#include "engine/ui/RectTransform.h"
+
+#include <algorithm>
+
+#include "engine/core/Object.h"
+#include "engine/core/Runtime.h"
+
+namespace wh {
+
+RectTransform* RectTransform::Of(const Object* o) { return o ? o->GetComponent<RectTransform>() : nullptr; }
+
+void RectTransform::SetAnchoredPosition(Vec2 v) {
+    if (IsFinite(v)) anchoredPosition_ = v;
+}
+
+void RectTransform::SetSizeDelta(Vec2 v) {
+    if (IsFinite(v)) sizeDelta_ = v;
+}
+
+void RectTransform::SetSize(Vec2 size) {
+    Vec2 ps, pp;
+    ParentFrame(ps, pp);
+    SetSizeDelta({size.x - (anchorMax_.x - anchorMin_.x) * ps.x,
+                  size.y - (anchorMax_.y - anchorMin_.y) * ps.y});
+}
+
+void RectTransform::Stretch() {
+    anchorMin_ = {0, 0};
+    anchorMax_ = {1, 1};
+    anchoredPosition_ = {};
+    sizeDelta_ = {};
+}
+
+void RectTransform::ParentFrame(Vec2& size, Vec2& pivot) const {
+    const Object* p = GetObject()->Parent();
+    RectTransform* prt = GetObject()->GetComponent<Canvas>() ? nullptr : Of(p);
+    if (prt) {
+        size = prt->Size();
+        pivot = prt->Pivot();
+    } else {
+        size = {Canvas::REFERENCE_WIDTH, Canvas::REFERENCE_HEIGHT};
+        pivot = {0.5f, 0.5f};
+    }
+}
+
+void RectTransform::Place(Vec2 ps, Vec2 pp, Vec2& pivotPos, Vec2& size) const {
+    size = {(anchorMax_.x - anchorMin_.x) * ps.x + sizeDelta_.x,
+            (anchorMax_.y - anchorMin_.y) * ps.y + sizeDelta_.y};
+    Vec2 pmin{-pp.x * ps.x, -pp.y * ps.y};
+    Vec2 amin{pmin.x + anchorMin_.x * ps.x, pmin.y + anchorMin_.y * ps.y};
+    Vec2 amax{pmin.x + anchorMax_.x * ps.x, pmin.y + anchorMax_.y * ps.y};
+    Vec2 ref{amin.x + (amax.x - amin.x) * pivot_.x, amin.y + (amax.y - amin.y) * pivot_.y};
+    pivotPos = ref + anchoredPosition_;
+}
+
+Affine2 RectTransform::LocalMatrix(Vec2 pivotPos) const {
+    const Object* o = GetObject();
+    Vec3 s = o->LocalScale();
+    Quat q = o->LocalRotation();
+    if (q.z == 0 && q.w == 1) return {s.x, 0, 0, s.y, pivotPos.x, pivotPos.y};  // no turn: skip the trig
+    return Affine2::TRS(pivotPos, q.ZDegrees(), {s.x, s.y});
+}
+
+Vec2 RectTransform::Size() const {
+    if (GetObject()->GetComponent<Canvas>()) return {Canvas::REFERENCE_WIDTH, Canvas::REFERENCE_HEIGHT};
+    Vec2 ps, pp, pos, size;
+    ParentFrame(ps, pp);
+    Place(ps, pp, pos, size);
+    return size;
+}
+
+Rect RectTransform::LocalRect() const {
+    Vec2 s = Size();
+    Vec2 pv = GetObject()->GetComponent<Canvas>() ? Vec2{0.5f, 0.5f} : pivot_;
+    return {-pv.x * s.x, -pv.y * s.y, s.x, s.y};
+}
+
+Affine2 RectTransform::LocalToCanvas() const {
+    if (GetObject()->GetComponent<Canvas>()) return {};
+    Vec2 ps, pp, pos, size;
+    ParentFrame(ps, pp);
+    Place(ps, pp, pos, size);
+    Affine2 m = LocalMatrix(pos);
+    const Object* p = GetObject()->Parent();
+    if (RectTransform* prt = Of(p)) return prt->LocalToCanvas() * m;
+    return m;
+}
+
+Affine2 RectTransform::LocalToScreen() const {
+    Affine2 flip{1, 0, 0, -1, Canvas::REFERENCE_WIDTH / 2, Canvas::REFERENCE_HEIGHT / 2};
+    return flip * LocalToCanvas();
+}
+
+void RectTransform::ScreenCorners(Vec2 out[4]) const {
+    Rect r = LocalRect();
+    Affine2 m = LocalToScreen();
+    out[0] = m.Apply({r.x, r.y + r.h});
+    out[1] = m.Apply({r.x + r.w, r.y + r.h});
+    out[2] = m.Apply({r.x + r.w, r.y});
+    out[3] = m.Apply({r.x, r.y});
+}
+
+Rect RectTransform::ScreenRect() const {
+    Vec2 c[4];
+    ScreenCorners(c);
+    float x0 = c[0].x, x1 = c[0].x, y0 = c[0].y, y1 = c[0].y;
+    for (int i = 1; i < 4; ++i) {
+        x0 = std::min(x0, c[i].x), x1 = std::max(x1, c[i].x);
+        y0 = std::min(y0, c[i].y), y1 = std::max(y1, c[i].y);
+    }
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+
+Vec2 RectTransform::ScreenCenter() const {
+    Rect r = LocalRect();
+    return LocalToScreen().Apply({r.x + r.w / 2, r.y + r.h / 2});
+}
+
+Vec2 RectTransform::ScreenToLocal(Vec2 screen) const { return LocalToScreen().Inverse().Apply(screen); }
+
+Canvas* RectTransform::GetCanvas() const { return GetObject()->GetComponentInParent<Canvas>(); }
+
+Vec3 RectTransform::WorldPosition() const {
+    Vec2 s = LocalToScreen().Apply({0, 0});
+    Canvas* c = GetCanvas();
+    return c ? c->ScreenToWorld(s) : Vec3{s.x, s.y, 0};
+}
+
+void RectTransform::SetParentKeepScreen(Object* parent) {
+    Affine2 before = LocalToCanvas();
+    Vec2 size = Size();
+    Vec3 lossy = GetObject()->LossyScale();
+    float worldDeg = GetObject()->WorldRotation().ZDegrees();
+    GetObject()->SetParent(parent, false);
+    // The new parent's frame: put the pivot where it was, with the same size and turn.
+    Vec2 ps, pp;
+    ParentFrame(ps, pp);
+    Affine2 parentToCanvas{};
+    if (RectTransform* prt = Of(parent)) parentToCanvas = prt->LocalToCanvas();
+    Vec2 pivotInParent = parentToCanvas.Inverse().Apply(before.Apply({0, 0}));
+    Object* o = GetObject();
+    Vec3 pl = parent ? parent->LossyScale() : Vec3{1, 1, 1};
+    o->SetLocalScale({pl.x != 0 ? lossy.x / pl.x : lossy.x, pl.y != 0 ? lossy.y / pl.y : lossy.y,
+                      pl.z != 0 ? lossy.z / pl.z : lossy.z});
+    float parentDeg = parent ? parent->WorldRotation().ZDegrees() : 0;
+    o->SetLocalRotation(Quat::FromZ(worldDeg - parentDeg));
+    SetSizeDelta({size.x - (anchorMax_.x - anchorMin_.x) * ps.x,
+                  size.y - (anchorMax_.y - anchorMin_.y) * ps.y});
+    Vec2 pos, sz;
+    anchoredPosition_ = {};
+    Place(ps, pp, pos, sz);
+    anchoredPosition_ = pivotInParent - pos;
+}
+
+// ---------------------------------------------------------------- Canvas
+
+void Canvas::SetUnitsPerPixel(float u) {
+    if (std::isfinite(u) && u > 0) unitsPerPixel_ = u;
+}
+
+Vec3 Canvas::ScreenToWorld(Vec2 screen) const {
+    Vec2 c = ScreenToCanvas(screen);
+    return planeOrigin_ + Vec3{c.x * unitsPerPixel_, c.y * unitsPerPixel_, 0};
+}
+
+Vec2 Canvas::WorldToScreen(Vec3 world) const {
+    Vec3 d = world - planeOrigin_;
+    return CanvasToScreen({d.x / unitsPerPixel_, d.y / unitsPerPixel_});
+}
+
+namespace {
+// Every created canvas, in creation order; walks read it instead of searching all components.
+std::vector<Canvas*>& Canvases() {
+    static std::vector<Canvas*> list;
+    return list;
+}
+}  // namespace
+
+void Canvas::Awake() { Canvases().push_back(this); }
+
+void Canvas::OnDestroy() { std::erase(Canvases(), this); }
+
+void Canvas::Collect(std::vector<Canvas*>& out) {
+    out.clear();
+    for (Canvas* c : Canvases())
+        if (c->IsActiveAndEnabled()) out.push_back(c);
+    // Insertion sort: stable, and unlike std::stable_sort it never allocates (few canvases).
+    for (size_t i = 1; i < out.size(); ++i)
+        for (size_t k = i; k > 0 && out[k]->SortOrder() < out[k - 1]->SortOrder(); --k) std::swap(out[k], out[k - 1]);
+}
+
+}  // namespace wh

@@ -1,0 +1,78 @@
+#include "ui/MyExtensions.h"
+
+#include <fmt/format.h>
+
+#include <cmath>
+#include <optional>
+#include <vector>
+
+#include "engine/core/Object.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiTweens.h"
+#include "ui/TweenUI.h"
+
+namespace wordhook {
+namespace {
+std::optional<std::locale>& NumberLocale() {
+    static std::optional<std::locale> loc;
+    return loc;
+}
+
+void ReplaceAll(std::string& s, const std::string& what, const std::string& with) {
+    for (size_t at = s.find(what); at != std::string::npos; at = s.find(what, at + with.size()))
+        s.replace(at, what.size(), with);
+}
+}  // namespace
+
+void MyExtensions::Hide(wh::CanvasGroup* group) {
+    if (!group) return;
+    group->SetAlpha(0);
+    group->SetBlocksRaycasts(false);
+}
+
+void MyExtensions::Show(wh::CanvasGroup* group) {
+    if (!group) return;
+    group->SetAlpha(1);
+    group->SetBlocksRaycasts(true);
+    std::vector<TweenUI*> tweens;
+    group->GetObject()->GetComponentsInChildren(tweens);
+    for (TweenUI* t : tweens) t->Play();
+}
+
+wh::Tween MyExtensions::Hide(wh::CanvasGroup* group, float duration) {
+    if (!group) return {};
+    group->SetBlocksRaycasts(false);
+    return wh::TweenFade(group, 0, duration);
+}
+
+wh::Tween MyExtensions::Show(wh::CanvasGroup* group, float duration) {
+    if (!group) return {};
+    group->SetBlocksRaycasts(true);
+    return wh::TweenFade(group, 1, duration);
+}
+
+std::string MyExtensions::FormatCount(double n) {
+    if (!std::isfinite(n)) n = 0;
+    long long whole = std::llround(n);
+    return fmt::format(NumberLocale().value_or(std::locale()), "{:L}", whole);
+}
+
+void MyExtensions::SetNumberLocale(const std::locale& locale) { NumberLocale() = locale; }
+void MyExtensions::ResetNumberLocale() { NumberLocale().reset(); }
+
+wh::Tween MyExtensions::DOCount(wh::Text* label, std::string text, int startValue, int endValue,
+                                float duration) {
+    float value = float(startValue);
+    auto shared = std::make_shared<float>(value);
+    wh::Tween t = wh::Tween::Float([shared] { return *shared; }, [shared](float v) { *shared = v; },
+                                   float(endValue), duration);
+    t.SetTarget(label).OnUpdate([label, text, shared] {
+        std::string s = text;
+        ReplaceAll(s, "{0}", FormatCount(*shared));
+        label->SetText(std::move(s));
+    });
+    return t;
+}
+
+}  // namespace wordhook
