@@ -7,13 +7,20 @@ namespace wordhook {
 
 std::string AdTagName(AdTag tag) {
     switch (tag) {
-        case AdTag::Default: return "Default";
-        case AdTag::InterstitialClear: return "InterstitialClear";
-        case AdTag::InterstitialRetry: return "InterstitialRetry";
-        case AdTag::InterstitialSkip: return "InterstitialSkip";
-        case AdTag::RewardContinue: return "RewardContinue";
-        case AdTag::RewardSkinSelectCoin: return "RewardSkinSelectCoin";
-        case AdTag::RewardStageSelectCoin: return "RewardStageSelectCoin";
+        case AdTag::Default:
+            return "Default";
+        case AdTag::InterstitialClear:
+            return "InterstitialClear";
+        case AdTag::InterstitialRetry:
+            return "InterstitialRetry";
+        case AdTag::InterstitialSkip:
+            return "InterstitialSkip";
+        case AdTag::RewardContinue:
+            return "RewardContinue";
+        case AdTag::RewardSkinSelectCoin:
+            return "RewardSkinSelectCoin";
+        case AdTag::RewardStageSelectCoin:
+            return "RewardStageSelectCoin";
     }
     return std::to_string(int(tag));
 }

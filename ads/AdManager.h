@@ -3,22 +3,22 @@
 // the static operations with a placement and a callback; per-placement skip counts decide
 // whether a request may show an ad at all, and the callback always comes exactly once,
 // at once when nothing is shown. All of it runs on the main thread.
+#include "ads/AdTag.h"
+
 #include <functional>
 #include <map>
 #include <memory>
 
-#include "ads/AdTag.h"
-
 namespace wordhook {
 
 class AdManager {
-public:
+  public:
     using Callback = std::function<void()>;
     using RewardCallback = std::function<void(bool success)>;
 
     /// Lets one request of every skipNum + 1 through; a negative number lets all through.
     class AdSkipCount {
-    public:
+      public:
         AdTag adTag;
         int skipNum;
         int skipCount = 0;
@@ -53,7 +53,7 @@ public:
     /// Installs a fresh counter for the placement (its count starts again at 0).
     static void SetAdSkipCount(AdTag adTag, int num);
 
-protected:
+  protected:
     virtual void LoadVideoInterstitialFunc(AdTag tag) = 0;
     virtual bool IsVideoInterstitialReadyFunc(AdTag tag) = 0;
     virtual void ShowVideoInterstitialFunc(AdTag tag, Callback callback) = 0;

@@ -1,10 +1,10 @@
 #include "ads/AdsDriver.h"
 
-#include <nlohmann/json.hpp>
-
 #include "ads/MaxAdManager.h"
 #include "engine/driver/Driver.h"
 #include "engine/services/LocalAdNetwork.h"
+
+#include <nlohmann/json.hpp>
 
 namespace wordhook {
 namespace {
@@ -21,9 +21,12 @@ ordered_json Showing(wh::LocalAdNetwork* network) {
     if (!network) return nullptr;
     auto s = network->Showing();
     if (!s) return nullptr;
-    return {{"kind", wh::AdKindName(s->kind)}, {"placement", s->placement},
-            {"elapsedSeconds", s->elapsedSeconds}, {"durationSeconds", s->durationSeconds},
-            {"closable", s->closable}, {"rewardEarned", s->rewardEarned}};
+    return {{"kind", wh::AdKindName(s->kind)},
+            {"placement", s->placement},
+            {"elapsedSeconds", s->elapsedSeconds},
+            {"durationSeconds", s->durationSeconds},
+            {"closable", s->closable},
+            {"rewardEarned", s->rewardEarned}};
 }
 }  // namespace
 

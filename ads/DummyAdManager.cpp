@@ -10,10 +10,13 @@ void DummyAdManager::Darken(std::function<void()> then) {
     // A real-time timer: the wait ends while the game's time is paused, too.
     // The caller's callback does not depend on this object, so it comes even if the
     // implementation is replaced meanwhile.
-    wh::Runtime::Get().AddTimer(BLACK_SECONDS, [then = std::move(then)] {
-        if (hideAll) hideAll();
-        then();
-    }, true);
+    wh::Runtime::Get().AddTimer(
+        BLACK_SECONDS,
+        [then = std::move(then)] {
+            if (hideAll) hideAll();
+            then();
+        },
+        true);
 }
 
 void DummyAdManager::ShowVideoInterstitialFunc(AdTag tag, Callback callback) {

@@ -1,14 +1,14 @@
 #pragma once
 // An ad implementation without a network: it darkens the screen for one second of real
 // time (also while the game's time is paused) and reports success.
-#include <functional>
-
 #include "ads/AdManager.h"
+
+#include <functional>
 
 namespace wordhook {
 
 class DummyAdManager : public AdManager {
-public:
+  public:
     static constexpr double BLACK_SECONDS = 1.0;
 
     /// How the black overlay is shown and removed (the app points these at OverlapCanvas).
@@ -17,7 +17,7 @@ public:
 
     void Initialize() override {}
 
-protected:
+  protected:
     void LoadVideoInterstitialFunc(AdTag) override {}
     bool IsVideoInterstitialReadyFunc(AdTag) override { return true; }
     void ShowVideoInterstitialFunc(AdTag tag, Callback callback) override;
@@ -27,7 +27,7 @@ protected:
     void ShowBannerFunc(AdTag) override {}
     void HideBannerFunc() override {}
 
-private:
+  private:
     void Darken(std::function<void()> then);
 };
 

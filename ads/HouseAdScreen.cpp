@@ -1,9 +1,5 @@
 #include "ads/HouseAdScreen.h"
 
-#include <fmt/format.h>
-
-#include <cmath>
-
 #include "engine/core/Object.h"
 #include "engine/services/LocalAdNetwork.h"
 #include "engine/ui/Button.h"
@@ -13,12 +9,17 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UiFactory.h"
 
+#include <fmt/format.h>
+
+#include <cmath>
+
 namespace wordhook {
 
 std::string HouseAdScreen::CountdownText(const wh::AdShowing& ad) {
     int left = int(std::ceil(ad.durationSeconds - ad.elapsedSeconds - 1e-9));
     if (left < 0) left = 0;
-    if (ad.kind == wh::AdKind::Rewarded) return ad.rewardEarned ? "Reward earned" : fmt::format("Reward in {}", left);
+    if (ad.kind == wh::AdKind::Rewarded)
+        return ad.rewardEarned ? "Reward earned" : fmt::format("Reward in {}", left);
     return ad.closable ? "" : fmt::format("Close in {}", left);
 }
 
@@ -31,9 +32,11 @@ void HouseAdScreen::Build() {
     wh::Button* body = wh::UiFactory::CreateButton("adBody", canvas, {}, {0, 0}, {w, h});
     body->GetObject()->GetComponent<wh::Image>()->SetSprite(ART);
     body->onClick.AddListener([this] { network_.Click(); });
-    wh::Text* countdown = wh::UiFactory::CreateText("adCountdown", canvas, "", 44, {-w / 2 + 260, h / 2 - 90}, {440, 80});
+    wh::Text* countdown = wh::UiFactory::CreateText("adCountdown", canvas, "", 44,
+                                                    {-w / 2 + 260, h / 2 - 90}, {440, 80});
     countdown->SetColor(wh::Color::White());
-    wh::Button* close = wh::UiFactory::CreateButton("adCloseButton", canvas, "Close", {w / 2 - 140, h / 2 - 90}, {220, 100});
+    wh::Button* close = wh::UiFactory::CreateButton("adCloseButton", canvas, "Close",
+                                                    {w / 2 - 140, h / 2 - 90}, {220, 100});
     close->onClick.AddListener([this] { network_.Close(); });
     canvas->SetActive(false);
     canvas_ = canvas->GetHandle();
@@ -60,12 +63,15 @@ void HouseAdScreen::Close() {
 void HouseAdScreen::SetBanner(bool visible, wh::Color background) {
     const float w = wh::Canvas::REFERENCE_WIDTH, h = wh::Canvas::REFERENCE_HEIGHT;
     if (!banner_.Live()) {
-        wh::Object* canvas = wh::UiFactory::CreateCanvas("adBannerCanvas", wh::Canvas::AD_SORT_ORDER - 1);
+        wh::Object* canvas =
+            wh::UiFactory::CreateCanvas("adBannerCanvas", wh::Canvas::AD_SORT_ORDER - 1);
         wh::Object::DontDestroyOnLoad(canvas);
         wh::Vec2 at{0, -h / 2 + BANNER_HEIGHT / 2};
-        wh::Image* bg = wh::UiFactory::CreateImage("adBannerBackground", canvas, {}, background, at, {w, BANNER_HEIGHT});
+        wh::Image* bg = wh::UiFactory::CreateImage("adBannerBackground", canvas, {}, background, at,
+                                                   {w, BANNER_HEIGHT});
         bg->SetRaycastTarget(false);
-        wh::Button* b = wh::UiFactory::CreateButton("adBanner", canvas, "New looks in the shop!", at, {w - 40, BANNER_HEIGHT - 20});
+        wh::Button* b = wh::UiFactory::CreateButton("adBanner", canvas, "New looks in the shop!",
+                                                    at, {w - 40, BANNER_HEIGHT - 20});
         b->onClick.AddListener([this] { network_.ClickBanner(); });
         banner_ = canvas->GetHandle();
         bannerBackground_ = bg->HandleAs<wh::Image>();

@@ -16,7 +16,7 @@ class Text;
 namespace wordhook {
 
 class HouseAdScreen final : public wh::AdScreen {
-public:
+  public:
     static constexpr const char* ART = "ads/house_ad.svg";
     static constexpr float BANNER_HEIGHT = 150;
 
@@ -31,7 +31,7 @@ public:
     /// The countdown text for an ad at this point ("Close in 3", "Reward in 12", …).
     static std::string CountdownText(const wh::AdShowing& ad);
 
-private:
+  private:
     void Build();
 
     wh::LocalAdNetwork& network_;

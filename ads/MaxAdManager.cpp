@@ -1,10 +1,10 @@
 #include "ads/MaxAdManager.h"
 
-#include <limits>
-
 #include "analytics/AnalyticsManager.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
+
+#include <limits>
 
 namespace wordhook {
 namespace {
@@ -14,7 +14,8 @@ wh::AdNetwork& InstalledNetwork() {
 }
 }  // namespace
 
-MaxAdManager::MaxAdManager() : MaxAdManager(InstalledNetwork(), wh::Services::Remote(), wh::Services::AdUnits()) {}
+MaxAdManager::MaxAdManager()
+    : MaxAdManager(InstalledNetwork(), wh::Services::Remote(), wh::Services::AdUnits()) {}
 
 MaxAdManager::MaxAdManager(wh::AdNetwork& network, wh::RemoteConfig* remote, wh::AdUnitIds units)
     : interstitialAdUnitId(std::move(units.interstitial)),
@@ -58,7 +59,8 @@ int MaxAdManager::NarrowSkipNum(const char* key, int64_t value) {
     constexpr int64_t hi = std::numeric_limits<int32_t>::max();
     if (value >= lo && value <= hi) return int(value);
     int clamped = int(value < lo ? lo : hi);
-    wh::Log::Warning("remote value {} = {} is outside the 32-bit range; using {}", key, value, clamped);
+    wh::Log::Warning("remote value {} = {} is outside the 32-bit range; using {}", key, value,
+                     clamped);
     return clamped;
 }
 
@@ -76,7 +78,8 @@ void MaxAdManager::ApplyRemoteConfig() {
 void MaxAdManager::OnSdkInitialized(wh::ConsentDialogState consent) {
     if (sdkInitialized_) return;  // the network reports once; a repeat changes nothing
     sdkInitialized_ = true;
-    wh::Log::Info("Ad SDK initialized: consent dialog state {}", wh::ConsentDialogStateName(consent));
+    wh::Log::Info("Ad SDK initialized: consent dialog state {}",
+                  wh::ConsentDialogStateName(consent));
     InitializeInterstitialAds();
     InitializeRewardedAds();
 }
@@ -95,7 +98,9 @@ void MaxAdManager::InitializeInterstitialAds() {
     LoadInterstitial();
 }
 
-void MaxAdManager::LoadInterstitial() { network_->LoadInterstitial(interstitialAdUnitId); }
+void MaxAdManager::LoadInterstitial() {
+    network_->LoadInterstitial(interstitialAdUnitId);
+}
 
 void MaxAdManager::InitializeRewardedAds() {
     auto& e = network_->Events();
@@ -115,7 +120,9 @@ void MaxAdManager::InitializeRewardedAds() {
     LoadRewardedAd();
 }
 
-void MaxAdManager::LoadRewardedAd() { network_->LoadRewardedAd(rewardedAdUnitId); }
+void MaxAdManager::LoadRewardedAd() {
+    network_->LoadRewardedAd(rewardedAdUnitId);
+}
 
 void MaxAdManager::InitializeBannerAds() {
     network_->CreateBanner(bannerAdUnitId, wh::BannerPosition::BottomCenter);
@@ -202,7 +209,8 @@ void MaxAdManager::OnRewardedAdDismissedEvent(const std::string& adUnitId) {
     FinishRewarded(false);
 }
 
-void MaxAdManager::OnRewardedAdReceivedRewardEvent(const std::string& adUnitId, const wh::AdReward&) {
+void MaxAdManager::OnRewardedAdReceivedRewardEvent(const std::string& adUnitId,
+                                                   const wh::AdReward&) {
     wh::Log::Info("OnRewardedAdReceivedRewardEvent");
     if (adUnitId != rewardedAdUnitId) return;
     // No load here: the hidden notification that follows loads the next ad.
@@ -237,7 +245,9 @@ void MaxAdManager::LoadRewardedVideoFunc(AdTag) {
     if (!network_->IsRewardedAdReady(rewardedAdUnitId)) LoadRewardedAd();
 }
 
-bool MaxAdManager::IsRewardedVideoReadyFunc(AdTag) { return network_->IsRewardedAdReady(rewardedAdUnitId); }
+bool MaxAdManager::IsRewardedVideoReadyFunc(AdTag) {
+    return network_->IsRewardedAdReady(rewardedAdUnitId);
+}
 
 void MaxAdManager::ShowRewardedVideoFunc(AdTag tag, RewardCallback callback) {
     if (rewardedCallback || !network_->IsRewardedAdReady(rewardedAdUnitId)) {

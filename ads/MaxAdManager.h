@@ -4,20 +4,20 @@
 // turns the network's notifications into the facade's callbacks (each exactly once),
 // reports ad views and clicks to analytics, and takes the interstitial skip numbers from
 // remote configuration.
-#include <cstdint>
-#include <memory>
-#include <string>
-#include <vector>
-
 #include "ads/AdManager.h"
 #include "engine/services/AdNetwork.h"
 #include "engine/services/RemoteConfig.h"
 #include "engine/services/Services.h"
 
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
 namespace wordhook {
 
 class MaxAdManager : public AdManager {
-public:
+  public:
     static constexpr double RETRY_SECONDS = 3.0;
     static constexpr const char* SKIP_NUM_CLEAR = "ad_skip_num_clear";
     static constexpr const char* SKIP_NUM_RETRY = "ad_skip_num_retry";
@@ -57,7 +57,7 @@ public:
 
     void InitializeBannerAds();
 
-protected:
+  protected:
     void LoadVideoInterstitialFunc(AdTag tag) override;
     bool IsVideoInterstitialReadyFunc(AdTag tag) override;
     void ShowVideoInterstitialFunc(AdTag tag, Callback callback) override;
@@ -67,7 +67,7 @@ protected:
     void ShowBannerFunc(AdTag tag) override;
     void HideBannerFunc() override;
 
-private:
+  private:
     void OnSdkInitialized(wh::ConsentDialogState consent);
     void InitializeInterstitialAds();
     void LoadInterstitial();

@@ -42,8 +42,8 @@ void RewardButton::OnPointerClick(const wh::PointerEvent& e) {
 
 void RewardButton::OnRewardResult(bool success, wh::PointerEvent e) {
     if (!success || !Live()) return;  // no reward, no action
-    e.hit = nullptr;  // the element under the pointer may be gone by now
-    wh::Button::OnPointerClick(e);  // runs the handlers when active and interactable
+    e.hit = nullptr;                  // the element under the pointer may be gone by now
+    wh::Button::OnPointerClick(e);    // runs the handlers when active and interactable
     if (IsActiveAndEnabled()) {
         StopAllCoroutines();  // one wait at a time
         StartCoroutine(WaitLoading());

@@ -1,9 +1,9 @@
 #include "analytics/AnalyticsDriver.h"
 
-#include <nlohmann/json.hpp>
-
 #include "analytics/AnalyticsManager.h"
 #include "engine/driver/Driver.h"
+
+#include <nlohmann/json.hpp>
 
 namespace wordhook {
 
@@ -13,7 +13,11 @@ void RegisterAnalyticsDriverSection() {
         for (auto& e : AnalyticsManager::TakeLoggedEvents()) {
             nlohmann::json params = nlohmann::json::array();
             for (auto& p : e.parameters)
-                std::visit([&](auto& v) { params.push_back(nlohmann::json::array({p.name, v})); }, p.value);
+                std::visit(
+                    [&](auto& v) {
+                        params.push_back(nlohmann::json::array({p.name, v}));
+                    },
+                    p.value);
             out.push_back({{"name", e.name}, {"params", params}});
         }
         return out;

@@ -1,17 +1,16 @@
 #include "analytics/AnalyticsManager.h"
 
-#include <sys/random.h>
+#include "analytics/KeyValueStore.h"
+#include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
+#include "engine/services/Services.h"
 
 #include <fmt/format.h>
 
 #include <cerrno>
 #include <cstdio>
 #include <deque>
-
-#include "analytics/KeyValueStore.h"
-#include "engine/core/Log.h"
-#include "engine/core/Runtime.h"
-#include "engine/services/Services.h"
+#include <sys/random.h>
 
 namespace wordhook {
 namespace {
@@ -44,13 +43,17 @@ wh::AnalyticsParameter Convert(const LogParameter& p) {
         wh::AnalyticsParameter::Value operator()(const std::string& v) const { return v; }
         wh::AnalyticsParameter::Value operator()(int64_t v) const { return fmt::format("{}", v); }
         wh::AnalyticsParameter::Value operator()(double v) const { return fmt::format("{}", v); }
-        wh::AnalyticsParameter::Value operator()(bool v) const { return std::string(v ? "True" : "False"); }
+        wh::AnalyticsParameter::Value operator()(bool v) const {
+            return std::string(v ? "True" : "False");
+        }
     };
     return {p.first, std::visit(V{}, p.second)};
 }
 }  // namespace
 
-void AnalyticsManager::SetStore(KeyValueStore* store) { g_store = store; }
+void AnalyticsManager::SetStore(KeyValueStore* store) {
+    g_store = store;
+}
 
 std::string AnalyticsManager::NewUserId() {
     unsigned char b[16];
@@ -85,9 +88,8 @@ void AnalyticsManager::Initialize() {
         return;
     }
     // Results arrive on a worker; everything after them runs on the main thread.
-    service->CheckDependencies([](wh::DependencyStatus s) {
-        wh::Runtime::Get().Post([s] { OnDependencyResult(s); });
-    });
+    service->CheckDependencies(
+        [](wh::DependencyStatus s) { wh::Runtime::Get().Post([s] { OnDependencyResult(s); }); });
 }
 
 void AnalyticsManager::OnDependencyResult(wh::DependencyStatus status) {
@@ -95,9 +97,8 @@ void AnalyticsManager::OnDependencyResult(wh::DependencyStatus status) {
     wh::AnalyticsService* service = wh::Services::Analytics();
     service->FixDependencies([] {
         wh::Runtime::Get().Post([] {
-            wh::Services::Analytics()->CheckDependencies([](wh::DependencyStatus s) {
-                wh::Runtime::Get().Post([s] { Complete(s); });
-            });
+            wh::Services::Analytics()->CheckDependencies(
+                [](wh::DependencyStatus s) { wh::Runtime::Get().Post([s] { Complete(s); }); });
         });
     });
 }
@@ -107,7 +108,8 @@ void AnalyticsManager::Complete(wh::DependencyStatus status) {
     g_completed = true;
     dependencyStatus = status;
     if (status != wh::DependencyStatus::Available) {
-        wh::Log::Error("Could not resolve all analytics dependencies: {}", wh::DependencyStatusName(status));
+        wh::Log::Error("Could not resolve all analytics dependencies: {}",
+                       wh::DependencyStatusName(status));
         return;
     }
     wh::AnalyticsService* service = wh::Services::Analytics();
@@ -124,13 +126,16 @@ void AnalyticsManager::Complete(wh::DependencyStatus status) {
     LogEvent("af_login");
 }
 
-void AnalyticsManager::Forward(const std::string& name, std::vector<wh::AnalyticsParameter> parameters) {
+void AnalyticsManager::Forward(const std::string& name,
+                               std::vector<wh::AnalyticsParameter> parameters) {
     if (g_logged.size() >= MAX_LOGGED) g_logged.pop_front();
     g_logged.push_back({name, parameters});
     if (auto* service = wh::Services::Analytics()) service->LogEvent(name, parameters);
 }
 
-void AnalyticsManager::LogEvent(const std::string& name) { Forward(name, {}); }
+void AnalyticsManager::LogEvent(const std::string& name) {
+    Forward(name, {});
+}
 
 void AnalyticsManager::LogEvent(const std::string& name, const std::string& parameterName,
                                 int64_t parameterValue) {
@@ -157,7 +162,8 @@ void AnalyticsManager::LogEvent(const std::string& name, const std::string& para
     Forward(name, {{parameterName, parameterValue}});
 }
 
-void AnalyticsManager::LogEvent(const std::string& name, const std::vector<LogParameter>& parameters) {
+void AnalyticsManager::LogEvent(const std::string& name,
+                                const std::vector<LogParameter>& parameters) {
     std::vector<wh::AnalyticsParameter> out;
     out.reserve(parameters.size());
     for (auto& p : parameters) out.push_back(Convert(p));

@@ -2,6 +2,8 @@
 // The game's one door to the analytics service: a stable anonymous user id, the set-up at
 // start-up, the first start-up mark, and events with parameters. The events and their
 // parameters form a contract with whoever reads the data: change them only on purpose.
+#include "engine/services/AnalyticsService.h"
+
 #include <cstdint>
 #include <ctime>
 #include <functional>
@@ -9,8 +11,6 @@
 #include <utility>
 #include <variant>
 #include <vector>
-
-#include "engine/services/AnalyticsService.h"
 
 namespace wordhook {
 
@@ -28,7 +28,7 @@ struct LoggedEvent {
 };
 
 class AnalyticsManager {
-public:
+  public:
     static inline std::string userId;
     static inline bool initialized = false;
     static inline wh::DependencyStatus dependencyStatus = wh::DependencyStatus::UnavailableOther;
@@ -43,12 +43,16 @@ public:
     static void Initialize();
 
     static void LogEvent(const std::string& name);
-    static void LogEvent(const std::string& name, const std::string& parameterName, int64_t parameterValue);
-    static void LogEvent(const std::string& name, const std::string& parameterName, int32_t parameterValue);
+    static void LogEvent(const std::string& name, const std::string& parameterName,
+                         int64_t parameterValue);
+    static void LogEvent(const std::string& name, const std::string& parameterName,
+                         int32_t parameterValue);
     static void LogEvent(const std::string& name, const std::string& parameterName,
                          const std::string& parameterValue);
-    static void LogEvent(const std::string& name, const std::string& parameterName, const char* parameterValue);
-    static void LogEvent(const std::string& name, const std::string& parameterName, double parameterValue);
+    static void LogEvent(const std::string& name, const std::string& parameterName,
+                         const char* parameterValue);
+    static void LogEvent(const std::string& name, const std::string& parameterName,
+                         double parameterValue);
     /// Any number of parameters, in array order.
     static void LogEvent(const std::string& name, const std::vector<LogParameter>& parameters);
     static void SetUserProperty(const std::string& name, const std::string& property);
@@ -70,7 +74,7 @@ public:
     /// Back to the state before the first Initialize (tests).
     static void Reset();
 
-private:
+  private:
     static void OnDependencyResult(wh::DependencyStatus status);
     static void Complete(wh::DependencyStatus status);
     static void Forward(const std::string& name, std::vector<wh::AnalyticsParameter> parameters);

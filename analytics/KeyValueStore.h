@@ -7,14 +7,15 @@
 namespace wordhook {
 
 class KeyValueStore {
-public:
+  public:
     virtual ~KeyValueStore() = default;
     virtual bool Has(const std::string& key) const = 0;
     /// The stored integer, or `fallback` when absent or not an integer.
     virtual int GetInt(const std::string& key, int fallback = 0) const = 0;
     virtual void SetInt(const std::string& key, int value) = 0;
     /// The stored text, or `fallback` when absent or not a text.
-    virtual std::string GetString(const std::string& key, const std::string& fallback = {}) const = 0;
+    virtual std::string GetString(const std::string& key,
+                                  const std::string& fallback = {}) const = 0;
     virtual void SetString(const std::string& key, const std::string& value) = 0;
     /// Makes every change durable at once.
     virtual void Save() = 0;
@@ -22,8 +23,10 @@ public:
 
 /// A store that lives in memory only; counts its flushes (tests check "flushed at once").
 class MemoryKeyValueStore final : public KeyValueStore {
-public:
-    bool Has(const std::string& key) const override { return ints_.count(key) || texts_.count(key); }
+  public:
+    bool Has(const std::string& key) const override {
+        return ints_.count(key) || texts_.count(key);
+    }
     int GetInt(const std::string& key, int fallback = 0) const override {
         auto it = ints_.find(key);
         return it == ints_.end() ? fallback : it->second;
@@ -46,10 +49,10 @@ public:
         savedTexts = texts_;
     }
     int saves = 0;
-    std::map<std::string, int> savedInts;         ///< what the last Save made durable
+    std::map<std::string, int> savedInts;  ///< what the last Save made durable
     std::map<std::string, std::string> savedTexts;
 
-private:
+  private:
     std::map<std::string, int> ints_;
     std::map<std::string, std::string> texts_;
 };

@@ -1,18 +1,18 @@
 // Costs of the services on the main thread: a durable analytics write (one fsync per
 // event), the export, the skip-count check, parsing a remote configuration body, and the
 // facade's array-form conversion.
-#include <benchmark/benchmark.h>
-#include <unistd.h>
-
-#include <filesystem>
-#include <sstream>
-
 #include "ads/AdManager.h"
 #include "analytics/AnalyticsManager.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/services/LocalAnalytics.h"
 #include "engine/services/LocalRemoteConfig.h"
+
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <sstream>
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -37,9 +37,11 @@ struct StoreFixture {
     }
 };
 
-const std::vector<wh::AnalyticsParameter> STAGE_PARAMS = {
-    {"total_start", std::string("12")}, {"total_clear", std::string("9")}, {"total_retry", std::string("3")},
-    {"total_skip", std::string("1")},   {"stage_id", std::string("2_5")}};
+const std::vector<wh::AnalyticsParameter> STAGE_PARAMS = {{"total_start", std::string("12")},
+                                                          {"total_clear", std::string("9")},
+                                                          {"total_retry", std::string("3")},
+                                                          {"total_skip", std::string("1")},
+                                                          {"stage_id", std::string("2_5")}};
 
 void BM_AnalyticsDurableLogEvent(benchmark::State& state) {
     wh::Log::SetStderr(false);
@@ -66,12 +68,15 @@ BENCHMARK(BM_AnalyticsExport1000)->Unit(benchmark::kMillisecond);
 void BM_SkipCountCheck(benchmark::State& state) {
     wh::Log::SetStderr(false);
     wordhook::AdManager::SetAdSkipCount(wordhook::AdTag::InterstitialRetry, 2);
-    for (auto _ : state) benchmark::DoNotOptimize(wordhook::AdManager::CheckShowAd(wordhook::AdTag::InterstitialRetry));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(
+            wordhook::AdManager::CheckShowAd(wordhook::AdTag::InterstitialRetry));
 }
 BENCHMARK(BM_SkipCountCheck);
 
 void BM_RemoteConfigParse(benchmark::State& state) {
-    const std::string body = R"({"ad_skip_num_clear": 0, "ad_skip_num_retry": 2, "ad_skip_num_skip": "1"})";
+    const std::string body =
+        R"({"ad_skip_num_clear": 0, "ad_skip_num_retry": 2, "ad_skip_num_skip": "1"})";
     for (auto _ : state) {
         std::string error;
         std::vector<std::string> ignored;
@@ -81,8 +86,10 @@ void BM_RemoteConfigParse(benchmark::State& state) {
 BENCHMARK(BM_RemoteConfigParse);
 
 void BM_FacadeArrayFormWithoutService(benchmark::State& state) {
-    std::vector<wordhook::LogParameter> ps = {{"total_start", std::string("12")}, {"total_clear", std::string("9")},
-                                              {"total_retry", std::string("3")}, {"total_skip", std::string("1")},
+    std::vector<wordhook::LogParameter> ps = {{"total_start", std::string("12")},
+                                              {"total_clear", std::string("9")},
+                                              {"total_retry", std::string("3")},
+                                              {"total_skip", std::string("1")},
                                               {"stage_id", std::string("2_5")}};
     for (auto _ : state) {
         wordhook::AnalyticsManager::LogEvent("stage_start", ps);

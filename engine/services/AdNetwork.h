@@ -2,10 +2,10 @@
 // The ad-mediation service as the game's ad adapter sees it: an SDK key, one
 // initialisation, interstitial, rewarded and banner ad units, and notifications.
 // Notifications arrive on the main thread, never inside the call that caused them.
+#include "engine/core/Math.h"
+
 #include <functional>
 #include <string>
-
-#include "engine/core/Math.h"
 
 namespace wh {
 
@@ -49,7 +49,7 @@ struct AdNetworkEvents {
 };
 
 class AdNetwork {
-public:
+  public:
     virtual ~AdNetwork() = default;
 
     /// The notification table; assign handlers on the main thread before they can fire.
@@ -79,7 +79,7 @@ public:
     virtual void ShowBanner(const std::string& unit) = 0;
     virtual void HideBanner(const std::string& unit) = 0;
 
-protected:
+  protected:
     AdNetworkEvents events_;
 };
 

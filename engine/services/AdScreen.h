@@ -2,9 +2,9 @@
 // How the local ad network puts its full-screen house ad and its banner on screen. The
 // network owns the timing and the rules; a screen only draws and reports taps back through
 // LocalAdNetwork::Close / Click. Without a screen the ads run invisibly (tests, tools).
-#include <string>
-
 #include "engine/core/Math.h"
+
+#include <string>
 
 namespace wh {
 
@@ -16,14 +16,14 @@ const char* AdKindName(AdKind kind);
 struct AdShowing {
     AdKind kind = AdKind::Interstitial;
     std::string placement;
-    double elapsedSeconds = 0;  ///< real seconds since the ad appeared
-    double durationSeconds = 0; ///< countdown (interstitial) or watch time (rewarded)
-    bool closable = false;      ///< the close control may be used now
-    bool rewardEarned = false;  ///< rewarded: watched to the end
+    double elapsedSeconds = 0;   ///< real seconds since the ad appeared
+    double durationSeconds = 0;  ///< countdown (interstitial) or watch time (rewarded)
+    bool closable = false;       ///< the close control may be used now
+    bool rewardEarned = false;   ///< rewarded: watched to the end
 };
 
 class AdScreen {
-public:
+  public:
     virtual ~AdScreen() = default;
     /// A full-screen ad appears above every scene.
     virtual void Open(const AdShowing& ad) = 0;

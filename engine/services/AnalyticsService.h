@@ -31,7 +31,7 @@ struct AnalyticsParameter {
 };
 
 class AnalyticsService {
-public:
+  public:
     virtual ~AnalyticsService() = default;
     /// Checks whether the service can be used; `done` runs once, possibly on a worker thread.
     virtual void CheckDependencies(std::function<void(DependencyStatus)> done) = 0;
@@ -43,7 +43,8 @@ public:
     /// Inactivity after which the next event starts a new session, in seconds.
     virtual void SetSessionTimeoutDuration(double seconds) = 0;
     /// Records an event; parameters keep their order.
-    virtual void LogEvent(const std::string& name, const std::vector<AnalyticsParameter>& parameters) = 0;
+    virtual void LogEvent(const std::string& name,
+                          const std::vector<AnalyticsParameter>& parameters) = 0;
     virtual void SetUserProperty(const std::string& name, const std::string& value) = 0;
 };
 

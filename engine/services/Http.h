@@ -6,10 +6,10 @@
 namespace wh {
 
 struct HttpResult {
-    bool ok = false;       ///< transfer finished and the status was 2xx
-    long status = 0;       ///< HTTP status, 0 when no response came
-    std::string body;      ///< response body (capped at maxBytes)
-    std::string error;     ///< why it failed, without the address
+    bool ok = false;    ///< transfer finished and the status was 2xx
+    long status = 0;    ///< HTTP status, 0 when no response came
+    std::string body;   ///< response body (capped at maxBytes)
+    std::string error;  ///< why it failed, without the address
 };
 
 /// GET `url`; fails after `timeoutSeconds` or when the body exceeds `maxBytes`.

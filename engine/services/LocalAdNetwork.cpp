@@ -8,18 +8,24 @@ namespace wh {
 
 const char* ConsentDialogStateName(ConsentDialogState s) {
     switch (s) {
-        case ConsentDialogState::Unknown: return "Unknown";
-        case ConsentDialogState::Applies: return "Applies";
-        case ConsentDialogState::DoesNotApply: return "DoesNotApply";
+        case ConsentDialogState::Unknown:
+            return "Unknown";
+        case ConsentDialogState::Applies:
+            return "Applies";
+        case ConsentDialogState::DoesNotApply:
+            return "DoesNotApply";
     }
     return "Unknown";
 }
 
 const char* AdKindName(AdKind kind) {
     switch (kind) {
-        case AdKind::Interstitial: return "Interstitial";
-        case AdKind::Rewarded: return "Rewarded";
-        case AdKind::Banner: return "Banner";
+        case AdKind::Interstitial:
+            return "Interstitial";
+        case AdKind::Rewarded:
+            return "Rewarded";
+        case AdKind::Banner:
+            return "Banner";
     }
     return "Interstitial";
 }
@@ -29,7 +35,8 @@ LocalAdNetwork::LocalAdNetwork(AdNetworkSettings settings, bool autoClose)
     units_[settings_.interstitialUnitId] = Unit{AdKind::Interstitial};
     units_[settings_.rewardedUnitId] = Unit{AdKind::Rewarded};
     banner_.unit = settings_.bannerUnitId;
-    frameHook_ = Runtime::Get().AddPhaseHook(FramePhase::Render, [this](double) { FrameRefresh(); });
+    frameHook_ =
+        Runtime::Get().AddPhaseHook(FramePhase::Render, [this](double) { FrameRefresh(); });
 }
 
 LocalAdNetwork::~LocalAdNetwork() {
@@ -80,8 +87,12 @@ const LocalAdNetwork::Unit* LocalAdNetwork::FindUnit(const std::string& unit, Ad
     return it != units_.end() && it->second.kind == kind ? &it->second : nullptr;
 }
 
-void LocalAdNetwork::LoadInterstitial(const std::string& unit) { Load(unit, AdKind::Interstitial); }
-void LocalAdNetwork::LoadRewardedAd(const std::string& unit) { Load(unit, AdKind::Rewarded); }
+void LocalAdNetwork::LoadInterstitial(const std::string& unit) {
+    Load(unit, AdKind::Interstitial);
+}
+void LocalAdNetwork::LoadRewardedAd(const std::string& unit) {
+    Load(unit, AdKind::Rewarded);
+}
 
 bool LocalAdNetwork::IsInterstitialReady(const std::string& unit) const {
     const Unit* u = FindUnit(unit, AdKind::Interstitial);
@@ -97,7 +108,8 @@ void LocalAdNetwork::Load(const std::string& unit, AdKind kind) {
     Unit* u = FindUnit(unit, kind);
     auto fail = [this, unit, kind](int code, std::string why) {
         Notify([this, unit, kind, code, why] {
-            auto& h = kind == AdKind::Interstitial ? events_.interstitialLoadFailed : events_.rewardedLoadFailed;
+            auto& h = kind == AdKind::Interstitial ? events_.interstitialLoadFailed
+                                                   : events_.rewardedLoadFailed;
             if (h) h(unit, AdError{code, why});
         });
     };
@@ -133,7 +145,8 @@ void LocalAdNetwork::ShowRewardedAd(const std::string& unit, const std::string& 
     StartShow(unit, AdKind::Rewarded, placement);
 }
 
-void LocalAdNetwork::FailToDisplay(const std::string& unit, AdKind kind, int code, const char* why) {
+void LocalAdNetwork::FailToDisplay(const std::string& unit, AdKind kind, int code,
+                                   const char* why) {
     Notify([this, unit, kind, code, w = std::string(why)] {
         auto& h = kind == AdKind::Interstitial ? events_.interstitialFailedToDisplay
                                                : events_.rewardedFailedToDisplay;
@@ -143,7 +156,8 @@ void LocalAdNetwork::FailToDisplay(const std::string& unit, AdKind kind, int cod
 
 void LocalAdNetwork::StartShow(const std::string& unit, AdKind kind, const std::string& placement) {
     Unit* u = FindUnit(unit, kind);
-    if (!u || u->state != UnitState::Ready) return FailToDisplay(unit, kind, NOT_READY, "no ad is loaded");
+    if (!u || u->state != UnitState::Ready)
+        return FailToDisplay(unit, kind, NOT_READY, "no ad is loaded");
     if (showing_) return FailToDisplay(unit, kind, ALREADY_SHOWING, "another ad is showing");
     u->state = UnitState::Idle;  // a shown ad is used up
     auto& rt = Runtime::Get();
@@ -161,7 +175,8 @@ void LocalAdNetwork::StartShow(const std::string& unit, AdKind kind, const std::
     showing_ = std::move(s);
     if (screen_) screen_->Open(showing_->view);
     Notify([this, unit, kind] {
-        auto& h = kind == AdKind::Interstitial ? events_.interstitialDisplayed : events_.rewardedDisplayed;
+        auto& h = kind == AdKind::Interstitial ? events_.interstitialDisplayed
+                                               : events_.rewardedDisplayed;
         if (h) h(unit);
     });
 }
@@ -174,7 +189,8 @@ void LocalAdNetwork::TimeUp() {
     if (showing_->view.kind == AdKind::Rewarded && !showing_->view.rewardEarned) {
         showing_->view.rewardEarned = true;
         Notify([this, unit = showing_->unit] {
-            if (events_.rewardedReceivedReward) events_.rewardedReceivedReward(unit, AdReward{"coins", 1});
+            if (events_.rewardedReceivedReward)
+                events_.rewardedReceivedReward(unit, AdReward{"coins", 1});
         });
     }
     if (screen_) screen_->Refresh(showing_->view);
@@ -190,20 +206,24 @@ bool LocalAdNetwork::Close() {
     showing_.reset();
     if (screen_) screen_->Close();
     Notify([this, unit, kind] {
-        auto& h = kind == AdKind::Interstitial ? events_.interstitialHidden : events_.rewardedHidden;
+        auto& h =
+            kind == AdKind::Interstitial ? events_.interstitialHidden : events_.rewardedHidden;
         if (h) h(unit);
     });
     return true;
 }
 
-void LocalAdNetwork::Hide() { Close(); }
+void LocalAdNetwork::Hide() {
+    Close();
+}
 
 bool LocalAdNetwork::Click() {
     if (!showing_) return false;
     std::string unit = showing_->unit;
     AdKind kind = showing_->view.kind;
     Notify([this, unit, kind] {
-        auto& h = kind == AdKind::Interstitial ? events_.interstitialClicked : events_.rewardedClicked;
+        auto& h =
+            kind == AdKind::Interstitial ? events_.interstitialClicked : events_.rewardedClicked;
         if (h) h(unit);
     });
     return true;

@@ -4,20 +4,20 @@
 // it is closed. An interstitial can be closed after its countdown; a rewarded ad pays only
 // when watched to its end, and closing it earlier reports "hidden" without a reward. With
 // auto-close on (headless runs) an ad closes by itself when its time is up.
+#include "engine/services/AdNetwork.h"
+#include "engine/services/AdScreen.h"
+#include "engine/services/ServiceSettings.h"
+
 #include <map>
 #include <memory>
 #include <optional>
 #include <random>
 #include <string>
 
-#include "engine/services/AdNetwork.h"
-#include "engine/services/AdScreen.h"
-#include "engine/services/ServiceSettings.h"
-
 namespace wh {
 
 class LocalAdNetwork final : public AdNetwork {
-public:
+  public:
     /// Error codes of the notifications.
     static constexpr int NO_FILL = 204;
     static constexpr int NOT_READY = -23;
@@ -54,10 +54,12 @@ public:
 
     /// The full-screen ad on screen now, if any (main thread).
     std::optional<AdShowing> Showing() const;
+    /// True while the banner is shown.
     bool BannerVisible() const { return banner_.visible; }
+    /// True once initialisation has been reported.
     bool Initialized() const { return initialized_; }
 
-private:
+  private:
     enum class UnitState { Idle, Loading, Ready };
     struct Unit {
         AdKind kind;

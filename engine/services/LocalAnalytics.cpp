@@ -1,18 +1,17 @@
 #include "engine/services/LocalAnalytics.h"
 
-#include <nlohmann/json.hpp>
+#include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
+#include "engine/services/Http.h"
 
-#include <unistd.h>
+#include <nlohmann/json.hpp>
 
 #include <chrono>
 #include <cstdio>
 #include <ctime>
 #include <filesystem>
 #include <ostream>
-
-#include "engine/core/Log.h"
-#include "engine/core/Runtime.h"
-#include "engine/services/Http.h"
+#include <unistd.h>
 
 namespace wh {
 namespace fs = std::filesystem;
@@ -20,14 +19,22 @@ using nlohmann::json;
 
 const char* DependencyStatusName(DependencyStatus s) {
     switch (s) {
-        case DependencyStatus::Available: return "Available";
-        case DependencyStatus::UnavailableDisabled: return "UnavailableDisabled";
-        case DependencyStatus::UnavailableInvalid: return "UnavailableInvalid";
-        case DependencyStatus::UnavailableMissing: return "UnavailableMissing";
-        case DependencyStatus::UnavailablePermission: return "UnavailablePermission";
-        case DependencyStatus::UnavailableUpdating: return "UnavailableUpdating";
-        case DependencyStatus::UnavailableUpdaterequired: return "UnavailableUpdaterequired";
-        case DependencyStatus::UnavailableOther: return "UnavailableOther";
+        case DependencyStatus::Available:
+            return "Available";
+        case DependencyStatus::UnavailableDisabled:
+            return "UnavailableDisabled";
+        case DependencyStatus::UnavailableInvalid:
+            return "UnavailableInvalid";
+        case DependencyStatus::UnavailableMissing:
+            return "UnavailableMissing";
+        case DependencyStatus::UnavailablePermission:
+            return "UnavailablePermission";
+        case DependencyStatus::UnavailableUpdating:
+            return "UnavailableUpdating";
+        case DependencyStatus::UnavailableUpdaterequired:
+            return "UnavailableUpdaterequired";
+        case DependencyStatus::UnavailableOther:
+            return "UnavailableOther";
     }
     return "UnavailableOther";
 }
@@ -85,8 +92,9 @@ int64_t MetaGet(sqlite3* db, const char* key, int64_t fallback) {
 }
 
 void MetaSet(sqlite3* db, const char* key, int64_t v) {
-    Stmt st(db, "INSERT INTO meta(key, value) VALUES(?1, ?2) "
-                "ON CONFLICT(key) DO UPDATE SET value = excluded.value");
+    Stmt st(db,
+            "INSERT INTO meta(key, value) VALUES(?1, ?2) "
+            "ON CONFLICT(key) DO UPDATE SET value = excluded.value");
     st.Bind(1, std::string(key)).Bind(2, v).Step();
 }
 
@@ -134,7 +142,9 @@ struct LocalAnalytics::Shared {
 };
 
 LocalAnalytics::LocalAnalytics(std::string dataDir, AnalyticsSettings settings)
-    : dataDir_(std::move(dataDir)), settings_(std::move(settings)), shared_(std::make_shared<Shared>()) {}
+    : dataDir_(std::move(dataDir)),
+      settings_(std::move(settings)),
+      shared_(std::make_shared<Shared>()) {}
 
 LocalAnalytics::~LocalAnalytics() {
     *alive_ = false;
@@ -149,17 +159,18 @@ int64_t LocalAnalytics::NowMs() const {
 
 void LocalAnalytics::CheckDependencies(std::function<void(DependencyStatus)> done) {
     // The worker touches only copies and the shared block, never this object.
-    Runtime::Get().RunWorker([this, alive = alive_, dir = dataDir_, keep = shared_, done = std::move(done)] {
-        DependencyStatus status = OpenStore(dir, *keep);
-        // Events logged while the store was closed are written by the main thread.
-        if (status == DependencyStatus::Available)
-            Runtime::Get().Post([this, alive, keep] {
-                if (!*alive) return;
-                std::lock_guard lock(keep->mutex);
-                WritePending();
-            });
-        done(status);
-    });
+    Runtime::Get().RunWorker(
+        [this, alive = alive_, dir = dataDir_, keep = shared_, done = std::move(done)] {
+            DependencyStatus status = OpenStore(dir, *keep);
+            // Events logged while the store was closed are written by the main thread.
+            if (status == DependencyStatus::Available)
+                Runtime::Get().Post([this, alive, keep] {
+                    if (!*alive) return;
+                    std::lock_guard lock(keep->mutex);
+                    WritePending();
+                });
+            done(status);
+        });
 }
 
 void LocalAnalytics::FixDependencies(std::function<void()> done) {
@@ -176,14 +187,17 @@ DependencyStatus LocalAnalytics::OpenStore(const std::string& dataDir, Shared& s
     std::lock_guard lock(shared.mutex);
     if (shared.db) return DependencyStatus::Available;
     std::error_code ec;
-    if (dataDir.empty() || !fs::is_directory(dataDir, ec)) return DependencyStatus::UnavailableMissing;
+    if (dataDir.empty() || !fs::is_directory(dataDir, ec))
+        return DependencyStatus::UnavailableMissing;
     std::string path = (fs::path(dataDir) / STORE_FILE).string();
     sqlite3* db = nullptr;
-    int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    int rc =
+        sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     if (rc == SQLITE_OK) {
         sqlite3_busy_timeout(db, 2000);
         char* err = nullptr;
-        rc = sqlite3_exec(db, "PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL;", nullptr, nullptr, &err);
+        rc = sqlite3_exec(db, "PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL;", nullptr, nullptr,
+                          &err);
         if (rc == SQLITE_OK) rc = sqlite3_exec(db, SCHEMA, nullptr, nullptr, &err);
         if (err) shared.lastError = err;
         sqlite3_free(err);
@@ -194,7 +208,8 @@ DependencyStatus LocalAnalytics::OpenStore(const std::string& dataDir, Shared& s
         sqlite3_close_v2(db);
         if (code == SQLITE_PERM || code == SQLITE_READONLY || code == SQLITE_CANTOPEN)
             return DependencyStatus::UnavailablePermission;
-        if (code == SQLITE_NOTADB || code == SQLITE_CORRUPT) return DependencyStatus::UnavailableInvalid;
+        if (code == SQLITE_NOTADB || code == SQLITE_CORRUPT)
+            return DependencyStatus::UnavailableInvalid;
         return DependencyStatus::UnavailableOther;
     }
     shared.db = db;
@@ -213,13 +228,16 @@ void LocalAnalytics::SetAnalyticsCollectionEnabled(bool enabled) {
     if (enabled) ScheduleUpload();
 }
 
-void LocalAnalytics::SetUserId(const std::string& userId) { userId_ = userId; }
+void LocalAnalytics::SetUserId(const std::string& userId) {
+    userId_ = userId;
+}
 
 void LocalAnalytics::SetSessionTimeoutDuration(double seconds) {
     if (seconds > 0 && std::isfinite(seconds)) sessionTimeout_ = seconds;
 }
 
-void LocalAnalytics::LogEvent(const std::string& name, const std::vector<AnalyticsParameter>& parameters) {
+void LocalAnalytics::LogEvent(const std::string& name,
+                              const std::vector<AnalyticsParameter>& parameters) {
     if (!collection_) return;  // collection off: nothing is recorded
     std::lock_guard lock(shared_->mutex);
     if (shared_->pending.size() >= MAX_PENDING) shared_->pending.pop_front();
@@ -243,7 +261,8 @@ void LocalAnalytics::WriteEvent(const Pending& e) {
     // A new session starts after `sessionTimeout_` without events, also across runs.
     int64_t last = MetaGet(db, "last_event_ms", -1);
     int64_t session = MetaGet(db, "session", 0);
-    bool fresh = sessionOpened_ == false || last < 0 || e.timeMs - last > int64_t(sessionTimeout_ * 1000);
+    bool fresh =
+        sessionOpened_ == false || last < 0 || e.timeMs - last > int64_t(sessionTimeout_ * 1000);
     sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
     if (fresh) {
         ++session;
@@ -251,11 +270,14 @@ void LocalAnalytics::WriteEvent(const Pending& e) {
         sessionOpened_ = true;
     }
     MetaSet(db, "last_event_ms", e.timeMs);
-    Stmt st(db, "INSERT INTO events(time_ms, session, name, params, user_id) VALUES(?1, ?2, ?3, ?4, ?5)");
+    Stmt st(
+        db,
+        "INSERT INTO events(time_ms, session, name, params, user_id) VALUES(?1, ?2, ?3, ?4, ?5)");
     st.Bind(1, e.timeMs).Bind(2, session).Bind(3, e.name).Bind(4, e.paramsJson).Bind(5, userId_);
     int rc = st.Step();
     sqlite3_exec(db, rc == SQLITE_DONE ? "COMMIT" : "ROLLBACK", nullptr, nullptr, nullptr);
-    if (rc != SQLITE_DONE) Log::Error("analytics: cannot write the event \"{}\": {}", e.name, sqlite3_errmsg(db));
+    if (rc != SQLITE_DONE)
+        Log::Error("analytics: cannot write the event \"{}\": {}", e.name, sqlite3_errmsg(db));
 }
 
 void LocalAnalytics::SetUserProperty(const std::string& name, const std::string& value) {
@@ -268,8 +290,9 @@ void LocalAnalytics::SetUserProperty(const std::string& name, const std::string&
 }
 
 void LocalAnalytics::WriteProperty(const std::string& name, const std::string& value) {
-    Stmt st(shared_->db, "INSERT INTO user_properties(name, value, time_ms) VALUES(?1, ?2, ?3) "
-                         "ON CONFLICT(name) DO UPDATE SET value = excluded.value, time_ms = excluded.time_ms");
+    Stmt st(shared_->db,
+            "INSERT INTO user_properties(name, value, time_ms) VALUES(?1, ?2, ?3) "
+            "ON CONFLICT(name) DO UPDATE SET value = excluded.value, time_ms = excluded.time_ms");
     st.Bind(1, name).Bind(2, value).Bind(3, NowMs()).Step();
 }
 
@@ -300,9 +323,12 @@ void LocalAnalytics::UploadNow() {
                 "SELECT seq, time_ms, session, name, params, user_id FROM events "
                 "WHERE uploaded = 0 ORDER BY seq LIMIT 200");
         while (st.Step() == SQLITE_ROW) {
-            json line = {{"seq", st.Int(0)},        {"time", IsoTime(st.Int(1))},
-                         {"session", st.Int(2)},    {"name", st.Text(3)},
-                         {"params", json::parse(st.Text(4), nullptr, false)}, {"userId", st.Text(5)}};
+            json line = {{"seq", st.Int(0)},
+                         {"time", IsoTime(st.Int(1))},
+                         {"session", st.Int(2)},
+                         {"name", st.Text(3)},
+                         {"params", json::parse(st.Text(4), nullptr, false)},
+                         {"userId", st.Text(5)}};
             body += line.dump() + "\n";
             maxSeq = st.Int(0);
         }
@@ -310,7 +336,8 @@ void LocalAnalytics::UploadNow() {
     if (body.empty()) return;
     uploading_ = true;
     auto& rt = Runtime::Get();
-    rt.RunWorker([this, alive = alive_, keep = shared_, url = settings_.collector, body = std::move(body), maxSeq] {
+    rt.RunWorker([this, alive = alive_, keep = shared_, url = settings_.collector,
+                  body = std::move(body), maxSeq] {
         HttpResult r = IsHttpAddress(url) ? HttpPost(url, body, "application/x-ndjson", 10.0)
                                           : AppendToFile(url, body);
         Runtime::Get().Post([this, alive, keep, ok = r.ok, why = r.error, maxSeq] {
@@ -334,7 +361,8 @@ bool LocalAnalytics::Export(const std::string& dataDir, std::ostream& out, std::
     if (!fs::exists(path, ec)) return true;  // nothing logged yet: no lines
     sqlite3* db = nullptr;
     if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
-        error = std::string("cannot open the analytics store: ") + (db ? sqlite3_errmsg(db) : "out of memory");
+        error = std::string("cannot open the analytics store: ") +
+                (db ? sqlite3_errmsg(db) : "out of memory");
         sqlite3_close_v2(db);
         return false;
     }

@@ -5,6 +5,9 @@
 // in memory and written, in order, once it is open. With a collector address set, events
 // are uploaded in batches (POSTed as JSON Lines, or appended to a collector file); a
 // failed upload is retried later and loses nothing.
+#include "engine/services/AnalyticsService.h"
+#include "engine/services/ServiceSettings.h"
+
 #include <sqlite3.h>
 
 #include <cstdint>
@@ -14,13 +17,10 @@
 #include <mutex>
 #include <utility>
 
-#include "engine/services/AnalyticsService.h"
-#include "engine/services/ServiceSettings.h"
-
 namespace wh {
 
 class LocalAnalytics final : public AnalyticsService {
-public:
+  public:
     static constexpr const char* STORE_FILE = "analytics.sqlite";
     static constexpr size_t MAX_PENDING = 10000;
 
@@ -33,7 +33,8 @@ public:
     void SetAnalyticsCollectionEnabled(bool enabled) override;
     void SetUserId(const std::string& userId) override;
     void SetSessionTimeoutDuration(double seconds) override;
-    void LogEvent(const std::string& name, const std::vector<AnalyticsParameter>& parameters) override;
+    void LogEvent(const std::string& name,
+                  const std::vector<AnalyticsParameter>& parameters) override;
     void SetUserProperty(const std::string& name, const std::string& value) override;
 
     /// True once the store is open (main thread).
@@ -49,7 +50,7 @@ public:
     /// {"seq","time","session","name","params"} in order; false and `error` when unreadable.
     static bool Export(const std::string& dataDir, std::ostream& out, std::string& error);
 
-private:
+  private:
     struct Pending {
         int64_t timeMs;
         std::string name;

@@ -1,8 +1,8 @@
 #include "engine/services/LocalRemoteConfig.h"
 
-#include <fcntl.h>
-#include <poll.h>
-#include <unistd.h>
+#include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
+#include "engine/services/Http.h"
 
 #include <nlohmann/json.hpp>
 
@@ -10,12 +10,11 @@
 #include <chrono>
 #include <cmath>
 #include <cstring>
+#include <fcntl.h>
 #include <filesystem>
 #include <limits>
-
-#include "engine/core/Log.h"
-#include "engine/core/Runtime.h"
-#include "engine/services/Http.h"
+#include <poll.h>
+#include <unistd.h>
 
 namespace wh {
 namespace {
@@ -45,8 +44,9 @@ std::optional<int64_t> WholeNumber(const nlohmann::json& v) {
     if (v.is_number_integer() && !v.is_number_unsigned()) return v.get<int64_t>();
     if (v.is_number_unsigned()) {
         uint64_t u = v.get<uint64_t>();
-        return u > uint64_t(std::numeric_limits<int64_t>::max()) ? std::numeric_limits<int64_t>::max()
-                                                                  : int64_t(u);
+        return u > uint64_t(std::numeric_limits<int64_t>::max())
+                   ? std::numeric_limits<int64_t>::max()
+                   : int64_t(u);
     }
     if (v.is_number_float()) {
         double d = v.get<double>();
@@ -107,14 +107,17 @@ void LocalRemoteConfig::Fetch(double cacheAgeSeconds, std::function<void(bool)> 
         Runtime::Get().Post([ok, why, ignored] {
             if (!ok) Log::Warning("remote configuration: fetch failed: {}", why);
             for (auto& k : ignored)
-                Log::Warning("remote configuration: \"{}\" is not a whole number; the value in effect stays", k);
+                Log::Warning(
+                    "remote configuration: \"{}\" is not a whole number; the value in effect stays",
+                    k);
         });
         done(ok);
     });
 }
 
 bool LocalRemoteConfig::FetchNow(const RemoteConfigSettings& s, const std::string& baseDir,
-                                 Shared& shared, std::string& why, std::vector<std::string>& ignored) {
+                                 Shared& shared, std::string& why,
+                                 std::vector<std::string>& ignored) {
     std::string body;
     if (s.source.empty()) {
         why = "no source is configured";
@@ -192,7 +195,8 @@ bool LocalRemoteConfig::ReadFileBounded(const std::string& path, double timeoutS
             ok = false;
             break;
         }
-        auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+        auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
         pollfd p{fd, POLLIN, 0};
         if (left <= 0 || ::poll(&p, 1, int(left)) == 0) {
             error = "timed out reading the source file";

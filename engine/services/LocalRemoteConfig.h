@@ -3,17 +3,17 @@
 // numbers, in a file or behind an http(s) address. A fetch runs on a worker thread and
 // fails cleanly (the values in effect stay) when the source is absent, unreadable, not a
 // JSON object, or slower than the timeout. Values that are not whole numbers are ignored.
+#include "engine/services/RemoteConfig.h"
+#include "engine/services/ServiceSettings.h"
+
 #include <memory>
 #include <mutex>
 #include <optional>
 
-#include "engine/services/RemoteConfig.h"
-#include "engine/services/ServiceSettings.h"
-
 namespace wh {
 
 class LocalRemoteConfig final : public RemoteConfig {
-public:
+  public:
     /// `baseDir` resolves a relative file source (the content folder). Needs a live Runtime.
     LocalRemoteConfig(RemoteConfigSettings settings, std::string baseDir);
 
@@ -24,17 +24,17 @@ public:
 
     /// Parses a fetched body into whole-number values; nullopt and `error` when it is not a
     /// JSON object. Members that are not whole numbers are named in `ignored`.
-    static std::optional<std::map<std::string, int64_t>> ParseValues(const std::string& body,
-                                                                     std::string& error,
-                                                                     std::vector<std::string>& ignored);
+    static std::optional<std::map<std::string, int64_t>> ParseValues(
+        const std::string& body, std::string& error, std::vector<std::string>& ignored);
     /// Reads at most `maxBytes` of a file, giving up after `timeoutSeconds` (pipes, stuck mounts).
     static bool ReadFileBounded(const std::string& path, double timeoutSeconds, size_t maxBytes,
                                 std::string& out, std::string& error);
 
-private:
+  private:
     struct Shared {
         std::mutex mutex;
-        std::optional<std::map<std::string, int64_t>> fetched;  // last successful fetch, not yet activated
+        std::optional<std::map<std::string, int64_t>>
+            fetched;  // last successful fetch, not yet activated
         double fetchedAtReal = -1;
     };
     static bool FetchNow(const RemoteConfigSettings& s, const std::string& baseDir, Shared& shared,

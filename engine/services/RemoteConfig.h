@@ -9,7 +9,7 @@
 namespace wh {
 
 class RemoteConfig {
-public:
+  public:
     virtual ~RemoteConfig() = default;
     /// Values used for keys that no activated fetch has set (main thread).
     virtual void SetDefaults(const std::map<std::string, int64_t>& defaults) = 0;

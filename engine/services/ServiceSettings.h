@@ -11,14 +11,15 @@ struct AdNetworkSettings {
     std::string interstitialUnitId;  ///< 16 lowercase hexadecimal digits
     std::string rewardedUnitId;
     std::string bannerUnitId;
-    double loadLatencySeconds = 1.0;  ///< real seconds from a load request to its result
-    double fillRate = 1.0;            ///< chance in [0, 1] that a load fills
-    double interstitialSeconds = 5.0; ///< countdown before an interstitial may be closed
-    double rewardedSeconds = 15.0;    ///< how long a rewarded ad must be watched to pay
+    double loadLatencySeconds = 1.0;   ///< real seconds from a load request to its result
+    double fillRate = 1.0;             ///< chance in [0, 1] that a load fills
+    double interstitialSeconds = 5.0;  ///< countdown before an interstitial may be closed
+    double rewardedSeconds = 15.0;     ///< how long a rewarded ad must be watched to pay
 };
 
 struct RemoteConfigSettings {
-    std::string source;           ///< file path (relative to the content folder) or http(s) address; empty: none
+    std::string
+        source;  ///< file path (relative to the content folder) or http(s) address; empty: none
     double timeoutSeconds = 5.0;  ///< a fetch slower than this fails
 };
 

@@ -14,13 +14,24 @@ Installed& S() {
 }
 }  // namespace
 
-void Services::Install(AdNetwork* ads, RemoteConfig* remote, AnalyticsService* analytics, AdUnitIds units) {
+void Services::Install(AdNetwork* ads, RemoteConfig* remote, AnalyticsService* analytics,
+                       AdUnitIds units) {
     S() = Installed{ads, remote, analytics, std::move(units)};
 }
-void Services::Clear() { S() = Installed{}; }
-AdNetwork* Services::Ads() { return S().ads; }
-RemoteConfig* Services::Remote() { return S().remote; }
-AnalyticsService* Services::Analytics() { return S().analytics; }
-const AdUnitIds& Services::AdUnits() { return S().units; }
+void Services::Clear() {
+    S() = Installed{};
+}
+AdNetwork* Services::Ads() {
+    return S().ads;
+}
+RemoteConfig* Services::Remote() {
+    return S().remote;
+}
+AnalyticsService* Services::Analytics() {
+    return S().analytics;
+}
+const AdUnitIds& Services::AdUnits() {
+    return S().units;
+}
 
 }  // namespace wh

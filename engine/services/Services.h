@@ -1,11 +1,11 @@
 #pragma once
 // Where the game finds the outside services. The app installs its implementations at
 // start-up (tests install fakes); the pointers are not owned and must outlive their use.
-#include <string>
-
 #include "engine/services/AdNetwork.h"
 #include "engine/services/AnalyticsService.h"
 #include "engine/services/RemoteConfig.h"
+
+#include <string>
 
 namespace wh {
 
@@ -16,9 +16,10 @@ struct AdUnitIds {
 };
 
 class Services {
-public:
+  public:
     /// Installs the services (any may be nullptr); call on the main thread before use.
-    static void Install(AdNetwork* ads, RemoteConfig* remote, AnalyticsService* analytics, AdUnitIds units);
+    static void Install(AdNetwork* ads, RemoteConfig* remote, AnalyticsService* analytics,
+                        AdUnitIds units);
     /// Forgets every service (end of run, tests).
     static void Clear();
     static AdNetwork* Ads();

@@ -1,10 +1,10 @@
 // The facade: skip counts per placement, force, NoAds, and the dummy implementation.
-#include <gtest/gtest.h>
-
 #include "ads/AdManager.h"
 #include "ads/DummyAdManager.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
+
+#include <gtest/gtest.h>
 
 using namespace wordhook;
 
@@ -12,13 +12,13 @@ namespace {
 
 // Records which requests reached the implementation and answers at once.
 class RecordingAds : public AdManager {
-public:
+  public:
     std::vector<std::string> shows;
     bool ready = true;
     bool rewardResult = true;
     void Initialize() override {}
 
-protected:
+  protected:
     void LoadVideoInterstitialFunc(AdTag) override {}
     bool IsVideoInterstitialReadyFunc(AdTag) override { return ready; }
     void ShowVideoInterstitialFunc(AdTag tag, Callback cb) override {
@@ -36,7 +36,7 @@ protected:
 };
 
 class FacadeTest : public ::testing::Test {
-protected:
+  protected:
     RecordingAds* ads = nullptr;
     void SetUp() override {
         auto a = std::make_unique<RecordingAds>();
@@ -52,7 +52,8 @@ protected:
         for (int i = 0; i < n; ++i) {
             size_t before = ads->shows.size();
             int callbacks = 0;
-            AdManager::ShowVideoInterstitial(tag, [&] { ++callbacks; }, force);
+            AdManager::ShowVideoInterstitial(
+                tag, [&] { ++callbacks; }, force);
             EXPECT_EQ(callbacks, 1) << "the callback comes exactly once";
             out += ads->shows.size() > before ? '1' : '0';
         }
@@ -65,7 +66,8 @@ TEST(AdSkipCount, LetsOneOfEverySkipNumPlusOneThrough) {
         int skipNum;
         const char* pattern;  // '1' = Check() true
     };
-    const Case cases[] = {{0, "111111"}, {1, "010101"}, {2, "001001001"}, {-1, "1111"}, {-5, "111"}};
+    const Case cases[] = {
+        {0, "111111"}, {1, "010101"}, {2, "001001001"}, {-1, "1111"}, {-5, "111"}};
     for (auto& c : cases) {
         AdManager::AdSkipCount count(AdTag::InterstitialRetry, c.skipNum);
         std::string got;
@@ -107,7 +109,8 @@ TEST_F(FacadeTest, RewardedSkippedByItsCounterCountsAsEarned) {
     AdManager::SetAdSkipCount(AdTag::RewardContinue, 1);
     std::vector<bool> results;
     ads->rewardResult = false;
-    for (int i = 0; i < 2; ++i) AdManager::ShowRewardedVideo(AdTag::RewardContinue, [&](bool s) { results.push_back(s); });
+    for (int i = 0; i < 2; ++i)
+        AdManager::ShowRewardedVideo(AdTag::RewardContinue, [&](bool s) { results.push_back(s); });
     EXPECT_EQ(results, (std::vector<bool>{true, false}));
     EXPECT_EQ(ads->shows.size(), 1u);
 }

@@ -1,14 +1,14 @@
 #pragma once
 // A scripted ad network: the test decides what is ready and fires the notifications.
+#include "engine/services/AdNetwork.h"
+
 #include <string>
 #include <vector>
-
-#include "engine/services/AdNetwork.h"
 
 namespace whtest {
 
 class FakeAdNetwork : public wh::AdNetwork {
-public:
+  public:
     std::vector<std::string> calls;  // "loadI", "loadR", "showI:placement", …
     bool interstitialReady = false, rewardedReady = false;
     std::string key;
@@ -27,7 +27,9 @@ public:
         rewardedReady = false;
         calls.push_back("showR:" + p);
     }
-    void CreateBanner(const std::string&, wh::BannerPosition) override { calls.push_back("createB"); }
+    void CreateBanner(const std::string&, wh::BannerPosition) override {
+        calls.push_back("createB");
+    }
     void SetBannerBackgroundColor(const std::string&, wh::Color c) override {
         calls.push_back(c.a == 0 ? "bgClear" : "bgBlack");
     }

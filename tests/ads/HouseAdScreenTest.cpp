@@ -1,11 +1,5 @@
 // The house ad on screen: the close control follows the countdown, taps reach the network,
 // and the ad canvas covers every scene while it shows.
-#include <gtest/gtest.h>
-
-#include <nlohmann/json.hpp>
-
-#include <sstream>
-
 #include "ads/HouseAdScreen.h"
 #include "engine/core/Runtime.h"
 #include "engine/driver/Driver.h"
@@ -19,6 +13,11 @@
 #include "engine/ui/UiInput.h"
 #include "engine/ui/UiSystem.h"
 
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <sstream>
+
 using namespace wordhook;
 using nlohmann::json;
 
@@ -31,7 +30,7 @@ wh::RuntimeConfig Config() {
 }
 
 class HouseAdScreenTest : public ::testing::Test {
-protected:
+  protected:
     wh::Runtime rt{Config()};
     std::unique_ptr<wh::LocalAdNetwork> net;
     std::unique_ptr<HouseAdScreen> screen;
@@ -56,7 +55,9 @@ protected:
         e.interstitialHidden = [this](const std::string&) { seen.push_back("i.hidden"); };
         e.interstitialClicked = [this](const std::string&) { seen.push_back("i.clicked"); };
         e.rewardedHidden = [this](const std::string&) { seen.push_back("r.hidden"); };
-        e.rewardedReceivedReward = [this](const std::string&, const wh::AdReward&) { seen.push_back("r.reward"); };
+        e.rewardedReceivedReward = [this](const std::string&, const wh::AdReward&) {
+            seen.push_back("r.reward");
+        };
         net->SetSdkKey(s.sdkKey);
         net->InitializeSdk();
         rt.Frame();
@@ -85,13 +86,15 @@ TEST_F(HouseAdScreenTest, InterstitialClosesByTheCloseControlOnlyAfterTheCountdo
     net->ShowInterstitial(I, "InterstitialRetry");
     auto out = Run(Tap("OnPressRetry") + Tap("adCloseButton") + "{\"cmd\":\"state\"}\n");
     ASSERT_EQ(out.size(), 2u);
-    EXPECT_NE(out[0]["error"].get<std::string>().find("occluded"), std::string::npos) << "the ad covers the scene";
+    EXPECT_NE(out[0]["error"].get<std::string>().find("occluded"), std::string::npos)
+        << "the ad covers the scene";
     json close;
     for (auto& e : out[1]["ui"])
         if (e["name"] == "adCloseButton") close = e;
     EXPECT_EQ(close["interactable"], false);
     EXPECT_TRUE(net->Showing()) << "the countdown is still running";
-    Run(Tap("adBody") + "{\"cmd\":\"wait\",\"seconds\":2}\n" + Tap("adCloseButton") + "{\"cmd\":\"frames\",\"n\":1}\n");
+    Run(Tap("adBody") + "{\"cmd\":\"wait\",\"seconds\":2}\n" + Tap("adCloseButton") +
+        "{\"cmd\":\"frames\",\"n\":1}\n");
     EXPECT_FALSE(net->Showing());
     EXPECT_EQ(seen, (std::vector<std::string>{"i.clicked", "i.hidden"}));
     auto after = Run(Tap("OnPressRetry"));
@@ -106,8 +109,8 @@ TEST_F(HouseAdScreenTest, RewardedClosedEarlyPaysNothingAndWatchedToTheEndPays) 
     net->LoadRewardedAd(R);
     Run("{\"cmd\":\"wait\",\"seconds\":0.2}\n");
     net->ShowRewardedAd(R, "RewardContinue");
-    auto st = Run("{\"cmd\":\"wait\",\"seconds\":3.1}\n{\"cmd\":\"state\"}\n" + Tap("adCloseButton") +
-                  "{\"cmd\":\"frames\",\"n\":1}\n");
+    auto st = Run("{\"cmd\":\"wait\",\"seconds\":3.1}\n{\"cmd\":\"state\"}\n" +
+                  Tap("adCloseButton") + "{\"cmd\":\"frames\",\"n\":1}\n");
     json countdown;
     for (auto& e : st[0]["ui"])
         if (e["name"] == "adCountdown") countdown = e;

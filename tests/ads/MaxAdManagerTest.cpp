@@ -1,27 +1,29 @@
 // The network adapter against a scripted network: preloading, 3-second retries, callbacks
 // exactly once whatever the notifications do, analytics events, remote skip numbers.
-#include <gtest/gtest.h>
-#include <unistd.h>
-
-#include <filesystem>
-#include <fstream>
-
 #include "FakeAdNetwork.h"
+
 #include "ads/MaxAdManager.h"
 #include "analytics/AnalyticsManager.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/services/LocalRemoteConfig.h"
 
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <unistd.h>
+
 using namespace wordhook;
 namespace fs = std::filesystem;
 
 namespace {
 
-const wh::AdUnitIds UNITS{"0123456789abcdef", "fedcba9876543210", "00112233445566ff", std::string(86, 'K')};
+const wh::AdUnitIds UNITS{"0123456789abcdef", "fedcba9876543210", "00112233445566ff",
+                          std::string(86, 'K')};
 
 class MaxAdManagerTest : public ::testing::Test {
-protected:
+  protected:
     wh::Runtime rt;
     whtest::FakeAdNetwork net;
     MaxAdManager* max = nullptr;
@@ -92,14 +94,15 @@ TEST_F(MaxAdManagerTest, InterstitialCallbackComesOnceOnHiddenOrDisplayFailure) 
     EXPECT_TRUE(Events().empty()) << "no view event without an ad";
 
     net.interstitialReady = true;
-    AdManager::ShowVideoInterstitial(AdTag::InterstitialRetry, [&] { ++calls; }, true);
+    AdManager::ShowVideoInterstitial(
+        AdTag::InterstitialRetry, [&] { ++calls; }, true);
     EXPECT_EQ(net.calls.back(), "showI:InterstitialRetry");
     EXPECT_EQ(Events(), std::vector<std::string>{"af_ad_view af_adrev_ad_type=InterstitialRetry"});
     EXPECT_TRUE(max->InterstitialPending());
     net.Events().interstitialClicked(I());
     EXPECT_EQ(Events(), std::vector<std::string>{"af_ad_click af_adrev_ad_type=Interstitial"});
     net.Events().interstitialHidden(I());
-    net.Events().interstitialHidden(I());  // duplicate
+    net.Events().interstitialHidden(I());                       // duplicate
     net.Events().interstitialFailedToDisplay(I(), {-23, "x"});  // out of order
     EXPECT_EQ(calls, 2);
     EXPECT_FALSE(max->InterstitialPending());
@@ -114,7 +117,9 @@ TEST_F(MaxAdManagerTest, InterstitialCallbackComesOnceOnHiddenOrDisplayFailure) 
 TEST_F(MaxAdManagerTest, RewardedPaysOnlyWhenTheRewardComesBeforeHidden) {
     Install();
     std::vector<bool> results;
-    auto show = [&] { AdManager::ShowRewardedVideo(AdTag::RewardContinue, [&](bool s) { results.push_back(s); }); };
+    auto show = [&] {
+        AdManager::ShowRewardedVideo(AdTag::RewardContinue, [&](bool s) { results.push_back(s); });
+    };
 
     show();  // nothing loaded
     EXPECT_EQ(results, std::vector<bool>{false});
@@ -122,7 +127,7 @@ TEST_F(MaxAdManagerTest, RewardedPaysOnlyWhenTheRewardComesBeforeHidden) {
     net.rewardedReady = true;
     show();
     net.Events().rewardedDisplayed(R());
-    net.Events().rewardedHidden(R());  // closed early
+    net.Events().rewardedHidden(R());                        // closed early
     net.Events().rewardedReceivedReward(R(), {"coins", 1});  // too late
     EXPECT_EQ(results, (std::vector<bool>{false, false}));
 
@@ -146,9 +151,13 @@ TEST_F(MaxAdManagerTest, ASecondShowWhilePendingDoesNotOrphanTheFirstCallback) {
     Install();
     net.rewardedReady = true;
     std::vector<std::string> got;
-    AdManager::ShowRewardedVideo(AdTag::RewardContinue, [&](bool s) { got.push_back(std::string("first:") + (s ? "1" : "0")); });
+    AdManager::ShowRewardedVideo(AdTag::RewardContinue, [&](bool s) {
+        got.push_back(std::string("first:") + (s ? "1" : "0"));
+    });
     net.rewardedReady = true;
-    AdManager::ShowRewardedVideo(AdTag::RewardSkinSelectCoin, [&](bool s) { got.push_back(std::string("second:") + (s ? "1" : "0")); });
+    AdManager::ShowRewardedVideo(AdTag::RewardSkinSelectCoin, [&](bool s) {
+        got.push_back(std::string("second:") + (s ? "1" : "0"));
+    });
     net.Events().rewardedReceivedReward(R(), {"coins", 1});
     net.Events().rewardedHidden(R());
     EXPECT_EQ(got, (std::vector<std::string>{"second:0", "first:1"}));
@@ -173,7 +182,8 @@ TEST_F(MaxAdManagerTest, BannerShowsOnBlackAndHidesOnClear) {
     AdManager::ShowBanner(AdTag::Default);
     AdManager::HideBanner();
     std::vector<std::string> tail(net.calls.end() - 6, net.calls.end());
-    EXPECT_EQ(tail, (std::vector<std::string>{"createB", "bgClear", "bgBlack", "showB", "bgClear", "hideB"}));
+    EXPECT_EQ(tail, (std::vector<std::string>{"createB", "bgClear", "bgBlack", "showB", "bgClear",
+                                              "hideB"}));
     net.Events().bannerClicked(UNITS.banner);
     EXPECT_EQ(Events(), (std::vector<std::string>{"af_ad_view af_adrev_ad_type=Default",
                                                   "af_ad_click af_adrev_ad_type=Banner"}));
@@ -201,7 +211,7 @@ TEST(NarrowSkipNum, ClampsOutsideThe32BitRangeWithALogLine) {
 }
 
 class RemoteSkipTest : public MaxAdManagerTest {
-protected:
+  protected:
     fs::path dir = fs::temp_directory_path() / ("skip-" + std::to_string(::getpid()));
     void SetUp() override {
         MaxAdManagerTest::SetUp();
@@ -239,7 +249,8 @@ TEST_F(RemoteSkipTest, FaultsKeepTheDefaultsAndHugeNumbersClamp) {
     EXPECT_EQ(Run(nullptr), defaults) << "no file";
     EXPECT_EQ(Run("not json"), defaults);
     EXPECT_EQ(Run(R"({"ad_skip_num_retry": "often", "ad_skip_num_skip": 1.5})"), defaults);
-    EXPECT_EQ(Run(R"({"ad_skip_num_retry": 4294967298})")[1], "SetAdSkipCount : InterstitialRetry, 2147483647");
+    EXPECT_EQ(Run(R"({"ad_skip_num_retry": 4294967298})")[1],
+              "SetAdSkipCount : InterstitialRetry, 2147483647");
 }
 
 TEST_F(MaxAdManagerTest, WithoutRemoteConfigurationTheDefaultsApply) {

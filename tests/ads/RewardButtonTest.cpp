@@ -1,23 +1,23 @@
 // The reward button: waits for a loaded ad, shows it on click, and performs its ordinary
 // click only when the reward was earned.
-#include <gtest/gtest.h>
-
 #include "ads/AdManager.h"
 #include "ads/RewardButton.h"
 #include "engine/core/Runtime.h"
+
+#include <gtest/gtest.h>
 
 using namespace wordhook;
 
 namespace {
 
 class ScriptedAds : public AdManager {
-public:
+  public:
     bool ready = false;
     int loads = 0;
     RewardCallback pending;
     void Initialize() override {}
 
-protected:
+  protected:
     void LoadVideoInterstitialFunc(AdTag) override {}
     bool IsVideoInterstitialReadyFunc(AdTag) override { return false; }
     void ShowVideoInterstitialFunc(AdTag, Callback cb) override { cb(); }
@@ -32,7 +32,7 @@ protected:
 };
 
 class RewardButtonTest : public ::testing::Test {
-protected:
+  protected:
     wh::Runtime rt;
     ScriptedAds* ads = nullptr;
     wh::Object* obj = nullptr;

@@ -1,20 +1,20 @@
 // The analytics facade: the user id, first and later start-ups, an unusable service, the
 // hand-over to the main thread, and how each LogEvent form reaches the service.
-#include <gtest/gtest.h>
-#include <unistd.h>
-
-#include <filesystem>
-#include <fstream>
-#include <regex>
-#include <sstream>
-#include <thread>
-
 #include "analytics/AnalyticsManager.h"
 #include "analytics/KeyValueStore.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/services/LocalAnalytics.h"
 #include "engine/services/Services.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <sstream>
+#include <thread>
+#include <unistd.h>
 
 using namespace wordhook;
 namespace fs = std::filesystem;
@@ -25,7 +25,7 @@ namespace {
 std::vector<std::string> g_timeline;
 
 class TimelineStore : public KeyValueStore {
-public:
+  public:
     MemoryKeyValueStore inner;
     bool Has(const std::string& k) const override { return inner.Has(k); }
     int GetInt(const std::string& k, int f) const override { return inner.GetInt(k, f); }
@@ -33,7 +33,9 @@ public:
         g_timeline.push_back("set " + k + "=" + std::to_string(v));
         inner.SetInt(k, v);
     }
-    std::string GetString(const std::string& k, const std::string& f) const override { return inner.GetString(k, f); }
+    std::string GetString(const std::string& k, const std::string& f) const override {
+        return inner.GetString(k, f);
+    }
     void SetString(const std::string& k, const std::string& v) override {
         g_timeline.push_back("set " + k);
         inner.SetString(k, v);
@@ -45,7 +47,7 @@ public:
 };
 
 class FakeService : public wh::AnalyticsService {
-public:
+  public:
     wh::DependencyStatus result = wh::DependencyStatus::Available;
     wh::DependencyStatus afterFix = wh::DependencyStatus::Available;
     bool fixed = false;
@@ -67,16 +69,20 @@ public:
         g_timeline.push_back(on ? "collection on" : "collection off");
     }
     void SetUserId(const std::string& id) override { g_timeline.push_back("user id " + id); }
-    void SetSessionTimeoutDuration(double s) override { g_timeline.push_back("timeout " + std::to_string(int(s))); }
+    void SetSessionTimeoutDuration(double s) override {
+        g_timeline.push_back("timeout " + std::to_string(int(s)));
+    }
     void LogEvent(const std::string& name, const std::vector<wh::AnalyticsParameter>& ps) override {
         std::string s = "event " + name;
         for (auto& p : ps) {
             s += " " + p.name + "=";
-            std::visit([&s](auto& v) {
-                std::ostringstream o;
-                o << v;
-                s += o.str();
-            }, p.value);
+            std::visit(
+                [&s](auto& v) {
+                    std::ostringstream o;
+                    o << v;
+                    s += o.str();
+                },
+                p.value);
             s += p.value.index() == 0 ? "(i)" : p.value.index() == 1 ? "(d)" : "(t)";
         }
         g_timeline.push_back(s);
@@ -88,7 +94,7 @@ public:
 };
 
 class AnalyticsTest : public ::testing::Test {
-protected:
+  protected:
     wh::Runtime rt;
     TimelineStore store;
     FakeService service;
@@ -117,14 +123,16 @@ TEST_F(AnalyticsTest, FirstStartUpRunsEveryStepInOrder) {
     EXPECT_EQ(g_timeline, (std::vector<std::string>{"set USER_ID", "save", "check"}))
         << "the id is flushed before the check starts";
     EXPECT_TRUE(AnalyticsManager::initialized);
-    EXPECT_FALSE(AnalyticsManager::serviceInitialized) << "Initialize returns before the service is ready";
+    EXPECT_FALSE(AnalyticsManager::serviceInitialized)
+        << "Initialize returns before the service is ready";
     rt.Frame();
     const std::string today = AnalyticsManager::UtcDateText(std::time(nullptr));
-    EXPECT_EQ(g_timeline, (std::vector<std::string>{
-                              "set USER_ID", "save", "check", "collection on", "user id " + id, "timeout 1800",
-                              "event af_registration_method af_registration_method=FirstStartUp(t)",
-                              "set FIRST_STARTUP=1", "save", "property first_startup_date=" + today,
-                              "event af_login"}));
+    EXPECT_EQ(g_timeline,
+              (std::vector<std::string>{
+                  "set USER_ID", "save", "check", "collection on", "user id " + id, "timeout 1800",
+                  "event af_registration_method af_registration_method=FirstStartUp(t)",
+                  "set FIRST_STARTUP=1", "save", "property first_startup_date=" + today,
+                  "event af_login"}));
     EXPECT_TRUE(service.offMainSeen) << "the completion step runs on the main thread";
     EXPECT_TRUE(AnalyticsManager::serviceInitialized);
     EXPECT_EQ(AnalyticsManager::dependencyStatus, wh::DependencyStatus::Available);
@@ -136,8 +144,8 @@ TEST_F(AnalyticsTest, SecondStartUpKeepsTheIdAndOnlyLogsIn) {
     const std::string id = AnalyticsManager::userId;
     StartUp();
     EXPECT_EQ(AnalyticsManager::userId, id);
-    EXPECT_EQ(g_timeline, (std::vector<std::string>{"check", "collection on", "user id " + id, "timeout 1800",
-                                                    "event af_login"}));
+    EXPECT_EQ(g_timeline, (std::vector<std::string>{"check", "collection on", "user id " + id,
+                                                    "timeout 1800", "event af_login"}));
 }
 
 TEST_F(AnalyticsTest, AnEmptyStoredIdIsReplaced) {
@@ -151,7 +159,8 @@ TEST_F(AnalyticsTest, UnusableServiceLogsOneErrorAndTheFirstStartUpWaits) {
     wh::LogCapture log;
     StartUp();
     rt.Frame();
-    EXPECT_EQ(g_timeline, (std::vector<std::string>{"set USER_ID", "save", "check", "fix", "check"}));
+    EXPECT_EQ(g_timeline,
+              (std::vector<std::string>{"set USER_ID", "save", "check", "fix", "check"}));
     EXPECT_EQ(log.Count(wh::LogLevel::Error, "UnavailablePermission"), 1);
     EXPECT_FALSE(AnalyticsManager::serviceInitialized);
     EXPECT_EQ(store.inner.GetInt("FIRST_STARTUP", 0), 0);
@@ -190,9 +199,12 @@ TEST_F(AnalyticsTest, EachLogEventFormSendsItsTypes) {
     AnalyticsManager::LogEvent("b", "p", int64_t(1) << 40);
     AnalyticsManager::LogEvent("c", "p", 0.25);
     AnalyticsManager::LogEvent("d", "p", "text");
-    AnalyticsManager::LogEvent("e", std::vector<LogParameter>{
-                                        {"i", int32_t(-3)}, {"f", 1.5f}, {"t", std::string("x")},
-                                        {"l", int64_t(7)}, {"b", true}, {"d", 0.5}});
+    AnalyticsManager::LogEvent("e", std::vector<LogParameter>{{"i", int32_t(-3)},
+                                                              {"f", 1.5f},
+                                                              {"t", std::string("x")},
+                                                              {"l", int64_t(7)},
+                                                              {"b", true},
+                                                              {"d", 0.5}});
     EXPECT_EQ(g_timeline, (std::vector<std::string>{
                               "event a p=5(i)", "event b p=1099511627776(i)", "event c p=0.25(d)",
                               "event d p=text(t)",
@@ -205,12 +217,15 @@ TEST_F(AnalyticsTest, EachLogEventFormSendsItsTypes) {
 
 TEST_F(AnalyticsTest, CommonParametersComeFirst) {
     AnalyticsManager::commonParameters = [] {
-        return std::vector<LogParameter>{{"total_start", std::string("3")}, {"total_clear", std::string("1")},
-                                         {"total_retry", std::string("0")}, {"total_skip", std::string("0")}};
+        return std::vector<LogParameter>{{"total_start", std::string("3")},
+                                         {"total_clear", std::string("1")},
+                                         {"total_retry", std::string("0")},
+                                         {"total_skip", std::string("0")}};
     };
     AnalyticsManager::LogCommonEvent("stage_start", "stage_id", "1_5");
     EXPECT_EQ(g_timeline.back(),
-              "event stage_start total_start=3(t) total_clear=1(t) total_retry=0(t) total_skip=0(t) stage_id=1_5(t)");
+              "event stage_start total_start=3(t) total_clear=1(t) total_retry=0(t) "
+              "total_skip=0(t) stage_id=1_5(t)");
 }
 
 TEST(AnalyticsIds, UserIdsAreFreshVersion4HexAndDatesAreUtc) {

@@ -1,13 +1,12 @@
 // The real game, headless, with our local ad network, remote configuration and analytics
 // store: start-up events reach the store and `wordhook analytics export` prints them.
-#include <gtest/gtest.h>
+#include "tests/support/Process.h"
 
+#include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
 #include <filesystem>
 #include <fstream>
-
-#include "tests/support/Process.h"
 
 using nlohmann::json;
 using whtest::RunWordhook;
@@ -24,7 +23,8 @@ std::vector<json> Lines(const whtest::ProcessResult& r) {
 // A copy of the shipped content whose settings can be changed.
 std::string ContentCopy(const std::string& name, const std::function<void(json&)>& edit) {
     fs::path dir = whtest::TempDir(name);
-    fs::copy(WORDHOOK_SOURCE_DIR "/content", dir, fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+    fs::copy(WORDHOOK_SOURCE_DIR "/content", dir,
+             fs::copy_options::recursive | fs::copy_options::overwrite_existing);
     json s = json::parse(std::ifstream(dir / "settings.json"));
     edit(s);
     std::ofstream(dir / "settings.json") << s.dump(2);
@@ -84,20 +84,26 @@ TEST(Services, ASecondStartUpOnlyLogsInWithTheSameUserId) {
 }
 
 TEST(Services, RemoteSkipNumbersComeFromTheConfiguredSource) {
-    std::string content = ContentCopy("content-rc", [](json& s) { s["remoteConfig"]["source"] = "rc-test.json"; });
-    std::ofstream(fs::path(content) / "rc-test.json") << R"({"ad_skip_num_retry": 3, "ad_skip_num_skip": "x"})";
+    std::string content =
+        ContentCopy("content-rc", [](json& s) { s["remoteConfig"]["source"] = "rc-test.json"; });
+    std::ofstream(fs::path(content) / "rc-test.json")
+        << R"({"ad_skip_num_retry": 3, "ad_skip_num_skip": "x"})";
     auto r = RunWordhook({"--headless", "--content", content, "--script", "-"},
                          "{\"cmd\":\"frames\",\"n\":2}\n{\"cmd\":\"state\"}\n");
     ASSERT_EQ(r.exitCode, 0) << r.err;
     auto st = Lines(r)[0];
     auto& log = st["log"];
-    EXPECT_NE(std::find(log.begin(), log.end(), "[info] SetAdSkipCount : InterstitialRetry, 3"), log.end()) << log;
-    EXPECT_EQ(st["ads"]["skipCounts"]["InterstitialSkip"]["skipNum"], 1) << "a value that is not a number keeps the default";
+    EXPECT_NE(std::find(log.begin(), log.end(), "[info] SetAdSkipCount : InterstitialRetry, 3"),
+              log.end())
+        << log;
+    EXPECT_EQ(st["ads"]["skipCounts"]["InterstitialSkip"]["skipNum"], 1)
+        << "a value that is not a number keeps the default";
 }
 
 TEST(Services, ABadSettingStopsStartUpAndNamesTheField) {
     std::string content = ContentCopy("content-bad", [](json& s) { s["ads"]["fillRate"] = 2; });
-    auto r = RunWordhook({"--headless", "--content", content, "--script", "-"}, "{\"cmd\":\"state\"}\n");
+    auto r =
+        RunWordhook({"--headless", "--content", content, "--script", "-"}, "{\"cmd\":\"state\"}\n");
     EXPECT_EQ(r.exitCode, 1);
     EXPECT_TRUE(r.out.empty());
     EXPECT_NE(r.err.find("ads.fillRate"), std::string::npos) << r.err;
@@ -112,7 +118,9 @@ TEST(Services, AnUnopenableStoreLeavesTheGameRunning) {
     auto st = Lines(r)[0];
     EXPECT_TRUE(st["events"].empty());
     bool said = false;
-    for (auto& l : st["log"]) said = said || l.get<std::string>().find("Could not resolve all analytics dependencies") != std::string::npos;
+    for (auto& l : st["log"])
+        said = said || l.get<std::string>().find("Could not resolve all analytics dependencies") !=
+                           std::string::npos;
     EXPECT_TRUE(said) << st["log"];
     auto e = RunWordhook({"analytics", "export", "--data-dir", data});
     EXPECT_EQ(e.exitCode, 1);

@@ -1,20 +1,21 @@
 // Our local ad network on the headless clock: loads after the latency with the fill rate,
 // interstitial countdown, rewarded pay-out only when watched to the end, auto-close, banner.
+#include "engine/core/Runtime.h"
+#include "engine/services/LocalAdNetwork.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
-
-#include "engine/core/Runtime.h"
-#include "engine/services/LocalAdNetwork.h"
 
 using namespace wh;
 
 namespace {
 
-const std::string INTER = "0123456789abcdef", REWARD = "fedcba9876543210", BANNER = "00112233445566ff";
+const std::string INTER = "0123456789abcdef", REWARD = "fedcba9876543210",
+                  BANNER = "00112233445566ff";
 
 class LocalAdNetworkTest : public ::testing::Test {
-protected:
+  protected:
     Runtime rt;
     AdNetworkSettings settings;
     std::unique_ptr<LocalAdNetwork> net;
@@ -37,20 +38,28 @@ protected:
         auto rec = [this](const char* what) {
             return [this, what](const std::string&) { seen.push_back(what); };
         };
-        e.sdkInitialized = [this](ConsentDialogState c) { seen.push_back(std::string("init:") + ConsentDialogStateName(c)); };
+        e.sdkInitialized = [this](ConsentDialogState c) {
+            seen.push_back(std::string("init:") + ConsentDialogStateName(c));
+        };
         e.interstitialLoaded = rec("i.loaded");
         e.interstitialLoadFailed = [this](const std::string&, const AdError& err) {
             seen.push_back("i.loadFailed:" + std::to_string(err.code));
         };
-        e.interstitialFailedToDisplay = [this](const std::string&, const AdError&) { seen.push_back("i.displayFailed"); };
+        e.interstitialFailedToDisplay = [this](const std::string&, const AdError&) {
+            seen.push_back("i.displayFailed");
+        };
         e.interstitialDisplayed = rec("i.displayed");
         e.interstitialHidden = rec("i.hidden");
         e.interstitialClicked = rec("i.clicked");
         e.rewardedLoaded = rec("r.loaded");
-        e.rewardedFailedToDisplay = [this](const std::string&, const AdError&) { seen.push_back("r.displayFailed"); };
+        e.rewardedFailedToDisplay = [this](const std::string&, const AdError&) {
+            seen.push_back("r.displayFailed");
+        };
         e.rewardedDisplayed = rec("r.displayed");
         e.rewardedHidden = rec("r.hidden");
-        e.rewardedReceivedReward = [this](const std::string&, const AdReward&) { seen.push_back("r.reward"); };
+        e.rewardedReceivedReward = [this](const std::string&, const AdReward&) {
+            seen.push_back("r.reward");
+        };
         e.bannerClicked = rec("b.clicked");
         net->SetSdkKey(settings.sdkKey);
         net->InitializeSdk();

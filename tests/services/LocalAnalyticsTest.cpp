@@ -1,17 +1,17 @@
 // The SQLite analytics store: durable events with time and session, the dependency check,
 // export as JSON Lines, and uploads that lose nothing when they fail.
-#include <gtest/gtest.h>
-#include <unistd.h>
+#include "TinyHttpServer.h"
 
+#include "engine/core/Runtime.h"
+#include "engine/services/LocalAnalytics.h"
+
+#include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
 #include <filesystem>
 #include <fstream>
 #include <sstream>
-
-#include "TinyHttpServer.h"
-#include "engine/core/Runtime.h"
-#include "engine/services/LocalAnalytics.h"
+#include <unistd.h>
 
 using namespace wh;
 namespace fs = std::filesystem;
@@ -20,7 +20,7 @@ using nlohmann::json;
 namespace {
 
 class LocalAnalyticsTest : public ::testing::Test {
-protected:
+  protected:
     std::unique_ptr<Runtime> rt;
     fs::path dir;
     int64_t now = 1'800'000'000'000;  // pinned clock, ms
@@ -41,7 +41,8 @@ protected:
         rt->RegisterScene("S", 0, [](Scene&) {});
         rt->Start();
     }
-    std::unique_ptr<LocalAnalytics> Open(AnalyticsSettings s = {}, DependencyStatus* status = nullptr) {
+    std::unique_ptr<LocalAnalytics> Open(AnalyticsSettings s = {},
+                                         DependencyStatus* status = nullptr) {
         auto a = std::make_unique<LocalAnalytics>(dir.string(), s);
         a->SetClockForTests([this] { return now; });
         DependencyStatus got = DependencyStatus::UnavailableOther;
@@ -68,7 +69,8 @@ TEST_F(LocalAnalyticsTest, EventsAreStoredInOrderWithTypedParametersAndExported)
     DependencyStatus st;
     auto a = Open({}, &st);
     EXPECT_EQ(st, DependencyStatus::Available);
-    a->LogEvent("stage_start", {{"total_start", std::string("3")}, {"stage_id", std::string("1_5")}});
+    a->LogEvent("stage_start",
+                {{"total_start", std::string("3")}, {"stage_id", std::string("1_5")}});
     now += 1500;
     a->LogEvent("typed", {{"i", int64_t(-4)}, {"d", 2.5}});
     std::vector<std::string> raw;
@@ -136,9 +138,11 @@ TEST_F(LocalAnalyticsTest, AStoreThatCannotBeOpenedMakesTheServiceUnavailable) {
         DependencyStatus want;
     };
     const Case cases[] = {
-        {"not a database", [this] { std::ofstream(dir / LocalAnalytics::STORE_FILE) << std::string(4096, 'x'); },
+        {"not a database",
+         [this] { std::ofstream(dir / LocalAnalytics::STORE_FILE) << std::string(4096, 'x'); },
          DependencyStatus::UnavailableInvalid},
-        {"a folder in its place", [this] { fs::create_directories(dir / LocalAnalytics::STORE_FILE); },
+        {"a folder in its place",
+         [this] { fs::create_directories(dir / LocalAnalytics::STORE_FILE); },
          DependencyStatus::UnavailablePermission},
         {"no data folder", [this] { fs::remove_all(dir); }, DependencyStatus::UnavailableMissing},
     };

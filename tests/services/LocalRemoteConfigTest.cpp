@@ -1,16 +1,17 @@
 // Remote configuration from a file or an http address, on a worker, bounded by a timeout.
-#include <gtest/gtest.h>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <filesystem>
-#include <fstream>
-
 #include "TinyHttpServer.h"
+
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/services/LocalRemoteConfig.h"
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace wh;
 namespace fs = std::filesystem;
@@ -18,7 +19,7 @@ namespace fs = std::filesystem;
 namespace {
 
 class RemoteConfigTest : public ::testing::Test {
-protected:
+  protected:
     Runtime rt;
     fs::path dir;
     void SetUp() override {
@@ -28,7 +29,9 @@ protected:
         fs::create_directories(dir);
     }
     void TearDown() override { fs::remove_all(dir); }
-    void Write(const std::string& name, const std::string& text) { std::ofstream(dir / name) << text; }
+    void Write(const std::string& name, const std::string& text) {
+        std::ofstream(dir / name) << text;
+    }
 
     // Fetches once and returns (success, value of "k" after activation).
     std::pair<bool, int64_t> FetchK(const std::string& source, double timeout = 2) {

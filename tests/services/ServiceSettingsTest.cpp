@@ -1,7 +1,7 @@
 // The forms of the ad network's key and unit ids, and which sources count as http.
-#include <gtest/gtest.h>
-
 #include "engine/services/ServiceSettings.h"
+
+#include <gtest/gtest.h>
 
 namespace {
 

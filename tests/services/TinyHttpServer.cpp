@@ -1,16 +1,16 @@
 #include "TinyHttpServer.h"
 
 #include <arpa/inet.h>
+#include <cstring>
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
-#include <cstring>
-
 namespace whtest {
 
-TinyHttpServer::TinyHttpServer(int status, std::string body) : status_(status), body_(std::move(body)) {
+TinyHttpServer::TinyHttpServer(int status, std::string body)
+    : status_(status), body_(std::move(body)) {
     fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
     sockaddr_in a{};
     a.sin_family = AF_INET;
@@ -71,8 +71,9 @@ void TinyHttpServer::Serve() {
             std::lock_guard lock(mutex_);
             requests_.push_back(end == std::string::npos ? "" : req.substr(end + 4));
         }
-        std::string resp = "HTTP/1.1 " + std::to_string(status_.load()) + " X\r\nContent-Length: " +
-                           std::to_string(body_.size()) + "\r\nConnection: close\r\n\r\n" + body_;
+        std::string resp = "HTTP/1.1 " + std::to_string(status_.load()) +
+                           " X\r\nContent-Length: " + std::to_string(body_.size()) +
+                           "\r\nConnection: close\r\n\r\n" + body_;
         ::send(c, resp.data(), resp.size(), MSG_NOSIGNAL);
         ::close(c);
     }

@@ -10,7 +10,7 @@
 namespace whtest {
 
 class TinyHttpServer {
-public:
+  public:
     /// status 0: accept connections but never answer.
     TinyHttpServer(int status, std::string body);
     ~TinyHttpServer();
@@ -19,7 +19,7 @@ public:
     /// Bodies of the requests received so far.
     std::vector<std::string> Requests();
 
-private:
+  private:
     void Serve();
     int fd_ = -1;
     int port_ = 0;
