@@ -30,8 +30,16 @@ const char* AdKindName(AdKind kind) {
     return "Interstitial";
 }
 
+namespace {
+// Follows --seed without taking a draw from the game's own sequence.
+uint64_t FillSeed() {
+    std::mt19937_64 copy = Random::Engine();
+    return copy() ^ 0x5eedad5ULL;
+}
+}  // namespace
+
 LocalAdNetwork::LocalAdNetwork(AdNetworkSettings settings, bool autoClose)
-    : settings_(std::move(settings)), autoClose_(autoClose), fill_(Random::Engine()()) {
+    : settings_(std::move(settings)), autoClose_(autoClose), fill_(FillSeed()) {
     units_[settings_.interstitialUnitId] = Unit{AdKind::Interstitial};
     units_[settings_.rewardedUnitId] = Unit{AdKind::Rewarded};
     banner_.unit = settings_.bannerUnitId;

@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <filesystem>
 #include <sstream>
 
 using namespace wordhook;
@@ -118,7 +119,8 @@ TEST_F(HouseAdScreenTest, RewardedClosedEarlyPaysNothingAndWatchedToTheEndPays) 
     EXPECT_EQ(seen, (std::vector<std::string>{"r.reward", "r.hidden"}));
 }
 
-TEST(HouseAdCountdown, TextsFollowTheAd) {
+TEST(HouseAdCountdown, TextsFollowTheAdAndTheArtShips) {
+    EXPECT_TRUE(std::filesystem::is_regular_file(std::string(WORDHOOK_SOURCE_DIR "/content/") + HouseAdScreen::ART));
     wh::AdShowing ad;
     ad.durationSeconds = 5;
     ad.elapsedSeconds = 1.5;
