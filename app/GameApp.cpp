@@ -61,7 +61,7 @@ int RunWindow(wh::Runtime& rt) {
         return 1;
     }
     window->SetFocusHandler([&rt](bool f) { rt.SetFocus(f); });
-    GameModules::AttachWindow(*window);
+    if (!GameModules::AttachWindow(*window)) return 1;
     window->FrameSeconds();
     while (!g_stop && !rt.QuitRequested() && window->Poll()) {
         rt.Frame(window->FrameSeconds());

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <iostream>
 #include <memory>
+#include <vector>
 
 #include "ads/AdManager.h"
 #include "ads/AdsDriver.h"
@@ -12,6 +13,7 @@
 #include "analytics/AnalyticsManager.h"
 #include "analytics/PrefsKeyValueStore.h"
 #include "app/AppSettings.h"
+
 #include "app/ContentCheck.h"
 #include "app/PrefsCommand.h"
 #include "app/Scenes.h"
@@ -21,19 +23,27 @@
 #include "engine/input/Input.h"
 #include "engine/input/ScriptedInput.h"
 #include "engine/input/SdlInput.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/platform/Window.h"
 #include "engine/prefs/Prefs.h"
+#include "engine/render/ArtCache.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/gl/GlBackend.h"
 #include "engine/services/LocalAdNetwork.h"
 #include "engine/services/LocalAnalytics.h"
 #include "engine/services/LocalRemoteConfig.h"
 #include "engine/services/Services.h"
+#if WORDHOOK_HAS_UI
+#include "engine/render/UiRenderer.h"
+#endif
+#include "play/PlayModule.h"
+#include "progress/PlayerRecord.h"
+#include "progress/ProgressModule.h"
+#include "skins/SkinContent.h"
 #include "engine/tween/TweenEngine.h"
 #include "engine/ui/UiDriver.h"
 #include "engine/ui/UiInput.h"
 #include "engine/ui/UiSystem.h"
-#include "progress/PlayerRecord.h"
-#include "progress/ProgressModule.h"
-#include "skins/SkinContent.h"
 #include "ui/OverlapCanvas.h"
 
 namespace wordhook {
@@ -44,8 +54,88 @@ void RegisterContentTypes() {
     SettingManager::AddContentValidator();
     ProgressModule::RegisterContent();
     RegisterSkinContent();
+    PlayModule::RegisterContent();
+    // Every SVG must state its size (and a sound nine-slice border) for layout in every mode.
+    AddContentValidator("art", [](const std::string& dir, wh::ContentErrors& errors) {
+        std::vector<std::pair<std::string, std::string>> bad;
+        int n = wh::ArtCache::ValidateFolder(dir, bad);
+        for (auto& [file, reason] : bad) errors.Add(file, "svg", reason);
+        return std::to_string(n) + " SVG files";
+    });
 }
 
+// The renderer and, for screenshots and --render gl, the hidden offscreen window whose GL
+// context it draws with. The window goes after the renderer (its context must outlive it).
+struct RenderModule {
+    std::unique_ptr<wh::Window> offscreen;
+    std::unique_ptr<wh::RenderSystem> renderer;
+    ~RenderModule() { renderer.reset(); }
+};
+
+RenderModule& Render() {
+    static RenderModule m;
+    return m;
+}
+
+const char* NO_GL_HELP =
+    "Without a GL context the game still runs headless with the null renderer:\n"
+    "  wordhook --headless --script FILE\n";
+
+// Art: the build's cache first, then the user's cache for SVGs of another --content folder.
+int SetUpArt(const wh::RuntimeConfig& cfg, bool pixels) {
+    wh::ArtCache::Configure({wh::ArtCache::BuildCacheDir()}, cfg.cacheDir);
+    wh::Assets::SetContentDir(cfg.contentDir);
+    wh::Assets::SetLoadPixels(pixels);
+    if (!pixels) return 0;  // sizes and borders come from the SVGs themselves
+    std::vector<std::string> errors;
+    if (wh::ArtCache::PrepareFolder(cfg.contentDir, errors) < 0) {
+        for (auto& e : errors) std::fprintf(stderr, "wordhook: %s\n", e.c_str());
+        return 1;
+    }
+    return 0;
+}
+
+int RegisterRenderer(wh::Runtime& rt, const Options& o) {
+    bool offscreenGl = !o.screenshot.empty() || o.render == "gl";
+    bool window = !rt.Headless();
+    auto& m = Render();
+    m.renderer = std::make_unique<wh::RenderSystem>();
+    if (int rc = SetUpArt(rt.Config(), offscreenGl || window); rc != 0) return rc;
+    if (offscreenGl) {
+        int w = o.width ? o.width : 540, h = o.height ? o.height : 960;
+        std::string error;
+        m.offscreen = wh::Window::OpenOffscreen(w, h, error);
+        if (!m.offscreen) {
+            std::fprintf(stderr, "wordhook: no GL context for rendering (%s)\n%s", error.c_str(), NO_GL_HELP);
+            return 1;
+        }
+        auto backend = wh::gl::CreateBackend(error);
+        if (!backend) {
+            std::fprintf(stderr, "wordhook: the renderer cannot start: %s\n", error.c_str());
+            return 1;
+        }
+        m.renderer->SetBackend(std::move(backend));
+        m.renderer->SetTarget({w, h, true});
+        m.renderer->SetDrawEveryFrame(o.render == "gl");
+    }
+    wh::Driver::AddCommand("screenshot", [](const nlohmann::json& cmd) {
+        std::string path = wh::Driver::String(cmd, "path");
+        auto& r = wh::RenderSystem::Get();
+        if (!r.DrawsPixels()) throw wh::DriverError("screenshot needs --render gl");
+        if (!r.DrewLastFrame()) {  // nothing drawn yet (no frame stepped): draw the current state
+            r.CaptureNextFrame();
+            r.RenderPhase();
+        }
+        std::string error;
+        if (!r.SavePng(path, error)) throw wh::DriverError(error);
+    });
+#if WORDHOOK_HAS_UI
+    wh::InstallUiDrawing(*m.renderer);  // the toolkit's elements, in every drawn frame
+#endif
+    // Last of every render-phase hook, so layout has run when the frame is built.
+    m.renderer->Install(rt);
+    return 0;
+}
 // The outside services live for the whole process: they are destroyed after the runtime,
 // which has joined every worker by then.
 struct OutsideServices {
@@ -124,7 +214,7 @@ int RunAnalyticsCommand(const std::vector<std::string>& sub, const wh::RuntimeCo
 }
 }  // namespace
 
-int Register(wh::Runtime& rt, const Options& /*o*/) {
+int Register(wh::Runtime& rt, const Options& o) {
     RegisterContentTypes();
     // The game refuses to start on content errors, with the content check's own lines.
     wh::ContentErrors errors = CheckContent(rt.Config().contentDir);
@@ -138,6 +228,9 @@ int Register(wh::Runtime& rt, const Options& /*o*/) {
     SettingManager::RegisterResource(rt);
     RegisterServices(rt);
     if (int rc = ProgressModule::Register(rt); rc != 0) return rc;
+    RegisterSkinTemplates(rt);
+    wh::PhysicsWorld::Install();  // steps in the runtime's fixed steps from now on
+    if (int rc = PlayModule::Register(rt); rc != 0) return rc;
     wh::Input::Attach(rt);
     wh::ScriptedInput::Register();
     wh::UiInput::Connect();
@@ -148,7 +241,8 @@ int Register(wh::Runtime& rt, const Options& /*o*/) {
     wh::UiSystem::Install(rt);
     wh::UiDriver::Register();
     OverlapCanvas::Register(rt);
-    return 0;
+    // The renderer goes last: its render-phase hook must follow every other module's.
+    return RegisterRenderer(rt, o);
 }
 
 int RunSubcommand(const Options& o, const wh::RuntimeConfig& cfg) {
@@ -168,22 +262,57 @@ int RunSubcommand(const Options& o, const wh::RuntimeConfig& cfg) {
     return 1;
 }
 
-int Screenshot(wh::Runtime& rt, const Options& o) {
-    wh::Driver::StepFrames(o.frames);
-    (void)rt;
-    std::fprintf(stderr, "wordhook: screenshots need the renderer, which this build lacks\n");
-    return 1;
+int Screenshot(wh::Runtime& /*rt*/, const Options& o) {
+    auto& r = wh::RenderSystem::Get();
+    // Only the last frame is drawn: the simulation of the others is the same either way.
+    wh::Driver::StepFrames(o.frames - 1);
+    r.CaptureNextFrame();
+    wh::Driver::StepFrames(1);
+    if (!r.DrewLastFrame()) {
+        std::fprintf(stderr, "wordhook: the game closed before the frame to capture\n");
+        return 1;
+    }
+    std::string error;
+    if (!r.SavePng(o.screenshot, error)) {
+        std::fprintf(stderr, "wordhook: %s\n", error.c_str());
+        return 1;
+    }
+    return 0;
 }
 
-void AttachWindow(wh::Window& window) {
+bool AttachWindow(wh::Window& window) {
     // Lives for the run: the window calls it for every event until the game closes.
     static wh::SdlInput sdlInput;
     sdlInput.Attach();
     window.AddEventListener([](const SDL_Event& e) { sdlInput.HandleEvent(e); });
+    // The window's context is current on this thread; GL objects must go before it does.
+    window.AddCloseListener([] {
+        if (wh::RenderSystem::Exists()) wh::RenderSystem::Get().SetBackend(nullptr);
+    });
+    std::string error;
+    auto backend = wh::gl::CreateBackend(error);
+    if (!backend) {
+        std::fprintf(stderr, "wordhook: the renderer cannot start: %s\n", error.c_str());
+        return false;
+    }
+    auto& r = wh::RenderSystem::Get();
+    r.SetBackend(std::move(backend));
+    r.SetDrawEveryFrame(true);
+    int w = 0, h = 0;
+    window.DrawableSize(w, h);
+    r.SetTarget({w, h, false});
+    return true;
 }
 
-bool DrawWindowFrame(wh::Window& /*window*/) {
-    return false;
+bool DrawWindowFrame(wh::Window& window) {
+    // The frame was drawn in the render phase into the size set here the frame before;
+    // a minimised window has no drawable area and skips drawing until it is restored.
+    auto& r = wh::RenderSystem::Get();
+    int w = 0, h = 0;
+    if (!window.Minimized()) window.DrawableSize(w, h);
+    bool drew = r.DrewLastFrame();
+    r.SetTarget({w, h, false});
+    return drew || w == 0 || h == 0;
 }
 
 }  // namespace GameModules

@@ -17,8 +17,8 @@ int Register(wh::Runtime& rt, const Options& o);
 int RunSubcommand(const Options& o, const wh::RuntimeConfig& cfg);
 /// Steps o.frames frames and writes the last one to o.screenshot.
 int Screenshot(wh::Runtime& rt, const Options& o);
-/// Lets modules listen to the window (input, renderer).
-void AttachWindow(wh::Window& window);
+/// Lets modules listen to the window (input, renderer); false (after a message) stops start-up.
+bool AttachWindow(wh::Window& window);
 /// Draws a window frame; false when nothing drew (the window then clears).
 bool DrawWindowFrame(wh::Window& window);
 }  // namespace GameModules

@@ -7,6 +7,10 @@
 #include "app/ContentCheck.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UiFactory.h"
+#include "skins/SkinEffectObject.h"
 
 namespace fs = std::filesystem;
 
@@ -253,6 +257,21 @@ void RegisterSkinContent() {
         return fmt::format("{} skins, {} font skins, {} decals", c.skins.skinDataList.size(),
                            c.fontSkins.dataList.size(), c.decals.dataList.size());
     });
+}
+
+void RegisterSkinTemplates(wh::Runtime& rt) {
+    for (const auto& skin : Skins().skins.skinDataList) {
+        if (skin->bgObject.empty() || rt.HasTemplate(skin->bgObject)) continue;
+        std::string sprite = skin->backgroundSprite;
+        rt.RegisterTemplate(skin->bgObject, [sprite](wh::Object* parent) {
+            wh::Object* canvas = wh::UiFactory::CreateCanvas("SkinBackground", BACKGROUND_SORT_ORDER, parent);
+            wh::Image* image = wh::UiFactory::CreateImage("bgImage", canvas, sprite);
+            wh::RectTransform::Of(image->GetObject())->Stretch();
+            image->SetRaycastTarget(false);  // scenery: presses go through to the game
+            canvas->AddComponent<SkinBGObject>()->bgImage = image->HandleAs<wh::Image>();
+            return canvas;
+        });
+    }
 }
 
 }  // namespace wordhook

@@ -8,6 +8,10 @@
 #include "skins/FontSkinDataList.h"
 #include "skins/SkinDataList.h"
 
+namespace wh {
+class Runtime;
+}
+
 namespace wordhook {
 
 struct SkinCatalogues {
@@ -26,7 +30,13 @@ const SkinCatalogues& Skins();
 /// Replaces the catalogues of this run (start-up after the content check; tests).
 void SetSkins(std::shared_ptr<SkinCatalogues> catalogues);
 
-/// Registers the validator with the content check and the catalogues as resources.
+/// Registers the validator with the content check.
 void RegisterSkinContent();
+/// Registers each skin's background template (named by its `bgObject`): a canvas behind the
+/// scene with a full-screen image styled by the skin's `bg` look.
+void RegisterSkinTemplates(wh::Runtime& rt);
+
+/// Sort order of the background canvas: behind every scene canvas and the play camera.
+constexpr int BACKGROUND_SORT_ORDER = -100;
 
 }  // namespace wordhook

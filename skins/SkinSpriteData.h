@@ -5,10 +5,10 @@
 
 #include "engine/core/Math.h"
 
-namespace wh::ui {
+namespace wh {
 class Graphic;
 class Image;
-}  // namespace wh::ui
+}  // namespace wh
 
 namespace wordhook {
 
@@ -24,14 +24,14 @@ struct SkinSpriteData {
 
     /// Styles `graphic` (skipped when null or destroyed). An empty sprite hides an image
     /// unless `nullableSprite`, in which case the image keeps its own sprite.
-    void Apply(wh::ui::Graphic* graphic, bool nullableSprite) const;
+    void Apply(wh::Graphic* graphic, bool nullableSprite) const;
 };
 
 struct SkinSpriteSet {
     SkinSpriteData baseData, frameData, objectData;
 
     /// Base and frame with non-nullable sprites, the object graphic with a nullable one.
-    void Apply(wh::ui::Image* baseImage, wh::ui::Image* frameImage, wh::ui::Graphic* objectGraphic) const;
+    void Apply(wh::Image* baseImage, wh::Image* frameImage, wh::Graphic* objectGraphic) const;
     void Apply(const ImageSetObject* imageSet) const;
 };
 

@@ -29,6 +29,7 @@ std::unique_ptr<Window> Window::Open(const WindowDef& def, std::string& error) {
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);  // cut-outs of the overlay use the stencil
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
     if (def.resizable) flags |= SDL_WINDOW_RESIZABLE;
     if (def.hidden) flags |= SDL_WINDOW_HIDDEN;
@@ -47,7 +48,20 @@ std::unique_ptr<Window> Window::Open(const WindowDef& def, std::string& error) {
     return w;
 }
 
-Window::~Window() = default;
+std::unique_ptr<Window> Window::OpenOffscreen(int width, int height, std::string& error) {
+    // Offscreen needs no X server or Wayland compositor: SDL renders through EGL.
+    SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);
+    WindowDef def;
+    def.width = width;
+    def.height = height;
+    def.resizable = false;
+    def.hidden = true;
+    return Open(def, error);
+}
+
+Window::~Window() {
+    for (auto& fn : closeListeners_) fn();
+}
 
 void Window::AddEventListener(std::function<void(const SDL_Event&)> fn) {
     listeners_.push_back(std::move(fn));
@@ -73,7 +87,14 @@ bool Window::Poll() {
     return open;
 }
 
-void Window::Swap() { SDL_GL_SwapWindow(impl_->window); }
+void Window::Swap() {
+    // A minimised window presents nothing and vsync no longer paces the loop: rest instead.
+    if (minimized_) {
+        SDL_Delay(16);
+        return;
+    }
+    SDL_GL_SwapWindow(impl_->window);
+}
 
 void Window::DrawableSize(int& w, int& h) const { SDL_GL_GetDrawableSize(impl_->window, &w, &h); }
 

@@ -23,6 +23,9 @@ class Window {
 public:
     /// Opens a window with a GL context; nullptr and a message in `error` when it cannot.
     static std::unique_ptr<Window> Open(const WindowDef& def, std::string& error);
+    /// A hidden window on SDL's offscreen video driver (EGL, no display needed) whose GL
+    /// context renders screenshots; nullptr and `error` when no GL context is available.
+    static std::unique_ptr<Window> OpenOffscreen(int width, int height, std::string& error);
     ~Window();
 
     /// Handles pending events (listeners first); false once the user closed the window.
@@ -34,6 +37,8 @@ public:
     bool Minimized() const { return minimized_; }
     /// Called for every SDL event before the window's own handling.
     void AddEventListener(std::function<void(const SDL_Event&)> fn);
+    /// Called just before the window and its GL context go away (free GL objects here).
+    void AddCloseListener(std::function<void()> fn) { closeListeners_.push_back(std::move(fn)); }
     /// Called with true/false when the window gains or loses input focus.
     void SetFocusHandler(std::function<void(bool)> fn) { onFocus_ = std::move(fn); }
     /// Seconds since the previous call (the first call returns 0).
@@ -44,6 +49,7 @@ private:
     struct Impl;
     std::unique_ptr<Impl> impl_;
     std::vector<std::function<void(const SDL_Event&)>> listeners_;
+    std::vector<std::function<void()>> closeListeners_;
     std::function<void(bool)> onFocus_;
     bool minimized_ = false;
     uint64_t lastTicks_ = 0;

@@ -1,5 +1,7 @@
 // The player record, the store's command line and the content check, through the real
 // binary: seed the store with `wordhook prefs`, run the game headless, read `state`.
+#include "tests/support/Process.h"
+
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
@@ -36,7 +38,7 @@ std::string Slurp(const fs::path& p) {
     return ss.str();
 }
 
-class Wordhook : public ::testing::Test {
+class RecordE2E : public ::testing::Test {
   protected:
     void SetUp() override {
         tmp_ = fs::path(std::getenv("XDG_DATA_HOME"));
@@ -45,22 +47,8 @@ class Wordhook : public ::testing::Test {
     }
     // Runs the binary with `args` (no shell), feeding `input` on standard input.
     Result Exec(std::vector<std::string> args, const std::string& input = "") {
-        fs::path in = tmp_ / "stdin", out = tmp_ / "stdout", err = tmp_ / "stderr";
-        std::ofstream(in, std::ios::trunc) << input;
-        pid_t pid = fork();
-        if (pid == 0) {
-            freopen(in.c_str(), "r", stdin);
-            freopen(out.c_str(), "w", stdout);
-            freopen(err.c_str(), "w", stderr);
-            std::vector<char*> argv{const_cast<char*>(WORDHOOK_EXE)};
-            for (auto& a : args) argv.push_back(a.data());
-            argv.push_back(nullptr);
-            execv(WORDHOOK_EXE, argv.data());
-            _exit(127);
-        }
-        int status = 0;
-        waitpid(pid, &status, 0);
-        return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, Slurp(out), Slurp(err)};
+        whtest::ProcessResult r = whtest::RunWordhook(args, input);
+        return {r.exitCode, r.out, r.err};
     }
     Result Prefs(std::vector<std::string> args) {
         args.insert(args.begin(), {"--data-dir", data_.string(), "prefs"});
@@ -70,14 +58,14 @@ class Wordhook : public ::testing::Test {
 };
 }  // namespace
 
-TEST_F(Wordhook, PrefsSetIntThenDumpShowsIt) {
+TEST_F(RecordE2E, PrefsSetIntThenDumpShowsIt) {
     ASSERT_EQ(Prefs({"set-int", "K", "5"}).rc, 0);
     Result dump = Prefs({"dump"});
     ASSERT_EQ(dump.rc, 0) << dump.err;
     EXPECT_EQ(json::parse(dump.out), json::parse(R"({"K":{"type":"int","value":5}})"));
 }
 
-TEST_F(Wordhook, AnOlderSaveRecountsStarsWithoutRewritingTheStore) {
+TEST_F(RecordE2E, AnOlderSaveRecountsStarsWithoutRewritingTheStore) {
     ASSERT_EQ(Prefs({"set-int", "SAVE_VERSION", "10102"}).rc, 0);
     ASSERT_EQ(Prefs({"set-int", "STAR", "5"}).rc, 0);
     ASSERT_EQ(Prefs({"set-string", "STAR_EARNED_STAGE_LIST", R"({"value":[0,4,13]})"}).rc, 0);
@@ -113,7 +101,7 @@ TEST_F(Wordhook, AnOlderSaveRecountsStarsWithoutRewritingTheStore) {
     EXPECT_EQ(after, before) << "nothing is rewritten before a save";
 }
 
-TEST_F(Wordhook, ABrokenContentCopyIsRefusedWithPreciseErrors) {
+TEST_F(RecordE2E, ABrokenContentCopyIsRefusedWithPreciseErrors) {
     fs::path content = tmp_ / "content";
     fs::copy(fs::path(WORDHOOK_SOURCE_DIR) / "content", content, fs::copy_options::recursive);
     Result ok = Exec({"content", "check", "--content", content.string()});
@@ -181,7 +169,7 @@ int StateThenSignal(const std::string& dataDir, int sig) {
 // A text where the coin count belongs is kept as COIN_CORRUPT at load; that copy waits for
 // the next flush, which a normal close (end of input, SIGTERM, SIGINT) performs and a kill does
 // not.
-TEST_F(Wordhook, ANormalCloseFlushesWhatWaitsAndAKillDoesNot) {
+TEST_F(RecordE2E, ANormalCloseFlushesWhatWaitsAndAKillDoesNot) {
     struct Case {
         const char* name;
         int signal;  // 0: end of input

@@ -1,0 +1,308 @@
+#include "engine/render/ArtCache.h"
+
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <regex>
+#include <sstream>
+
+#include <stb/stb_image.h>
+
+#include "engine/core/Log.h"
+
+extern char** environ;
+
+namespace fs = std::filesystem;
+
+namespace wh {
+namespace {
+std::vector<std::string> g_readDirs;
+std::string g_writeDir;
+std::string g_contentDir = "content";
+bool g_loadPixels = false;
+std::map<std::string, std::shared_ptr<Sprite>> g_sprites;
+
+bool ReadFile(const std::string& path, std::string& out) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    std::ostringstream ss;
+    ss << in.rdbuf();
+    out = ss.str();
+    return bool(in) || in.eof();
+}
+
+// The value of attribute `name` in the root tag, or empty.
+std::string Attribute(const std::string& tag, const std::string& name) {
+    std::regex re("[\\s]" + name + "\\s*=\\s*(\"([^\"]*)\"|'([^']*)')");
+    std::smatch m;
+    if (!std::regex_search(tag, m, re)) return {};
+    return m[2].matched ? m[2].str() : m[3].str();
+}
+
+bool ParseLength(const std::string& s, double& out) {
+    if (s.empty()) return false;
+    char* end = nullptr;
+    out = std::strtod(s.c_str(), &end);
+    std::string unit = end ? std::string(end) : "";
+    return end != s.c_str() && (unit.empty() || unit == "px") && std::isfinite(out) && out > 0;
+}
+
+std::vector<double> Numbers(const std::string& s) {
+    std::vector<double> v;
+    std::istringstream in(s);
+    std::string tok;
+    while (in >> tok) {
+        for (char& c : tok)
+            if (c == ',') c = ' ';
+        std::istringstream t(tok);
+        double d;
+        while (t >> d) v.push_back(d);
+    }
+    return v;
+}
+
+std::vector<std::string> SvgFiles(const std::string& folder) {
+    std::vector<std::string> out;
+    std::error_code ec;
+    for (auto it = fs::recursive_directory_iterator(folder, ec); !ec && it != fs::recursive_directory_iterator();
+         it.increment(ec))
+        if (it->is_regular_file() && it->path().extension() == ".svg") out.push_back(it->path().string());
+    std::sort(out.begin(), out.end());
+    return out;
+}
+}  // namespace
+
+#ifndef WORDHOOK_ART_CACHE
+#define WORDHOOK_ART_CACHE ""
+#endif
+
+std::string ArtCache::BuildCacheDir() { return WORDHOOK_ART_CACHE; }
+
+void ArtCache::Configure(std::vector<std::string> readDirs, std::string writeDir) {
+    g_readDirs = std::move(readDirs);
+    g_writeDir = std::move(writeDir);
+}
+
+std::string ArtCache::HashKey(const std::string& bytes) {
+    uint64_t h = 1469598103934665603ull;
+    for (unsigned char c : bytes) {
+        h ^= c;
+        h *= 1099511628211ull;
+    }
+    char buf[17];
+    std::snprintf(buf, sizeof(buf), "%016llx", (unsigned long long)h);
+    return buf;
+}
+
+bool ArtCache::ReadSvgInfo(const std::string& path, SvgInfo& info, std::string& error) {
+    std::string text;
+    if (!ReadFile(path, text)) {
+        error = "cannot read the SVG " + path;
+        return false;
+    }
+    size_t at = text.find("<svg");
+    size_t end = at == std::string::npos ? at : text.find('>', at);
+    if (end == std::string::npos) {
+        error = "the SVG " + path + " has no <svg> element";
+        return false;
+    }
+    std::string tag = text.substr(at, end - at);
+    double w = 0, h = 0;
+    bool hasW = ParseLength(Attribute(tag, "width"), w), hasH = ParseLength(Attribute(tag, "height"), h);
+    if (!hasW || !hasH) {
+        auto vb = Numbers(Attribute(tag, "viewBox"));
+        if (vb.size() != 4 || vb[2] <= 0 || vb[3] <= 0) {
+            error = "the SVG " + path + " needs width and height in pixels (or a viewBox)";
+            return false;
+        }
+        w = vb[2];
+        h = vb[3];
+    }
+    if (w > 8192 || h > 8192) {
+        error = "the SVG " + path + " is larger than 8192 pixels";
+        return false;
+    }
+    info.width = int(std::lround(w));
+    info.height = int(std::lround(h));
+    std::string slice = Attribute(tag, "data-slice");
+    if (!slice.empty()) {
+        auto v = Numbers(slice);  // left, top, right, bottom
+        bool ok = v.size() == 4;
+        for (double d : v) ok = ok && std::isfinite(d) && d >= 0;
+        if (!ok || v[0] + v[2] > w || v[1] + v[3] > h) {
+            error = "the SVG " + path + " has a bad data-slice (want LEFT TOP RIGHT BOTTOM within its size)";
+            return false;
+        }
+        info.border = {float(v[0]), float(v[3]), float(v[2]), float(v[1])};
+    }
+    return true;
+}
+
+bool ArtCache::Rasterise(const std::string& svg, const std::string& png, int w, int h, std::string& error) {
+    std::string tmp = png + ".part" + std::to_string(getpid());
+    std::string ws = std::to_string(w), hs = std::to_string(h);
+    std::vector<std::string> args = {"rsvg-convert", "--width", ws, "--height", hs, "--format", "png",
+                                     "--output", tmp, svg};
+    std::vector<char*> argv;
+    for (auto& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    pid_t pid = 0;
+    if (posix_spawnp(&pid, "rsvg-convert", nullptr, nullptr, argv.data(), environ) != 0) {
+        error = "cannot run rsvg-convert for " + svg + " (install librsvg2-bin)";
+        return false;
+    }
+    int status = 0;
+    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
+    std::error_code ec;
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+        fs::remove(tmp, ec);
+        error = "rsvg-convert could not rasterise " + svg;
+        return false;
+    }
+    fs::rename(tmp, png, ec);
+    if (ec) {
+        error = "cannot store " + png + ": " + ec.message();
+        return false;
+    }
+    return true;
+}
+
+std::string ArtCache::PngFor(const std::string& svg, std::string& error) {
+    std::string bytes;
+    if (!ReadFile(svg, bytes)) {
+        error = "cannot read the SVG " + svg;
+        return {};
+    }
+    std::string name = HashKey(bytes) + ".png";
+    for (auto& d : g_readDirs)
+        if (fs::exists(fs::path(d) / name)) return (fs::path(d) / name).string();
+    if (!g_writeDir.empty() && fs::exists(fs::path(g_writeDir) / name)) return (fs::path(g_writeDir) / name).string();
+    SvgInfo info;
+    if (!ReadSvgInfo(svg, info, error)) return {};
+    if (g_writeDir.empty()) {
+        error = "no cache folder to rasterise " + svg + " into";
+        return {};
+    }
+    std::error_code ec;
+    fs::create_directories(g_writeDir, ec);
+    std::string out = (fs::path(g_writeDir) / name).string();
+    if (!Rasterise(svg, out, info.width, info.height, error)) return {};
+    return out;
+}
+
+int ArtCache::PrepareFolder(const std::string& folder, std::vector<std::string>& errors) {
+    int made = 0;
+    for (auto& svg : SvgFiles(folder)) {
+        std::string bytes, error;
+        if (!ReadFile(svg, bytes)) {
+            errors.push_back("cannot read the SVG " + svg);
+            continue;
+        }
+        std::string name = HashKey(bytes) + ".png";
+        bool cached = false;
+        for (auto& d : g_readDirs) cached = cached || fs::exists(fs::path(d) / name);
+        if (cached) continue;
+        bool had = !g_writeDir.empty() && fs::exists(fs::path(g_writeDir) / name);
+        if (PngFor(svg, error).empty())
+            errors.push_back(error);
+        else if (!had)
+            ++made;
+    }
+    return errors.empty() ? made : -1;
+}
+
+int ArtCache::ValidateFolder(const std::string& folder, std::vector<std::pair<std::string, std::string>>& errors) {
+    auto files = SvgFiles(folder);
+    for (auto& svg : files) {
+        SvgInfo info;
+        std::string error;
+        if (!ReadSvgInfo(svg, info, error))
+            errors.emplace_back(fs::relative(svg, folder).string(), error);
+    }
+    return int(files.size());
+}
+
+int ArtCache::BakeFolder(const std::string& folder, const std::string& outDir, std::vector<std::string>& errors) {
+    auto savedRead = g_readDirs;
+    auto savedWrite = g_writeDir;
+    g_readDirs.clear();
+    g_writeDir = outDir;
+    int n = PrepareFolder(folder, errors);
+    g_readDirs = savedRead;
+    g_writeDir = savedWrite;
+    return n;
+}
+
+// ---- Assets ----
+
+void Assets::SetContentDir(std::string dir) { g_contentDir = std::move(dir); }
+const std::string& Assets::ContentDir() { return g_contentDir; }
+void Assets::SetLoadPixels(bool on) {
+    if (on != g_loadPixels) g_sprites.clear();
+    g_loadPixels = on;
+}
+void Assets::Clear() { g_sprites.clear(); }
+
+std::shared_ptr<Sprite> Assets::LoadSprite(const std::string& path, std::string& error) {
+    auto it = g_sprites.find(path);
+    if (it != g_sprites.end()) return it->second;
+    if (path.find("..") != std::string::npos || (!path.empty() && path[0] == '/')) {
+        error = "the art path " + path + " must stay inside the content folder";
+        return nullptr;
+    }
+    std::string full = (fs::path(g_contentDir) / path).string();
+    auto s = std::make_shared<Sprite>();
+    s->name = path;
+    std::string ext = fs::path(path).extension().string();
+    if (ext == ".svg") {
+        SvgInfo info;
+        if (!ArtCache::ReadSvgInfo(full, info, error)) return nullptr;
+        s->width = float(info.width);
+        s->height = float(info.height);
+        s->border = info.border;
+        if (g_loadPixels) {
+            std::string png = ArtCache::PngFor(full, error);
+            if (png.empty()) return nullptr;
+            s->texture = Texture::LoadPng(png, error);
+            if (!s->texture) {
+                error = "cannot load the rasterised " + full + " (" + error + ")";
+                return nullptr;
+            }
+            s->texture->SetSource(full);
+        } else {
+            s->texture = Texture::SizeOnly(info.width, info.height, full);
+        }
+    } else if (ext == ".png") {
+        int w = 0, h = 0, n = 0;
+        if (!stbi_info(full.c_str(), &w, &h, &n)) {
+            error = "cannot read the image " + full;
+            return nullptr;
+        }
+        s->width = float(w);
+        s->height = float(h);
+        s->texture = g_loadPixels ? Texture::LoadPng(full, error) : Texture::SizeOnly(w, h, full);
+        if (!s->texture) return nullptr;
+    } else {
+        error = "the art file " + full + " is neither .svg nor .png";
+        return nullptr;
+    }
+    g_sprites[path] = s;
+    return s;
+}
+
+std::shared_ptr<Texture> Assets::LoadTexture(const std::string& path, std::string& error) {
+    auto s = LoadSprite(path, error);
+    return s ? s->texture : nullptr;
+}
+
+}  // namespace wh

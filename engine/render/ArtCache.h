@@ -1,0 +1,68 @@
+#pragma once
+// The art pipeline: sprites and textures are SVG files under the content folder. Each is
+// rasterised with rsvg-convert (an argument vector, never a shell) into a PNG named after
+// the hash of the SVG's bytes, so a changed SVG gets a fresh PNG and an unchanged one is
+// never rasterised twice. The build fills one cache for the shipped content; art of a
+// --content folder that no cache holds is rasterised at start-up into the user's cache.
+//
+// Sizes and nine-slice borders come from the SVG's root element, so they are known in
+// every mode, also when nothing is rasterised: width and height (pixels; the viewBox when
+// they are absent) and data-slice="LEFT TOP RIGHT BOTTOM" in the SVG's pixels (the same
+// attribute the UI layer reads for layout).
+#include <string>
+#include <vector>
+
+#include "engine/render/Texture.h"
+
+namespace wh {
+
+struct SvgInfo {
+    int width = 0, height = 0;
+    SliceBorder border;
+};
+
+class ArtCache {
+public:
+    /// The cache the build filled for the shipped content (compiled in).
+    static std::string BuildCacheDir();
+    /// Folders searched for PNGs in order (the build's cache first) and the writable one.
+    static void Configure(std::vector<std::string> readDirs, std::string writeDir);
+    /// Reads the size and border from the root <svg> element; false and `error` naming the file.
+    static bool ReadSvgInfo(const std::string& svgPath, SvgInfo& info, std::string& error);
+    /// Hex FNV-1a 64 of the file's bytes: the cache key.
+    static std::string HashKey(const std::string& bytes);
+    /// The cached PNG of an SVG, rasterising it into the writable folder when no cache has
+    /// it; empty and `error` naming the file when that fails.
+    static std::string PngFor(const std::string& svgPath, std::string& error);
+    /// Runs rsvg-convert for one file at w×h pixels, writing `pngPath` atomically.
+    static bool Rasterise(const std::string& svgPath, const std::string& pngPath, int w, int h, std::string& error);
+    /// Makes sure every SVG under `folder` has a cached PNG; returns the number rasterised,
+    /// or -1 with every failure in `errors`.
+    static int PrepareFolder(const std::string& folder, std::vector<std::string>& errors);
+    /// Reads the root element of every SVG under `folder`; returns how many there are and
+    /// adds (file relative to `folder`, reason) for each that is unreadable or malformed.
+    static int ValidateFolder(const std::string& folder, std::vector<std::pair<std::string, std::string>>& errors);
+    /// Rasterises every SVG under `folder` into `outDir` (the build step); same result.
+    static int BakeFolder(const std::string& folder, const std::string& outDir, std::vector<std::string>& errors);
+};
+
+/// Sprites and textures by their path relative to the content folder (an .svg, or a .png).
+/// Pixels are loaded only when the renderer draws pixels; sizes always.
+class Assets {
+public:
+    /// Where relative art paths start (the runtime's content folder).
+    static void SetContentDir(std::string dir);
+    /// The content folder in use.
+    static const std::string& ContentDir();
+    /// Loads pixels from now on (the GL backend is active); sizes are always loaded.
+    static void SetLoadPixels(bool on);
+    /// The sprite at `path`, loaded once; nullptr and `error` naming the file when missing
+    /// or unreadable.
+    static std::shared_ptr<Sprite> LoadSprite(const std::string& path, std::string& error);
+    /// The texture of LoadSprite(path).
+    static std::shared_ptr<Texture> LoadTexture(const std::string& path, std::string& error);
+    /// Forgets every loaded sprite (tests; a content reload).
+    static void Clear();
+};
+
+}  // namespace wh

@@ -1,0 +1,151 @@
+#include "engine/render/RenderSystem.h"
+
+#include <algorithm>
+
+#include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
+
+#define STB_IMAGE_WRITE_IMPLEMENTATION
+#include <stb/stb_image_write.h>
+
+namespace wh {
+namespace {
+RenderSystem* g_instance = nullptr;
+}
+
+RenderSystem::RenderSystem(std::unique_ptr<RenderBackend> backend) : backend_(std::move(backend)) {
+    WH_ASSERT(!g_instance, "only one RenderSystem may exist");
+    if (!backend_) backend_ = std::make_unique<NullBackend>();
+    g_instance = this;
+}
+
+RenderSystem::~RenderSystem() {
+    if (runtime_ && Runtime::Exists() && &Runtime::Get() == runtime_) runtime_->RemovePhaseHook(hookId_);
+    g_instance = nullptr;
+}
+
+void RenderSystem::SetBackend(std::unique_ptr<RenderBackend> backend) {
+    backend_ = backend ? std::move(backend) : std::make_unique<NullBackend>();
+}
+
+RenderSystem& RenderSystem::Get() {
+    WH_ASSERT(g_instance, "no RenderSystem exists");
+    return *g_instance;
+}
+
+bool RenderSystem::Exists() { return g_instance != nullptr; }
+
+void RenderSystem::Install(Runtime& rt) {
+    runtime_ = &rt;
+    hookId_ = rt.AddPhaseHook(FramePhase::Render, [this](double) { RenderPhase(); });
+}
+
+int RenderSystem::AddSource2D(std::function<void(DrawList2D&)> source) {
+    sources_.emplace_back(nextSource_, std::move(source));
+    return nextSource_++;
+}
+
+void RenderSystem::RemoveSource2D(int id) {
+    std::erase_if(sources_, [id](auto& s) { return s.first == id; });
+}
+
+void RenderSystem::BuildCamera(Camera* cam, CameraPass& p) {
+    p.opaque.clear();
+    p.transparent.clear();
+    p.view = cam->ViewMatrix();
+    p.projection = cam->ProjectionMatrix();
+    p.position = cam->GetObject()->WorldPosition();
+    p.clear = cam->ClearFlags();
+    p.background = cam->BackgroundColor();
+    p.depth = cam->Depth();
+    Vec3 forward = cam->GetObject()->WorldRotation().Rotate({0, 0, 1});
+    for (Renderer* r : RenderWorld::Get().renderers) {
+        if (!cam->DrawsLayer(r->Layer())) continue;
+        DrawItem d;
+        if (!r->GetDraw(d.mesh, d.material, d.model)) continue;
+        Vec3 centre = d.model.TransformPoint((d.mesh->BoundsMin() + d.mesh->BoundsMax()) * 0.5f);
+        d.distance = (centre - p.position).Dot(forward);
+        d.sortingOrder = r->SortingOrder();
+        d.seq = r->Sequence();
+        (d.material->Queue() == RenderQueue::Transparent ? p.transparent : p.opaque).push_back(d);
+    }
+    SortPass(p);
+}
+
+const FrameList& RenderSystem::BuildFrame() {
+    auto& world = RenderWorld::Get();
+    for (auto& [id, fn] : sources_) fn(ui_);
+
+    std::vector<Camera*>& cams = cameras_;  // reused: no allocation per frame
+    cams = world.cameras;
+    std::stable_sort(cams.begin(), cams.end(), [](Camera* a, Camera* b) {
+        return a->Depth() != b->Depth() ? a->Depth() < b->Depth() : a->Sequence() < b->Sequence();
+    });
+    if (frame_.cameras.size() < cams.size()) frame_.cameras.resize(cams.size());
+    frame_.cameraCount = cams.size();
+    LightData light;
+    light.ambient = RenderSettings::AmbientColor();
+    light.color = Color::Black();
+    if (!world.lights.empty()) {
+        Light* l = world.lights.front();
+        Color c = l->GetColor();
+        float k = l->Intensity();
+        light.direction = l->Direction();
+        light.color = {c.r * k, c.g * k, c.b * k, 1};
+    }
+    frame_.passes.clear();
+    for (size_t i = 0; i < cams.size(); ++i) {
+        BuildCamera(cams[i], frame_.cameras[i]);
+        frame_.cameras[i].light = light;
+        frame_.passes.push_back({PassRef::CameraKind, uint32_t(i), cams[i]->Depth()});
+    }
+    frame_.ui = &ui_;
+    for (size_t i = 0; i < ui_.Layers().size(); ++i)
+        frame_.passes.push_back({PassRef::LayerKind, uint32_t(i), float(ui_.Layers()[i].order)});
+    std::stable_sort(frame_.passes.begin(), frame_.passes.end(), [](const PassRef& a, const PassRef& b) {
+        if (a.order != b.order) return a.order < b.order;
+        return a.kind < b.kind;  // at equal order the world is drawn first, the UI over it
+    });
+
+    PostProcessVolume* best = nullptr;
+    for (PostProcessVolume* v : world.volumes)
+        if (v->Profile() && (!best || v->Priority() > best->Priority())) best = v;
+    frame_.post = best ? PostProcessProfile::Lerp({}, *best->Profile(), best->Weight()) : PostProcessProfile{};
+    frame_.postActive = !(frame_.post == PostProcessProfile{});
+    return frame_;
+}
+
+void RenderSystem::RenderPhase() {
+    drewLast_ = false;
+    // Frames nobody looks at are not built: headless runs pay nothing for drawing.
+    if ((everyFrame_ || captureNext_) && target_.width > 0 && target_.height > 0) {
+        BuildFrame();
+        backend_->Execute(frame_, target_);
+        drewLast_ = true;
+        captureNext_ = false;
+    }
+    ui_.Clear();
+    frame_.ui = nullptr;
+}
+
+bool WritePng(const std::string& path, int w, int h, const std::vector<uint8_t>& rgba, std::string& error) {
+    if (w <= 0 || h <= 0 || rgba.size() < size_t(w) * size_t(h) * 4) {
+        error = "no pixels to write";
+        return false;
+    }
+    if (!stbi_write_png(path.c_str(), w, h, 4, rgba.data(), w * 4)) {
+        error = "cannot write the image " + path;
+        return false;
+    }
+    return true;
+}
+
+bool RenderSystem::SavePng(const std::string& path, std::string& error) {
+    std::vector<uint8_t> px;
+    int w = 0, h = 0;
+    if (!backend_->ReadPixels(px, w, h, error)) return false;
+    for (size_t i = 3; i < px.size(); i += 4) px[i] = 255;
+    return WritePng(path, w, h, px, error);
+}
+
+}  // namespace wh

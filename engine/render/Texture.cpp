@@ -1,0 +1,80 @@
+#include "engine/render/Texture.h"
+
+#include <cstring>
+#include <mutex>
+#include <utility>
+
+#define STB_IMAGE_IMPLEMENTATION
+#define STBI_ONLY_PNG
+#define STBI_NO_STDIO_WARNINGS
+#include <stb/stb_image.h>
+
+namespace wh {
+namespace {
+// Never destroyed: textures held by other statics may die after it at exit.
+struct ReleaseLists {
+    std::mutex mutex;
+    std::vector<uint32_t> ids[2];
+};
+ReleaseLists& Lists() {
+    static auto* lists = new ReleaseLists();
+    return *lists;
+}
+}  // namespace
+
+void GpuReleaseQueue::Push(int kind, uint32_t id) {
+    if (id == 0) return;
+    auto& l = Lists();
+    std::lock_guard lock(l.mutex);
+    l.ids[kind & 1].push_back(id);
+}
+
+std::vector<uint32_t> GpuReleaseQueue::Take(int kind) {
+    auto& l = Lists();
+    std::lock_guard lock(l.mutex);
+    return std::exchange(l.ids[kind & 1], {});
+}
+
+Texture::~Texture() { GpuReleaseQueue::Push(0, gpuId); }
+
+std::shared_ptr<Texture> Texture::LoadPng(const std::string& path, std::string& error) {
+    int w = 0, h = 0, n = 0;
+    unsigned char* data = stbi_load(path.c_str(), &w, &h, &n, 4);
+    if (!data) {
+        error = "cannot read the image " + path + ": " + (stbi_failure_reason() ? stbi_failure_reason() : "unknown");
+        return nullptr;
+    }
+    auto t = FromPixels(w, h, data);
+    stbi_image_free(data);
+    t->source_ = path;
+    return t;
+}
+
+std::shared_ptr<Texture> Texture::FromPixels(int w, int h, const uint8_t* rgba) {
+    auto t = std::make_shared<Texture>();
+    t->width_ = w;
+    t->height_ = h;
+    t->pixels_.assign(size_t(w) * size_t(h) * 4, 0);
+    if (rgba) std::memcpy(t->pixels_.data(), rgba, t->pixels_.size());
+    return t;
+}
+
+std::shared_ptr<Texture> Texture::SizeOnly(int w, int h, std::string source) {
+    auto t = std::make_shared<Texture>();
+    t->width_ = w;
+    t->height_ = h;
+    t->source_ = std::move(source);
+    return t;
+}
+
+const std::shared_ptr<Texture>& Texture::White() {
+    static const std::shared_ptr<Texture> white = [] {
+        const uint8_t px[4] = {255, 255, 255, 255};
+        auto t = FromPixels(1, 1, px);
+        t->source_ = "white";
+        return t;
+    }();
+    return white;
+}
+
+}  // namespace wh

@@ -1,0 +1,99 @@
+#pragma once
+// Textures and sprites: RGBA8 pixels on the CPU side (kept for the null backend and for
+// re-uploads), their size, a nine-slice border and the backend's id.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Math.h"
+
+namespace wh {
+
+/// Nine-slice border in pixels of the source image: left, bottom, right, top.
+struct SliceBorder {
+    float left = 0, bottom = 0, right = 0, top = 0;
+    constexpr bool operator==(const SliceBorder&) const = default;
+    /// True when no side has a border.
+    bool Empty() const { return left <= 0 && bottom <= 0 && right <= 0 && top <= 0; }
+};
+
+enum class TextureWrap { Clamp, Repeat };
+
+class Texture {
+public:
+    /// An empty texture (0×0); use the factories.
+    Texture() = default;
+    ~Texture();
+    Texture(const Texture&) = delete;
+    Texture& operator=(const Texture&) = delete;
+
+    /// Loads a PNG file into RGBA8 pixels; nullptr and `error` naming the file when it fails.
+    static std::shared_ptr<Texture> LoadPng(const std::string& path, std::string& error);
+    /// Makes a texture from `w`×`h` RGBA8 pixels (row 0 at the top); copies `rgba` when given.
+    static std::shared_ptr<Texture> FromPixels(int w, int h, const uint8_t* rgba = nullptr);
+    /// A texture that knows only its size (headless runs that never draw need no pixels).
+    static std::shared_ptr<Texture> SizeOnly(int w, int h, std::string source);
+    /// The shared 1×1 white texture used where a material names no texture.
+    static const std::shared_ptr<Texture>& White();
+
+    /// Size in pixels.
+    int Width() const { return width_; }
+    int Height() const { return height_; }
+    /// Where the pixels came from (the SVG or PNG path), for messages.
+    const std::string& Source() const { return source_; }
+    /// Names where the pixels came from.
+    void SetSource(std::string s) { source_ = std::move(s); }
+    /// False for size-only textures.
+    bool HasPixels() const { return !pixels_.empty(); }
+    /// RGBA8, row 0 at the top.
+    const std::vector<uint8_t>& Pixels() const { return pixels_; }
+    /// Writable pixels; call MarkDirty() after changing them so the backend re-uploads.
+    std::vector<uint8_t>& MutablePixels() { return pixels_; }
+    /// Asks backends to upload the pixels again.
+    void MarkDirty() { ++version_; }
+    /// Bumped by every change.
+    uint32_t Version() const { return version_; }
+    /// Clamp or repeat at the edges.
+    TextureWrap Wrap() const { return wrap_; }
+    /// Sets the wrap mode.
+    void SetWrap(TextureWrap w) { wrap_ = w; ++version_; }
+    /// Linear (true) or nearest filtering.
+    bool Linear() const { return linear_; }
+    /// Sets the filtering.
+    void SetLinear(bool on) { linear_ = on; ++version_; }
+
+    /// Backend slot (0: not uploaded); only backends touch it.
+    uint32_t gpuId = 0;
+    uint32_t gpuVersion = 0;
+
+private:
+    int width_ = 0, height_ = 0;
+    std::string source_;
+    std::vector<uint8_t> pixels_;
+    uint32_t version_ = 1;
+    TextureWrap wrap_ = TextureWrap::Repeat;
+    bool linear_ = true;
+};
+
+/// A sprite: a texture, its size in pixels, a nine-slice border and how many pixels make
+/// one world unit when it is drawn in the world.
+struct Sprite {
+    std::shared_ptr<Texture> texture;
+    std::string name;  ///< the SVG path it was made from, relative to the content folder
+    float width = 0, height = 0;  ///< pixels
+    SliceBorder border;
+    float pixelsPerUnit = 100;
+    /// Size in world units when drawn by a sprite display.
+    Vec2 WorldSize() const { return {width / pixelsPerUnit, height / pixelsPerUnit}; }
+};
+
+/// Ids of GPU objects whose owners went away; the active backend frees them at its next frame.
+struct GpuReleaseQueue {
+    /// Queues a texture (kind 0) or mesh (kind 1) slot for release; callable any time.
+    static void Push(int kind, uint32_t id);
+    /// Takes every queued id of `kind` (backends only).
+    static std::vector<uint32_t> Take(int kind);
+};
+
+}  // namespace wh

@@ -1,0 +1,26 @@
+#pragma once
+// The OpenGL 3.3 core backend (libepoxy). Needs a current GL context on the calling thread
+// for its whole life (the window's, or an offscreen one for screenshots).
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "engine/render/RenderBackend.h"
+#include "engine/render/ShaderLibrary.h"
+
+namespace wh::gl {
+
+/// Compiles every shader and creates the backend; nullptr and `error` (with the shader's
+/// log) when the context is too old or a shader fails.
+std::unique_ptr<RenderBackend> CreateBackend(std::string& error);
+
+/// Compiles and links one program from two shader files for `flavor`; 0 and `error` with
+/// the compiler's log when it fails. Needs a current context.
+unsigned CompileProgram(const std::string& vertFile, const std::string& fragFile, GlslFlavor flavor,
+                        std::string& error);
+
+/// The same for shader bodies given directly (names are for messages only).
+unsigned CompileProgramSource(const std::string& vertName, std::string_view vertBody, const std::string& fragName,
+                              std::string_view fragBody, GlslFlavor flavor, std::string& error);
+
+}  // namespace wh::gl

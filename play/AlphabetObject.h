@@ -1,0 +1,87 @@
+#pragma once
+// One physical letter in the play field. Held: no gravity, the smallest mass, rotation frozen,
+// its own material, velocities zeroed every frame, moved only by the controller. Released: an
+// ordinary dynamic body that falls and rests on the hooks and on other letters.
+#include <string>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Handle.h"
+#include "engine/core/Math.h"
+#include "engine/physics/PhysicsTypes.h"
+
+namespace wh {
+class Collider2D;
+class MeshRenderer;
+class Rigidbody2D;
+}  // namespace wh
+
+namespace wordhook {
+
+class FontSkinData;
+class PanelObject;
+
+class AlphabetObject : public wh::Component {
+public:
+    /// World y below which a released piece fails the stage.
+    static constexpr float DEAD_LINE = -8.0f;
+
+    /// The saved pose for the continue action.
+    struct ReplayData {
+        bool isSaved = false;
+        wh::Vec2 position;
+        float rotation = 0;
+        void Save(const wh::Rigidbody2D& body);
+        void Load(wh::Rigidbody2D& body) const;
+    };
+
+    // Authored in the letter template.
+    std::string id;
+    wh::Color color{1, 1, 1, 1};
+    wh::Handle<wh::MeshRenderer> frontRenderer;
+    wh::Handle<wh::MeshRenderer> otherRenderer;
+    wh::PhysicsMaterial2D movingMaterial{0.8f, 0.0f};
+
+    // State.
+    wh::Vec2 decalMove;
+    wh::Vec2 decalOffset;
+    wh::Rigidbody2D* body = nullptr;
+    float angle = 0;
+    bool isRelease = false;
+    float releaseCount = 0;
+    bool isTouchingHook = false;
+    bool isInitialized = false;
+    std::vector<wh::Collider2D*> overlapResults;
+    ReplayData replayData;
+
+    const std::string& Id() const { return id; }
+    /// Paints the face with the font skin and the decal, and the second renderer plainly.
+    void SetColorAndDecal(const std::string& letterId, const FontSkinData& skinData,
+                          const FontSkinData& decalData);
+    /// Enters held mode.
+    void Initialize();
+    /// Moves the held piece to `pos` through the kinematic move and turns it by `rot` degrees.
+    void Move(wh::Vec2 pos, float rot);
+    /// Held → released, nudging the piece off whatever it overlaps; nothing when released.
+    void Release();
+    /// Whether a press at `worldPos` picks the piece up again.
+    bool IsClick(wh::Vec2 worldPos) const;
+    bool IsTouchingHook() const { return isTouchingHook; }
+    void ResetTouchingHook() { isTouchingHook = false; }
+    /// One visit of the hanging check's walk; continues depth first from this piece.
+    void CheckTouchingHook(class ColliderSet& checkedColliders, size_t depth = 0);
+    void SaveReplayData();
+    bool LoadReplayData();
+    void SetPanelObject(PanelObject* panel) { panelObject_ = panel; }
+    PanelObject* GetPanelObject() const { return panelObject_; }
+
+    void Awake() override;
+    void Update() override;
+    void OnCollisionEnter2D(const wh::Collision2D& c) override;
+    void OnCollisionExit2D(const wh::Collision2D& c) override;
+
+private:
+    PanelObject* panelObject_ = nullptr;
+};
+
+}  // namespace wordhook

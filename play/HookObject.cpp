@@ -1,0 +1,58 @@
+#include "play/HookObject.h"
+
+#include "engine/core/Object.h"
+#include "engine/physics/Collider2D.h"
+#include "engine/render/Material.h"
+#include "engine/render/RenderComponents.h"
+#include "play/AlphabetObject.h"
+#include "play/GameManager.h"
+#include "skins/SkinData.h"
+
+namespace wordhook {
+namespace {
+constexpr const char* NAMES[] = {"Default", "Below", "Below2", "Under", "Left", "Right", "None"};
+}
+
+const char* HookObject::TutorialPosName(TutorialPos p) {
+    int i = int(p);
+    return i >= 0 && i < 7 ? NAMES[i] : NAMES[0];
+}
+
+HookObject::TutorialPos HookObject::TutorialPosFromName(const std::string& name) {
+    for (int i = 0; i < 7; ++i)
+        if (name == NAMES[i]) return TutorialPos(i);
+    return TutorialPos::Default;
+}
+
+void HookObject::SetSkin(const SkinData& skinData) {
+    for (auto& r : meshRenderers)
+        if (r) r->GetMaterial().SetMainColor(skinData.hookColor);
+}
+
+void HookObject::CheckTouching() {
+    checkedColliders.Clear();
+    wh::ContactFilter2D filter = GameManager::AlphabetContactFilter();
+    for (auto& h : colliders) {
+        if (!h) continue;
+        h->Overlap(filter, overlapResults);
+        for (size_t i = 0; i < overlapResults.size(); ++i) {
+            wh::Collider2D* c = overlapResults[i];
+            if (!checkedColliders.Add(c)) continue;
+            if (AlphabetObject* piece = GameManager::GetAlphabetFromCollider(c).Get())
+                piece->CheckTouchingHook(checkedColliders);
+        }
+    }
+}
+
+void HookObject::SetComponents() {
+    meshRenderers.clear();
+    colliders.clear();
+    std::vector<wh::MeshRenderer*> renderers;
+    std::vector<wh::Collider2D*> found;
+    GetObject()->GetComponentsInChildren(renderers);
+    GetObject()->GetComponentsInChildren(found);
+    for (auto* r : renderers) meshRenderers.push_back(r->HandleAs<wh::MeshRenderer>());
+    for (auto* c : found) colliders.push_back(c->HandleAs<wh::Collider2D>());
+}
+
+}  // namespace wordhook

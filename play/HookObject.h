@@ -1,0 +1,44 @@
+#pragma once
+// A fixed part of a stage's hook structure: colliders letters hang on and meshes that take
+// the skin's hook colour. CheckTouching walks from its colliders through every released
+// letter that hangs on them, directly or through other letters.
+#include <vector>
+
+#include "engine/core/Handle.h"
+#include "play/ColliderSet.h"
+#include "skins/SkinEffectObject.h"
+
+namespace wh {
+class Collider2D;
+class MeshRenderer;
+}  // namespace wh
+
+namespace wordhook {
+
+class HookObject : public SkinEffectObject {
+public:
+    /// Where the play-scene tutorial points for this structure; the names are what the
+    /// tutorial matches its arrows by.
+    enum class TutorialPos : int { Default = 0, Below = 1, Below2 = 2, Under = 3, Left = 4, Right = 5, None = 6 };
+    /// The enumeration name ("Below"), or "Default" for a value outside it.
+    static const char* TutorialPosName(TutorialPos p);
+    /// The value for a name; Default when unknown.
+    static TutorialPos TutorialPosFromName(const std::string& name);
+
+    std::vector<wh::Handle<wh::MeshRenderer>> meshRenderers;
+    std::vector<wh::Handle<wh::Collider2D>> colliders;
+    TutorialPos tutorialPos = TutorialPos::Default;
+    std::vector<wh::Collider2D*> overlapResults;
+    ColliderSet checkedColliders;
+
+    TutorialPos Tutorial() const { return tutorialPos; }
+    /// Every mesh takes the skin's hook colour.
+    void SetSkin(const SkinData& skinData) override;
+    /// The walk from this hook: marks every released piece hanging on it.
+    void CheckTouching();
+    /// Refills the lists from the renderers and colliders on this object and its active
+    /// descendants (an authoring aid; templates call it once when built).
+    void SetComponents();
+};
+
+}  // namespace wordhook

@@ -1,0 +1,93 @@
+#include "play/StageTemplates.h"
+
+#include <memory>
+
+#include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
+#include "engine/geometry/ShapeTemplate.h"
+#include "engine/physics/Collider2D.h"
+#include "engine/physics/ShapeColliders.h"
+#include "engine/render/Material.h"
+#include "engine/render/RenderComponents.h"
+#include "play/HookObject.h"
+#include "play/MeshBuild.h"
+#include "play/StarObject.h"
+
+namespace wordhook {
+namespace {
+
+constexpr wh::Color HOOK_COLOR{0.55f, 0.55f, 0.6f, 1};      // before a skin colours it
+constexpr wh::Color STAR_COLOR{1.0f, 0.78f, 0.2f, 1};
+constexpr wh::Color STAR_LIT_COLOR{1.0f, 0.95f, 0.55f, 1};
+
+struct Built {
+    wh::ShapeTemplate tpl;
+    std::vector<std::shared_ptr<wh::Mesh>> meshes;
+};
+
+std::shared_ptr<Built> Prepare(wh::ShapeTemplate tpl) {
+    auto b = std::make_shared<Built>();
+    for (auto& spec : tpl.meshes)
+        b->meshes.push_back(BuildMesh(wh::ShapeMesh(spec), {wh::MeshData::Face, wh::MeshData::Sides, wh::MeshData::Back}));
+    b->tpl = std::move(tpl);
+    return b;
+}
+
+wh::Object* BuildHook(const Built& b, wh::Object* parent, const std::shared_ptr<wh::Material>& material) {
+    wh::Object* root = wh::Object::Create(b.tpl.id, parent);
+    root->SetLocalPosition({b.tpl.position, 0});
+    wh::AddTemplateColliders(root, b.tpl);
+    for (size_t i = 0; i < b.meshes.size(); ++i)
+        wh::Object::Create("Mesh_" + std::to_string(i), root)->AddComponent<wh::MeshRenderer>(b.meshes[i], material);
+    auto* hook = root->AddComponent<HookObject>();
+    hook->tutorialPos = HookObject::TutorialPosFromName(b.tpl.tutorialPos);
+    hook->SetComponents();
+    return root;
+}
+
+wh::Object* BuildStar(const Built& b, wh::Object* parent, const std::shared_ptr<wh::Material>& normal,
+                      const std::shared_ptr<wh::Material>& lit) {
+    wh::Object* root = wh::Object::Create(b.tpl.id, parent);
+    root->SetLocalPosition({b.tpl.position, 0});
+    auto colliders = wh::AddTemplateColliders(root, b.tpl);
+    wh::Object* spin = wh::Object::Create("Spin", root);
+    wh::MeshRenderer* renderer = nullptr;
+    for (auto& mesh : b.meshes) renderer = spin->AddComponent<wh::MeshRenderer>(mesh, normal);
+    auto* star = root->AddComponent<StarObject>();
+    if (!colliders.empty()) star->starCollider = colliders.front()->HandleAs<wh::Collider2D>();
+    star->starTransform = spin->GetHandle();
+    star->rotateSpeed = b.tpl.rotateSpeed;
+    if (renderer) star->meshRenderer = renderer->HandleAs<wh::MeshRenderer>();
+    star->defaultMaterial = normal;
+    star->emissionMaterial = lit;
+    return root;
+}
+
+}  // namespace
+
+bool RegisterStageTemplates(wh::Runtime& rt, const std::string& contentDir) {
+    std::vector<std::string> errors;
+    std::vector<wh::ShapeTemplate> hooks, stars;
+    bool ok = wh::LoadShapeTemplates(contentDir + "/hooks", wh::ShapeTemplate::Kind::Hook, hooks, errors);
+    ok = wh::LoadShapeTemplates(contentDir + "/stars", wh::ShapeTemplate::Kind::Star, stars, errors) && ok;
+    for (auto& e : errors) wh::Log::Error("{}", e);
+    auto hookMaterial = wh::Material::Create(wh::ShaderKind::Lit);
+    hookMaterial->SetMainColor(HOOK_COLOR);
+    auto starMaterial = wh::Material::Create(wh::ShaderKind::Lit);
+    starMaterial->SetMainColor(STAR_COLOR);
+    auto starLit = wh::Material::Create(wh::ShaderKind::Unlit);  // glows: ignores the light
+    starLit->SetMainColor(STAR_LIT_COLOR);
+    for (auto& t : hooks) {
+        auto b = Prepare(std::move(t));
+        rt.RegisterTemplate(b->tpl.id, [b, hookMaterial](wh::Object* parent) { return BuildHook(*b, parent, hookMaterial); });
+    }
+    for (auto& t : stars) {
+        auto b = Prepare(std::move(t));
+        rt.RegisterTemplate(b->tpl.id, [b, starMaterial, starLit](wh::Object* parent) {
+            return BuildStar(*b, parent, starMaterial, starLit);
+        });
+    }
+    return ok;
+}
+
+}  // namespace wordhook

@@ -1,0 +1,145 @@
+// One letter piece: held and released modes, the pick-up test, the dead line, the release
+// nudge, the saved pose, and the face's material.
+#include "PlayFixture.h"
+
+#include "engine/render/Material.h"
+#include "engine/render/RenderComponents.h"
+#include "skins/FontSkinData.h"
+
+using namespace wordhook;
+using wordhook::test::PlayFixture;
+
+namespace {
+
+TEST_F(PlayFixture, ClickBoundaries) {
+    AlphabetObject* a = Piece({0, 0});
+    struct Case {
+        float releasedAgo;
+        wh::Vec2 press;
+        bool click;
+    };
+    for (Case c : {Case{3.0f, {0.99f, 0}, true}, Case{3.01f, {0.99f, 0}, false}, Case{0, {1.0f, 0}, false},
+                   Case{0, {0.7f, 0.7f}, true}, Case{0, {0.71f, 0.71f}, false}}) {
+        a->releaseCount = c.releasedAgo;
+        EXPECT_EQ(a->IsClick(a->body->Position() + c.press), c.click)
+            << c.releasedAgo << " s, press at " << c.press.x << "," << c.press.y;
+    }
+    a->Initialize();
+    a->releaseCount = 0;
+    EXPECT_FALSE(a->IsClick(a->body->Position())) << "a held piece is never picked up again";
+}
+
+TEST_F(PlayFixture, DeadLineFailsOnlyReleasedPiecesStrictlyBelow) {
+    AlphabetObject* held = Piece({0, -50}, true);
+    rt->Frame();
+    EXPECT_FALSE(gm->isFailed) << "a held piece never fails";
+    AlphabetObject* a = Piece({0, AlphabetObject::DEAD_LINE});
+    a->body->SetGravityScale(0);  // stay exactly where put
+    rt->Frame();
+    EXPECT_FALSE(gm->isFailed) << "exactly on the line";
+    a->body->SetPosition({0, -8.01f});
+    rt->Frame();
+    EXPECT_TRUE(gm->isFailed);
+    (void)held;
+}
+
+TEST_F(PlayFixture, ReleaseNudgesOncePerOverlappedCollider) {
+    struct Case {
+        std::vector<wh::Vec2> others;
+        wh::Vec2 expected;
+    };
+    for (Case c : {Case{{}, {0, 0}}, Case{{{0, -0.9f}}, {0, 0.001f}}, Case{{{0, -0.9f}, {-0.9f, 0}}, {0.001f, 0.001f}}}) {
+        std::vector<wh::Object*> made;
+        for (auto p : c.others) {
+            wh::Object* o = wh::Object::Create("block");
+            o->SetLocalPosition({p, 0});
+            o->AddComponent<wh::Collider2D>(wh::ColliderDef{{wh::Shape2D::Box({1, 1})}});
+            made.push_back(o);
+        }
+        AlphabetObject* a = Piece({0, 0}, true);
+        a->Release();
+        EXPECT_NEAR(a->body->Position().x, c.expected.x, 1e-5) << c.others.size() << " overlaps";
+        EXPECT_NEAR(a->body->Position().y, c.expected.y, 1e-5) << c.others.size() << " overlaps";
+        a->releaseCount = 1.5f;
+        a->Release();  // already released: no nudge, the clock keeps running
+        EXPECT_NEAR(a->body->Position().y, c.expected.y, 1e-6);
+        EXPECT_EQ(a->releaseCount, 1.5f);
+        wh::Object::Destroy(a->GetObject());
+        for (auto* o : made) wh::Object::Destroy(o);
+        gm->alphabetObjects.clear();
+        rt->Frame();
+    }
+}
+
+TEST_F(PlayFixture, HeldAndReleasedBodies) {
+    AlphabetObject* a = Piece({0, 0}, true);
+    wh::Rigidbody2D* b = a->body;
+    EXPECT_EQ(b->GravityScale(), 0);
+    EXPECT_EQ(b->Mass(), wh::Rigidbody2D::MIN_MASS);
+    EXPECT_TRUE(b->FreezeRotation());
+    EXPECT_EQ(b->GetCollisionDetection(), wh::CollisionDetection::Continuous);
+    EXPECT_EQ(b->Material(), a->movingMaterial);
+    a->Move({1, 0}, 30);
+    EXPECT_FLOAT_EQ(a->angle, 30);
+    EXPECT_NEAR(b->Rotation(), 30, 1e-4) << "turned at once";
+    EXPECT_TRUE(b->HasPendingMove()) << "moved by the next step, not teleported";
+    rt->Frame();
+    EXPECT_NEAR(b->Position().x, 1, 1e-3);
+    a->Release();
+    EXPECT_EQ(b->GravityScale(), 1);
+    EXPECT_EQ(b->Mass(), 1);
+    EXPECT_FALSE(b->FreezeRotation());
+    EXPECT_FALSE(b->HasMaterial()) << "back to the default material";
+    EXPECT_EQ(b->GetCollisionDetection(), wh::CollisionDetection::Continuous);
+}
+
+TEST_F(PlayFixture, ReplayPoseSavedOnlyWhileHangingAndDroppedOnPickUp) {
+    Hook({0, 0});
+    AlphabetObject* a = Piece({0, 0.6f});
+    EXPECT_FALSE(a->LoadReplayData()) << "nothing saved yet";
+    Check();
+    ASSERT_TRUE(a->replayData.isSaved);
+    wh::Vec2 saved = a->replayData.position;
+    a->body->SetPosition({3, 3});
+    a->body->SetVelocity({1, 1});
+    EXPECT_TRUE(a->LoadReplayData());
+    EXPECT_NEAR(a->body->Position().x, saved.x, 1e-5);
+    EXPECT_NEAR(a->body->Position().y, saved.y, 1e-5);
+    EXPECT_EQ(a->body->Velocity(), (wh::Vec2{0, 0}));
+    EXPECT_TRUE(a->body->IsSleeping());
+    a->Initialize();
+    EXPECT_FALSE(a->replayData.isSaved) << "a piece picked up again drops its pose";
+}
+
+TEST_F(PlayFixture, FacePaintAndDecalScroll) {
+    wh::Object* o = wh::Object::Create("piece");
+    o->AddComponent<wh::Rigidbody2D>();
+    auto* face = wh::Object::Create("Face", o)->AddComponent<wh::MeshRenderer>();
+    face->SetSharedMaterial(wh::Material::Create(wh::ShaderKind::Letter));
+    auto* a = o->AddComponent<AlphabetObject>();
+    a->id = "E";
+    a->color = {0.2f, 0.3f, 0.4f, 1};
+    a->frontRenderer = face->HandleAs<wh::MeshRenderer>();
+    FontSkinData skin, decal;
+    skin.tiling = {2, 3};
+    skin.alphabetColors = {{"AEIOU", {1, 0, 0, 1}}};
+    decal.tiling = {4, 5};
+    decal.value = 0.6f;
+    decal.move = {0.5f, -0.25f};
+    decal.defaultColor = AlphabetColor{"", {0, 1, 0, 1}};
+    a->SetColorAndDecal("E", skin, decal);
+    wh::Material& m = face->GetMaterial();
+    EXPECT_EQ(m.MainColor(), (wh::Color{1, 0, 0, 1}));
+    EXPECT_EQ(m.GetTextureScale("_MainTex"), (wh::Vec2{2, 3}));
+    EXPECT_EQ(m.GetTextureScale("_DecalTex"), (wh::Vec2{4, 5}));
+    EXPECT_EQ(m.GetColor("_DecalColor"), (wh::Color{0, 1, 0, 1}));
+    EXPECT_FLOAT_EQ(m.GetFloat("_Decal"), 0.6f);
+    a->Initialize();
+    for (int i = 0; i < 120; ++i) rt->Frame();  // two seconds held, then released: it never stops
+    a->Release();
+    for (int i = 0; i < 120; ++i) rt->Frame();
+    EXPECT_NEAR(m.GetTextureOffset("_DecalTex").x, 2.0, 1e-3) << "never wrapped";
+    EXPECT_NEAR(m.GetTextureOffset("_DecalTex").y, -1.0, 1e-3);
+}
+
+}  // namespace

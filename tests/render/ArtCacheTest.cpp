@@ -1,0 +1,149 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+#include "engine/render/ArtCache.h"
+
+namespace fs = std::filesystem;
+
+namespace wh {
+namespace {
+
+class Art : public ::testing::Test {
+protected:
+    void SetUp() override {
+        root_ = fs::temp_directory_path() / ("wh-art-" + std::to_string(::getpid()));
+        fs::create_directories(root_ / "content/art");
+        ArtCache::Configure({}, (root_ / "cache").string());
+        Assets::SetContentDir((root_ / "content").string());
+        Assets::Clear();
+    }
+    void TearDown() override { fs::remove_all(root_); }
+    std::string Write(const std::string& rel, const std::string& text) {
+        fs::path p = root_ / "content" / rel;
+        fs::create_directories(p.parent_path());
+        std::ofstream(p) << text;
+        return p.string();
+    }
+    static std::string RedSvg(int w, int h, const std::string& extra = "") {
+        return "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + std::to_string(w) + "\" height=\"" +
+               std::to_string(h) + "\" " + extra + "><rect width=\"100%\" height=\"100%\" fill=\"#ff0000\"/></svg>";
+    }
+    fs::path root_;
+};
+
+struct InfoCase {
+    const char* svg;
+    bool ok;
+    int w, h;
+    SliceBorder border;
+};
+
+TEST_F(Art, SizesAndBordersComeFromTheRootElement) {
+    const InfoCase cases[] = {
+        {R"(<svg width="64" height="32"></svg>)", true, 64, 32, {}},
+        {R"(<?xml version="1.0"?><svg viewBox="0 0 120 80"></svg>)", true, 120, 80, {}},
+        {R"(<svg width="100px" height="50px" data-slice="10 10 10 10"></svg>)", true, 100, 50, {10, 10, 10, 10}},
+        {R"(<svg width="100" height="50" data-slice="1 2 3 4"></svg>)", true, 100, 50, {1, 4, 3, 2}},
+        {R"(<svg width="100" height="50" data-slice="0 30 0 30"></svg>)", false, 0, 0, {}},  // borders overlap
+        {R"(<svg width="100" height="50" data-slice="10"></svg>)", false, 0, 0, {}},
+        {R"(<svg width="100" height="50" data-slice="1 2"></svg>)", false, 0, 0, {}},
+        {R"(<svg width="10em" height="5"></svg>)", false, 0, 0, {}},
+        {R"(<svg></svg>)", false, 0, 0, {}},
+        {R"(<html></html>)", false, 0, 0, {}},
+        {R"(<svg width="90000" height="5"></svg>)", false, 0, 0, {}},
+    };
+    for (auto& c : cases) {
+        std::string path = Write("art/case.svg", c.svg);
+        SvgInfo info;
+        std::string error;
+        EXPECT_EQ(ArtCache::ReadSvgInfo(path, info, error), c.ok) << c.svg;
+        if (!c.ok) {
+            EXPECT_NE(error.find("case.svg"), std::string::npos) << error;
+            continue;
+        }
+        EXPECT_EQ(info.width, c.w) << c.svg;
+        EXPECT_EQ(info.height, c.h) << c.svg;
+        EXPECT_EQ(info.border, c.border) << c.svg;
+    }
+}
+
+TEST_F(Art, HeadlessSpritesKnowTheirSizeWithoutRasterising) {
+    Write("art/panel.svg", RedSvg(40, 20, "data-slice=\"5 5 5 5\""));
+    Assets::SetLoadPixels(false);
+    std::string error;
+    auto s = Assets::LoadSprite("art/panel.svg", error);
+    ASSERT_NE(s, nullptr) << error;
+    EXPECT_EQ(s->width, 40);
+    EXPECT_EQ(s->height, 20);
+    EXPECT_EQ(s->border, (SliceBorder{5, 5, 5, 5}));
+    EXPECT_FALSE(s->texture->HasPixels());
+    EXPECT_FALSE(fs::exists(root_ / "cache"));
+    EXPECT_EQ(Assets::LoadSprite("art/panel.svg", error), s);  // loaded once
+}
+
+TEST_F(Art, NewSvgIsRasterisedOnceIntoTheCacheKeyedByItsHash) {
+    std::string path = Write("art/red.svg", RedSvg(8, 4));
+    std::vector<std::string> errors;
+    EXPECT_EQ(ArtCache::PrepareFolder((root_ / "content").string(), errors), 1);
+    EXPECT_EQ(ArtCache::PrepareFolder((root_ / "content").string(), errors), 0);  // cached now
+    std::string error;
+    std::string png = ArtCache::PngFor(path, error);
+    ASSERT_FALSE(png.empty()) << error;
+    std::ifstream in(path);
+    std::string bytes((std::istreambuf_iterator<char>(in)), {});
+    EXPECT_EQ(fs::path(png).filename().string(), ArtCache::HashKey(bytes) + ".png");
+
+    Assets::SetLoadPixels(true);
+    auto s = Assets::LoadSprite("art/red.svg", error);
+    ASSERT_NE(s, nullptr) << error;
+    ASSERT_TRUE(s->texture->HasPixels());
+    EXPECT_EQ(s->texture->Width(), 8);
+    EXPECT_EQ(s->texture->Pixels()[0], 255);
+    EXPECT_EQ(s->texture->Pixels()[1], 0);
+
+    Write("art/red.svg", RedSvg(8, 8));  // an edited SVG gets a fresh PNG
+    EXPECT_EQ(ArtCache::PrepareFolder((root_ / "content").string(), errors), 1);
+    EXPECT_TRUE(errors.empty());
+}
+
+TEST_F(Art, MissingBrokenOrEscapingArtIsAnErrorNamingTheFile) {
+    Write("art/broken.svg", "<svg width=\"10\" height=\"10\"><rect</svg>");
+    Assets::SetLoadPixels(true);
+    struct Case {
+        const char* path;
+        const char* named;
+    } cases[] = {{"art/missing.svg", "missing.svg"},
+                 {"art/broken.svg", "broken.svg"},
+                 {"../outside.svg", "outside.svg"},
+                 {"art/picture.jpg", "picture.jpg"}};
+    for (auto& c : cases) {
+        std::string error;
+        EXPECT_EQ(Assets::LoadSprite(c.path, error), nullptr) << c.path;
+        EXPECT_NE(error.find(c.named), std::string::npos) << error;
+    }
+}
+
+TEST_F(Art, ValidatingAFolderListsEveryBadSvg) {
+    Write("art/good.svg", RedSvg(8, 8));
+    Write("art/sub/nosize.svg", "<svg></svg>");
+    Write("art/slice.svg", RedSvg(8, 8, "data-slice=\"9 0 9 0\""));
+    std::vector<std::pair<std::string, std::string>> errors;
+    EXPECT_EQ(ArtCache::ValidateFolder((root_ / "content").string(), errors), 3);
+    ASSERT_EQ(errors.size(), 2u);
+    EXPECT_EQ(errors[0].first, "art/slice.svg");
+    EXPECT_EQ(errors[1].first, "art/sub/nosize.svg");
+}
+
+TEST_F(Art, TheShippedArtIsInTheBuildCache) {
+    ArtCache::Configure({ArtCache::BuildCacheDir()}, (root_ / "cache").string());
+    std::vector<std::string> errors;
+    EXPECT_EQ(ArtCache::PrepareFolder(std::string(WORDHOOK_SOURCE_DIR) + "/content", errors), 0);
+    EXPECT_TRUE(errors.empty());
+    EXPECT_FALSE(fs::exists(root_ / "cache"));
+}
+
+}  // namespace
+}  // namespace wh

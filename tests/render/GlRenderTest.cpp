@@ -1,0 +1,206 @@
+// Renders tiny scenes offscreen with the GL backend and checks known pixels.
+#include <gtest/gtest.h>
+
+#include "engine/platform/Window.h"
+#include "engine/render/RenderComponents.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/gl/GlBackend.h"
+#include "tests/render/RenderFixture.h"
+
+namespace wh {
+namespace {
+
+constexpr int W = 90, H = 160;
+
+struct Rgb {
+    int r, g, b;
+};
+
+class GlRender : public test::RenderFixture {
+protected:
+    void SetUp() override {
+        RenderFixture::SetUp();
+        std::string error;
+        window_ = Window::OpenOffscreen(W, H, error);
+        ASSERT_NE(window_, nullptr) << error;
+        auto backend = gl::CreateBackend(error);
+        ASSERT_NE(backend, nullptr) << error;
+        Renderer(std::move(backend)).SetTarget({W, H, true});
+        RenderSettings::SetAmbientColor({1, 1, 1, 1});  // unlit-looking: colours stay exact
+    }
+    void TearDown() override {
+        RenderFixture::TearDown();
+        window_.reset();
+    }
+    std::vector<uint8_t> Draw() {
+        renderer_->CaptureNextFrame();
+        renderer_->RenderPhase();
+        std::vector<uint8_t> px;
+        int w = 0, h = 0;
+        std::string error;
+        EXPECT_TRUE(renderer_->Backend().ReadPixels(px, w, h, error)) << error;
+        EXPECT_EQ(w, W);
+        EXPECT_EQ(h, H);
+        return px;
+    }
+    static Rgb At(const std::vector<uint8_t>& px, int x, int y) {
+        size_t i = (size_t(y) * W + size_t(x)) * 4;
+        return {px[i], px[i + 1], px[i + 2]};
+    }
+    static void ExpectNear(Rgb got, Rgb want, const char* where) {
+        EXPECT_NEAR(got.r, want.r, 3) << where;
+        EXPECT_NEAR(got.g, want.g, 3) << where;
+        EXPECT_NEAR(got.b, want.b, 3) << where;
+    }
+    MeshRenderer* Quad(std::shared_ptr<Material> m, float size = 4, std::shared_ptr<Mesh> mesh = nullptr) {
+        return Object::Create("quad")->AddComponent<MeshRenderer>(mesh ? mesh : Mesh::Quad(size, size), std::move(m));
+    }
+    std::unique_ptr<Window> window_;
+};
+
+TEST_F(GlRender, RedQuadIsRedWhereItShouldBe) {
+    Camera* cam = MakeCamera();
+    cam->SetBackgroundColor({0, 0, 1, 1});
+    auto m = Material::Create(ShaderKind::Unlit);
+    m->SetMainColor({1, 0, 0, 1});
+    Quad(m)->GetObject()->SetLocalPosition({2, 0, 0});  // right of the centre
+    auto px = Draw();
+    // Camera at distance 10 with 60° fov: the view is about 6.5 units wide.
+    ExpectNear(At(px, W / 2 + 20, H / 2), {255, 0, 0}, "right of centre");
+    ExpectNear(At(px, W / 2 - 20, H / 2), {0, 0, 255}, "left of centre");
+    ExpectNear(At(px, 2, 2), {0, 0, 255}, "corner");
+}
+
+TEST_F(GlRender, LetterDecalShowsAtStrengthOneAndNotAtZero) {
+    MakeCamera()->SetBackgroundColor({0, 0, 0, 1});
+    auto m = Material::Create(ShaderKind::Letter);
+    m->SetMainColor({1, 0, 0, 1});
+    m->SetTexture("_DecalTex", Texture::White());
+    m->SetColor("_DecalColor", {0, 1, 0, 1});
+    auto* r = Quad(m);
+    r->GetMaterial().SetFloat("_Decal", 1);
+    ExpectNear(At(Draw(), W / 2, H / 2), {0, 255, 0}, "decal at 1");
+    r->GetMaterial().SetFloat("_Decal", 0);
+    ExpectNear(At(Draw(), W / 2, H / 2), {255, 0, 0}, "decal at 0");
+    r->GetMaterial().SetFloat("_Decal", 0.5f);
+    ExpectNear(At(Draw(), W / 2, H / 2), {128, 128, 0}, "decal at 0.5");
+}
+
+TEST_F(GlRender, LetterSidesAndBackArePlainColour) {
+    MakeCamera()->SetBackgroundColor({0, 0, 0, 1});
+    auto back = std::make_shared<Mesh>();
+    back->Set({{{-2, -2, 0}, {0, 0, 1}, {0, 0}}, {{2, -2, 0}, {0, 0, 1}, {1, 0}},
+               {{2, 2, 0}, {0, 0, 1}, {1, 1}}, {{-2, 2, 0}, {0, 0, 1}, {0, 1}}},
+              {0, 1, 2, 0, 2, 3});
+    auto m = Material::Create(ShaderKind::Letter);
+    m->SetMainColor({1, 0, 0, 1});
+    m->SetColor("_SideColor", {0, 0, 1, 1});
+    m->SetFloat("_Decal", 1);
+    Quad(m, 4, back);
+    ExpectNear(At(Draw(), W / 2, H / 2), {0, 0, 255}, "back face");
+}
+
+TEST_F(GlRender, LightingDarkensSurfacesTurnedAwayFromTheLight) {
+    RenderSettings::SetAmbientColor({0.2f, 0.2f, 0.2f, 1});
+    MakeCamera()->SetBackgroundColor({0, 0, 0, 1});
+    Object* lo = Object::Create("light");
+    auto* light = lo->AddComponent<Light>();  // shines along +z, onto the face (normal -z)
+    auto m = Material::Create(ShaderKind::Lit);
+    Quad(m);
+    ExpectNear(At(Draw(), W / 2, H / 2), {255, 255, 255}, "lit face");
+    lo->SetLocalRotation(Quat::FromEuler({0, 180, 0}));  // now from behind
+    ExpectNear(At(Draw(), W / 2, H / 2), {51, 51, 51}, "ambient only");
+    (void)light;
+}
+
+TEST_F(GlRender, UiQuadsCutOutsAndPostProcessing) {
+    auto& r = *renderer_;
+    r.AddSource2D([](DrawList2D& ui) {
+        ui.SetLayer(0);
+        ui.Quad({0, 0, 1080, 1920}, nullptr, Color::White());
+        ui.Quad({0, 0, 540, 960}, nullptr, {1, 0, 0, 1});  // top-left quarter
+        ui.SetLayer(1000);                                 // overlay: dim all but a hole
+        ui.SetMask(Mask2D::WriteMask);
+        ui.Quad({440, 860, 200, 200}, nullptr, Color::White());
+        ui.SetMask(Mask2D::OutsideMask);
+        ui.Quad({0, 0, 1080, 1920}, nullptr, {0, 0, 0, 0.5f});
+    });
+    auto px = Draw();
+    ExpectNear(At(px, 10, 10), {128, 0, 0}, "red quarter under the dimming");
+    ExpectNear(At(px, 80, 150), {128, 128, 128}, "white under the dimming");
+    ExpectNear(At(px, W / 2, H / 2), {255, 255, 255}, "the hole");
+
+    auto tint = std::make_shared<PostProcessProfile>();
+    tint->tint = {0, 1, 0, 1};
+    Object::Create("volume")->AddComponent<PostProcessVolume>()->SetProfile(tint);
+    px = Draw();
+    ExpectNear(At(px, W / 2, H / 2), {0, 255, 0}, "tinted scene in the hole");
+    ExpectNear(At(px, 80, 150), {0, 128, 0}, "overlay drawn after the tint");
+}
+
+TEST_F(GlRender, VignetteDarkensCornersMoreThanTheCentre) {
+    renderer_->AddSource2D([](DrawList2D& ui) { ui.Quad({0, 0, 1080, 1920}, nullptr, Color::White()); });
+    auto p = std::make_shared<PostProcessProfile>();
+    p->vignetteIntensity = 1;
+    Object::Create("volume")->AddComponent<PostProcessVolume>()->SetProfile(p);
+    auto px = Draw();
+    EXPECT_GT(At(px, W / 2, H / 2).r, 240);
+    EXPECT_LT(At(px, 0, 0).r, 60);
+}
+
+TEST_F(GlRender, LineTextureOffsetScrollsAndSpritesDrawTheirTexture) {
+    MakeCamera()->SetBackgroundColor({0, 0, 0, 1});
+    // Left half red, right half clear: scrolling by half a tile swaps what a pixel shows.
+    uint8_t px[8] = {255, 0, 0, 255, 0, 0, 0, 0};
+    auto tex = Texture::FromPixels(2, 1, px);
+    tex->SetLinear(false);
+    auto* line = Object::Create("line")->AddComponent<LineRenderer>();
+    line->SetWidth(1);
+    line->SetTextureMode(LineTextureMode::Stretch);
+    line->SetPositions({{-4, 1, 0}, {4, 1, 0}});
+    line->GetMaterial().SetTexture("_MainTex", tex);
+    // World x = -1 lies at 3/8 of the line: red until the texture moves by half.
+    Vec3 probe = Camera::Main()->WorldToScreenPoint({-1, 1, 0});
+    int x = int(probe.x / 1080 * W), y = int(probe.y / 1920 * H);
+    ExpectNear(At(Draw(), x, y), {255, 0, 0}, "before scrolling");
+    line->GetMaterial().SetTextureOffset("_MainTex", {0.5f, 0});
+    ExpectNear(At(Draw(), x, y), {0, 0, 0}, "scrolled by half");
+
+    uint8_t green[4] = {0, 255, 0, 255};
+    auto* sprite = Object::Create("sprite")->AddComponent<SpriteRenderer>();
+    sprite->GetObject()->SetLocalPosition({0, -2, 0});
+    sprite->SetSprite({Texture::FromPixels(1, 1, green), "g", 100, 100, {}, 100});
+    Vec3 c = Camera::Main()->WorldToScreenPoint({0, -2, 0});
+    ExpectNear(At(Draw(), int(c.x / 1080 * W), int(c.y / 1920 * H)), {0, 255, 0}, "sprite");
+    sprite->SetColor({1, 1, 1, 0.5f});
+    ExpectNear(At(Draw(), int(c.x / 1080 * W), int(c.y / 1920 * H)), {0, 128, 0}, "half-faded sprite");
+}
+
+TEST_F(GlRender, ABrokenShaderReportsItsNameAndTheCompilerLog) {
+    std::string error;
+    EXPECT_EQ(gl::CompileProgramSource("mesh.vert", ShaderLibrary::Source("mesh.vert"), "broken.frag",
+                                       "out vec4 c;\nvoid main() { c = vec4(undeclaredThing); }\n",
+                                       GlslFlavor::Core330, error),
+              0u);
+    EXPECT_NE(error.find("broken.frag does not compile"), std::string::npos) << error;
+    EXPECT_NE(error.find("undeclaredThing"), std::string::npos) << error;
+    EXPECT_EQ(gl::CompileProgram("mesh.vert", "missing.frag", GlslFlavor::Core330, error), 0u);
+    EXPECT_NE(error.find("missing.frag"), std::string::npos);
+}
+
+TEST_F(GlRender, TheSameFrameGivesTheSameBytes) {
+    MakeCamera();
+    auto m = Material::Create(ShaderKind::Letter);
+    m->SetTexture("_MainTex", Texture::White());
+    Quad(m)->GetObject()->SetLocalRotation(Quat::FromEuler({20, 30, 10}));
+    renderer_->AddSource2D([](DrawList2D& ui) {
+        ui.SetLayer(5);
+        ui.QuadRotated({100, 100, 400, 300}, 17, nullptr, {0.3f, 0.6f, 0.9f, 0.7f});
+    });
+    auto a = Draw();
+    auto b = Draw();
+    EXPECT_EQ(a, b);
+}
+
+}  // namespace
+}  // namespace wh
