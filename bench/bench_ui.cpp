@@ -1,8 +1,7 @@
 // A raycast, a layout pass and the draw list over a screen of 200 UI elements, with the draw
 // list's heap allocations per build once its buffers are warm.
-#include <benchmark/benchmark.h>
-
 #include "bench/support/AllocCounter.h"
+
 #include "engine/core/Runtime.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
@@ -12,6 +11,8 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UiFactory.h"
 #include "engine/ui/UiSystem.h"
+
+#include <benchmark/benchmark.h>
 
 namespace {
 
@@ -24,8 +25,9 @@ struct Screen {
         wh::Object* canvas = wh::UiFactory::CreateCanvas("Canvas");
         int made = 0;
         for (int p = 0; p < 20; ++p) {
-            wh::Image* panel = wh::UiFactory::CreateImage("panel", canvas, {}, wh::Color::White(),
-                                                          {float(p % 4) * 260 - 390, float(p / 4) * 360 - 720}, {250, 350});
+            wh::Image* panel = wh::UiFactory::CreateImage(
+                "panel", canvas, {}, wh::Color::White(),
+                {float(p % 4) * 260 - 390, float(p / 4) * 360 - 720}, {250, 350});
             panel->GetObject()->AddComponent<wh::CanvasGroup>();
             auto* grid = panel->GetObject()->AddComponent<wh::GridLayout>();
             grid->SetColumns(3);
@@ -33,7 +35,8 @@ struct Screen {
             ++made;
             for (int c = 0; c < 9; ++c, ++made) {
                 if (c % 3 == 0)
-                    wh::UiFactory::CreateText("label", panel->GetObject(), "Stage " + std::to_string(c), 24);
+                    wh::UiFactory::CreateText("label", panel->GetObject(),
+                                              "Stage " + std::to_string(c), 24);
                 else
                     wh::UiFactory::CreateButton("stageButton", panel->GetObject());
             }
@@ -74,7 +77,8 @@ void BM_UiDrawList200(benchmark::State& state) {
         wh::UiSystem::BuildDrawList(list);
         ++n;
     }
-    state.counters["allocs_per_build"] = benchmark::Counter(double(whbench::Allocations() - before) / double(n));
+    state.counters["allocs_per_build"] =
+        benchmark::Counter(double(whbench::Allocations() - before) / double(n));
     state.counters["items"] = double(list.items.size());
 }
 BENCHMARK(BM_UiDrawList200);

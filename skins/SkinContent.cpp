@@ -113,15 +113,16 @@ struct Reader {
         return Color(n, name).value_or(wh::Color{1, 1, 1, 1});
     }
 
-    ScreenEffectProfile Profile(const wh::JsonNode& parent) const {
-        ScreenEffectProfile p;
+    wh::PostProcessProfile Profile(const wh::JsonNode& parent) const {
+        wh::PostProcessProfile p;
         wh::JsonNode n = parent.Object("screenEffectProfile");
         if (!n.Valid()) return p;
         if (n.HasValue("tint")) p.tint = Col(n, "tint");
         p.saturation = float(n.Number("saturation", 0, 4).value_or(1));
         p.contrast = float(n.Number("contrast", 0, 4).value_or(1));
         p.brightness = float(n.Number("brightness", -1, 1).value_or(0));
-        p.vignette = float(n.Number("vignette", 0, 1).value_or(0));
+        p.vignetteIntensity = float(n.Number("vignette", 0, 1).value_or(0));
+        if (n.HasValue("vignetteSmoothness")) p.vignetteSmoothness = float(n.Number("vignetteSmoothness", 0, 1).value_or(0.5));
         if (n.HasValue("vignetteColor")) p.vignetteColor = Col(n, "vignetteColor");
         return p;
     }

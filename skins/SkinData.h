@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/render/RenderComponents.h"
 #include "skins/AlphabetColor.h"
 #include "skins/SkinSpriteData.h"
 
@@ -13,16 +14,6 @@ class Object;
 
 namespace wordhook {
 
-/// The play scene's full-screen look for a skin: a colour grade and a vignette.
-struct ScreenEffectProfile {
-    wh::Color tint{1, 1, 1, 1};  ///< multiplied into the picture
-    float saturation = 1;        ///< 0 grey, 1 unchanged, above 1 richer
-    float contrast = 1;          ///< 1 unchanged
-    float brightness = 0;        ///< added after the grade, -1..1
-    float vignette = 0;          ///< darkening of the corners, 0..1
-    wh::Color vignetteColor{0, 0, 0, 1};
-};
-
 class SkinData {
 public:
     std::string name;  ///< record name: the persisted identity
@@ -31,7 +22,7 @@ public:
     std::string bgObject;   ///< template id of the background, created by Initialize
     std::string backgroundSprite;  ///< the picture the background template shows
     SkinSpriteData bg;
-    ScreenEffectProfile screenEffectProfile;
+    wh::PostProcessProfile screenEffectProfile;  ///< the play scene's colour grade and vignette
     SkinSpriteSet button;
     wh::Color countTextColor;
     wh::Color dotCurrentColor;

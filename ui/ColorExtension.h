@@ -5,7 +5,7 @@
 namespace wordhook {
 
 class ColorExtension {
-public:
+  public:
     /// The colour with red, green and blue unchanged and alpha `a`.
     static wh::Color SetA(wh::Color color, float a) {
         color.a = a;

@@ -1,19 +1,29 @@
 #include "ui/MyExtensions.h"
 
-#include <fmt/format.h>
-
-#include <cmath>
-#include <optional>
-#include <vector>
-
 #include "engine/core/Object.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiTweens.h"
 #include "ui/TweenUI.h"
 
+#include <fmt/format.h>
+
+#include <cmath>
+#include <optional>
+#include <vector>
+
 namespace wordhook {
 namespace {
+// The device's locale from the environment (LANG, LC_ALL…), without changing the global
+// locale that the rest of the program (JSON, logs) formats with; "C" when it is unknown.
+std::locale DeviceLocale() {
+    try {
+        return std::locale("");
+    } catch (const std::runtime_error&) {
+        return std::locale::classic();
+    }
+}
+
 std::optional<std::locale>& NumberLocale() {
     static std::optional<std::locale> loc;
     return loc;
@@ -55,11 +65,16 @@ wh::Tween MyExtensions::Show(wh::CanvasGroup* group, float duration) {
 std::string MyExtensions::FormatCount(double n) {
     if (!std::isfinite(n)) n = 0;
     long long whole = std::llround(n);
-    return fmt::format(NumberLocale().value_or(std::locale()), "{:L}", whole);
+    if (!NumberLocale()) NumberLocale() = DeviceLocale();
+    return fmt::format(*NumberLocale(), "{:L}", whole);
 }
 
-void MyExtensions::SetNumberLocale(const std::locale& locale) { NumberLocale() = locale; }
-void MyExtensions::ResetNumberLocale() { NumberLocale().reset(); }
+void MyExtensions::SetNumberLocale(const std::locale& locale) {
+    NumberLocale() = locale;
+}
+void MyExtensions::ResetNumberLocale() {
+    NumberLocale().reset();
+}
 
 wh::Tween MyExtensions::DOCount(wh::Text* label, std::string text, int startValue, int endValue,
                                 float duration) {

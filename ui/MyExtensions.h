@@ -4,13 +4,13 @@
 //
 // Hidden means alpha 0 and not catching input; shown means alpha 1 and catching input. The
 // group's interactable flag is never touched here.
+#include "engine/core/Random.h"
+#include "engine/tween/Tween.h"
+
 #include <iterator>
 #include <locale>
 #include <stdexcept>
 #include <string>
-
-#include "engine/core/Random.h"
-#include "engine/tween/Tween.h"
 
 namespace wh {
 class CanvasGroup;
@@ -20,7 +20,7 @@ class Text;
 namespace wordhook {
 
 class MyExtensions {
-public:
+  public:
     /// The element at a uniformly drawn index; throws std::out_of_range on an empty list.
     template <class List>
     static auto GetRandom(const List& list) -> typename List::value_type {
@@ -76,8 +76,9 @@ public:
                              float duration);
     /// `n` rounded to a whole number with the number locale's thousands grouping.
     static std::string FormatCount(double n);
-    /// The locale whose grouping DOCount uses (default: the global locale at each call).
+    /// The locale whose grouping DOCount uses (default: the device's, from the environment).
     static void SetNumberLocale(const std::locale& locale);
+    /// Back to the device's locale.
     static void ResetNumberLocale();
 };
 

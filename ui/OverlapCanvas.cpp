@@ -24,7 +24,8 @@ wh::CanvasGroup* Layer(wh::Object* canvas, const char* name, wh::Color color) {
 }
 
 wh::Object* BuildTemplate(wh::Object* parent) {
-    wh::Object* root = wh::UiFactory::CreateCanvas(OverlapCanvas::TEMPLATE_NAME, wh::Canvas::OVERLAY_SORT_ORDER, parent);
+    wh::Object* root = wh::UiFactory::CreateCanvas(OverlapCanvas::TEMPLATE_NAME,
+                                                   wh::Canvas::OVERLAY_SORT_ORDER, parent);
     auto* oc = root->AddComponent<OverlapCanvas>();
     oc->black = Layer(root, "black", wh::Color::Black());
     oc->blackHalf = Layer(root, "blackHalf", {0, 0, 0, HALF_DARK_ALPHA});

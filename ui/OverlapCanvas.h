@@ -12,7 +12,7 @@ class Runtime;
 namespace wordhook {
 
 class OverlapCanvas : public SingletonComponent<OverlapCanvas> {
-public:
+  public:
     static constexpr const char* TEMPLATE_NAME = "OverlapCanvas";
 
     wh::CanvasGroup* black = nullptr;

@@ -23,38 +23,48 @@ void TweenUI::Awake() {
         sequence.Pause();
 }
 
-void TweenUI::OnDestroy() { sequence.Kill(); }
+void TweenUI::OnDestroy() {
+    sequence.Kill();
+}
 
 void TweenUI::AppendTween(const TweenParam& p) {
     wh::Object* o = GetObject();
     wh::Tween t;
     switch (p.tweenType) {
         case TweenType::MoveVertical:
-            t = uiRect ? wh::TweenAnchoredPosY(uiRect, p.value, p.duration) : wh::TweenPositionY(o, p.value, p.duration);
+            t = uiRect ? wh::TweenAnchoredPosY(uiRect, p.value, p.duration)
+                       : wh::TweenPositionY(o, p.value, p.duration);
             t.SetRelative();
             break;
         case TweenType::MoveHorizontal:
-            t = uiRect ? wh::TweenAnchoredPosX(uiRect, p.value, p.duration) : wh::TweenPositionX(o, p.value, p.duration);
+            t = uiRect ? wh::TweenAnchoredPosX(uiRect, p.value, p.duration)
+                       : wh::TweenPositionX(o, p.value, p.duration);
             t.SetRelative();
             break;
         case TweenType::Rotate:
             t = wh::TweenLocalRotation(o, {0, 0, p.value}, p.duration);
             t.SetRelative();
             break;
-        case TweenType::Scale: t = wh::TweenLocalScale(o, {p.value, p.value, p.value}, p.duration); break;
-        case TweenType::Wait: sequence.AppendInterval(p.duration); return;
+        case TweenType::Scale:
+            t = wh::TweenLocalScale(o, {p.value, p.value, p.value}, p.duration);
+            break;
+        case TweenType::Wait:
+            sequence.AppendInterval(p.duration);
+            return;
         case TweenType::Fade: {
             if (!uiRect) return;  // plain objects have no graphic colour to fade
             auto* g = o->GetComponent<wh::Graphic>();
             if (!g) {
-                wh::Log::Warning("TweenUI on \"{}\": Fade needs a graphic; step skipped", o->Path());
+                wh::Log::Warning("TweenUI on \"{}\": Fade needs a graphic; step skipped",
+                                 o->Path());
                 return;
             }
             t = wh::TweenFade(g, p.value, p.duration);
             break;
         }
         default:
-            wh::Log::Warning("TweenUI on \"{}\": unknown step type {}; skipped", o->Path(), int(p.tweenType));
+            wh::Log::Warning("TweenUI on \"{}\": unknown step type {}; skipped", o->Path(),
+                             int(p.tweenType));
             return;
     }
     t.SetEase(p.ease);

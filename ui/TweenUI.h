@@ -5,12 +5,12 @@
 //
 // The sequence is kept after it ends: Play on a finished sequence restarts it (showing a
 // fading group plays its animations again every time).
-#include <vector>
-
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/tween/Ease.h"
 #include "engine/tween/Tween.h"
+
+#include <vector>
 
 namespace wh {
 class RectTransform;
@@ -18,12 +18,19 @@ class RectTransform;
 
 namespace wordhook {
 
-enum class TweenType : int { MoveVertical = 0, MoveHorizontal = 1, Rotate = 2, Scale = 3, Wait = 4, Fade = 5 };
+enum class TweenType : int {
+    MoveVertical = 0,
+    MoveHorizontal = 1,
+    Rotate = 2,
+    Scale = 3,
+    Wait = 4,
+    Fade = 5
+};
 
 class TweenUI : public wh::Component {
-public:
+  public:
     class TweenParam {
-    public:
+      public:
         TweenType tweenType = TweenType::MoveVertical;
         float value = 0;     ///< distance, degrees, scale factor or alpha
         float duration = 0;  ///< seconds

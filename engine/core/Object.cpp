@@ -187,16 +187,22 @@ void Object::DoSetParent(Object* parent, bool keepWorld) {
     RefreshActive();
 }
 
-Object* Object::Find(std::string_view path) const {
+namespace {
+// The first live object of `list` named by the path's first name, then the rest of the path
+// below it; each level may hold several objects of one name, so later ones are tried too.
+Object* FindIn(const std::vector<std::unique_ptr<Object>>& list, std::string_view path) {
     size_t slash = path.find('/');
     std::string_view head = path.substr(0, slash);
-    for (auto& ch : children_) {
-        if (!ch->Live() || ch->name_ != head) continue;
-        if (slash == std::string_view::npos) return ch.get();
-        if (Object* found = ch->Find(path.substr(slash + 1))) return found;
+    for (auto& o : list) {
+        if (!o->Live() || o->Name() != head) continue;
+        if (slash == std::string_view::npos) return o.get();
+        if (Object* found = o->Find(path.substr(slash + 1))) return found;
     }
     return nullptr;
 }
+}  // namespace
+
+Object* Object::Find(std::string_view path) const { return FindIn(children_, path); }
 
 Mat4 Object::WorldMatrix() const {
     return parent_ ? parent_->WorldMatrix() * LocalMatrix() : LocalMatrix();
@@ -229,15 +235,6 @@ void Object::SetWorldRotation(Quat q) {
 
 Scene::~Scene() { roots_.clear(); }
 
-Object* Scene::Find(std::string_view path) const {
-    size_t slash = path.find('/');
-    std::string_view head = path.substr(0, slash);
-    for (auto& r : roots_) {
-        if (!r->Live() || r->name_ != head) continue;
-        if (slash == std::string_view::npos) return r.get();
-        if (Object* found = r->Find(path.substr(slash + 1))) return found;
-    }
-    return nullptr;
-}
+Object* Scene::Find(std::string_view path) const { return FindIn(roots_, path); }
 
 }  // namespace wh

@@ -71,8 +71,8 @@ std::unique_ptr<FontAtlas> FontAtlas::Open(const std::string& path, std::string&
 FontAtlas* FontAtlas::Default() {
     static std::unique_ptr<FontAtlas> font = [] {
         std::string error;
-        const char* env = std::getenv("WORDHOOK_FONT");
-        auto f = Open(env && *env ? env : WORDHOOK_FONT, error);
+        // The font found at configure time: the same file the UI layer measures text with.
+        auto f = Open(WORDHOOK_FONT, error);
         if (!f) Log::Error("{}", error);
         return f;
     }();

@@ -197,39 +197,20 @@ Mat4 Camera::ProjectionMatrix() const {
     return m;
 }
 
-Vec3 Camera::ScreenToWorldPoint(Vec2 s, float planeZ) const {
+CameraView Camera::View() const {
     const Object* o = GetObject();
-    Quat r = o->WorldRotation();
-    Vec3 pos = o->WorldPosition();
-    float nx = s.x / Screen::REFERENCE_WIDTH * 2 - 1, ny = 1 - s.y / Screen::REFERENCE_HEIGHT * 2;
-    Vec3 origin = pos, dir;
-    if (ortho_) {
-        origin = pos + r.Rotate({nx * orthoSize_ * ASPECT, ny * orthoSize_, 0});
-        dir = r.Rotate({0, 0, 1});
-    } else {
-        float t = std::tan(fov_ * DEG2RAD / 2);
-        dir = r.Rotate({nx * t * ASPECT, ny * t, 1});
-    }
-    if (std::fabs(dir.z) < 1e-9f) return pos;
-    float k = (planeZ - origin.z) / dir.z;
-    return origin + dir * k;
+    CameraView v;
+    v.position = o->WorldPosition();
+    v.rotation = o->WorldRotation();
+    v.fieldOfView = fov_;
+    v.orthographic = ortho_;
+    v.orthographicSize = orthoSize_;
+    return v;
 }
 
-Vec3 Camera::WorldToScreenPoint(Vec3 w) const {
-    const Object* o = GetObject();
-    Vec3 p = o->WorldRotation().Inverse().Rotate(w - o->WorldPosition());
-    float nx, ny;
-    if (ortho_) {
-        nx = p.x / (orthoSize_ * ASPECT);
-        ny = p.y / orthoSize_;
-    } else {
-        float t = std::tan(fov_ * DEG2RAD / 2);
-        float z = std::fabs(p.z) < 1e-9f ? 1e-9f : p.z;
-        nx = p.x / (z * t * ASPECT);
-        ny = p.y / (z * t);
-    }
-    return {(nx + 1) / 2 * Screen::REFERENCE_WIDTH, (1 - ny) / 2 * Screen::REFERENCE_HEIGHT, p.z};
-}
+Vec3 Camera::ScreenToWorldPoint(Vec2 s, float planeZ) const { return View().ScreenToWorldPoint(s, planeZ); }
+
+Vec3 Camera::WorldToScreenPoint(Vec3 w) const { return View().WorldToScreenPoint(w); }
 
 Camera* Camera::Main() {
     Camera* best = nullptr;
@@ -274,14 +255,11 @@ void PostProcessVolume::OnDisable() { Remove(RenderWorld::Get().volumes, this); 
 
 Viewport Letterbox(int w, int h) {
     if (w <= 0 || h <= 0) return {};
-    // Integer arithmetic keeps the bars identical run to run and size to size.
-    long long wantW = (long long)h * 9 / 16;
-    if (wantW <= w) {
-        int vw = int(wantW);
-        return {(w - vw) / 2, 0, vw, h};
-    }
-    int vh = int((long long)w * 16 / 9);
-    return {0, (h - vh) / 2, w, vh};
+    // The same fit input uses to map window points back to reference pixels.
+    ScreenMapping m = ScreenMapping::ForWindow(float(w), float(h));
+    int vw = std::min(w, int(std::lround(REFERENCE_WIDTH * m.scale)));
+    int vh = std::min(h, int(std::lround(REFERENCE_HEIGHT * m.scale)));
+    return {(w - vw) / 2, (h - vh) / 2, vw, vh};
 }
 
 }  // namespace wh

@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/core/CameraView.h"
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/render/Material.h"
@@ -178,6 +179,8 @@ public:
     /// True when `layer` is in the mask.
     bool DrawsLayer(int layer) const { return (mask_ >> layer) & 1u; }
 
+    /// The camera's geometry (pose and lens) for screen ↔ world conversions.
+    CameraView View() const;
     /// View (world → GL eye space) and projection for the reference 9:16 aspect.
     Mat4 ViewMatrix() const;
     /// GL clip-space projection for the 9:16 reference aspect.
@@ -244,7 +247,7 @@ struct PostProcessProfile {
     Color tint = Color::White();
     float saturation = 1;   ///< 0 grey .. 1 unchanged .. >1 vivid
     float contrast = 1;     ///< 1 unchanged
-    float brightness = 1;   ///< colour multiplier
+    float brightness = 0;   ///< added after the grade, -1..1 (0 unchanged)
     float vignetteIntensity = 0;   ///< 0..1
     float vignetteSmoothness = 0.5f;  ///< 0 hard .. 1 soft
     Color vignetteColor = Color::Black();

@@ -1,9 +1,9 @@
 #include "engine/tween/Ease.h"
 
+#include "engine/core/Math.h"
+
 #include <cmath>
 #include <cstring>
-
-#include "engine/core/Math.h"
 
 namespace wh {
 namespace {
@@ -13,8 +13,14 @@ constexpr float BACK = 1.70158f;
 float OutBounce(float t) {
     const float n = 7.5625f, d = 2.75f;
     if (t < 1 / d) return n * t * t;
-    if (t < 2 / d) { t -= 1.5f / d; return n * t * t + 0.75f; }
-    if (t < 2.5f / d) { t -= 2.25f / d; return n * t * t + 0.9375f; }
+    if (t < 2 / d) {
+        t -= 1.5f / d;
+        return n * t * t + 0.75f;
+    }
+    if (t < 2.5f / d) {
+        t -= 2.25f / d;
+        return n * t * t + 0.9375f;
+    }
     t -= 2.625f / d;
     return n * t * t + 0.984375f;
 }
@@ -32,17 +38,28 @@ float OutElastic(float t) {
 // "In" curve of a power family; Out and InOut are derived from it.
 float InCurve(Ease family, float t) {
     switch (family) {
-        case Ease::InSine: return 1 - std::cos(t * PI / 2);
-        case Ease::InQuad: return t * t;
-        case Ease::InCubic: return t * t * t;
-        case Ease::InQuart: return t * t * t * t;
-        case Ease::InQuint: return t * t * t * t * t;
-        case Ease::InExpo: return t <= 0 ? 0.0f : std::pow(2.0f, 10 * t - 10);
-        case Ease::InCirc: return 1 - std::sqrt(std::max(0.0f, 1 - t * t));
-        case Ease::InBack: return (BACK + 1) * t * t * t - BACK * t * t;
-        case Ease::InElastic: return InElastic(t);
-        case Ease::InBounce: return 1 - OutBounce(1 - t);
-        default: return t;
+        case Ease::InSine:
+            return 1 - std::cos(t * PI / 2);
+        case Ease::InQuad:
+            return t * t;
+        case Ease::InCubic:
+            return t * t * t;
+        case Ease::InQuart:
+            return t * t * t * t;
+        case Ease::InQuint:
+            return t * t * t * t * t;
+        case Ease::InExpo:
+            return t <= 0 ? 0.0f : std::pow(2.0f, 10 * t - 10);
+        case Ease::InCirc:
+            return 1 - std::sqrt(std::max(0.0f, 1 - t * t));
+        case Ease::InBack:
+            return (BACK + 1) * t * t * t - BACK * t * t;
+        case Ease::InElastic:
+            return InElastic(t);
+        case Ease::InBounce:
+            return 1 - OutBounce(1 - t);
+        default:
+            return t;
     }
 }
 
@@ -56,7 +73,8 @@ float EvaluateEase(Ease ease, float t) {
     int index = int(ease) - int(Ease::InSine);
     Ease in = Ease(int(Ease::InSine) + index / 3 * 3);
     switch (index % 3) {
-        case 0: return InCurve(in, t);
+        case 0:
+            return InCurve(in, t);
         case 1:
             if (in == Ease::InElastic) return OutElastic(t);
             if (in == Ease::InBounce) return OutBounce(t);
@@ -69,15 +87,17 @@ float EvaluateEase(Ease ease, float t) {
 
 namespace {
 const char* const NAMES[] = {
-    "Unset", "Linear", "InSine", "OutSine", "InOutSine", "InQuad", "OutQuad", "InOutQuad",
-    "InCubic", "OutCubic", "InOutCubic", "InQuart", "OutQuart", "InOutQuart", "InQuint",
-    "OutQuint", "InOutQuint", "InExpo", "OutExpo", "InOutExpo", "InCirc", "OutCirc",
-    "InOutCirc", "InBack", "OutBack", "InOutBack", "InElastic", "OutElastic", "InOutElastic",
-    "InBounce", "OutBounce", "InOutBounce"};
+    "Unset",        "Linear",    "InSine",     "OutSine",    "InOutSine", "InQuad",    "OutQuad",
+    "InOutQuad",    "InCubic",   "OutCubic",   "InOutCubic", "InQuart",   "OutQuart",  "InOutQuart",
+    "InQuint",      "OutQuint",  "InOutQuint", "InExpo",     "OutExpo",   "InOutExpo", "InCirc",
+    "OutCirc",      "InOutCirc", "InBack",     "OutBack",    "InOutBack", "InElastic", "OutElastic",
+    "InOutElastic", "InBounce",  "OutBounce",  "InOutBounce"};
 static_assert(sizeof(NAMES) / sizeof(NAMES[0]) == size_t(Ease::Count));
 }  // namespace
 
-const char* EaseName(Ease ease) { return ease < Ease::Count ? NAMES[int(ease)] : "Unset"; }
+const char* EaseName(Ease ease) {
+    return ease < Ease::Count ? NAMES[int(ease)] : "Unset";
+}
 
 bool ParseEase(const char* name, Ease& out) {
     for (int i = 0; i < int(Ease::Count); ++i)

@@ -49,9 +49,9 @@ Tween TweenLocalRotation(Object* o, Vec3 endDegrees, float duration) {
 }
 
 Tween TweenPath(Object* o, std::vector<Vec3> points, float duration, bool closed) {
-    Tween t = Tween::Path([o] { return o->WorldPosition(); },
-                          [o](Vec3 v) { o->SetWorldPosition(v); }, std::move(points), duration,
-                          closed);
+    Tween t =
+        Tween::Path([o] { return o->WorldPosition(); }, [o](Vec3 v) { o->SetWorldPosition(v); },
+                    std::move(points), duration, closed);
     return t.SetTarget(o);
 }
 

@@ -1,10 +1,10 @@
 #pragma once
 // Tweens of an object's transform. Each is tied to the object (safe mode): destroying the
 // object kills the tween before it would touch freed memory.
-#include <vector>
-
 #include "engine/core/Math.h"
 #include "engine/tween/Tween.h"
+
+#include <vector>
 
 namespace wh {
 

@@ -1,13 +1,13 @@
 #include "engine/tween/Tween.h"
 
-#include <cmath>
-#include <limits>
-#include <utility>
-
 #include "engine/core/Component.h"
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
 #include "engine/tween/TweenEngine.h"
+
+#include <cmath>
+#include <limits>
+#include <utility>
 
 namespace wh {
 namespace {
@@ -37,10 +37,10 @@ bool CheckEnd(const float* v, int n) {
 
 // ------------------------------------------------------------------ creation
 
-#define WH_NEW_NODE(kind)                                         \
-    TweenEngine& eng = TweenEngine::Get();                        \
-    Tween t = eng.Allocate(TweenEngine::Kind::kind, false);       \
-    TweenEngine::Node& n = eng.nodes_[t.index_];                  \
+#define WH_NEW_NODE(kind)                                   \
+    TweenEngine& eng = TweenEngine::Get();                  \
+    Tween t = eng.Allocate(TweenEngine::Kind::kind, false); \
+    TweenEngine::Node& n = eng.nodes_[t.index_];            \
     n.duration = SafeDuration(duration)
 
 Tween Tween::Float(std::function<float()> get, std::function<void(float)> set, float end,
@@ -128,7 +128,8 @@ Tween Tween::Path(std::function<Vec3()> get, std::function<void(Vec3)> set,
         n.points.push_back(p);
     }
     if (closed) n.points.push_back({});
-    if (!ok) Log::Warning("path tween needs at least one finite point; it completes without moving");
+    if (!ok)
+        Log::Warning("path tween needs at least one finite point; it completes without moving");
     n.noop = !ok;
     if (n.noop) n.duration = 0;
     n.get = [g = std::move(get)](float* o) {
@@ -142,7 +143,7 @@ Tween Tween::Path(std::function<Vec3()> get, std::function<void(Vec3)> set,
 
 // ------------------------------------------------------------------ settings
 
-#define WH_NODE_OR_RETURN(ret)                                        \
+#define WH_NODE_OR_RETURN(ret)                                       \
     TweenEngine::Node* n = TweenEngine::Get().Resolve(index_, gen_); \
     if (!n) return ret
 
@@ -238,7 +239,9 @@ void Tween::Complete() {
     eng.GotoElapsed(index_, total);
 }
 
-bool Tween::IsActive() const { return TweenEngine::Get().Resolve(index_, gen_) != nullptr; }
+bool Tween::IsActive() const {
+    return TweenEngine::Get().Resolve(index_, gen_) != nullptr;
+}
 
 bool Tween::IsPlaying() const {
     const auto* n = std::as_const(TweenEngine::Get()).Resolve(index_, gen_);

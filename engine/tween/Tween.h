@@ -17,14 +17,14 @@
 //   would touch the target.
 // A Tween is a small copyable handle (index + generation); a killed tween's handle answers
 // IsActive() false and ignores every call.
+#include "engine/core/Handle.h"
+#include "engine/core/Math.h"
+#include "engine/tween/Ease.h"
+
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <vector>
-
-#include "engine/core/Handle.h"
-#include "engine/core/Math.h"
-#include "engine/tween/Ease.h"
 
 namespace wh {
 
@@ -35,7 +35,7 @@ class Component;
 enum class LoopType { Restart, Yoyo };
 
 class Tween {
-public:
+  public:
     Tween() = default;
 
     // ---- creation (all play at once) ----
@@ -53,8 +53,8 @@ public:
                          float duration);
     /// Rotation to the Euler angles `endDegrees` (z, then x, then y); with SetRelative the angles
     /// are added to the start rotation and may exceed a full turn.
-    static Tween Rotation(std::function<Quat()> get, std::function<void(Quat)> set,
-                          Vec3 endDegrees, float duration);
+    static Tween Rotation(std::function<Quat()> get, std::function<void(Quat)> set, Vec3 endDegrees,
+                          float duration);
     /// Moves from the getter's position through `points` along straight pieces; `closed`
     /// returns to the start at the end (for endless loops). Speed is constant along the path.
     static Tween Path(std::function<Vec3()> get, std::function<void(Vec3)> set,
@@ -111,7 +111,7 @@ public:
     uint32_t Id() const { return index_; }
     bool operator==(const Tween& o) const { return index_ == o.index_ && gen_ == o.gen_; }
 
-protected:
+  protected:
     friend class TweenEngine;
     friend class Sequence;
     Tween(uint32_t index, uint32_t gen) : index_(index), gen_(gen) {}
@@ -122,7 +122,7 @@ protected:
 /// A timeline of tweens, intervals and callbacks; itself a tween (can be nested, looped).
 /// Build it before its first update; tweens added to it stop playing on their own.
 class Sequence : public Tween {
-public:
+  public:
     Sequence() = default;
     /// An empty sequence, playing (it starts at the next update).
     static Sequence Create();
@@ -141,15 +141,27 @@ public:
 
     // Settings returning the sequence type, for chaining.
     /// As Tween::SetLoops; yoyo sequences replay forwards.
-    Sequence& SetLoops(int loops, LoopType type = LoopType::Restart) { Tween::SetLoops(loops, type); return *this; }
+    Sequence& SetLoops(int loops, LoopType type = LoopType::Restart) {
+        Tween::SetLoops(loops, type);
+        return *this;
+    }
     /// As Tween::SetUpdate.
-    Sequence& SetUpdate(bool realTime) { Tween::SetUpdate(realTime); return *this; }
+    Sequence& SetUpdate(bool realTime) {
+        Tween::SetUpdate(realTime);
+        return *this;
+    }
     /// As Tween::SetAutoKill.
-    Sequence& SetAutoKill(bool autoKill) { Tween::SetAutoKill(autoKill); return *this; }
+    Sequence& SetAutoKill(bool autoKill) {
+        Tween::SetAutoKill(autoKill);
+        return *this;
+    }
     /// As Tween::OnComplete.
-    Sequence& OnComplete(std::function<void()> fn) { Tween::OnComplete(std::move(fn)); return *this; }
+    Sequence& OnComplete(std::function<void()> fn) {
+        Tween::OnComplete(std::move(fn));
+        return *this;
+    }
 
-private:
+  private:
     friend class TweenEngine;
     Sequence(uint32_t index, uint32_t gen) : Tween(index, gen) {}
 };

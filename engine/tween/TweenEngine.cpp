@@ -1,11 +1,11 @@
 #include "engine/tween/TweenEngine.h"
 
+#include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
-
-#include "engine/core/Log.h"
-#include "engine/core/Runtime.h"
 
 namespace wh {
 namespace {
@@ -120,9 +120,13 @@ void TweenEngine::Recycle(uint32_t index) {
     free_.push_back(index);
 }
 
-bool TweenEngine::TargetDead(const Node& n) const { return n.target && !n.target->alive; }
+bool TweenEngine::TargetDead(const Node& n) const {
+    return n.target && !n.target->alive;
+}
 
-double TweenEngine::LoopDuration(const Node& n) const { return n.duration > 0 ? n.duration : 0; }
+double TweenEngine::LoopDuration(const Node& n) const {
+    return n.duration > 0 ? n.duration : 0;
+}
 
 double TweenEngine::TotalDuration(const Node& n) const {
     double d = LoopDuration(n);
@@ -299,8 +303,11 @@ void TweenEngine::ApplyValue(Node& n, double local) {
             n.value[0] = q.x, n.value[1] = q.y, n.value[2] = q.z, n.value[3] = q.w;
             break;
         }
-        case Kind::Path: ApplyPath(n, e); break;
-        case Kind::Sequence: return;
+        case Kind::Path:
+            ApplyPath(n, e);
+            break;
+        case Kind::Sequence:
+            return;
     }
     n.set(n.value);
 }

@@ -6,22 +6,22 @@
 // Memory: SetUp(tweens, sequences) preallocates nodes; going past the capacity grows the
 // pool (never drops a tween). Nodes live in a deque, so growing during an update (a
 // callback creating tweens) never moves a node. Steady-state updates do not allocate.
+#include "engine/core/Handle.h"
+#include "engine/core/Math.h"
+#include "engine/tween/Tween.h"
+
 #include <cstdint>
 #include <deque>
 #include <functional>
 #include <memory>
 #include <vector>
 
-#include "engine/core/Handle.h"
-#include "engine/core/Math.h"
-#include "engine/tween/Tween.h"
-
 namespace wh {
 
 class Runtime;
 
 class TweenEngine {
-public:
+  public:
     static constexpr int DEFAULT_TWEENS = 200;
     static constexpr int DEFAULT_SEQUENCES = 50;
 
@@ -44,7 +44,7 @@ public:
     /// Nodes allocated (free and used).
     int Capacity() const { return int(nodes_.size()); }
 
-private:
+  private:
     friend class Tween;
     friend class Sequence;
     enum class Kind : uint8_t { Value, Rotation, Path, Sequence };
@@ -65,7 +65,7 @@ private:
         bool autoKill = true;
         bool inSequence = false;
         bool closed = false;  // path returns to its start
-        bool noop = false;  // invalid end value: completes without touching the target
+        bool noop = false;    // invalid end value: completes without touching the target
         Kind kind = Kind::Value;
         Ease ease = Ease::Unset;
         LoopType loopType = LoopType::Restart;

@@ -14,7 +14,8 @@ bool Button::IsInteractable() const {
     if (!interactable_) return false;
     for (const Object* o = GetObject(); o; o = o->Parent())
         for (auto& c : o->Components())
-            if (auto* g = dynamic_cast<CanvasGroup*>(c.get()); g && g->Enabled() && !g->Interactable())
+            if (auto* g = dynamic_cast<CanvasGroup*>(c.get());
+                g && g->Enabled() && !g->Interactable())
                 return false;
     return true;
 }
@@ -50,6 +51,8 @@ void Button::OnPointerUp(const PointerEvent&) {
     RefreshTint();
 }
 
-void Button::OnPointerClick(const PointerEvent&) { Click(); }
+void Button::OnPointerClick(const PointerEvent&) {
+    Click();
+}
 
 }  // namespace wh

@@ -11,7 +11,7 @@
 namespace wh {
 
 class Button : public Component, public PointerHandler {
-public:
+  public:
     static constexpr Color NORMAL_TINT = {1, 1, 1, 1};
     static constexpr Color PRESSED_TINT = {0.78f, 0.78f, 0.78f, 1};
     static constexpr Color DISABLED_TINT = {0.78f, 0.78f, 0.78f, 0.5f};
@@ -40,7 +40,7 @@ public:
     void Awake() override { RefreshTint(); }
     void OnEnable() override { pressed_ = false, RefreshTint(); }
 
-private:
+  private:
     void RefreshTint();
     bool interactable_ = true;
     bool pressed_ = false;

@@ -5,15 +5,17 @@
 // screen points and world points convert both ways: world = planeOrigin + (canvas x, canvas y)
 // × unitsPerPixel, where the screen centre is canvas (0, 0). The default (origin 0, 0.01 units
 // per pixel) matches a camera of half-height 9.6 units looking at the origin.
-#include <vector>
-
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
+#include "engine/ui/UiBehaviour.h"
+
+#include <vector>
 
 namespace wh {
 
-class Canvas : public Component {
-public:
+class Canvas : public UiBehaviour {
+  public:
+    Role UiRole() const override { return Role::Canvas; }
     static constexpr float REFERENCE_WIDTH = 1080;
     static constexpr float REFERENCE_HEIGHT = 1920;
     static constexpr int OVERLAY_SORT_ORDER = 1000;
@@ -43,7 +45,7 @@ public:
     void Awake() override;
     void OnDestroy() override;
 
-private:
+  private:
     int sortOrder_ = 0;
     Vec3 planeOrigin_{};
     float unitsPerPixel_ = 0.01f;

@@ -9,7 +9,7 @@
 namespace wh {
 
 class CanvasGroup : public UiBehaviour {
-public:
+  public:
     Role UiRole() const override { return Role::Group; }
     /// Alpha applied to the whole subtree, 0 to 1.
     float Alpha() const { return alpha_; }
@@ -24,7 +24,7 @@ public:
     /// Off: buttons under the group do not react.
     void SetInteractable(bool on) { interactable_ = on; }
 
-private:
+  private:
     float alpha_ = 1;
     bool blocksRaycasts_ = true;
     bool interactable_ = true;
@@ -32,13 +32,13 @@ private:
 
 /// A clipping rectangle: children draw and catch input only inside this element's rectangle.
 class RectMask : public UiBehaviour {
-public:
+  public:
     Role UiRole() const override { return Role::Mask; }
 };
 
 /// A two-colour gradient over a graphic on the same object; on while the component is enabled.
 class Gradient : public Component {
-public:
+  public:
     enum class Direction { Vertical, Horizontal };
     /// Vertical (top to bottom) or horizontal (left to right).
     Direction GetDirection() const { return direction_; }
@@ -51,7 +51,7 @@ public:
     /// Sets both colours (multiplied with the graphic's colour).
     void SetColors(Color first, Color second) { color1_ = first, color2_ = second; }
 
-private:
+  private:
     Direction direction_ = Direction::Vertical;
     Color color1_ = Color::White(), color2_ = Color::Black();
 };

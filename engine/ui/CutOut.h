@@ -10,7 +10,7 @@ namespace wh {
 class Graphic;
 
 class CutOut : public Component {
-public:
+  public:
     /// Punches this element's shape into `overlay` (nullptr: none).
     void SetOverlay(Graphic* overlay);
     /// The overlay graphic, or nullptr.
@@ -18,7 +18,7 @@ public:
     void OnEnable() override;
     void OnDisable() override;
 
-private:
+  private:
     void Attach();
     void Detach();
     Handle<Graphic> overlay_;

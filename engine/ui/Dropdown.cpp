@@ -1,12 +1,12 @@
 #include "engine/ui/Dropdown.h"
 
-#include <algorithm>
-
 #include "engine/core/Object.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+
+#include <algorithm>
 
 namespace wh {
 
@@ -60,7 +60,8 @@ void Dropdown::Show() {
         rt->SetPivot({0.5f, 1});
         rt->SetSizeDelta({0, ITEM_HEIGHT});
         rt->SetAnchoredPosition({0, -ITEM_HEIGHT * float(i)});
-        item->AddComponent<Image>()->SetColor(i == size_t(value_) ? Color{0.85f, 0.9f, 1, 1} : Color::White());
+        item->AddComponent<Image>()->SetColor(i == size_t(value_) ? Color{0.85f, 0.9f, 1, 1}
+                                                                  : Color::White());
         auto* button = item->AddComponent<Button>();
         int index = int(i);
         Handle<Component> self = GetHandle();

@@ -2,12 +2,12 @@
 // A dropdown: a list of option texts, a selected index shown in its caption label, and a
 // change notice. Clicking it opens a list of option buttons ("Item_<i>") under it; clicking
 // one selects it and closes the list.
-#include <string>
-#include <vector>
-
 #include "engine/core/Component.h"
 #include "engine/ui/PointerHandler.h"
 #include "engine/ui/UiTypes.h"
+
+#include <string>
+#include <vector>
 
 namespace wh {
 
@@ -15,7 +15,7 @@ class Object;
 class Text;
 
 class Dropdown : public Component, public PointerHandler {
-public:
+  public:
     static constexpr float ITEM_HEIGHT = 90;
     /// Notice with the new index when the selection changes.
     UiEvent<int> onValueChanged;
@@ -42,7 +42,7 @@ public:
     bool HandlesClick() const override { return true; }
     void OnPointerClick(const PointerEvent&) override;
 
-private:
+  private:
     void Refresh();
     std::vector<std::string> options_;
     int value_ = 0;

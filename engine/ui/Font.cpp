@@ -3,9 +3,9 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
-#include <map>
-
 #include "engine/core/Log.h"
+
+#include <map>
 
 #ifndef WORDHOOK_FONT_PATH
 #define WORDHOOK_FONT_PATH "DejaVuSans-Bold.ttf"
@@ -61,7 +61,9 @@ Font* Font::Get(const std::string& requested) {
     return raw;
 }
 
-unsigned Font::GlyphIndex(char32_t cp) { return FT_Get_Char_Index(impl_->face, FT_ULong(cp)); }
+unsigned Font::GlyphIndex(char32_t cp) {
+    return FT_Get_Char_Index(impl_->face, FT_ULong(cp));
+}
 
 float Font::Advance(char32_t cp, float size) {
     auto it = advances_.find(cp);
@@ -77,7 +79,8 @@ float Font::Advance(char32_t cp, float size) {
 float Font::Kerning(char32_t left, char32_t right, float size) {
     if (!impl_->kerning) return 0;
     FT_Vector k{};
-    if (FT_Get_Kerning(impl_->face, GlyphIndex(left), GlyphIndex(right), FT_KERNING_UNSCALED, &k) != 0)
+    if (FT_Get_Kerning(impl_->face, GlyphIndex(left), GlyphIndex(right), FT_KERNING_UNSCALED, &k) !=
+        0)
         return 0;
     return float(k.x) / impl_->unitsPerEm * size;
 }

@@ -10,7 +10,7 @@
 namespace wh {
 
 class Font {
-public:
+  public:
     /// The font at `path` (empty: the game's font found at configure time); loaded once and
     /// kept for the run; nullptr (and an error line) when it cannot be read.
     static Font* Get(const std::string& path = {});
@@ -38,7 +38,7 @@ public:
     /// Decodes one code point of UTF-8 at `i` and advances `i`; U+FFFD for bad bytes.
     static char32_t NextCodePoint(std::string_view s, size_t& i);
 
-private:
+  private:
     Font() = default;
     unsigned GlyphIndex(char32_t cp);
     struct Impl;

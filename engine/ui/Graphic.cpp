@@ -1,7 +1,5 @@
 #include "engine/ui/Graphic.h"
 
-#include <algorithm>
-
 #include "engine/core/Object.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/CutOut.h"
@@ -10,6 +8,8 @@
 #include "engine/ui/MeshGraphic.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+
+#include <algorithm>
 
 namespace wh {
 
@@ -21,7 +21,8 @@ void Graphic::Awake() {
 }
 
 void Graphic::SetColor(Color c) {
-    if (std::isfinite(c.r) && std::isfinite(c.g) && std::isfinite(c.b) && std::isfinite(c.a)) color_ = c;
+    if (std::isfinite(c.r) && std::isfinite(c.g) && std::isfinite(c.b) && std::isfinite(c.a))
+        color_ = c;
 }
 
 bool Graphic::InCutOut(Vec2 screen) const {
@@ -42,8 +43,12 @@ void CutOut::SetOverlay(Graphic* overlay) {
     if (IsActiveAndEnabled()) Attach();
 }
 
-void CutOut::OnEnable() { Attach(); }
-void CutOut::OnDisable() { Detach(); }
+void CutOut::OnEnable() {
+    Attach();
+}
+void CutOut::OnDisable() {
+    Detach();
+}
 
 void CutOut::Attach() {
     Graphic* g = overlay_.Get();
@@ -56,7 +61,8 @@ void CutOut::Detach() {
     if (!attached_) return;
     attached_ = false;
     if (Graphic* g = overlay_.Get())
-        std::erase_if(g->cutOuts_, [this](const Handle<CutOut>& h) { return h.Raw() == this || !h.Live(); });
+        std::erase_if(g->cutOuts_,
+                      [this](const Handle<CutOut>& h) { return h.Raw() == this || !h.Live(); });
 }
 
 // ---------------------------------------------------------------- CanvasGroup
@@ -99,16 +105,22 @@ void Text::SetFontSize(float px) {
     if (std::isfinite(px) && px > 0) fontSize_ = px, dirty_ = true;
 }
 
-void Text::SetAlignment(TextAlign a) { align_ = a, dirty_ = true; }
-void Text::SetWrap(bool on) { wrap_ = on, dirty_ = true; }
-void Text::SetFontPath(std::string path) { fontPath_ = std::move(path), dirty_ = true; }
+void Text::SetAlignment(TextAlign a) {
+    align_ = a, dirty_ = true;
+}
+void Text::SetWrap(bool on) {
+    wrap_ = on, dirty_ = true;
+}
+void Text::SetFontPath(std::string path) {
+    fontPath_ = std::move(path), dirty_ = true;
+}
 
 const TextLayout& Text::Layout() const {
     RectTransform* rt = RectTransform::Of(GetObject());
-    Vec2 size = rt ? rt->Size() : Vec2{0, 0};
-    if (dirty_ || size != builtSize_) {
-        Build(size.x);
-        builtSize_ = size;
+    Rect r = rt ? rt->LocalRect() : Rect{};
+    if (dirty_ || !(r == builtRect_)) {
+        Build(r.w);
+        builtRect_ = r;
         dirty_ = false;
     }
     return layout_;
@@ -142,7 +154,8 @@ void WrapParagraph(Font& f, float size, std::string_view para, float maxW, bool 
     size_t i = 0;
     while (i <= para.size()) {
         size_t sp = para.find(' ', i);
-        std::string_view word = para.substr(i, sp == std::string_view::npos ? std::string_view::npos : sp - i);
+        std::string_view word =
+            para.substr(i, sp == std::string_view::npos ? std::string_view::npos : sp - i);
         std::string candidate = line.empty() ? std::string(word) : line + " " + std::string(word);
         if (line.empty() || f.Measure(candidate, size) <= maxW) {
             line = candidate;
@@ -155,7 +168,8 @@ void WrapParagraph(Font& f, float size, std::string_view para, float maxW, bool 
             while (k < line.size()) {
                 size_t next = k;
                 Font::NextCodePoint(line, next);
-                if (cut > 0 && f.Measure(std::string_view(line).substr(0, next), size) > maxW) break;
+                if (cut > 0 && f.Measure(std::string_view(line).substr(0, next), size) > maxW)
+                    break;
                 cut = k = next;
             }
             if (cut == 0 || cut >= line.size()) break;
@@ -179,7 +193,8 @@ void Text::Build(float width) const {
     std::string_view all(text_);
     for (;;) {
         size_t nl = all.find('\n', start);
-        WrapParagraph(*f, fontSize_, all.substr(start, nl == std::string_view::npos ? nl : nl - start), width,
+        WrapParagraph(*f, fontSize_,
+                      all.substr(start, nl == std::string_view::npos ? nl : nl - start), width,
                       wrap_, layout_.lines);
         if (nl == std::string_view::npos) break;
         start = nl + 1;

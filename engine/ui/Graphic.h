@@ -3,11 +3,11 @@
 // colour, a tint set by its button's feedback, and a raycast flag: raycasts find it when
 // the flag is on, also at alpha 0 (an invisible catcher), unless a fading group above it
 // stops catching input or the point lies in one of its cut-outs.
-#include <vector>
-
-#include "engine/ui/UiBehaviour.h"
 #include "engine/core/Handle.h"
 #include "engine/core/Math.h"
+#include "engine/ui/UiBehaviour.h"
+
+#include <vector>
 
 namespace wh {
 
@@ -15,7 +15,7 @@ class CutOut;
 class RectTransform;
 
 class Graphic : public UiBehaviour {
-public:
+  public:
     Role UiRole() const override { return Role::Graphic; }
     enum class Kind { Image, Text, Mesh };
     /// Which kind of graphic, for the renderer.
@@ -43,7 +43,7 @@ public:
 
     void Awake() override;
 
-private:
+  private:
     friend class CutOut;
     Color color_ = Color::White();
     Color tint_ = Color::White();

@@ -1,9 +1,9 @@
 #include "engine/ui/GridLayout.h"
 
-#include <algorithm>
-
 #include "engine/core/Object.h"
 #include "engine/ui/RectTransform.h"
+
+#include <algorithm>
 
 namespace wh {
 
@@ -14,9 +14,15 @@ std::vector<GridLayout*>& Grids() {
 }
 }  // namespace
 
-const std::vector<GridLayout*>& GridLayout::All() { return Grids(); }
-void GridLayout::Awake() { Grids().push_back(this); }
-void GridLayout::OnDestroy() { std::erase(Grids(), this); }
+const std::vector<GridLayout*>& GridLayout::All() {
+    return Grids();
+}
+void GridLayout::Awake() {
+    Grids().push_back(this);
+}
+void GridLayout::OnDestroy() {
+    std::erase(Grids(), this);
+}
 
 void GridLayout::SetCellSize(Vec2 s) {
     if (IsFinite(s) && s.x >= 0 && s.y >= 0) {
@@ -42,8 +48,9 @@ void GridLayout::LayoutNow() {
         rt->SetAnchors({0, 1}, {0, 1});
         rt->SetSizeDelta(cellSize_);
         Vec2 pv = rt->Pivot();
-        rt->SetAnchoredPosition({padding_.x + float(col) * (cellSize_.x + spacing_.x) + pv.x * cellSize_.x,
-                                 -(padding_.y + float(row) * (cellSize_.y + spacing_.y)) - (1 - pv.y) * cellSize_.y});
+        rt->SetAnchoredPosition(
+            {padding_.x + float(col) * (cellSize_.x + spacing_.x) + pv.x * cellSize_.x,
+             -(padding_.y + float(row) * (cellSize_.y + spacing_.y)) - (1 - pv.y) * cellSize_.y});
     }
 }
 
@@ -53,8 +60,11 @@ Vec2 GridLayout::PreferredSize() const {
     for (size_t k = 0; k < o->ChildCount(); ++k)
         if (o->Child(k)->Live() && o->Child(k)->ActiveSelf() && RectTransform::Of(o->Child(k))) ++n;
     int cols = std::min(n, columns_), rows = (n + columns_ - 1) / columns_;
-    auto span = [](int k, float cell, float gap) { return k > 0 ? k * cell + (k - 1) * gap : 0.0f; };
-    return {padding_.x + span(cols, cellSize_.x, spacing_.x), padding_.y + span(rows, cellSize_.y, spacing_.y)};
+    auto span = [](int k, float cell, float gap) {
+        return k > 0 ? k * cell + (k - 1) * gap : 0.0f;
+    };
+    return {padding_.x + span(cols, cellSize_.x, spacing_.x),
+            padding_.y + span(rows, cellSize_.y, spacing_.y)};
 }
 
 }  // namespace wh

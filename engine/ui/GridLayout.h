@@ -2,15 +2,15 @@
 // A grid layout with a fixed column count: active children with a RectTransform are placed
 // row by row from the top-left corner (after padding) in cells of cellSize with spacing
 // between them. Spacing may be negative (overlapping cells) down to minus the cell size.
-#include <vector>
-
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
+
+#include <vector>
 
 namespace wh {
 
 class GridLayout : public Component {
-public:
+  public:
     /// Cells per row.
     int Columns() const { return columns_; }
     /// At least 1.
@@ -26,7 +26,9 @@ public:
     /// Offset of the first cell from the top-left corner, pixels.
     Vec2 Padding() const { return padding_; }
     /// Ignores non-finite values.
-    void SetPadding(Vec2 p) { if (IsFinite(p)) padding_ = p; }
+    void SetPadding(Vec2 p) {
+        if (IsFinite(p)) padding_ = p;
+    }
     /// Places the children now.
     void LayoutNow();
     /// Width and height the laid-out children need, padding included.
@@ -37,7 +39,7 @@ public:
     void Awake() override;
     void OnDestroy() override;
 
-private:
+  private:
     int columns_ = 3;
     Vec2 cellSize_{100, 100}, spacing_{}, padding_{};
 };

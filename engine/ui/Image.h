@@ -1,15 +1,15 @@
 #pragma once
 // An image: a sprite (an SVG path under content/, or none for a plain colour quad), drawn
 // stretched (Simple) or as a nine-slice (Sliced) with the sprite's or an explicit border.
-#include <string>
-
 #include "engine/ui/Graphic.h"
 #include "engine/ui/SpriteInfo.h"
+
+#include <string>
 
 namespace wh {
 
 class Image : public Graphic {
-public:
+  public:
     enum class Type { Simple, Sliced };
     Kind GetKind() const override { return Kind::Image; }
 
@@ -33,7 +33,7 @@ public:
     /// Sizes the rectangle to the sprite's natural size.
     void SetNativeSize();
 
-private:
+  private:
     std::string sprite_;
     SpriteInfo info_;
     Type type_ = Type::Simple;

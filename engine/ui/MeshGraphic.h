@@ -1,10 +1,10 @@
 #pragma once
 // A graphic with a custom mesh: coloured vertices in the element's local space (origin at
 // the pivot, y up, pixels) and triangles as index triples. Raycasts use its rectangle.
+#include "engine/ui/Graphic.h"
+
 #include <cstdint>
 #include <vector>
-
-#include "engine/ui/Graphic.h"
 
 namespace wh {
 
@@ -14,7 +14,7 @@ struct UiVertex {
 };
 
 class MeshGraphic : public Graphic {
-public:
+  public:
     Kind GetKind() const override { return Kind::Mesh; }
     /// Replaces the mesh; indices out of range are dropped with their triangle.
     void SetMesh(std::vector<UiVertex> vertices, std::vector<uint16_t> indices);
@@ -23,7 +23,7 @@ public:
     /// Triangles as index triples.
     const std::vector<uint16_t>& Indices() const { return indices_; }
 
-private:
+  private:
     std::vector<UiVertex> vertices_;
     std::vector<uint16_t> indices_;
 };

@@ -1,9 +1,10 @@
 #include "engine/ui/PagedScrollView.h"
 
+#include "engine/core/Runtime.h"
+#include "engine/ui/RectTransform.h"
+
 #include <algorithm>
 #include <cmath>
-
-#include "engine/ui/RectTransform.h"
 
 namespace wh {
 
@@ -40,8 +41,10 @@ void PagedScrollView::MoveTo(float x, bool instant) {
     }
     RectTransform* c = content_;
     snap_ = Tween::Float([c] { return c->AnchoredPosition().x; },
-                         [c](float v) { c->SetAnchoredPosition({v, c->AnchoredPosition().y}); }, x,
-                         SNAP_SECONDS)
+                         [c](float v) {
+                             c->SetAnchoredPosition({v, c->AnchoredPosition().y});
+                         },
+                         x, SNAP_SECONDS)
                 .SetEase(Ease::OutCubic)
                 .SetUpdate(true)
                 .SetTarget(c);
@@ -50,6 +53,7 @@ void PagedScrollView::MoveTo(float x, bool instant) {
 void PagedScrollView::OnBeginDrag(const PointerEvent&) {
     snap_.Kill();
     if (content_) dragStartX_ = content_->AnchoredPosition().x;
+    dragStartTime_ = Runtime::Exists() ? Runtime::Get().RealTime() : 0;
 }
 
 void PagedScrollView::OnDrag(const PointerEvent& e) {
@@ -64,7 +68,9 @@ void PagedScrollView::OnEndDrag(const PointerEvent& e) {
     float moved = e.position.x - e.pressPosition.x;
     int startPage = int(std::lround((originX_ - dragStartX_) / pageWidth_));
     int page = startPage;
-    if (std::fabs(moved) >= SWIPE_FRACTION * pageWidth_)
+    double seconds = Runtime::Exists() ? Runtime::Get().RealTime() - dragStartTime_ : 0;
+    bool flick = seconds > 0 && std::fabs(moved) / seconds >= FLICK_SPEED;
+    if (std::fabs(moved) >= SWIPE_FRACTION * pageWidth_ || flick)
         page = moved < 0 ? startPage + 1 : startPage - 1;
     SetCurrentPage(page);
 }

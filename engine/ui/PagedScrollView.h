@@ -1,7 +1,7 @@
 #pragma once
 // A paged horizontal scroll view: the content holds pages of pageWidth side by side; page i
 // shows when the content's anchored x is -i × pageWidth (plus its x at page 0). A swipe past
-// SWIPE_FRACTION of a page (or a fast flick) turns one page; a shorter drag snaps back to the
+// SWIPE_FRACTION of a page, or a flick faster than FLICK_SPEED (real time), turns one page; a shorter drag snaps back to the
 // nearest page. The snap eases over SNAP_SECONDS of real time. Lowering the page count below
 // the current page clamps it to the last page and sends the page-changed notice.
 #include "engine/core/Component.h"
@@ -14,8 +14,10 @@ namespace wh {
 class RectTransform;
 
 class PagedScrollView : public Component, public PointerHandler {
-public:
+  public:
     static constexpr float SWIPE_FRACTION = 0.15f;
+    /// Reference pixels per second of real time.
+    static constexpr float FLICK_SPEED = 1500.0f;
     static constexpr float SNAP_SECONDS = 0.25f;
 
     /// Notice with the new current page whenever it changes.
@@ -44,7 +46,7 @@ public:
     void OnEndDrag(const PointerEvent& e) override;
     void OnDestroy() override { snap_.Kill(); }
 
-private:
+  private:
     float PageX(int page) const { return originX_ - float(page) * pageWidth_; }
     void MoveTo(float x, bool instant);
     RectTransform* content_ = nullptr;
@@ -53,6 +55,7 @@ private:
     int pageCount_ = 1;
     int currentPage_ = 0;
     float dragStartX_ = 0;
+    double dragStartTime_ = 0;
     Tween snap_;
 };
 

@@ -2,10 +2,10 @@
 // Pointer notices of the UI. A component that also derives from PointerHandler receives the
 // notices it says it handles; the event system gives each notice to the nearest handler of
 // that kind, from the element under the pointer up through its ancestors.
-#include <functional>
-
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
+
+#include <functional>
 
 namespace wh {
 
@@ -13,14 +13,14 @@ class Object;
 
 struct PointerEvent {
     int pointerId = 0;
-    Vec2 position;       ///< screen, reference pixels
-    Vec2 pressPosition;  ///< where the pointer went down
-    Vec2 delta;          ///< movement since the last notice
+    Vec2 position;          ///< screen, reference pixels
+    Vec2 pressPosition;     ///< where the pointer went down
+    Vec2 delta;             ///< movement since the last notice
     Object* hit = nullptr;  ///< topmost element under the pointer now (may be null)
 };
 
 class PointerHandler {
-public:
+  public:
     virtual ~PointerHandler() = default;
     /// Receives down and up.
     virtual bool HandlesPress() const { return false; }
@@ -44,17 +44,29 @@ public:
 
 /// A handler whose notices call functions; it handles exactly the kinds that are set.
 class PointerListener : public Component, public PointerHandler {
-public:
+  public:
     std::function<void(const PointerEvent&)> onDown, onUp, onClick, onBeginDrag, onDrag, onEndDrag;
     bool HandlesPress() const override { return onDown || onUp; }
     bool HandlesClick() const override { return bool(onClick); }
     bool HandlesDrag() const override { return onBeginDrag || onDrag || onEndDrag; }
-    void OnPointerDown(const PointerEvent& e) override { if (onDown) onDown(e); }
-    void OnPointerUp(const PointerEvent& e) override { if (onUp) onUp(e); }
-    void OnPointerClick(const PointerEvent& e) override { if (onClick) onClick(e); }
-    void OnBeginDrag(const PointerEvent& e) override { if (onBeginDrag) onBeginDrag(e); }
-    void OnDrag(const PointerEvent& e) override { if (onDrag) onDrag(e); }
-    void OnEndDrag(const PointerEvent& e) override { if (onEndDrag) onEndDrag(e); }
+    void OnPointerDown(const PointerEvent& e) override {
+        if (onDown) onDown(e);
+    }
+    void OnPointerUp(const PointerEvent& e) override {
+        if (onUp) onUp(e);
+    }
+    void OnPointerClick(const PointerEvent& e) override {
+        if (onClick) onClick(e);
+    }
+    void OnBeginDrag(const PointerEvent& e) override {
+        if (onBeginDrag) onBeginDrag(e);
+    }
+    void OnDrag(const PointerEvent& e) override {
+        if (onDrag) onDrag(e);
+    }
+    void OnEndDrag(const PointerEvent& e) override {
+        if (onEndDrag) onEndDrag(e);
+    }
 };
 
 }  // namespace wh

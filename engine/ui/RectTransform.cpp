@@ -1,13 +1,15 @@
 #include "engine/ui/RectTransform.h"
 
-#include <algorithm>
-
 #include "engine/core/Object.h"
 #include "engine/core/Runtime.h"
 
+#include <algorithm>
+
 namespace wh {
 
-RectTransform* RectTransform::Of(const Object* o) { return o ? o->GetComponent<RectTransform>() : nullptr; }
+RectTransform* RectTransform::Of(const Object* o) {
+    return o ? o->GetComponent<RectTransform>() : nullptr;
+}
 
 void RectTransform::SetAnchoredPosition(Vec2 v) {
     if (IsFinite(v)) anchoredPosition_ = v;
@@ -57,12 +59,14 @@ Affine2 RectTransform::LocalMatrix(Vec2 pivotPos) const {
     const Object* o = GetObject();
     Vec3 s = o->LocalScale();
     Quat q = o->LocalRotation();
-    if (q.z == 0 && q.w == 1) return {s.x, 0, 0, s.y, pivotPos.x, pivotPos.y};  // no turn: skip the trig
+    if (q.z == 0 && q.w == 1)
+        return {s.x, 0, 0, s.y, pivotPos.x, pivotPos.y};  // no turn: skip the trig
     return Affine2::TRS(pivotPos, q.ZDegrees(), {s.x, s.y});
 }
 
 Vec2 RectTransform::Size() const {
-    if (GetObject()->GetComponent<Canvas>()) return {Canvas::REFERENCE_WIDTH, Canvas::REFERENCE_HEIGHT};
+    if (GetObject()->GetComponent<Canvas>())
+        return {Canvas::REFERENCE_WIDTH, Canvas::REFERENCE_HEIGHT};
     Vec2 ps, pp, pos, size;
     ParentFrame(ps, pp);
     Place(ps, pp, pos, size);
@@ -116,9 +120,13 @@ Vec2 RectTransform::ScreenCenter() const {
     return LocalToScreen().Apply({r.x + r.w / 2, r.y + r.h / 2});
 }
 
-Vec2 RectTransform::ScreenToLocal(Vec2 screen) const { return LocalToScreen().Inverse().Apply(screen); }
+Vec2 RectTransform::ScreenToLocal(Vec2 screen) const {
+    return LocalToScreen().Inverse().Apply(screen);
+}
 
-Canvas* RectTransform::GetCanvas() const { return GetObject()->GetComponentInParent<Canvas>(); }
+Canvas* RectTransform::GetCanvas() const {
+    return GetObject()->GetComponentInParent<Canvas>();
+}
 
 Vec3 RectTransform::WorldPosition() const {
     Vec2 s = LocalToScreen().Apply({0, 0});
@@ -150,43 +158,6 @@ void RectTransform::SetParentKeepScreen(Object* parent) {
     anchoredPosition_ = {};
     Place(ps, pp, pos, sz);
     anchoredPosition_ = pivotInParent - pos;
-}
-
-// ---------------------------------------------------------------- Canvas
-
-void Canvas::SetUnitsPerPixel(float u) {
-    if (std::isfinite(u) && u > 0) unitsPerPixel_ = u;
-}
-
-Vec3 Canvas::ScreenToWorld(Vec2 screen) const {
-    Vec2 c = ScreenToCanvas(screen);
-    return planeOrigin_ + Vec3{c.x * unitsPerPixel_, c.y * unitsPerPixel_, 0};
-}
-
-Vec2 Canvas::WorldToScreen(Vec3 world) const {
-    Vec3 d = world - planeOrigin_;
-    return CanvasToScreen({d.x / unitsPerPixel_, d.y / unitsPerPixel_});
-}
-
-namespace {
-// Every created canvas, in creation order; walks read it instead of searching all components.
-std::vector<Canvas*>& Canvases() {
-    static std::vector<Canvas*> list;
-    return list;
-}
-}  // namespace
-
-void Canvas::Awake() { Canvases().push_back(this); }
-
-void Canvas::OnDestroy() { std::erase(Canvases(), this); }
-
-void Canvas::Collect(std::vector<Canvas*>& out) {
-    out.clear();
-    for (Canvas* c : Canvases())
-        if (c->IsActiveAndEnabled()) out.push_back(c);
-    // Insertion sort: stable, and unlike std::stable_sort it never allocates (few canvases).
-    for (size_t i = 1; i < out.size(); ++i)
-        for (size_t k = i; k > 0 && out[k]->SortOrder() < out[k - 1]->SortOrder(); --k) std::swap(out[k], out[k - 1]);
 }
 
 }  // namespace wh

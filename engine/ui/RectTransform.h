@@ -7,8 +7,8 @@
 // object's local rotation and scale. Canvas space is the local space of the canvas object
 // (origin at the screen centre, y up); screen space is 1080×1920 reference pixels, origin
 // top-left, y down.
-#include "engine/ui/UiBehaviour.h"
 #include "engine/core/Math.h"
+#include "engine/ui/UiBehaviour.h"
 #include "engine/ui/UiTypes.h"
 
 namespace wh {
@@ -17,7 +17,7 @@ class Canvas;
 class Object;
 
 class RectTransform : public UiBehaviour {
-public:
+  public:
     Role UiRole() const override { return Role::Rect; }
     /// The object's RectTransform, or nullptr.
     static RectTransform* Of(const Object* o);
@@ -80,7 +80,7 @@ public:
     /// Local-to-parent map for a pivot position.
     Affine2 LocalMatrix(Vec2 pivotPos) const;
 
-private:
+  private:
     void ParentFrame(Vec2& size, Vec2& pivot) const;
     Vec2 anchorMin_{0.5f, 0.5f}, anchorMax_{0.5f, 0.5f}, pivot_{0.5f, 0.5f};
     Vec2 anchoredPosition_{}, sizeDelta_{100, 100};

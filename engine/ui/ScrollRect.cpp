@@ -1,11 +1,11 @@
 #include "engine/ui/ScrollRect.h"
 
-#include <algorithm>
-#include <cmath>
-
 #include "engine/core/Object.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/RectTransform.h"
+
+#include <algorithm>
+#include <cmath>
 
 namespace wh {
 
@@ -14,7 +14,9 @@ void ScrollRect::SetViewport(RectTransform* v) {
     if (v && !v->GetObject()->GetComponent<RectMask>()) v->GetObject()->AddComponent<RectMask>();
 }
 
-void ScrollRect::SetContent(RectTransform* c) { content_ = c; }
+void ScrollRect::SetContent(RectTransform* c) {
+    content_ = c;
+}
 
 float ScrollRect::ScrollableHeight() const {
     if (!viewport_ || !content_) return 0;
@@ -58,7 +60,8 @@ float ScrollRect::NormalizedPositionFor(const RectTransform* child, Align align)
     Rect cr = child->LocalRect();
     Rect content = content_->LocalRect();
     float contentTop = content.y + content.h;
-    float y = align == Align::Top ? toContent.Apply({0, cr.y + cr.h}).y : toContent.Apply({0, cr.y + cr.h / 2}).y;
+    float y = align == Align::Top ? toContent.Apply({0, cr.y + cr.h}).y
+                                  : toContent.Apply({0, cr.y + cr.h / 2}).y;
     float below = contentTop - y;
     float offset = align == Align::Top ? below : below - viewport_->Size().y / 2;
     return std::clamp(1 - offset / h, 0.0f, 1.0f);

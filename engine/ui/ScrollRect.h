@@ -11,7 +11,7 @@ namespace wh {
 class RectTransform;
 
 class ScrollRect : public Component, public PointerHandler {
-public:
+  public:
     enum class Align { Center, Top };
     /// Notice with the new normalised position after every change.
     UiEvent<float> onValueChanged;
@@ -40,7 +40,7 @@ public:
     void OnDrag(const PointerEvent& e) override;
     void OnEndDrag(const PointerEvent&) override {}
 
-private:
+  private:
     float Offset() const;  // content top above viewport top, pixels
     void SetOffset(float offset);
     RectTransform* viewport_ = nullptr;

@@ -1,15 +1,15 @@
 #include "engine/ui/SpriteInfo.h"
 
+#include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
+
+#include <cctype>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <map>
-#include <regex>
 #include <sstream>
-
-#include "engine/core/Log.h"
-#include "engine/core/Runtime.h"
 
 namespace wh {
 namespace {
@@ -24,12 +24,24 @@ SpriteCache& Cache() {
     return c;
 }
 
+// The value of `name="…"` (or single quotes) in a start tag; a preceding space keeps
+// "width" from matching "stroke-width".
 bool Attribute(const std::string& tag, const char* name, std::string& out) {
-    std::regex re(std::string("\\s") + name + "\\s*=\\s*[\"']([^\"']*)[\"']");
-    std::smatch m;
-    if (!std::regex_search(tag, m, re)) return false;
-    out = m[1];
-    return true;
+    std::string key = name;
+    for (size_t at = tag.find(key); at != std::string::npos; at = tag.find(key, at + 1)) {
+        if (at == 0 || !std::isspace(static_cast<unsigned char>(tag[at - 1]))) continue;
+        size_t i = at + key.size();
+        while (i < tag.size() && std::isspace(static_cast<unsigned char>(tag[i]))) ++i;
+        if (i >= tag.size() || tag[i] != '=') continue;
+        ++i;
+        while (i < tag.size() && std::isspace(static_cast<unsigned char>(tag[i]))) ++i;
+        if (i >= tag.size() || (tag[i] != '"' && tag[i] != '\'')) continue;
+        size_t end = tag.find(tag[i], i + 1);
+        if (end == std::string::npos) return false;
+        out = tag.substr(i + 1, end - i - 1);
+        return true;
+    }
+    return false;
 }
 
 float Length(const std::string& v) {

@@ -3,10 +3,10 @@
 // and screenshots agree. The default reader takes an SVG's width/height attributes (or
 // viewBox) and an optional data-slice="left top right bottom" attribute for nine-slice
 // borders, or a PNG's header. The art pipeline may replace it with SetSpriteInfoProvider.
+#include "engine/ui/UiTypes.h"
+
 #include <functional>
 #include <string>
-
-#include "engine/ui/UiTypes.h"
 
 namespace wh {
 

@@ -2,11 +2,11 @@
 // A text label: UTF-8 text in the game's font (or another), a pixel size, an alignment in its
 // rectangle, a colour and word wrapping. Lines are laid out with real FreeType metrics in
 // every mode; Layout() gives them to the renderer already placed.
-#include <string>
-#include <vector>
-
 #include "engine/ui/Graphic.h"
 #include "engine/ui/UiTypes.h"
+
+#include <string>
+#include <vector>
 
 namespace wh {
 
@@ -28,7 +28,7 @@ struct TextLayout {
 };
 
 class Text : public Graphic {
-public:
+  public:
     Kind GetKind() const override { return Kind::Text; }
     /// The UTF-8 text.
     const std::string& GetText() const { return text_; }
@@ -56,7 +56,7 @@ public:
     /// Width and height the text needs on one line per paragraph (no wrapping).
     Vec2 PreferredSize() const;
 
-private:
+  private:
     void Build(float width) const;
     std::string text_;
     std::string fontPath_;
@@ -65,7 +65,7 @@ private:
     bool wrap_ = true;
     mutable TextLayout layout_;
     mutable bool dirty_ = true;
-    mutable Vec2 builtSize_{-1, -1};
+    mutable Rect builtRect_{0, 0, -1, -1};
 };
 
 }  // namespace wh

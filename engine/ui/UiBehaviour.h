@@ -6,8 +6,8 @@
 namespace wh {
 
 class UiBehaviour : public Component {
-public:
-    enum class Role { Rect, Graphic, Group, Mask };
+  public:
+    enum class Role { Rect, Graphic, Group, Mask, Canvas };
     /// What the layout walk does with this component.
     virtual Role UiRole() const = 0;
 };

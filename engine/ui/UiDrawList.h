@@ -20,13 +20,13 @@
 // - cut-outs: [cutOutBegin, cutOutBegin + cutOutCount) in UiDrawList::cutOuts: shapes NOT to
 //   draw of this item (holes in a dimming overlay), each with its screen corners, toScreen,
 //   localRect and the cut-out's own sprite (empty: its rectangle)
-#include <cstdint>
-#include <string>
-#include <vector>
-
 #include "engine/ui/MeshGraphic.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiTypes.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
 
 namespace wh {
 

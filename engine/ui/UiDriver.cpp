@@ -1,7 +1,5 @@
 #include "engine/ui/UiDriver.h"
 
-#include <cmath>
-
 #include "engine/core/Object.h"
 #include "engine/driver/Driver.h"
 #include "engine/input/ScriptedInput.h"
@@ -12,18 +10,24 @@
 #include "engine/ui/UiEventSystem.h"
 #include "engine/ui/UiSystem.h"
 
+#include <cmath>
+
 namespace wh {
 namespace {
 using json = nlohmann::json;
 
-double Round2(float v) { return std::round(double(v) * 100.0) / 100.0; }
+double Round2(float v) {
+    return std::round(double(v) * 100.0) / 100.0;
+}
 
 Rect Bounds(const UiNode& n) {
     const Rect& r = n.localRect;
     Vec2 c[4] = {n.toScreen.Apply({r.x, r.y}), n.toScreen.Apply({r.x + r.w, r.y}),
                  n.toScreen.Apply({r.x + r.w, r.y + r.h}), n.toScreen.Apply({r.x, r.y + r.h})};
     float x0 = c[0].x, x1 = c[0].x, y0 = c[0].y, y1 = c[0].y;
-    for (auto& p : c) x0 = std::min(x0, p.x), x1 = std::max(x1, p.x), y0 = std::min(y0, p.y), y1 = std::max(y1, p.y);
+    for (auto& p : c)
+        x0 = std::min(x0, p.x), x1 = std::max(x1, p.x), y0 = std::min(y0, p.y),
+        y1 = std::max(y1, p.y);
     return {x0, y0, x1 - x0, y1 - y0};
 }
 
@@ -31,7 +35,8 @@ bool Matches(const Object* o, const std::string& target) {
     if (o->Name() == target) return true;
     std::string path = o->Path();
     return path == target ||
-           (path.size() > target.size() && path.compare(path.size() - target.size(), target.size(), target) == 0 &&
+           (path.size() > target.size() &&
+            path.compare(path.size() - target.size(), target.size(), target) == 0 &&
             path[path.size() - target.size() - 1] == '/');
 }
 
@@ -77,11 +82,13 @@ void UiDriver::Tap(const std::string& target) {
     if (found.size() > 1) {
         std::string paths;
         for (Object* o : found) paths += (paths.empty() ? "" : ", ") + o->Path();
-        throw DriverError(std::to_string(found.size()) + " active UI elements match \"" + target + "\": " + paths);
+        throw DriverError(std::to_string(found.size()) + " active UI elements match \"" + target +
+                          "\": " + paths);
     }
     Object* obj = found.front();
     Vec2 c = RectTransform::Of(obj)->ScreenCenter();
-    if (!(c.x >= 0 && c.y >= 0 && c.x <= Canvas::REFERENCE_WIDTH && c.y <= Canvas::REFERENCE_HEIGHT))
+    if (!(c.x >= 0 && c.y >= 0 && c.x <= Canvas::REFERENCE_WIDTH &&
+          c.y <= Canvas::REFERENCE_HEIGHT))
         throw DriverError("\"" + target + "\" is off-screen");
     Object* hit = UiEventSystem::TopmostHit(c);
     if (!hit) throw DriverError("\"" + target + "\" does not catch input at its centre");

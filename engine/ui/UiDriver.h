@@ -19,7 +19,7 @@ namespace wh {
 class Object;
 
 class UiDriver {
-public:
+  public:
     /// Registers the state section and the command with the driver.
     static void Register();
     /// The "ui" state section.

@@ -1,10 +1,10 @@
 #include "engine/ui/UiEventSystem.h"
 
-#include <map>
-
 #include "engine/core/Handle.h"
 #include "engine/core/Object.h"
 #include "engine/ui/UiSystem.h"
+
+#include <map>
 
 namespace wh {
 namespace {
@@ -37,7 +37,9 @@ enum class Want { Press, Click, Drag };
 PointerHandler* AsHandler(Component* c, Want w) {
     auto* h = dynamic_cast<PointerHandler*>(c);
     if (!h || !c->IsActiveAndEnabled()) return nullptr;
-    bool ok = w == Want::Press ? h->HandlesPress() : w == Want::Click ? h->HandlesClick() : h->HandlesDrag();
+    bool ok = w == Want::Press   ? h->HandlesPress()
+              : w == Want::Click ? h->HandlesClick()
+                                 : h->HandlesDrag();
     return ok ? h : nullptr;
 }
 
@@ -48,7 +50,9 @@ Handle<Component> Nearest(Object* hit, Want w) {
     return {};
 }
 
-PointerHandler* Get(const Handle<Component>& h, Want w) { return h.Live() ? AsHandler(h.Get(), w) : nullptr; }
+PointerHandler* Get(const Handle<Component>& h, Want w) {
+    return h.Live() ? AsHandler(h.Get(), w) : nullptr;
+}
 
 PointerEvent MakeEvent(int id, Vec2 pos, const PointerState& st, Object* hit) {
     PointerEvent e;
@@ -66,6 +70,18 @@ bool Under(const Object* o, const Object* root) {
     return false;
 }
 
+// Ends a pointer without a click: up to its press handler, end-drag when dragging.
+void Cancel(int id) {
+    auto it = S().pointers.find(id);
+    if (it == S().pointers.end()) return;
+    PointerState st = it->second;
+    S().pointers.erase(it);
+    PointerEvent e = MakeEvent(id, st.lastPos, st, nullptr);
+    if (PointerHandler* h = Get(st.press, Want::Press)) h->OnPointerUp(e);
+    if (st.dragging)
+        if (PointerHandler* h = Get(st.drag, Want::Drag)) h->OnEndDrag(e);
+}
+
 }  // namespace
 
 Object* UiEventSystem::TopmostHit(Vec2 screen) {
@@ -75,7 +91,7 @@ Object* UiEventSystem::TopmostHit(Vec2 screen) {
 
 void UiEventSystem::PointerDown(int id, Vec2 pos) {
     if (!IsFinite(pos)) return;
-    if (S().pointers.count(id)) PointerUp(id, S().pointers[id].lastPos);  // a lost up
+    Cancel(id);  // a second down without an up: the lost up never clicks
     Object* hit = TopmostHit(pos);
     PointerState st;
     st.pressPos = st.lastPos = pos;
@@ -85,7 +101,8 @@ void UiEventSystem::PointerDown(int id, Vec2 pos) {
         st.drag = Nearest(hit, Want::Drag);
     }
     S().pointers[id] = st;
-    if (PointerHandler* h = Get(st.press, Want::Press)) h->OnPointerDown(MakeEvent(id, pos, st, hit));
+    if (PointerHandler* h = Get(st.press, Want::Press))
+        h->OnPointerDown(MakeEvent(id, pos, st, hit));
 }
 
 void UiEventSystem::PointerMove(int id, Vec2 pos) {
@@ -102,8 +119,10 @@ void UiEventSystem::PointerMove(int id, Vec2 pos) {
         }
     }
     if (st.dragging)
-        if (PointerHandler* h = Get(st.drag, Want::Drag)) h->OnDrag(MakeEvent(id, pos, st, nullptr));
-    if (auto again = S().pointers.find(id); again != S().pointers.end()) again->second.lastPos = pos;
+        if (PointerHandler* h = Get(st.drag, Want::Drag))
+            h->OnDrag(MakeEvent(id, pos, st, nullptr));
+    if (auto again = S().pointers.find(id); again != S().pointers.end())
+        again->second.lastPos = pos;
 }
 
 void UiEventSystem::PointerUp(int id, Vec2 pos) {
@@ -124,17 +143,14 @@ void UiEventSystem::PointerUp(int id, Vec2 pos) {
 }
 
 void UiEventSystem::CancelAll() {
-    auto pointers = std::move(S().pointers);
-    S().pointers.clear();
-    for (auto& [id, st] : pointers) {
-        PointerEvent e = MakeEvent(id, st.lastPos, st, nullptr);
-        if (PointerHandler* h = Get(st.press, Want::Press)) h->OnPointerUp(e);
-        if (st.dragging)
-            if (PointerHandler* h = Get(st.drag, Want::Drag)) h->OnEndDrag(e);
-    }
+    std::vector<int> ids;
+    for (auto& [id, st] : S().pointers) ids.push_back(id);
+    for (int id : ids) Cancel(id);
 }
 
-void UiEventSystem::Queue(Phase phase, int id, Vec2 pos) { S().queue.push_back({phase, id, pos}); }
+void UiEventSystem::Queue(Phase phase, int id, Vec2 pos) {
+    S().queue.push_back({phase, id, pos});
+}
 
 void UiEventSystem::DrainQueue() {
     if (S().queue.empty()) return;
@@ -142,14 +158,22 @@ void UiEventSystem::DrainQueue() {
     S().queue.clear();
     for (auto& q : todo) {
         switch (q.phase) {
-            case Phase::Down: PointerDown(q.id, q.pos); break;
-            case Phase::Move: PointerMove(q.id, q.pos); break;
-            case Phase::Up: PointerUp(q.id, q.pos); break;
+            case Phase::Down:
+                PointerDown(q.id, q.pos);
+                break;
+            case Phase::Move:
+                PointerMove(q.id, q.pos);
+                break;
+            case Phase::Up:
+                PointerUp(q.id, q.pos);
+                break;
         }
     }
 }
 
-bool UiEventSystem::IsDown(int id) { return S().pointers.count(id) > 0; }
+bool UiEventSystem::IsDown(int id) {
+    return S().pointers.count(id) > 0;
+}
 
 bool UiEventSystem::IsDragging(int id) {
     auto it = S().pointers.find(id);

@@ -10,17 +10,17 @@
 //   to the nearest click handler of the press when the pointer is still over it
 // Call the direct functions at the input step of the frame (or between frames in tests);
 // Queue* functions wait for the next frame's input step.
-#include <vector>
-
 #include "engine/core/Math.h"
 #include "engine/ui/PointerHandler.h"
+
+#include <vector>
 
 namespace wh {
 
 class Object;
 
 class UiEventSystem {
-public:
+  public:
     static constexpr float DRAG_THRESHOLD = 10;  ///< reference pixels
 
     enum class Phase { Down, Move, Up };

@@ -11,8 +11,19 @@ namespace wh {
 
 Object* UiFactory::CreateCanvas(std::string name, int sortOrder, Object* parent) {
     Object* o = Object::Create(std::move(name), parent);
-    o->AddComponent<RectTransform>()->SetSizeDelta({Canvas::REFERENCE_WIDTH, Canvas::REFERENCE_HEIGHT});
+    o->AddComponent<RectTransform>()->SetSizeDelta(
+        {Canvas::REFERENCE_WIDTH, Canvas::REFERENCE_HEIGHT});
     o->AddComponent<Canvas>()->SetSortOrder(sortOrder);
+    return o;
+}
+
+Object* UiFactory::Create(const UiElementDef& def) {
+    Object* o = Object::Create(def.name, def.parent);
+    auto* rt = o->AddComponent<RectTransform>();
+    rt->SetAnchors(def.anchorMin, def.anchorMax);
+    rt->SetPivot(def.pivot);
+    rt->SetAnchoredPosition(def.position);
+    rt->SetSizeDelta(def.sizeDelta);
     return o;
 }
 

@@ -1,7 +1,5 @@
 #include "engine/ui/UiSystem.h"
 
-#include <algorithm>
-
 #include "engine/core/Object.h"
 #include "engine/core/Runtime.h"
 #include "engine/ui/Canvas.h"
@@ -12,10 +10,13 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiEventSystem.h"
 
+#include <algorithm>
+
 namespace wh {
 namespace {
 
-const Affine2 CANVAS_TO_SCREEN{1, 0, 0, -1, Canvas::REFERENCE_WIDTH / 2, Canvas::REFERENCE_HEIGHT / 2};
+const Affine2 CANVAS_TO_SCREEN{
+    1, 0, 0, -1, Canvas::REFERENCE_WIDTH / 2, Canvas::REFERENCE_HEIGHT / 2};
 
 Rect Bounds(const Vec2 c[4]) {
     float x0 = c[0].x, x1 = c[0].x, y0 = c[0].y, y1 = c[0].y;
@@ -57,7 +58,12 @@ void WalkObject(Object* o, const UiNode& parent, bool isRoot, F& visit) {
             case UiBehaviour::Role::Group:
                 if (c->Enabled()) group = static_cast<CanvasGroup*>(ub);
                 break;
-            case UiBehaviour::Role::Mask: mask = mask || c->Enabled(); break;
+            case UiBehaviour::Role::Mask:
+                mask = mask || c->Enabled();
+                break;
+            case UiBehaviour::Role::Canvas:
+                if (!isRoot) return;  // a nested canvas is walked as its own root
+                break;
         }
     }
     if (n.rect) {
@@ -92,7 +98,16 @@ void WalkObject(Object* o, const UiNode& parent, bool isRoot, F& visit) {
 
 template <class F>
 void WalkAll(F& visit) {
-    static thread_local std::vector<Canvas*> canvases;
+    // One buffer per nesting level, so a visitor may walk again without breaking this walk.
+    static thread_local std::vector<Canvas*> buffers[4];
+    static thread_local int depth = 0;
+    std::vector<Canvas*> spare;
+    std::vector<Canvas*>& canvases = depth < 4 ? buffers[depth] : spare;
+    struct Depth {
+        int& d;
+        explicit Depth(int& x) : d(++x) {}
+        ~Depth() { --d; }
+    } guard(depth);
     Canvas::Collect(canvases);
     for (Canvas* c : canvases) {
         UiNode root;
@@ -180,6 +195,7 @@ void UiSystem::ForceLayout(Object* root) {
 }
 
 void UiSystem::BuildDrawList(UiDrawList& out) {
+    ForceLayout();  // the renderer's hook may run before ours: lay out first either way
     out.Clear();
     auto visit = [&out](const UiNode& n) {
         Graphic* g = n.graphic;  // one graphic per element

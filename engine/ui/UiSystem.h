@@ -4,11 +4,11 @@
 //
 // Frame: queued pointer events are routed at FramePhase::Input; layout (grids, scroll
 // views) runs at the start of FramePhase::Render, before the renderer draws.
-#include <functional>
-#include <vector>
-
 #include "engine/ui/UiDrawList.h"
 #include "engine/ui/UiTypes.h"
+
+#include <functional>
+#include <vector>
 
 namespace wh {
 
@@ -25,7 +25,7 @@ struct UiNode {
     RectTransform* rect = nullptr;
     Canvas* canvas = nullptr;
     Graphic* graphic = nullptr;  ///< the first enabled graphic on the object, if any
-    Affine2 toScreen;  ///< local space to screen
+    Affine2 toScreen;            ///< local space to screen
     Rect localRect;
     Vec2 size, pivot;
     float alpha = 1;           ///< product of the fading groups' alphas above and on it
@@ -42,13 +42,14 @@ struct RaycastHit {
 };
 
 class UiSystem {
-public:
+  public:
     /// Adds the UI's frame hooks (pointer routing at Input, layout at Render) to the runtime.
     static void Install(Runtime& rt);
     /// Runs every active grid and scroll layout now (the forced layout pass); under `root`
     /// only when given.
     static void ForceLayout(Object* root = nullptr);
-    /// Fills `out` (cleared first, capacity kept) with the items to draw, in draw order.
+    /// Runs the layout pass, then fills `out` (cleared first, capacity kept) with the items to
+    /// draw, in draw order. Call once per drawn frame (any time after the tween step).
     static void BuildDrawList(UiDrawList& out);
     /// Every element under the screen point whose raycast flag is on (also at alpha 0) and
     /// whose fading groups catch input, topmost first. `out` is cleared first.

@@ -14,14 +14,18 @@ Tween TweenAnchoredPosition(RectTransform* rt, Vec2 end, float duration) {
 
 Tween TweenAnchoredPosX(RectTransform* rt, float end, float duration) {
     Tween t = Tween::Float([rt] { return rt->AnchoredPosition().x; },
-                           [rt](float v) { rt->SetAnchoredPosition({v, rt->AnchoredPosition().y}); },
+                           [rt](float v) {
+                               rt->SetAnchoredPosition({v, rt->AnchoredPosition().y});
+                           },
                            end, duration);
     return t.SetTarget(rt);
 }
 
 Tween TweenAnchoredPosY(RectTransform* rt, float end, float duration) {
     Tween t = Tween::Float([rt] { return rt->AnchoredPosition().y; },
-                           [rt](float v) { rt->SetAnchoredPosition({rt->AnchoredPosition().x, v}); },
+                           [rt](float v) {
+                               rt->SetAnchoredPosition({rt->AnchoredPosition().x, v});
+                           },
                            end, duration);
     return t.SetTarget(rt);
 }

@@ -1,13 +1,13 @@
 #pragma once
 // Small value types of the UI toolkit: rectangles, nine-slice borders, 2D affine maps,
 // text alignment and the event type used for notices (click, value changed).
+#include "engine/core/Math.h"
+
 #include <algorithm>
 #include <cmath>
 #include <functional>
 #include <utility>
 #include <vector>
-
-#include "engine/core/Math.h"
 
 namespace wh {
 
@@ -44,8 +44,8 @@ struct Affine2 {
     Vec2 ApplyVector(Vec2 v) const { return {a * v.x + c * v.y, b * v.x + d * v.y}; }
     /// Composition: first o, then this.
     Affine2 operator*(const Affine2& o) const {  // this ∘ o
-        return {a * o.a + c * o.b, b * o.a + d * o.b, a * o.c + c * o.d, b * o.c + d * o.d,
-                a * o.tx + c * o.ty + tx, b * o.tx + d * o.ty + ty};
+        return {a * o.a + c * o.b, b * o.a + d * o.b,        a * o.c + c * o.d,
+                b * o.c + d * o.d, a * o.tx + c * o.ty + tx, b * o.tx + d * o.ty + ty};
     }
     /// The inverse map (all zero when singular).
     Affine2 Inverse() const {
@@ -62,15 +62,21 @@ struct Affine2 {
 };
 
 enum class TextAlign {
-    UpperLeft, UpperCenter, UpperRight,
-    MiddleLeft, MiddleCenter, MiddleRight,
-    LowerLeft, LowerCenter, LowerRight
+    UpperLeft,
+    UpperCenter,
+    UpperRight,
+    MiddleLeft,
+    MiddleCenter,
+    MiddleRight,
+    LowerLeft,
+    LowerCenter,
+    LowerRight
 };
 
 /// A notice with listeners (click, value changed); listeners run in the order added.
 template <class... A>
 class UiEvent {
-public:
+  public:
     /// Adds a listener; returns an id for RemoveListener.
     int AddListener(std::function<void(A...)> fn) {
         listeners_.emplace_back(++next_, std::move(fn));
@@ -90,7 +96,7 @@ public:
     /// Number of listeners.
     size_t ListenerCount() const { return listeners_.size(); }
 
-private:
+  private:
     std::vector<std::pair<int, std::function<void(A...)>>> listeners_;
     int next_ = 0;
 };

@@ -1,15 +1,15 @@
 // The real game binary: the driver's ui state section and the tap command's error rules.
-#include <gtest/gtest.h>
-
-#include <nlohmann/json.hpp>
-
 #include "tests/support/Process.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 using nlohmann::json;
 using whtest::RunWordhook;
 
 TEST(UiDriverE2E, StateHasTheUiSectionWithoutHiddenOverlays) {
-    auto r = RunWordhook({"--headless", "--script", "-"}, "{\"cmd\":\"frames\",\"n\":2}\n{\"cmd\":\"state\"}\n");
+    auto r = RunWordhook({"--headless", "--script", "-"},
+                         "{\"cmd\":\"frames\",\"n\":2}\n{\"cmd\":\"state\"}\n");
     ASSERT_EQ(r.exitCode, 0) << r.err;
     ASSERT_EQ(r.lines.size(), 1u);
     json st = json::parse(r.lines[0]);
@@ -40,7 +40,8 @@ TEST(UiDriverE2E, TapErrorsGiveErrorLinesAndTheRunGoesOn) {
     for (size_t i = 0; i < std::size(cases); ++i) {
         json e = json::parse(r.lines[i]);
         EXPECT_EQ(e["line"], int(i + 1));
-        EXPECT_NE(e["error"].get<std::string>().find(cases[i].error), std::string::npos) << e.dump();
+        EXPECT_NE(e["error"].get<std::string>().find(cases[i].error), std::string::npos)
+            << e.dump();
     }
     EXPECT_EQ(json::parse(r.lines.back())["frame"], 0) << "failed taps step no frames";
 }

@@ -1,11 +1,3 @@
-#include <gtest/gtest.h>
-
-#include <list>
-#include <locale>
-#include <stdexcept>
-#include <string>
-#include <vector>
-
 #include "engine/core/Random.h"
 #include "engine/core/Runtime.h"
 #include "engine/tween/TweenEngine.h"
@@ -14,6 +6,14 @@
 #include "engine/ui/UiFactory.h"
 #include "ui/ColorExtension.h"
 #include "ui/MyExtensions.h"
+
+#include <gtest/gtest.h>
+
+#include <list>
+#include <locale>
+#include <stdexcept>
+#include <string>
+#include <vector>
 
 using namespace wordhook;
 using wh::Color;
@@ -92,7 +92,7 @@ struct Grouping : std::numpunct<char> {
 };
 
 class Counting : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         rt.RegisterScene("S", 0, [](wh::Scene&) {});
         wh::TweenEngine::Get().Install(rt);
@@ -123,7 +123,7 @@ TEST_F(Counting, GroupsWithTheLocalesSeparatorAndRounds) {
     EXPECT_EQ(MyExtensions::FormatCount(-1500), "-1,500");
     MyExtensions::SetNumberLocale(std::locale(std::locale::classic(), new Grouping('.')));
     EXPECT_EQ(MyExtensions::FormatCount(12345), "12.345");
-    MyExtensions::ResetNumberLocale();
+    MyExtensions::SetNumberLocale(std::locale::classic());
     EXPECT_EQ(MyExtensions::FormatCount(12345), "12345") << "the C locale has no grouping";
 }
 

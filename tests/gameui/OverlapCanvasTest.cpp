@@ -1,5 +1,3 @@
-#include <gtest/gtest.h>
-
 #include "app/SingletonComponent.h"
 #include "engine/core/Runtime.h"
 #include "engine/tween/TweenEngine.h"
@@ -10,11 +8,13 @@
 #include "engine/ui/UiSystem.h"
 #include "ui/OverlapCanvas.h"
 
+#include <gtest/gtest.h>
+
 using namespace wordhook;
 
 namespace {
 class OverlapTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         rt.RegisterScene("Logo", 0, [](wh::Scene&) { wh::UiFactory::CreateCanvas("SceneCanvas"); });
         rt.RegisterScene("GameScene", 1, [](wh::Scene&) {});

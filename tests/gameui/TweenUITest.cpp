@@ -1,5 +1,3 @@
-#include <gtest/gtest.h>
-
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/tween/TweenEngine.h"
@@ -10,12 +8,14 @@
 #include "ui/MyExtensions.h"
 #include "ui/TweenUI.h"
 
+#include <gtest/gtest.h>
+
 using namespace wordhook;
 using P = TweenUI::TweenParam;
 
 namespace {
 class TweenUITest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         rt.RegisterScene("S", 0, [](wh::Scene&) {});
         wh::TweenEngine::Get().Install(rt);
@@ -48,7 +48,8 @@ const P DOWN{TweenType::MoveVertical, -20, 0.5f, wh::Ease::Linear};
 }  // namespace
 
 TEST_F(TweenUITest, BobsUpAndDownEndlesslyReturningEachCycle) {
-    wh::Object* badge = wh::UiFactory::CreateImage("badge", canvas, {}, wh::Color::White(), {0, 100})->GetObject();
+    wh::Object* badge =
+        wh::UiFactory::CreateImage("badge", canvas, {}, wh::Color::White(), {0, 100})->GetObject();
     TweenUI* t = Add(badge, {UP, WAIT, DOWN}, true, true);
     EXPECT_FLOAT_EQ(t->sequence.Duration(), 2.0f);
     Frames(60);
@@ -58,7 +59,8 @@ TEST_F(TweenUITest, BobsUpAndDownEndlesslyReturningEachCycle) {
     Frames(15);
     EXPECT_NEAR(Rect(badge)->AnchoredPosition().y, 110, 1e-3);
     Frames(600 - 15);
-    EXPECT_NEAR(Rect(badge)->AnchoredPosition().y, 100, 1e-3) << "back at its start after ten cycles";
+    EXPECT_NEAR(Rect(badge)->AnchoredPosition().y, 100, 1e-3)
+        << "back at its start after ten cycles";
 }
 
 TEST_F(TweenUITest, FadeOnAPlainObjectAddsNothing) {
@@ -74,8 +76,8 @@ TEST_F(TweenUITest, PauseBeforePlayDoesNothingAndPauseResetsToDefaults) {
     wh::Image* img = wh::UiFactory::CreateImage("img", canvas, {}, {1, 0, 0, 1}, {0, 0});
     wh::Object* o = img->GetObject();
     TweenUI* t = Add(o,
-                     {P{TweenType::MoveHorizontal, 100, 1, wh::Ease::Linear}, P{TweenType::Scale, 2, 1, {}},
-                      P{TweenType::Fade, 0, 1, {}}},
+                     {P{TweenType::MoveHorizontal, 100, 1, wh::Ease::Linear},
+                      P{TweenType::Scale, 2, 1, {}}, P{TweenType::Fade, 0, 1, {}}},
                      false);
     Rect(o)->SetAnchoredPosition({5, 5});
     t->Pause();

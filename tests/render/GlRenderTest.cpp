@@ -1,6 +1,8 @@
 // Renders tiny scenes offscreen with the GL backend and checks known pixels.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "engine/platform/Window.h"
 #include "engine/render/RenderComponents.h"
 #include "engine/render/RenderSystem.h"
@@ -136,6 +138,17 @@ TEST_F(GlRender, UiQuadsCutOutsAndPostProcessing) {
     px = Draw();
     ExpectNear(At(px, W / 2, H / 2), {0, 255, 0}, "tinted scene in the hole");
     ExpectNear(At(px, 80, 150), {0, 128, 0}, "overlay drawn after the tint");
+}
+
+TEST_F(GlRender, GradeAppliesContrastSaturationAndBrightness) {
+    renderer_->AddSource2D([](DrawList2D& ui) { ui.Quad({0, 0, 1080, 1920}, nullptr, {1, 0, 0, 1}); });
+    auto p = std::make_shared<PostProcessProfile>();
+    p->saturation = 0;  // red becomes its luminance grey
+    p->brightness = 0.1f;
+    Object::Create("volume")->AddComponent<PostProcessVolume>()->SetProfile(p);
+    auto px = Draw();
+    int grey = int(std::lround((0.2126f + 0.1f) * 255));
+    ExpectNear(At(px, W / 2, H / 2), {grey, grey, grey}, "grey plus brightness");
 }
 
 TEST_F(GlRender, VignetteDarkensCornersMoreThanTheCentre) {

@@ -191,3 +191,28 @@ TEST_F(ApplyFixture, SkinComponentsAndInitialize) {
 }
 
 }  // namespace
+
+#include "engine/render/RenderComponents.h"
+#include "skins/SpriteColorGroup.h"
+
+namespace {
+
+TEST_F(ApplyFixture, SpriteColorGroupReachesInactiveChildren) {
+    wh::Object* root = wh::Object::Create("tutorial");
+    auto* a = wh::Object::Create("finger", root)->AddComponent<wh::SpriteRenderer>();
+    wh::Object* off = wh::Object::Create("arrow", root);
+    auto* b = off->AddComponent<wh::SpriteRenderer>();
+    off->SetActive(false);
+    a->SetColor(RED);
+    auto* group = root->AddComponent<SpriteColorGroup>();
+    EXPECT_EQ(group->spriteDisplays.size(), 2u) << "inactive children are collected too";
+    EXPECT_EQ(a->GetColor(), RED) << "creating the group pushes nothing";
+    group->SetColor({0, 0, 1, 0});
+    EXPECT_EQ(a->GetColor(), (Color{0, 0, 1, 0}));
+    EXPECT_EQ(b->GetColor(), (Color{0, 0, 1, 0}));
+    EXPECT_EQ(group->Color(), (Color{0, 0, 1, 0}));
+    wh::Object::Destroy(a->GetObject());
+    group->OnChangeColor();  // a display that went away is skipped
+}
+
+}  // namespace

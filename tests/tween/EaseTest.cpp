@@ -1,8 +1,8 @@
+#include "engine/tween/Ease.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
-
-#include "engine/tween/Ease.h"
 
 using wh::Ease;
 
@@ -20,15 +20,15 @@ TEST(Ease, MidpointTable) {
         float mid;
     };
     const Case cases[] = {
-        {Ease::Linear, 0.5f},      {Ease::Unset, 0.75f},      {Ease::InSine, 0.29289f},
-        {Ease::OutSine, 0.70711f}, {Ease::InOutSine, 0.5f},   {Ease::InQuad, 0.25f},
-        {Ease::OutQuad, 0.75f},    {Ease::InOutQuad, 0.5f},   {Ease::InCubic, 0.125f},
-        {Ease::OutCubic, 0.875f},  {Ease::InQuart, 0.0625f},  {Ease::OutQuart, 0.9375f},
-        {Ease::InQuint, 0.03125f}, {Ease::OutQuint, 0.96875f}, {Ease::InExpo, 0.03125f},
-        {Ease::OutExpo, 0.96875f}, {Ease::InOutExpo, 0.5f},   {Ease::InCirc, 0.13397f},
-        {Ease::OutCirc, 0.86603f}, {Ease::InBack, -0.08770f}, {Ease::OutBack, 1.08770f},
-        {Ease::InOutBack, 0.5f},   {Ease::InElastic, -0.015625f}, {Ease::OutElastic, 1.015625f},
-        {Ease::InOutElastic, 0.5f}, {Ease::InBounce, 0.23438f}, {Ease::OutBounce, 0.76563f},
+        {Ease::Linear, 0.5f},       {Ease::Unset, 0.75f},          {Ease::InSine, 0.29289f},
+        {Ease::OutSine, 0.70711f},  {Ease::InOutSine, 0.5f},       {Ease::InQuad, 0.25f},
+        {Ease::OutQuad, 0.75f},     {Ease::InOutQuad, 0.5f},       {Ease::InCubic, 0.125f},
+        {Ease::OutCubic, 0.875f},   {Ease::InQuart, 0.0625f},      {Ease::OutQuart, 0.9375f},
+        {Ease::InQuint, 0.03125f},  {Ease::OutQuint, 0.96875f},    {Ease::InExpo, 0.03125f},
+        {Ease::OutExpo, 0.96875f},  {Ease::InOutExpo, 0.5f},       {Ease::InCirc, 0.13397f},
+        {Ease::OutCirc, 0.86603f},  {Ease::InBack, -0.08770f},     {Ease::OutBack, 1.08770f},
+        {Ease::InOutBack, 0.5f},    {Ease::InElastic, -0.015625f}, {Ease::OutElastic, 1.015625f},
+        {Ease::InOutElastic, 0.5f}, {Ease::InBounce, 0.23438f},    {Ease::OutBounce, 0.76563f},
         {Ease::InOutBounce, 0.5f},
     };
     for (const Case& c : cases)

@@ -1,8 +1,8 @@
+#include "engine/tween/TweenEngine.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
-
-#include "engine/tween/TweenEngine.h"
 
 using namespace wh;
 
@@ -44,7 +44,9 @@ TEST(Sequence, AppendJoinInsertAndCallbacks) {
 TEST(Sequence, RelativeStepsStartWhereThePreviousEnded) {
     float y = 0;
     Sequence s = Sequence::Create();
-    s.Append(Lin(y, 20, 0.5f).SetRelative()).AppendInterval(1.0f).Append(Lin(y, -20, 0.5f).SetRelative());
+    s.Append(Lin(y, 20, 0.5f).SetRelative())
+        .AppendInterval(1.0f)
+        .Append(Lin(y, -20, 0.5f).SetRelative());
     s.SetLoops(-1);
     Step(60);  // 1 s: waiting at the top
     EXPECT_FLOAT_EQ(y, 20);

@@ -1,10 +1,10 @@
-#include <gtest/gtest.h>
-
-#include <cmath>
-
 #include "engine/core/Runtime.h"
 #include "engine/tween/ObjectTweens.h"
 #include "engine/tween/TweenEngine.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
 
 using namespace wh;
 

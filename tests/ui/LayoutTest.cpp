@@ -14,21 +14,35 @@ TEST_F(Layout, AnchorsPivotAndOffsets) {
         Rect screen;
     };
     const Case cases[] = {
-        {"centred", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {200, 100}, {440, 910, 200, 100}},
-        {"moved up-right", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {100, 50}, {200, 100}, {540, 860, 200, 100}},
+        {"centred",
+         {0.5f, 0.5f},
+         {0.5f, 0.5f},
+         {0.5f, 0.5f},
+         {0, 0},
+         {200, 100},
+         {440, 910, 200, 100}},
+        {"moved up-right",
+         {0.5f, 0.5f},
+         {0.5f, 0.5f},
+         {0.5f, 0.5f},
+         {100, 50},
+         {200, 100},
+         {540, 860, 200, 100}},
         {"top-left corner", {0, 1}, {0, 1}, {0, 1}, {20, -30}, {200, 100}, {20, 30, 200, 100}},
         {"bottom-right pivot", {1, 0}, {1, 0}, {1, 0}, {0, 0}, {200, 100}, {880, 1820, 200, 100}},
-        {"stretched with margins", {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-40, -80}, {20, 40, 1040, 1840}},
+        {"stretched with margins",
+         {0, 0},
+         {1, 1},
+         {0.5f, 0.5f},
+         {0, 0},
+         {-40, -80},
+         {20, 40, 1040, 1840}},
         {"top bar", {0, 1}, {1, 1}, {0.5f, 1}, {0, 0}, {0, 150}, {0, 0, 1080, 150}},
     };
     for (const Case& c : cases) {
-        Object* o = UiFactory::CreateElement(c.what, canvas);
-        auto* rt = RectTransform::Of(o);
-        rt->SetAnchors(c.amin, c.amax);
-        rt->SetPivot(c.pivot);
-        rt->SetAnchoredPosition(c.pos);
-        rt->SetSizeDelta(c.sizeDelta);
-        Rect r = rt->ScreenRect();
+        Object* o =
+            UiFactory::Create({c.what, canvas, c.amin, c.amax, c.pivot, c.pos, c.sizeDelta});
+        Rect r = RectTransform::Of(o)->ScreenRect();
         ExpectRect(r, c.screen.x, c.screen.y, c.screen.w, c.screen.h, c.what);
     }
 }

@@ -5,7 +5,7 @@
 using namespace wh;
 
 class Raycast : public whtest::UiFixture {
-protected:
+  protected:
     std::vector<std::string> Names(Vec2 p) {
         std::vector<RaycastHit> hits;
         UiSystem::Raycast(p, hits);

@@ -66,7 +66,8 @@ TEST_F(Routing, DragStaysWithThePanelNotTheScrollViewBehind) {
     handler->onDrag = [&](const PointerEvent&) { ++drags; };
     handler->onEndDrag = [&](const PointerEvent&) { ++ends; };
     Image* plain = Box("plain", content, {0, -400}, {200, 150});
-    for (Image* i : {panel, plain}) RectTransform::Of(i->GetObject())->SetAnchors({0.5f, 1}, {0.5f, 1});
+    for (Image* i : {panel, plain})
+        RectTransform::Of(i->GetObject())->SetAnchors({0.5f, 1}, {0.5f, 1});
 
     Vec2 panelAt = RectTransform::Of(panel->GetObject())->ScreenCenter();
     Drag(panelAt, panelAt + Vec2{0, -200});
@@ -117,4 +118,22 @@ TEST_F(Routing, DestroyedHandlerMidPressIsSafe) {
     rt.Frame();
     UiEventSystem::PointerUp(0, {540, 960});
     EXPECT_EQ(clicks, 0);
+}
+
+TEST_F(Routing, ALostUpOrACancelNeverClicks) {
+    Button* b = UiFactory::CreateButton("b", canvas);
+    int clicks = 0;
+    b->onClick.AddListener([&] { ++clicks; });
+    UiEventSystem::PointerDown(0, {540, 960});
+    UiEventSystem::PointerDown(0, {540, 960});  // the first one's up was lost
+    EXPECT_EQ(clicks, 0);
+    UiEventSystem::PointerUp(0, {540, 960});
+    EXPECT_EQ(clicks, 1);
+    UiEventSystem::PointerDown(1, {540, 960});
+    UiEventSystem::CancelAll();
+    UiEventSystem::PointerUp(1, {540, 960});
+    EXPECT_EQ(clicks, 1);
+    EXPECT_EQ(b->TargetGraphic()->Tint(), Button::NORMAL_TINT) << "the press feedback ended";
+    UiEventSystem::PointerDown(2, {NAN, 5});
+    EXPECT_FALSE(UiEventSystem::IsDown(2)) << "non-finite positions are ignored";
 }

@@ -1,9 +1,9 @@
-#include <fstream>
-
 #include "UiFixture.h"
 
 #include "engine/ui/Font.h"
 #include "engine/ui/SpriteInfo.h"
+
+#include <fstream>
 
 using namespace wh;
 
@@ -33,8 +33,8 @@ TEST(Font, Utf8Decoding) {
 class TextLabel : public whtest::UiFixture {};
 
 TEST_F(TextLabel, WrapsWithinItsWidthAndAligns) {
-    Text* t = UiFactory::CreateText("label", canvas, "the quick brown fox jumps over the lazy dog", 40, {},
-                                    {300, 400});
+    Text* t = UiFactory::CreateText("label", canvas, "the quick brown fox jumps over the lazy dog",
+                                    40, {}, {300, 400});
     const TextLayout& l = t->Layout();
     ASSERT_GT(l.lines.size(), 2u);
     for (auto& line : l.lines) EXPECT_LE(line.width, 300.0f) << line.text;
@@ -55,12 +55,14 @@ TEST_F(TextLabel, WrapsWithinItsWidthAndAligns) {
 TEST(SpriteInfo, SvgAttributesPngHeaderAndMissingFiles) {
     std::string dir = ::testing::TempDir();
     {
-        std::ofstream(dir + "/a.svg") << "<?xml version=\"1.0\"?>\n<svg xmlns=\"http://www.w3.org/2000/svg\" "
-                                         "width=\"120px\" height=\"48\" data-slice=\"10 12 10 12\"><rect/></svg>";
+        std::ofstream(dir + "/a.svg")
+            << "<?xml version=\"1.0\"?>\n<svg xmlns=\"http://www.w3.org/2000/svg\" "
+               "stroke-width=\"3\" width=\"120px\" height=\"48\" data-slice=\"10 12 10 12\"><rect/></svg>";
         std::ofstream(dir + "/b.svg") << "<svg viewBox=\"0 0 64 32\"></svg>";
         const unsigned char png[24] = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A, 0, 0, 0, 13,
                                        'I',  'H', 'D', 'R', 0,    0,    1,    0x2C, 0, 0, 0, 0x50};
-        std::ofstream(dir + "/c.png", std::ios::binary).write(reinterpret_cast<const char*>(png), 24);
+        std::ofstream(dir + "/c.png", std::ios::binary)
+            .write(reinterpret_cast<const char*>(png), 24);
     }
     SpriteInfo a = GetSpriteInfo(dir + "/a.svg");
     EXPECT_TRUE(a.found);

@@ -1,8 +1,4 @@
 // The driver's ui state and tap, through the real driver reading a script.
-#include <sstream>
-
-#include <nlohmann/json.hpp>
-
 #include "UiFixture.h"
 
 #include "engine/driver/Driver.h"
@@ -10,11 +6,15 @@
 #include "engine/ui/UiDriver.h"
 #include "engine/ui/UiInput.h"
 
+#include <nlohmann/json.hpp>
+
+#include <sstream>
+
 using namespace wh;
 using nlohmann::json;
 
 class UiDriverTest : public whtest::UiFixture {
-protected:
+  protected:
     void SetUp() override {
         UiFixture::SetUp();
         Driver::Reset();
@@ -37,7 +37,8 @@ protected:
 TEST_F(UiDriverTest, TapANamedButtonAndStateShowsTheEffect) {
     Text* label = UiFactory::CreateText("scoreLabel", canvas, "0", 40, {0, 400});
     Button* b = UiFactory::CreateButton("OnPressAdd", canvas, "Add", {0, -300});
-    b->onClick.AddListener([label] { label->SetText(std::to_string(std::stoi(label->GetText()) + 1)); });
+    b->onClick.AddListener(
+        [label] { label->SetText(std::to_string(std::stoi(label->GetText()) + 1)); });
     int rc = -1;
     auto out = Run(R"({"cmd":"tap","target":"OnPressAdd"})"
                    "\n"
@@ -86,7 +87,8 @@ TEST_F(UiDriverTest, TapErrors) {
         auto out = Run(json{{"cmd", "tap"}, {"target", c.target}}.dump() + "\n", &rc);
         EXPECT_EQ(rc, 2) << c.target;
         ASSERT_EQ(out.size(), 1u);
-        EXPECT_NE(out[0]["error"].get<std::string>().find(c.error), std::string::npos) << out[0].dump();
+        EXPECT_NE(out[0]["error"].get<std::string>().find(c.error), std::string::npos)
+            << out[0].dump();
     }
 }
 

@@ -1,7 +1,5 @@
 #pragma once
 // A running runtime with one scene canvas, the UI and tween hooks installed.
-#include <gtest/gtest.h>
-
 #include "engine/core/Runtime.h"
 #include "engine/tween/TweenEngine.h"
 #include "engine/ui/Button.h"
@@ -14,9 +12,12 @@
 #include "engine/ui/UiFactory.h"
 #include "engine/ui/UiSystem.h"
 
+#include <gtest/gtest.h>
+
 namespace whtest {
 
-inline void ExpectRect(const wh::Rect& r, float x, float y, float w, float h, const char* what = "") {
+inline void ExpectRect(const wh::Rect& r, float x, float y, float w, float h,
+                       const char* what = "") {
     EXPECT_NEAR(r.x, x, 1e-3) << what;
     EXPECT_NEAR(r.y, y, 1e-3) << what;
     EXPECT_NEAR(r.w, w, 1e-3) << what;
@@ -24,7 +25,7 @@ inline void ExpectRect(const wh::Rect& r, float x, float y, float w, float h, co
 }
 
 class UiFixture : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         rt.RegisterScene("S", 0, [](wh::Scene&) {});
         rt.RegisterScene("T", 1, [](wh::Scene&) {});
@@ -36,7 +37,9 @@ protected:
     wh::Image* Box(const char* name, wh::Object* parent, wh::Vec2 pos, wh::Vec2 size) {
         return wh::UiFactory::CreateImage(name, parent, {}, wh::Color::White(), pos, size);
     }
-    wh::Rect ScreenRectOf(wh::Component* c) { return wh::RectTransform::Of(c->GetObject())->ScreenRect(); }
+    wh::Rect ScreenRectOf(wh::Component* c) {
+        return wh::RectTransform::Of(c->GetObject())->ScreenRect();
+    }
     void Tap(wh::Vec2 p) {
         wh::UiEventSystem::PointerDown(0, p);
         wh::UiEventSystem::PointerUp(0, p);

@@ -7,7 +7,7 @@
 using namespace wh;
 
 class Views : public whtest::UiFixture {
-protected:
+  protected:
     ScrollRect* MakeScroll(float contentHeight) {
         Object* view = UiFactory::CreateElement("view", canvas, {}, {600, 600});
         view->AddComponent<Image>();
@@ -75,6 +75,25 @@ TEST_F(Views, PagedSwipeSnapAndClamp) {
     Settle();
     EXPECT_EQ(p->CurrentPage(), 0);
     EXPECT_EQ(notices, (std::vector<int>{1, 0}));
+}
+
+TEST_F(Views, AFastShortFlickTurnsThePageASlowOneSnapsBack) {
+    PagedScrollView* p = MakePaged(3);
+    UiEventSystem::PointerDown(0, {600, 960});
+    rt.Frame();
+    UiEventSystem::PointerMove(0, {560, 960});  // 40 px in a frame: 2400 px/s
+    rt.Frame();
+    UiEventSystem::PointerUp(0, {540, 960});
+    Settle();
+    EXPECT_EQ(p->CurrentPage(), 1);
+    UiEventSystem::PointerDown(0, {600, 960});
+    for (int i = 1; i <= 30; ++i) {  // 60 px over half a second
+        UiEventSystem::PointerMove(0, {600.0f - 2.0f * float(i), 960});
+        rt.Frame();
+    }
+    UiEventSystem::PointerUp(0, {540, 960});
+    Settle();
+    EXPECT_EQ(p->CurrentPage(), 1);
 }
 
 TEST_F(Views, PageCountBelowCurrentPageClampsWithNotice) {

@@ -95,6 +95,7 @@ private:
     void EnsureTarget(Target& t, int w, int h, bool texture);
     void FreeTarget(Target& t);
     GLuint TextureId(const Texture* t);
+    GLuint Sampler(bool repeat, bool linear, bool mipmaps);
     GpuMesh& MeshFor(const Mesh* m);
     void ReleaseQueued();
     void DrawCamera(const CameraPass& pass);
@@ -109,6 +110,7 @@ private:
     GLint uiScreen_ = -1, uiAlphaTest_ = -1;
     GLint postUniforms_[8] = {};
     GLuint uiVao_ = 0, uiVbo_ = 0, uiEbo_ = 0, emptyVao_ = 0;
+    GLuint samplers_[8] = {};  // by repeat × linear × mipmaps
     bool uiUploaded_ = false;
     std::unordered_map<uint32_t, GLuint> textures_;
     std::unordered_map<uint32_t, GpuMesh> meshes_;
@@ -130,6 +132,23 @@ GlBackend::~GlBackend() {
     for (auto& p : mesh_) glDeleteProgram(p.id);
     glDeleteProgram(ui_.id);
     glDeleteProgram(post_.id);
+    for (GLuint smp : samplers_)
+        if (smp) glDeleteSamplers(1, &smp);
+}
+
+// The same texture can tile on a letter and sit in a UI panel: how it is sampled belongs to
+// the use, so wrap and filtering live in sampler objects, not in the texture.
+GLuint GlBackend::Sampler(bool repeat, bool linear, bool mipmaps) {
+    GLuint& smp = samplers_[(repeat ? 4 : 0) + (linear ? 2 : 0) + (mipmaps ? 1 : 0)];
+    if (smp) return smp;
+    glGenSamplers(1, &smp);
+    GLint wrap = repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
+    glSamplerParameteri(smp, GL_TEXTURE_WRAP_S, wrap);
+    glSamplerParameteri(smp, GL_TEXTURE_WRAP_T, wrap);
+    glSamplerParameteri(smp, GL_TEXTURE_MAG_FILTER, linear ? GL_LINEAR : GL_NEAREST);
+    GLint minf = linear ? (mipmaps ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR) : (mipmaps ? GL_NEAREST_MIPMAP_NEAREST : GL_NEAREST);
+    glSamplerParameteri(smp, GL_TEXTURE_MIN_FILTER, minf);
+    return smp;
 }
 
 bool GlBackend::Link(Program& p, const char* vert, const char* frag, std::string& error) {
@@ -269,17 +288,7 @@ GLuint GlBackend::TextureId(const Texture* ct) {
         glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t->Width(), t->Height(), 0, GL_RGBA, GL_UNSIGNED_BYTE, t->Pixels().data());
     else
         glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, t->Width(), t->Height(), GL_RGBA, GL_UNSIGNED_BYTE, t->Pixels().data());
-    bool repeat = t->Wrap() == TextureWrap::Repeat;
-    GLint wrap = repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, t->Linear() ? GL_LINEAR : GL_NEAREST);
-    if (repeat && t->Linear()) {
-        glGenerateMipmap(GL_TEXTURE_2D);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
-    } else {
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, t->Linear() ? GL_LINEAR : GL_NEAREST);
-    }
+    glGenerateMipmap(GL_TEXTURE_2D);  // world textures shrink with distance; samplers pick
     t->gpuVersion = t->Version();
     ++stats_.textureUploads;
     return id;
@@ -355,8 +364,10 @@ void GlBackend::DrawItem(const wh::DrawItem& d, const CameraPass& pass, const Pr
     for (const MaterialUniform& u : p.material) {
         if (u.type == GL_SAMPLER_2D) {
             const TextureProperty* t = m.FindTexture(u.property);
+            const Texture* tex = t && t->texture ? t->texture.get() : Texture::White().get();
             glActiveTexture(GLenum(GL_TEXTURE0 + u.unit));
-            glBindTexture(GL_TEXTURE_2D, TextureId(t ? t->texture.get() : nullptr));
+            glBindTexture(GL_TEXTURE_2D, TextureId(tex));
+            glBindSampler(GLuint(u.unit), Sampler(tex->Wrap() == TextureWrap::Repeat, tex->Linear(), true));
         } else if (u.scaleOffset) {
             Vec2 s = m.GetTextureScale(u.property), o = m.GetTextureOffset(u.property);
             glUniform4f(u.location, s.x, s.y, o.x, o.y);
@@ -424,6 +435,8 @@ void GlBackend::DrawLayer(const DrawList2D& ui, const Layer2D& layer, int, int) 
         for (int i = 0; i < batch.textureCount; ++i) {
             glActiveTexture(GLenum(GL_TEXTURE0 + i));
             glBindTexture(GL_TEXTURE_2D, TextureId(batch.textures[i]));
+            // Screen images are drawn near their own size: clamp, so edges never wrap around.
+            glBindSampler(GLuint(i), Sampler(false, batch.textures[i]->Linear(), false));
         }
         if (batch.mask == Mask2D::None) {
             glDisable(GL_STENCIL_TEST);
@@ -465,6 +478,7 @@ void GlBackend::DrawPost(const FrameList& f, GLuint sceneTex) {
     glUniform1f(postUniforms_[6], p.vignetteSmoothness);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, sceneTex);
+    glBindSampler(0, 0);  // the scene texture's own clamp-linear parameters
     glBindVertexArray(emptyVao_);
     glDrawArrays(GL_TRIANGLES, 0, 3);
     ++drawCalls_;

@@ -1,5 +1,5 @@
-// Post-processing: brightness, contrast, saturation and a tint, then a vignette that
-// darkens towards the corners in the vignette colour.
+// Post-processing: contrast, saturation and a tint, then brightness added, then a vignette
+// that darkens towards the corners in the vignette colour.
 in vec2 v_uv;
 
 uniform sampler2D wh_Scene;
@@ -14,10 +14,10 @@ uniform float wh_VignetteSmoothness;
 layout(location = 0) out vec4 fragColor;
 
 void main() {
-    vec3 c = texture(wh_Scene, v_uv).rgb * wh_Brightness;
+    vec3 c = texture(wh_Scene, v_uv).rgb;
     c = (c - 0.5) * wh_Contrast + 0.5;
     float grey = dot(c, vec3(0.2126, 0.7152, 0.0722));
-    c = mix(vec3(grey), c, wh_Saturation) * wh_Tint.rgb;
+    c = mix(vec3(grey), c, wh_Saturation) * wh_Tint.rgb + vec3(wh_Brightness);
     vec2 p = (v_uv - 0.5) * vec2(0.5625, 1.0) * 2.0;
     float d = clamp(length(p) / 1.1474, 0.0, 1.0);
     float edge = mix(0.35, 0.95, 1.0 - clamp(wh_VignetteSmoothness, 0.0, 1.0));
