@@ -1,5 +1,6 @@
 #include "app/Scenes.h"
 
+#include "analytics/AnalyticsManager.h"
 #include "app/LogoPlaceholder.h"
 #include "progress/PlayerRecord.h"
 
@@ -7,9 +8,10 @@ namespace wordhook {
 
 void RegisterScenes(wh::Runtime& rt) {
     // The start-up scene is the first of the list and is never loaded by name.
-    // Until the start-up sequence exists, the logo scene loads the player record and shows
-    // a placeholder picture.
+    // Until the start-up sequence exists, the logo scene sets analytics up, loads the player
+    // record and shows a placeholder picture.
     rt.RegisterScene("Logo", 0, [](wh::Scene& s) {
+        AnalyticsManager::Initialize();
         PlayerRecord::Initialize();
         BuildLogoPlaceholder(s);
     });

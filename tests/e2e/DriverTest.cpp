@@ -76,8 +76,9 @@ TEST(Driver, SameScriptAndSeedGiveTheSameStateLines) {
     std::string script = "{\"cmd\":\"frames\",\"n\":30}\n{\"cmd\":\"state\"}\n"
                          "{\"cmd\":\"focus\",\"value\":false}\n{\"cmd\":\"focus\",\"value\":true}\n"
                          "{\"cmd\":\"wait\",\"seconds\":2}\n{\"cmd\":\"state\"}\n";
-    auto a = RunWordhook({"--headless", "--seed", "7", "--script", "-"}, script);
-    auto b = RunWordhook({"--seed", "7", "--headless", "--script", "-"}, script);
+    // Each run starts from an empty data folder: a second start-up differs on purpose.
+    auto a = RunWordhook({"--headless", "--seed", "7", "--data-dir", whtest::TempDir("seed-a"), "--script", "-"}, script);
+    auto b = RunWordhook({"--seed", "7", "--headless", "--data-dir", whtest::TempDir("seed-b"), "--script", "-"}, script);
     ASSERT_EQ(a.exitCode, 0) << a.err;
     EXPECT_EQ(a.out, b.out);
     EXPECT_EQ(a.lines.size(), 2u);

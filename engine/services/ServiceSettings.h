@@ -1,0 +1,44 @@
+#pragma once
+// Settings of the outside services (the app reads them from the "ads", "remoteConfig" and
+// "analytics" sections of content/settings.json). The SDK key is a secret of the ad
+// network's account: it comes from content, is never compiled in, and never logged.
+#include <string>
+
+namespace wh {
+
+struct AdNetworkSettings {
+    std::string sdkKey;              ///< 86 characters: letters, digits, underscores
+    std::string interstitialUnitId;  ///< 16 lowercase hexadecimal digits
+    std::string rewardedUnitId;
+    std::string bannerUnitId;
+    double loadLatencySeconds = 1.0;   ///< real seconds from a load request to its result
+    double fillRate = 1.0;             ///< chance in [0, 1] that a load fills
+    double interstitialSeconds = 5.0;  ///< countdown before an interstitial may be closed
+    double rewardedSeconds = 15.0;     ///< how long a rewarded ad must be watched to pay
+};
+
+struct RemoteConfigSettings {
+    std::string
+        source;  ///< file path (relative to the content folder) or http(s) address; empty: none
+    double timeoutSeconds = 5.0;  ///< a fetch slower than this fails
+};
+
+struct AnalyticsSettings {
+    std::string collector;  ///< http(s) address or file path for batched uploads; empty: no upload
+    double uploadIntervalSeconds = 60.0;
+};
+
+struct ServiceSettings {
+    AdNetworkSettings ads;
+    RemoteConfigSettings remoteConfig;
+    AnalyticsSettings analytics;
+};
+
+/// True for 86 characters of A–Z, a–z, 0–9 and '_'.
+bool IsValidSdkKey(const std::string& key);
+/// True for exactly 16 lowercase hexadecimal digits.
+bool IsValidAdUnitId(const std::string& id);
+/// True when `source` names an http:// or https:// address (case-insensitive scheme).
+bool IsHttpAddress(const std::string& source);
+
+}  // namespace wh
