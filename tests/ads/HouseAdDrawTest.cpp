@@ -21,35 +21,8 @@ class HouseAdDraw : public wh::test::RenderFixture {
     static constexpr int W = 90, H = 160;
     void SetUp() override {
         RenderFixture::SetUp();
-        wh::Assets::SetContentDir(std::string(WORDHOOK_SOURCE_DIR) + "/content");
-        wh::ArtCache::Configure({wh::ArtCache::BuildCacheDir()}, "");
-        std::string error;
-        window_ = wh::Window::OpenOffscreen(W, H, error);
-        ASSERT_NE(window_, nullptr) << error;
-        auto backend = wh::gl::CreateBackend(error);
-        ASSERT_NE(backend, nullptr) << error;
-        wh::Assets::SetLoadPixels(true);
-        auto& r = Renderer(std::move(backend));
-        r.SetTarget({W, H, true});
-        wh::InstallUiDrawing(r);
+        OpenGl(W, H, true, true);
     }
-    void TearDown() override {
-        RenderFixture::TearDown();
-        window_.reset();
-    }
-    std::vector<uint8_t> Draw() {
-        renderer_->CaptureNextFrame();
-        renderer_->RenderPhase();
-        std::vector<uint8_t> px;
-        int w, h;
-        std::string error;
-        EXPECT_TRUE(renderer_->Backend().ReadPixels(px, w, h, error)) << error;
-        return px;
-    }
-    static const uint8_t* At(const std::vector<uint8_t>& px, int x, int y) {
-        return &px[(size_t(y) * W + size_t(x)) * 4];
-    }
-    std::unique_ptr<wh::Window> window_;
 };
 
 TEST_F(HouseAdDraw, TheArtCoversTheSceneWhileTheAdShows) {

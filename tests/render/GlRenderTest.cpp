@@ -22,32 +22,12 @@ class GlRender : public test::RenderFixture {
 protected:
     void SetUp() override {
         RenderFixture::SetUp();
-        std::string error;
-        window_ = Window::OpenOffscreen(W, H, error);
-        ASSERT_NE(window_, nullptr) << error;
-        auto backend = gl::CreateBackend(error);
-        ASSERT_NE(backend, nullptr) << error;
-        Renderer(std::move(backend)).SetTarget({W, H, true});
+        OpenGl(W, H);
         RenderSettings::SetAmbientColor({1, 1, 1, 1});  // unlit-looking: colours stay exact
     }
-    void TearDown() override {
-        RenderFixture::TearDown();
-        window_.reset();
-    }
-    std::vector<uint8_t> Draw() {
-        renderer_->CaptureNextFrame();
-        renderer_->RenderPhase();
-        std::vector<uint8_t> px;
-        int w = 0, h = 0;
-        std::string error;
-        EXPECT_TRUE(renderer_->Backend().ReadPixels(px, w, h, error)) << error;
-        EXPECT_EQ(w, W);
-        EXPECT_EQ(h, H);
-        return px;
-    }
-    static Rgb At(const std::vector<uint8_t>& px, int x, int y) {
-        size_t i = (size_t(y) * W + size_t(x)) * 4;
-        return {px[i], px[i + 1], px[i + 2]};
+    Rgb At(const std::vector<uint8_t>& px, int x, int y) const {
+        const uint8_t* p = RenderFixture::At(px, x, y);
+        return {p[0], p[1], p[2]};
     }
     static void ExpectNear(Rgb got, Rgb want, const char* where) {
         EXPECT_NEAR(got.r, want.r, 3) << where;
@@ -57,7 +37,6 @@ protected:
     MeshRenderer* Quad(std::shared_ptr<Material> m, float size = 4, std::shared_ptr<Mesh> mesh = nullptr) {
         return Object::Create("quad")->AddComponent<MeshRenderer>(mesh ? mesh : Mesh::Quad(size, size), std::move(m));
     }
-    std::unique_ptr<Window> window_;
 };
 
 TEST_F(GlRender, RedQuadIsRedWhereItShouldBe) {
