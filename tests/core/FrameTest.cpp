@@ -13,12 +13,13 @@ using whtest::Journal;
 
 namespace {
 
+bool g_collisionSeenInUpdate = false;  // outlives the probe, which the scene load destroys
+
 struct Probe : Component {
     bool sawCollision = false;
-    bool collisionSeenInUpdate = false;
     void Update() override {
         Journal().push_back("update");
-        if (sawCollision) collisionSeenInUpdate = true;
+        if (sawCollision) g_collisionSeenInUpdate = true;
     }
     void OnCollisionEnter2D(const Collision2D&) override { sawCollision = true; }
     Task Body() {
@@ -58,7 +59,7 @@ TEST(Frame, StepsRunInTheDocumentedOrder) {
     EXPECT_EQ(Journal(), (std::vector<std::string>{"input", "physics", "update", "coroutine", "tween",
                                                    "queue", "timer", "render", "destroyed",
                                                    "scene-built"}));
-    EXPECT_TRUE(p->collisionSeenInUpdate) << "a collision notice is seen by the same frame's update";
+    EXPECT_TRUE(g_collisionSeenInUpdate) << "a collision notice is seen by the same frame's update";
 }
 
 TEST(Frame, PhysicsStepsFollowScaledTimeWithACap) {
