@@ -2,8 +2,8 @@
 
 #include "app/ContentCheck.h"
 #include "engine/core/Runtime.h"
-#include "engine/geometry/HookAndStarContent.h"
 #include "play/FontSetData.h"
+#include "play/ShapeTemplate.h"
 #include "play/StageTemplates.h"
 #include "progress/StageListData.h"
 
@@ -12,7 +12,7 @@ namespace wordhook::PlayModule {
 void RegisterContent() {
     AddContentValidator("hooks", [](const std::string& dir, wh::ContentErrors& errors) {
         std::vector<std::string> lines, hooks, stars;
-        wh::CheckHookAndStarContent(dir, lines, &hooks, &stars);
+        CheckHookAndStarContent(dir, lines, &hooks, &stars);
         // Lines read "file: field: reason".
         for (auto& l : lines) {
             size_t a = l.find(": ");

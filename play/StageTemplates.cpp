@@ -4,13 +4,13 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
-#include "engine/geometry/ShapeTemplate.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/ShapeColliders.h"
 #include "engine/render/Material.h"
 #include "engine/render/RenderComponents.h"
 #include "play/HookObject.h"
 #include "play/MeshBuild.h"
+#include "play/ShapeTemplate.h"
 #include "play/StarObject.h"
 
 namespace wordhook {
@@ -21,11 +21,11 @@ constexpr wh::Color STAR_COLOR{1.0f, 0.78f, 0.2f, 1};
 constexpr wh::Color STAR_LIT_COLOR{1.0f, 0.95f, 0.55f, 1};
 
 struct Built {
-    wh::ShapeTemplate tpl;
+    ShapeTemplate tpl;
     std::vector<std::shared_ptr<wh::Mesh>> meshes;
 };
 
-std::shared_ptr<Built> Prepare(wh::ShapeTemplate tpl) {
+std::shared_ptr<Built> Prepare(ShapeTemplate tpl) {
     auto b = std::make_shared<Built>();
     for (auto& spec : tpl.meshes)
         b->meshes.push_back(BuildMesh(wh::ShapeMesh(spec), {wh::MeshData::Face, wh::MeshData::Sides, wh::MeshData::Back}));
@@ -36,7 +36,7 @@ std::shared_ptr<Built> Prepare(wh::ShapeTemplate tpl) {
 wh::Object* BuildHook(const Built& b, wh::Object* parent, const std::shared_ptr<wh::Material>& material) {
     wh::Object* root = wh::Object::Create(b.tpl.id, parent);
     root->SetLocalPosition({b.tpl.position, 0});
-    wh::AddTemplateColliders(root, b.tpl);
+    wh::AddShapeColliders(root, b.tpl.colliders);
     for (size_t i = 0; i < b.meshes.size(); ++i)
         wh::Object::Create("Mesh_" + std::to_string(i), root)->AddComponent<wh::MeshRenderer>(b.meshes[i], material);
     auto* hook = root->AddComponent<HookObject>();
@@ -49,7 +49,7 @@ wh::Object* BuildStar(const Built& b, wh::Object* parent, const std::shared_ptr<
                       const std::shared_ptr<wh::Material>& lit) {
     wh::Object* root = wh::Object::Create(b.tpl.id, parent);
     root->SetLocalPosition({b.tpl.position, 0});
-    auto colliders = wh::AddTemplateColliders(root, b.tpl);
+    auto colliders = wh::AddShapeColliders(root, b.tpl.colliders);
     wh::Object* spin = wh::Object::Create("Spin", root);
     wh::MeshRenderer* renderer = nullptr;
     for (auto& mesh : b.meshes) renderer = spin->AddComponent<wh::MeshRenderer>(mesh, normal);
@@ -67,9 +67,9 @@ wh::Object* BuildStar(const Built& b, wh::Object* parent, const std::shared_ptr<
 
 bool RegisterStageTemplates(wh::Runtime& rt, const std::string& contentDir) {
     std::vector<std::string> errors;
-    std::vector<wh::ShapeTemplate> hooks, stars;
-    bool ok = wh::LoadShapeTemplates(contentDir + "/hooks", wh::ShapeTemplate::Kind::Hook, hooks, errors);
-    ok = wh::LoadShapeTemplates(contentDir + "/stars", wh::ShapeTemplate::Kind::Star, stars, errors) && ok;
+    std::vector<ShapeTemplate> hooks, stars;
+    bool ok = LoadShapeTemplates(contentDir + "/hooks", ShapeTemplate::Kind::Hook, hooks, errors);
+    ok = LoadShapeTemplates(contentDir + "/stars", ShapeTemplate::Kind::Star, stars, errors) && ok;
     for (auto& e : errors) wh::Log::Error("{}", e);
     auto hookMaterial = wh::Material::Create(wh::ShaderKind::Lit);
     hookMaterial->SetMainColor(HOOK_COLOR);

@@ -22,10 +22,10 @@ std::vector<Shape2D> ShapesFromSpec(const ShapeSpec& s) {
     return {};
 }
 
-std::vector<Collider2D*> AddTemplateColliders(Object* obj, const ShapeTemplate& t,
-                                              const ColliderDef& base) {
+std::vector<Collider2D*> AddShapeColliders(Object* obj, const std::vector<ShapeSpec>& shapes,
+                                           const ColliderDef& base) {
     std::vector<Collider2D*> out;
-    for (const ShapeSpec& s : t.colliders) {
+    for (const ShapeSpec& s : shapes) {
         ColliderDef d = base;
         d.shapes = ShapesFromSpec(s);
         d.isTrigger = s.trigger;

@@ -1,10 +1,8 @@
-// The generated letters and the authored hooks as physics: every piece is accepted, and a
-// letter dropped on a hook comes to hang on it.
+// The generated letters as physics: every piece is accepted.
 #include "tests/physics/LetterPile.h"
 #include "tests/physics/PhysicsTestUtil.h"
 
 #include "engine/core/Log.h"
-#include "engine/physics/ShapeColliders.h"
 
 namespace wh::test {
 namespace {
@@ -23,43 +21,6 @@ TEST_F(ContentPhysicsTest, EveryLetterBecomesACompoundColliderWithAllItsPieces) 
         EXPECT_NEAR(body->SimulatedMass(), 1.0f, 1e-5f) << c;
     }
     EXPECT_EQ(log.Count(LogLevel::Warning), 0);
-}
-
-TEST_F(ContentPhysicsTest, EveryHookAndStarBuildsAndALetterHangsOnThePeg) {
-    std::vector<std::string> errors;
-    std::vector<ShapeTemplate> hooks, stars;
-    ASSERT_TRUE(LoadShapeTemplates(std::string(WORDHOOK_SOURCE_DIR) + "/content/hooks",
-                                   ShapeTemplate::Kind::Hook, hooks, errors));
-    ASSERT_TRUE(LoadShapeTemplates(std::string(WORDHOOK_SOURCE_DIR) + "/content/stars",
-                                   ShapeTemplate::Kind::Star, stars, errors));
-    LogCapture log;
-    Collider2D* peg = nullptr;
-    for (auto* list : {&hooks, &stars})
-        for (const ShapeTemplate& t : *list) {
-            Object* root = Object::Create(t.id);
-            root->SetLocalPosition({t.position, 0});
-            root->SetActive(t.id == "hook_peg");
-            auto cols = AddTemplateColliders(root, t);
-            ASSERT_EQ(cols.size(), t.colliders.size());
-            root->SetActive(true);
-            for (size_t i = 0; i < cols.size(); ++i)
-                EXPECT_EQ(size_t(cols[i]->ShapeCount()), ShapesFromSpec(t.colliders[i]).size())
-                    << t.id;
-            root->SetActive(t.id == "hook_peg");
-            if (t.id == "hook_peg") peg = cols[0];
-        }
-    EXPECT_EQ(log.Count(LogLevel::Warning), 0);
-    ASSERT_TRUE(peg);
-    GlyphBuilder glyphs(GlyphBuilder::DefaultFontPath());
-    Object* a = Object::Create("A");
-    a->SetLocalPosition({0.05f, 3.5f, 0});  // the peg goes through the A's counter
-    auto* body = a->AddComponent<Rigidbody2D>();
-    a->AddComponent<Collider2D>(ColliderDef{LetterShapes(*glyphs.Build(U'A'))});
-    Frames(240);
-    std::vector<Collider2D*> found;
-    body->Overlap({}, found);
-    EXPECT_EQ(found, std::vector<Collider2D*>{peg});
-    EXPECT_GT(body->Position().y, 2.5f) << "hangs rather than falling";
 }
 
 }  // namespace

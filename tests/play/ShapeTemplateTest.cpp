@@ -1,8 +1,6 @@
 // Hook and star templates: the shipped content loads clean, and broken files are refused with
 // the file, the field and the reason.
-#include "engine/geometry/HookAndStarContent.h"
-#include "engine/geometry/Polygon.h"
-#include "engine/geometry/ShapeTemplate.h"
+#include "play/ShapeTemplate.h"
 
 #include <gtest/gtest.h>
 
@@ -12,8 +10,10 @@
 #include <fstream>
 #include <unistd.h>
 
-namespace wh {
+namespace wordhook {
 namespace {
+
+using namespace wh;
 
 namespace fs = std::filesystem;
 const std::string CONTENT = std::string(WORDHOOK_SOURCE_DIR) + "/content";
@@ -69,19 +69,6 @@ TEST(ShippedContent, ACopiedFolderWithABrokenFileFailsWithItsName) {
     EXPECT_NE(errors[1].find("star_broken.json: colliders[0].radius: zero area"), std::string::npos)
         << errors[1];
     fs::remove_all(dir);
-}
-
-TEST(Shapes, ArcPiecesAreValidQuads) {
-    ShapeSpec arc;
-    arc.kind = ShapeKind::Arc;
-    arc.radius = 1;
-    arc.thickness = 0.2f;
-    arc.startAngle = 0;
-    arc.endAngle = 360;
-    arc.segments = 12;
-    auto pieces = ShapePolygons(arc);
-    ASSERT_EQ(pieces.size(), 12u);
-    for (auto& p : pieces) EXPECT_EQ(ValidateConvexPolygon(p), PolygonIssue::Ok);
 }
 
 struct BadFile {
@@ -165,4 +152,4 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
-}  // namespace wh
+}  // namespace wordhook

@@ -1,6 +1,6 @@
 #pragma once
-// Authored shape templates (the hook structures and the stars): collider shapes, the meshes
-// drawn from them, and the loader that checks them with precise errors.
+// Authored 2D shapes (boxes, circles, convex polygons, arcs, stars): the convex pieces a
+// collider is made of and the solid meshes drawn from them.
 #include "engine/core/Math.h"
 #include "engine/geometry/MeshData.h"
 #include "engine/geometry/Tessellation.h"
@@ -37,25 +37,5 @@ std::vector<std::vector<Vec2>> ShapePolygons(const ShapeSpec& s);
 RingGroup ShapeOutline(const ShapeSpec& s);
 /// The extruded mesh of a shape (submeshes Face, Sides, Back; UVs in template units).
 MeshData ShapeMesh(const ShapeSpec& s);
-
-/// A hook structure or a star as authored in content/hooks or content/stars.
-struct ShapeTemplate {
-    enum class Kind { Hook, Star };
-    Kind kind = Kind::Hook;
-    std::string id;           ///< "hook_…" or "star_…", also the file's stem
-    std::string file;         ///< path it was loaded from
-    std::string tutorialPos;  ///< hooks: Default, Below, Below2, Under, Left, Right or None
-    Vec2 position;            ///< where the template's root stands in the play field
-    float rotateSpeed = 30;   ///< stars: spin in degrees per second
-    std::vector<ShapeSpec> colliders;
-    std::vector<ShapeSpec> meshes;  ///< collider references already resolved into shapes
-};
-
-/// Loads one template file. On failure returns false and appends "file: field: reason" lines.
-bool LoadShapeTemplate(const std::string& path, ShapeTemplate::Kind kind, ShapeTemplate& out,
-                       std::vector<std::string>& errors);
-/// Loads every *.json of a folder, in file-name order; ids must be unique. False on any error.
-bool LoadShapeTemplates(const std::string& dir, ShapeTemplate::Kind kind,
-                        std::vector<ShapeTemplate>& out, std::vector<std::string>& errors);
 
 }  // namespace wh
