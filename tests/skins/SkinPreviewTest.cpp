@@ -62,12 +62,14 @@ protected:
     }
 
     // A panel-style element set: base image with a frame child and a label on top.
+    // Wide elements stretch as nine-slices; near-square ones show their art as drawn.
     static ImageSetObject* Set(wh::Object* parent, const char* name, wh::Vec2 pos, wh::Vec2 size,
                                const std::string& label, float fontSize) {
+        auto type = size.x > 1.5f * size.y || size.x > 600 ? wh::Image::Type::Sliced : wh::Image::Type::Simple;
         wh::Image* base = wh::UiFactory::CreateImage(name, parent, {}, wh::Color::White(), pos, size);
-        base->SetType(wh::Image::Type::Sliced);
+        base->SetType(type);
         wh::Image* frame = wh::UiFactory::CreateImage("frame", base->GetObject(), {}, wh::Color::White(), {}, size);
-        frame->SetType(wh::Image::Type::Sliced);
+        frame->SetType(type);
         wh::RectTransform::Of(frame->GetObject())->Stretch();
         wh::Text* text = wh::UiFactory::CreateText("text", base->GetObject(), label, fontSize, {}, size);
         auto* set = base->GetObject()->AddComponent<ImageSetObject>();
