@@ -43,76 +43,79 @@ bool CheckEnd(const float* v, int n) {
     TweenEngine::Node& n = eng.nodes_[t.index_];            \
     n.duration = SafeDuration(duration)
 
+// How each tweened type is laid out in a node's float slots.
+template <class T>
+struct Slots;
+template <>
+struct Slots<float> {
+    static constexpr int N = 1;
+    static void Put(float v, float* o) { o[0] = v; }
+    static float Take(const float* v) { return v[0]; }
+};
+template <>
+struct Slots<Vec2> {
+    static constexpr int N = 2;
+    static void Put(Vec2 v, float* o) { o[0] = v.x, o[1] = v.y; }
+    static Vec2 Take(const float* v) { return {v[0], v[1]}; }
+};
+template <>
+struct Slots<Vec3> {
+    static constexpr int N = 3;
+    static void Put(Vec3 v, float* o) { o[0] = v.x, o[1] = v.y, o[2] = v.z; }
+    static Vec3 Take(const float* v) { return {v[0], v[1], v[2]}; }
+};
+template <>
+struct Slots<Color> {
+    static constexpr int N = 4;
+    static void Put(Color c, float* o) { o[0] = c.r, o[1] = c.g, o[2] = c.b, o[3] = c.a; }
+    static Color Take(const float* v) { return {v[0], v[1], v[2], v[3]}; }
+};
+template <>
+struct Slots<Quat> {
+    static constexpr int N = 4;
+    static void Put(Quat q, float* o) { o[0] = q.x, o[1] = q.y, o[2] = q.z, o[3] = q.w; }
+    static Quat Take(const float* v) { return {v[0], v[1], v[2], v[3]}; }
+};
+
+template <class T, class E>
+Tween Tween::MakeValue(bool rotation, std::function<T()> get, std::function<void(T)> set, E end,
+                       float duration) {
+    TweenEngine& eng = TweenEngine::Get();
+    Tween t = eng.Allocate(rotation ? TweenEngine::Kind::Rotation : TweenEngine::Kind::Value, false);
+    TweenEngine::Node& n = eng.nodes_[t.index_];
+    n.duration = SafeDuration(duration);
+    n.dims = Slots<T>::N;
+    Slots<E>::Put(end, n.end);
+    n.noop = !CheckEnd(n.end, Slots<E>::N);  // a rotation's end is three Euler angles
+    if (n.noop) n.duration = 0;
+    n.get = [g = std::move(get)](float* o) { Slots<T>::Put(g(), o); };
+    n.set = [s = std::move(set)](const float* v) { s(Slots<T>::Take(v)); };
+    return t;
+}
+
 Tween Tween::Float(std::function<float()> get, std::function<void(float)> set, float end,
                    float duration) {
-    WH_NEW_NODE(Value);
-    n.dims = 1;
-    n.end[0] = end;
-    n.noop = !CheckEnd(n.end, 1);
-    if (n.noop) n.duration = 0;
-    n.get = [g = std::move(get)](float* o) { o[0] = g(); };
-    n.set = [s = std::move(set)](const float* v) { s(v[0]); };
-    return t;
+    return MakeValue(false, std::move(get), std::move(set), end, duration);
 }
 
 Tween Tween::Vector2(std::function<Vec2()> get, std::function<void(Vec2)> set, Vec2 end,
                      float duration) {
-    WH_NEW_NODE(Value);
-    n.dims = 2;
-    n.end[0] = end.x, n.end[1] = end.y;
-    n.noop = !CheckEnd(n.end, 2);
-    if (n.noop) n.duration = 0;
-    n.get = [g = std::move(get)](float* o) {
-        Vec2 v = g();
-        o[0] = v.x, o[1] = v.y;
-    };
-    n.set = [s = std::move(set)](const float* v) { s({v[0], v[1]}); };
-    return t;
+    return MakeValue(false, std::move(get), std::move(set), end, duration);
 }
 
 Tween Tween::Vector3(std::function<Vec3()> get, std::function<void(Vec3)> set, Vec3 end,
                      float duration) {
-    WH_NEW_NODE(Value);
-    n.dims = 3;
-    n.end[0] = end.x, n.end[1] = end.y, n.end[2] = end.z;
-    n.noop = !CheckEnd(n.end, 3);
-    if (n.noop) n.duration = 0;
-    n.get = [g = std::move(get)](float* o) {
-        Vec3 v = g();
-        o[0] = v.x, o[1] = v.y, o[2] = v.z;
-    };
-    n.set = [s = std::move(set)](const float* v) { s({v[0], v[1], v[2]}); };
-    return t;
+    return MakeValue(false, std::move(get), std::move(set), end, duration);
 }
 
 Tween Tween::ColorTo(std::function<Color()> get, std::function<void(Color)> set, Color end,
                      float duration) {
-    WH_NEW_NODE(Value);
-    n.dims = 4;
-    n.end[0] = end.r, n.end[1] = end.g, n.end[2] = end.b, n.end[3] = end.a;
-    n.noop = !CheckEnd(n.end, 4);
-    if (n.noop) n.duration = 0;
-    n.get = [g = std::move(get)](float* o) {
-        Color c = g();
-        o[0] = c.r, o[1] = c.g, o[2] = c.b, o[3] = c.a;
-    };
-    n.set = [s = std::move(set)](const float* v) { s({v[0], v[1], v[2], v[3]}); };
-    return t;
+    return MakeValue(false, std::move(get), std::move(set), end, duration);
 }
 
 Tween Tween::Rotation(std::function<Quat()> get, std::function<void(Quat)> set, Vec3 endDegrees,
                       float duration) {
-    WH_NEW_NODE(Rotation);
-    n.dims = 4;
-    n.end[0] = endDegrees.x, n.end[1] = endDegrees.y, n.end[2] = endDegrees.z;
-    n.noop = !CheckEnd(n.end, 3);
-    if (n.noop) n.duration = 0;
-    n.get = [g = std::move(get)](float* o) {
-        Quat q = g();
-        o[0] = q.x, o[1] = q.y, o[2] = q.z, o[3] = q.w;
-    };
-    n.set = [s = std::move(set)](const float* v) { s({v[0], v[1], v[2], v[3]}); };
-    return t;
+    return MakeValue(true, std::move(get), std::move(set), endDegrees, duration);
 }
 
 Tween Tween::Path(std::function<Vec3()> get, std::function<void(Vec3)> set,

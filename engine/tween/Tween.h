@@ -115,6 +115,10 @@ class Tween {
     friend class TweenEngine;
     friend class Sequence;
     Tween(uint32_t index, uint32_t gen) : index_(index), gen_(gen) {}
+    // The value tweens share one builder: T is the tweened type, E the type of the end value.
+    template <class T, class E>
+    static Tween MakeValue(bool rotation, std::function<T()> get, std::function<void(T)> set, E end,
+                           float duration);
     uint32_t index_ = UINT32_MAX;
     uint32_t gen_ = 0;
 };
