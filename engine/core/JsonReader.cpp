@@ -203,6 +203,10 @@ std::optional<json> ParseJsonText(const std::string& text, const std::string& sh
                    fmt::format("not valid JSON at line {}, column {}: {}", line, col,
                                pos == std::string::npos ? what : what.substr(pos)));
         return std::nullopt;
+    } catch (const json::exception& e) {
+        // Not a syntax error but still unreadable, e.g. a number too large for a double.
+        errors.Add(shownName, "(root)", fmt::format("not valid JSON: {}", e.what()));
+        return std::nullopt;
     }
 }
 
