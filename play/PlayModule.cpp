@@ -13,8 +13,9 @@ void RegisterContent() {
     AddContentValidator("hooks", [](const std::string& dir, wh::ContentErrors& errors) {
         std::vector<std::string> lines, hooks, stars;
         CheckHookAndStarContent(dir, lines, &hooks, &stars);
-        // Lines read "file: field: reason".
-        for (auto& l : lines) {
+        // Lines read "file: field: reason"; files are named from the content folder, as elsewhere.
+        for (auto l : lines) {
+            if (l.rfind(dir + "/", 0) == 0) l.erase(0, dir.size() + 1);
             size_t a = l.find(": ");
             size_t b = a == std::string::npos ? a : l.find(": ", a + 2);
             if (b == std::string::npos)
