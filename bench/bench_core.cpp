@@ -42,8 +42,7 @@ void BM_FrameLoop1000Components(benchmark::State& state) {
         rt.Frame();
         ++frames;
     }
-    state.counters["allocs_per_frame"] =
-        benchmark::Counter(double(whbench::Allocations() - before) / double(frames));
+    whbench::ReportAllocations(state, "allocs_per_frame", before, frames);
     state.counters["components"] = double(rt.LiveComponentCount());
 }
 BENCHMARK(BM_FrameLoop1000Components);

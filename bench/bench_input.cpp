@@ -49,8 +49,7 @@ void BM_InputFrameTwoFingerTurn(benchmark::State& state) {
         ++frames;
     }
     benchmark::DoNotOptimize(sink);
-    state.counters["allocs_per_frame"] =
-        benchmark::Counter(double(whbench::Allocations() - before) / double(frames));
+    whbench::ReportAllocations(state, "allocs_per_frame", before, frames);
     wh::Input::Reset();
 }
 BENCHMARK(BM_InputFrameTwoFingerTurn)->Arg(0)->Arg(1)->ArgName("log");
@@ -83,8 +82,7 @@ void BM_SdlMouseDragFrame(benchmark::State& state) {
         ++frames;
     }
     benchmark::DoNotOptimize(sink);
-    state.counters["allocs_per_frame"] =
-        benchmark::Counter(double(whbench::Allocations() - before) / double(frames));
+    whbench::ReportAllocations(state, "allocs_per_frame", before, frames);
     wh::Input::Reset();
 }
 BENCHMARK(BM_SdlMouseDragFrame);
@@ -99,8 +97,7 @@ void BM_InputFrameIdle(benchmark::State& state) {
         wh::Input::ProcessFrame(DT);
         ++frames;
     }
-    state.counters["allocs_per_frame"] =
-        benchmark::Counter(double(whbench::Allocations() - before) / double(frames));
+    whbench::ReportAllocations(state, "allocs_per_frame", before, frames);
     wh::Input::Reset();
 }
 BENCHMARK(BM_InputFrameIdle);

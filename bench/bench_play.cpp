@@ -61,7 +61,7 @@ void BM_HangingCheck(benchmark::State& state) {
         check();
         ++checks;
     }
-    state.counters["allocs_per_check"] = double(whbench::Allocations() - before) / double(checks);
+    whbench::ReportAllocations(state, "allocs_per_check", before, checks);
     state.SetComplexityN(state.range(0));
 }
 BENCHMARK(BM_HangingCheck)->Arg(10)->Arg(50)->Arg(100)->Complexity(benchmark::oN);

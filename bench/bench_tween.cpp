@@ -38,8 +38,7 @@ void BM_TweenUpdate400Tweens400Sequences(benchmark::State& state) {
         eng.Update(1.0 / 60, 1.0 / 60);
         ++frames;
     }
-    state.counters["allocs_per_frame"] =
-        benchmark::Counter(double(whbench::Allocations() - before) / double(frames));
+    whbench::ReportAllocations(state, "allocs_per_frame", before, frames);
     state.counters["live_nodes"] = eng.ActiveCount();
     eng.KillAll();
 }

@@ -77,8 +77,7 @@ void BM_UiDrawList200(benchmark::State& state) {
         wh::UiSystem::BuildDrawList(list);
         ++n;
     }
-    state.counters["allocs_per_build"] =
-        benchmark::Counter(double(whbench::Allocations() - before) / double(n));
+    whbench::ReportAllocations(state, "allocs_per_build", before, n);
     state.counters["items"] = double(list.items.size());
 }
 BENCHMARK(BM_UiDrawList200);

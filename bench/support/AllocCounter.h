@@ -10,6 +10,11 @@
 namespace whbench {
 inline std::atomic<long long> g_allocations{0};
 inline long long Allocations() { return g_allocations.load(std::memory_order_relaxed); }
+/// Records as counter `name` the allocations since `before` per measured iteration.
+template <class State>
+void ReportAllocations(State& state, const char* name, long long before, long long iterations) {
+    state.counters[name] = double(Allocations() - before) / double(iterations > 0 ? iterations : 1);
+}
 }  // namespace whbench
 
 void* operator new(std::size_t n) {
