@@ -2,7 +2,7 @@
 BUILD ?= build
 JOBS ?= $(shell nproc)
 
-.PHONY: setup build run test bench clean
+.PHONY: setup build run test bench clean format format-check
 
 setup:
 	bash scripts/setup
@@ -24,3 +24,10 @@ bench: build
 
 clean:
 	rm -rf $(BUILD)
+
+# Every C++ file is formatted with the committed .clang-format.
+format: setup
+	git ls-files '*.cpp' '*.h' | xargs clang-format -i
+
+format-check: setup
+	git ls-files '*.cpp' '*.h' | xargs clang-format --dry-run -Werror

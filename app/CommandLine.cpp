@@ -54,8 +54,9 @@ std::optional<Options> ParseCommandLine(const std::vector<std::string>& args, st
             o.version = true;
         } else if (a == "--headless") {
             o.headless = true;
-        } else if (a == "--data-dir" || a == "--content" || a == "--script" || a == "--screenshot" ||
-                   a == "--render" || a == "--seed" || a == "--frames" || a == "--size") {
+        } else if (a == "--data-dir" || a == "--content" || a == "--script" ||
+                   a == "--screenshot" || a == "--render" || a == "--seed" || a == "--frames" ||
+                   a == "--size") {
             if (!(v = need(i, a))) return std::nullopt;
             long long n = 0;
             if (a == "--data-dir") {

@@ -9,15 +9,15 @@
 namespace wordhook {
 
 struct Options {
-    std::string dataDir;       ///< empty: $XDG_DATA_HOME/wordhook, else ~/.local/share/wordhook
-    std::string contentDir;    ///< empty: the installed or source content/
+    std::string dataDir;     ///< empty: $XDG_DATA_HOME/wordhook, else ~/.local/share/wordhook
+    std::string contentDir;  ///< empty: the installed or source content/
     bool headless = false;
-    std::string script;        ///< file, or "-" for standard input
+    std::string script;  ///< file, or "-" for standard input
     std::optional<uint64_t> seed;
-    std::string screenshot;    ///< PNG path
-    int frames = 0;            ///< frames to step before the screenshot
-    int width = 0, height = 0; ///< screenshot size; 0: the default window size
-    std::string render;        ///< "gl": render every headless frame
+    std::string screenshot;     ///< PNG path
+    int frames = 0;             ///< frames to step before the screenshot
+    int width = 0, height = 0;  ///< screenshot size; 0: the default window size
+    std::string render;         ///< "gl": render every headless frame
     bool help = false, version = false;
     std::vector<std::string> subcommand;  ///< e.g. {"prefs","get","COIN"}
 };

@@ -1,14 +1,5 @@
 #include "app/GameApp.h"
 
-#include <csignal>
-#include <cstdio>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <iostream>
-#include <fcntl.h>
-#include <unistd.h>
-
 #include "app/GameModules.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -16,6 +7,15 @@
 #include "engine/driver/Driver.h"
 #include "engine/platform/Window.h"
 #include "engine/render/gl/GlClear.h"
+
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <unistd.h>
 
 #ifndef WORDHOOK_VERSION
 #define WORDHOOK_VERSION "0.0.0"
@@ -56,7 +56,8 @@ int RunWindow(wh::Runtime& rt) {
     if (!window) {
         std::fprintf(stderr,
                      "wordhook: %s\nNo window can be opened here; run headless instead:\n"
-                     "  wordhook --headless --script FILE   or   wordhook --screenshot shot.png --frames 2\n",
+                     "  wordhook --headless --script FILE   or   wordhook --screenshot shot.png "
+                     "--frames 2\n",
                      error.c_str());
         return 1;
     }
@@ -155,7 +156,8 @@ int RunApp(const Options& o) {
     if (!o.subcommand.empty()) return GameModules::RunSubcommand(o, cfg);
 
     if (o.headless && o.script.empty() && o.screenshot.empty()) {
-        std::fprintf(stderr, "wordhook: --headless needs --script FILE (or -) or --screenshot FILE\n");
+        std::fprintf(stderr,
+                     "wordhook: --headless needs --script FILE (or -) or --screenshot FILE\n");
         return 1;
     }
     if (o.seed) wh::Random::Seed(*o.seed);

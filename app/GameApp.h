@@ -1,9 +1,9 @@
 #pragma once
 // Runs the game: resolves folders, builds the runtime, registers every module, then runs
 // the window loop, the headless driver or a screenshot.
-#include <string>
-
 #include "app/CommandLine.h"
+
+#include <string>
 
 namespace wordhook {
 

@@ -1,10 +1,5 @@
 #include "app/GameModules.h"
 
-#include <cstdio>
-#include <iostream>
-#include <memory>
-#include <vector>
-
 #include "ads/AdManager.h"
 #include "ads/AdsDriver.h"
 #include "ads/DummyAdManager.h"
@@ -12,12 +7,13 @@
 #include "analytics/AnalyticsDriver.h"
 #include "analytics/AnalyticsManager.h"
 #include "analytics/PrefsKeyValueStore.h"
-#include "app/AppSettings.h"
-
-#include "app/ContentCheck.h"
+#include "app/LogoScene.h"
 #include "app/PrefsCommand.h"
-#include "app/Scenes.h"
-#include "app/SettingManager.h"
+#include "base/AppSettings.h"
+#include "base/BaseModule.h"
+#include "base/GameModule.h"
+#include "base/SettingManager.h"
+#include "engine/core/ContentCheck.h"
 #include "engine/core/Log.h"
 #include "engine/driver/Driver.h"
 #include "engine/input/Input.h"
@@ -33,30 +29,36 @@
 #include "engine/services/LocalAnalytics.h"
 #include "engine/services/LocalRemoteConfig.h"
 #include "engine/services/Services.h"
+#include "skins/SkinsModule.h"
+#include "skinselect/SkinSelectModule.h"
+#include "stageselect/StageSelectModule.h"
+#include "ui/UiModule.h"
+
+#include <cstdio>
+#include <iostream>
+#include <memory>
+#include <vector>
 #if WORDHOOK_HAS_UI
 #include "engine/render/UiRenderer.h"
 #endif
-#include "play/PlayModule.h"
-#include "progress/PlayerRecord.h"
-#include "progress/ProgressModule.h"
-#include "skins/SkinContent.h"
 #include "engine/tween/TweenEngine.h"
 #include "engine/ui/UiDriver.h"
 #include "engine/ui/UiInput.h"
 #include "engine/ui/UiSystem.h"
+#include "play/PlayModule.h"
+#include "progress/PlayerRecord.h"
+#include "progress/ProgressModule.h"
+#include "skins/SkinContent.h"
 #include "ui/OverlapCanvas.h"
 
 namespace wordhook {
 namespace GameModules {
 namespace {
-// Content types every run and every content check must know.
-void RegisterContentTypes() {
-    SettingManager::AddContentValidator();
-    ProgressModule::RegisterContent();
-    RegisterSkinContent();
-    PlayModule::RegisterContent();
-    // Every SVG must state its size (and a sound nine-slice border) for layout in every mode.
-    AddContentValidator("art", [](const std::string& dir, wh::ContentErrors& errors) {
+// Every start and every content check knows the same content: each module's types and
+// checks, and the art every SVG must pass (its size and a sound nine-slice border, for
+// layout in every mode).
+void RegisterArtContent() {
+    wh::AddContentValidator("art", [](const std::string& dir, wh::ContentErrors& errors) {
         std::vector<std::pair<std::string, std::string>> bad;
         int n = wh::ArtCache::ValidateFolder(dir, bad);
         for (auto& [file, reason] : bad) errors.Add(file, "svg", reason);
@@ -106,7 +108,8 @@ int RegisterRenderer(wh::Runtime& rt, const Options& o) {
         std::string error;
         m.offscreen = wh::Window::OpenOffscreen(w, h, error);
         if (!m.offscreen) {
-            std::fprintf(stderr, "wordhook: no GL context for rendering (%s)\n%s", error.c_str(), NO_GL_HELP);
+            std::fprintf(stderr, "wordhook: no GL context for rendering (%s)\n%s", error.c_str(),
+                         NO_GL_HELP);
             return 1;
         }
         auto backend = wh::gl::CreateBackend(error);
@@ -161,10 +164,17 @@ wh::ServiceSettings ReadServiceSettings(const std::string& contentDir) {
     };
     wh::ServiceSettings s;
     if (auto a = get((AdNetworkSetting*)nullptr)) {
-        s.ads = {a->sdkKey,           a->interstitialUnitId, a->rewardedUnitId,      a->bannerUnitId,
-                 a->loadLatencySeconds, a->fillRate,         a->interstitialSeconds, a->rewardedSeconds};
+        s.ads = {a->sdkKey,
+                 a->interstitialUnitId,
+                 a->rewardedUnitId,
+                 a->bannerUnitId,
+                 a->loadLatencySeconds,
+                 a->fillRate,
+                 a->interstitialSeconds,
+                 a->rewardedSeconds};
     }
-    if (auto r = get((RemoteConfigSetting*)nullptr)) s.remoteConfig = {r->source, r->timeoutSeconds};
+    if (auto r = get((RemoteConfigSetting*)nullptr))
+        s.remoteConfig = {r->source, r->timeoutSeconds};
     if (auto c = get((AnalyticsSetting*)nullptr)) s.analytics.collector = c->collector;
     return s;
 }
@@ -176,7 +186,8 @@ void RegisterServices(wh::Runtime& rt) {
     o.ads = std::make_unique<wh::LocalAdNetwork>(settings.ads, rt.Headless());
     o.adScreen = std::make_unique<HouseAdScreen>(*o.ads);
     o.ads->SetScreen(o.adScreen.get());
-    o.remote = std::make_unique<wh::LocalRemoteConfig>(settings.remoteConfig, rt.Config().contentDir);
+    o.remote =
+        std::make_unique<wh::LocalRemoteConfig>(settings.remoteConfig, rt.Config().contentDir);
     o.analytics = std::make_unique<wh::LocalAnalytics>(rt.Config().dataDir, settings.analytics);
     wh::Services::Install(o.ads.get(), o.remote.get(), o.analytics.get(),
                           {settings.ads.interstitialUnitId, settings.ads.rewardedUnitId,
@@ -212,36 +223,79 @@ int RunAnalyticsCommand(const std::vector<std::string>& sub, const wh::RuntimeCo
     std::cout.flush();
     return 0;
 }
+int OpenPrefs(wh::Runtime& rt) {
+    wh::Prefs::OpenForRuntime(rt, rt.Config().dataDir);
+    return 0;
+}
+
+int InstallPhysics(wh::Runtime&) {
+    wh::PhysicsWorld::Install();  // steps in the runtime's fixed steps from now on
+    return 0;
+}
+
+int AttachInput(wh::Runtime& rt) {
+    wh::Input::Attach(rt);
+    wh::ScriptedInput::Register();
+    wh::UiInput::Connect();
+    return 0;
+}
+
+int InstallTweensAndUi(wh::Runtime& rt) {
+    wh::TweenEngine::Get().Install(rt);
+    wh::UiSystem::Install(rt);
+    wh::UiDriver::Register();
+    return 0;
+}
+
+int InstallServices(wh::Runtime& rt) {
+    RegisterServices(rt);
+    return 0;
+}
+
+// The modules in the order they join. What the order guards:
+// - the store opens first: the services, the record and the skins read it;
+// - settings before the services, which read their sections from the settings registry;
+// - progress before play, whose letter templates cover every theme of the stage catalogue;
+// - physics is installed before anything can create a body;
+// - the scenes register before the tween and UI systems install their frame hooks, and the
+//   renderer (not listed) joins after every module, so its render-phase hook runs last.
+constexpr GameModule MODULES[] = {
+    {"prefs", nullptr, OpenPrefs},
+    {"settings", BaseModule::RegisterContent, BaseModule::Register},
+    {"services", nullptr, InstallServices},
+    {"progress", ProgressModule::RegisterContent, ProgressModule::Register},
+    {"skins", SkinsModule::RegisterContent, SkinsModule::Register},
+    {"physics", nullptr, InstallPhysics},
+    {"play", PlayModule::RegisterContent, PlayModule::Register},
+    {"input", nullptr, AttachInput},
+    {"stage select", StageSelectModule::RegisterContent, StageSelectModule::Register},
+    {"skin select", SkinSelectModule::RegisterContent, SkinSelectModule::Register},
+    {"logo", nullptr, RegisterLogoScene},
+    {"ui kit", UiModule::RegisterContent, UiModule::Register},
+    {"tweens and UI", nullptr, InstallTweensAndUi},
+    {"art", RegisterArtContent, nullptr},
+};
+
+void RegisterContentTypes() {
+    for (const GameModule& m : MODULES)
+        if (m.RegisterContent) m.RegisterContent();
+}
 }  // namespace
 
 int Register(wh::Runtime& rt, const Options& o) {
     RegisterContentTypes();
     // The game refuses to start on content errors, with the content check's own lines.
-    wh::ContentErrors errors = CheckContent(rt.Config().contentDir);
+    wh::ContentErrors errors = wh::CheckContent(rt.Config().contentDir);
     if (!errors.Empty()) {
         for (auto& e : errors.List()) std::fprintf(stderr, "%s\n", e.Text().c_str());
         std::fprintf(stderr, "wordhook: %zu content error(s) in %s; run `wordhook content check`\n",
                      errors.Count(), rt.Config().contentDir.c_str());
         return 1;
     }
-    wh::Prefs::OpenForRuntime(rt, rt.Config().dataDir);
-    SettingManager::RegisterResource(rt);
-    RegisterServices(rt);
-    if (int rc = ProgressModule::Register(rt); rc != 0) return rc;
-    RegisterSkinTemplates(rt);
-    wh::PhysicsWorld::Install();  // steps in the runtime's fixed steps from now on
-    if (int rc = PlayModule::Register(rt); rc != 0) return rc;
-    wh::Input::Attach(rt);
-    wh::ScriptedInput::Register();
-    wh::UiInput::Connect();
-    RegisterScenes(rt);
-    // The game's tween budget; going past it only grows the pools.
-    wh::TweenEngine::Get().SetUp(400, 400);
-    wh::TweenEngine::Get().Install(rt);
-    wh::UiSystem::Install(rt);
-    wh::UiDriver::Register();
-    OverlapCanvas::Register(rt);
-    // The renderer goes last: its render-phase hook must follow every other module's.
+    for (const GameModule& m : MODULES)
+        if (m.Register)
+            if (int rc = m.Register(rt); rc != 0) return rc;
+    // The renderer goes after every module: its render-phase hook must be the frame's last.
     return RegisterRenderer(rt, o);
 }
 
@@ -255,7 +309,7 @@ int RunSubcommand(const Options& o, const wh::RuntimeConfig& cfg) {
             return 1;
         }
         RegisterContentTypes();
-        return RunContentCheck(cfg.contentDir, std::cout, std::cerr);
+        return wh::RunContentCheck(cfg.contentDir, std::cout, std::cerr);
     }
     if (sub[0] == "analytics") return RunAnalyticsCommand(sub, cfg);
     std::fprintf(stderr, "wordhook: unknown subcommand \"%s\" (see --help)\n", sub[0].c_str());

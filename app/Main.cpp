@@ -1,9 +1,9 @@
+#include "app/CommandLine.h"
+#include "app/GameApp.h"
+
 #include <cstdio>
 #include <string>
 #include <vector>
-
-#include "app/CommandLine.h"
-#include "app/GameApp.h"
 
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);

@@ -1,8 +1,9 @@
 // The frame loop over a scene of 1,000 components, and its heap allocations per frame.
-#include <benchmark/benchmark.h>
-
 #include "bench/support/AllocCounter.h"
+
 #include "engine/core/Runtime.h"
+
+#include <benchmark/benchmark.h>
 
 namespace {
 
@@ -30,7 +31,8 @@ void BM_FrameLoop1000Components(benchmark::State& state) {
     rt.RegisterScene("Bench", 0, [](wh::Scene&) {
         for (int i = 0; i < 100; ++i) {
             wh::Object* parent = wh::Object::Create("group");
-            for (int k = 0; k < 9; ++k) wh::Object::Create("spinner", parent)->AddComponent<Spinner>();
+            for (int k = 0; k < 9; ++k)
+                wh::Object::Create("spinner", parent)->AddComponent<Spinner>();
             parent->AddComponent<Ticker>();
         }
     });

@@ -1,10 +1,7 @@
 // The hanging check over chains of 10, 50 and 100 letters: its time should grow linearly,
 // and a warm check allocates nothing.
-#include <benchmark/benchmark.h>
-
-#include <memory>
-
 #include "bench/support/AllocCounter.h"
+
 #include "engine/core/Runtime.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -12,6 +9,10 @@
 #include "play/AlphabetObject.h"
 #include "play/GameManager.h"
 #include "play/HookObject.h"
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
 
 namespace {
 

@@ -1,6 +1,6 @@
 // The player record: a first clear with its evaluation, save and flush; and loading a
 // record that holds 1,000 cleared stages.
-#include "app/SettingManager.h"
+#include "base/SettingManager.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/prefs/Prefs.h"

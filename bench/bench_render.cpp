@@ -1,11 +1,6 @@
 // CPU cost of building and submitting one frame: 30 letter-sized meshes with their own
 // letter materials and a UI of 200 elements (panels, images, labels), with the draw calls
 // it costs. The null backend measures our own work; the GL one adds llvmpipe's.
-#include <benchmark/benchmark.h>
-
-#include <cstdlib>
-#include <memory>
-
 #include "engine/core/Runtime.h"
 #include "engine/platform/Window.h"
 #include "engine/render/ArtCache.h"
@@ -13,6 +8,11 @@
 #include "engine/render/RenderComponents.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/gl/GlBackend.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <memory>
 #if WORDHOOK_HAS_UI
 #include "engine/render/UiRenderer.h"
 #include "engine/ui/Image.h"
@@ -32,11 +32,14 @@ std::shared_ptr<Mesh> LetterMesh() {
         float z = face == 0 ? -0.15f : 0.15f;
         for (int y = 0; y <= n; ++y)
             for (int x = 0; x <= n; ++x)
-                v.push_back({{x * 0.12f - 0.6f, y * 0.12f - 0.6f, z}, {0, 0, face == 0 ? -1.0f : 1.0f}, {x / float(n), y / float(n)}});
+                v.push_back({{x * 0.12f - 0.6f, y * 0.12f - 0.6f, z},
+                             {0, 0, face == 0 ? -1.0f : 1.0f},
+                             {x / float(n), y / float(n)}});
         for (int y = 0; y < n; ++y)
             for (int x = 0; x < n; ++x) {
                 uint32_t a = base + uint32_t(y * (n + 1) + x);
-                idx.insert(idx.end(), {a, a + 1, a + uint32_t(n) + 2, a, a + uint32_t(n) + 2, a + uint32_t(n) + 1});
+                idx.insert(idx.end(), {a, a + 1, a + uint32_t(n) + 2, a, a + uint32_t(n) + 2,
+                                       a + uint32_t(n) + 1});
             }
     }
     auto m = std::make_shared<Mesh>();
@@ -153,7 +156,8 @@ void BM_FrameNullBackendToolkitUi(benchmark::State& state) {
         if (i % 10 >= 7) {
             UiFactory::CreateText("label", canvas, "12", 32, p, {100, 40});
         } else {
-            Image* img = UiFactory::CreateImage("img", canvas, "art/ui/panel.svg", Color::White(), p, {90, 80});
+            Image* img = UiFactory::CreateImage("img", canvas, "art/ui/panel.svg", Color::White(),
+                                                p, {90, 80});
             if (i % 10 < 4) img->SetType(Image::Type::Sliced);
         }
     }

@@ -1,2 +1,2 @@
 wordhook_bench(bench_services SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/bench_services.cpp
-  LIBS engine_services game_ads game_analytics)
+  LIBS wh_engine_services wh_ads wh_analytics)

@@ -38,7 +38,9 @@ void AlphabetObject::ReplayData::Load(wh::Rigidbody2D& b) const {
     b.Sleep();
 }
 
-void AlphabetObject::Awake() { body = GetObject()->GetComponent<wh::Rigidbody2D>(); }
+void AlphabetObject::Awake() {
+    body = GetObject()->GetComponent<wh::Rigidbody2D>();
+}
 
 void AlphabetObject::SetColorAndDecal(const std::string& letterId, const FontSkinData& skinData,
                                       const FontSkinData& decalData) {
@@ -148,8 +150,12 @@ bool AlphabetObject::LoadReplayData() {
     return true;
 }
 
-void AlphabetObject::OnCollisionEnter2D(const wh::Collision2D&) { GameManager::RequireCheck(); }
+void AlphabetObject::OnCollisionEnter2D(const wh::Collision2D&) {
+    GameManager::RequireCheck();
+}
 
-void AlphabetObject::OnCollisionExit2D(const wh::Collision2D&) { GameManager::RequireCheck(); }
+void AlphabetObject::OnCollisionExit2D(const wh::Collision2D&) {
+    GameManager::RequireCheck();
+}
 
 }  // namespace wordhook

@@ -2,13 +2,13 @@
 // One physical letter in the play field. Held: no gravity, the smallest mass, rotation frozen,
 // its own material, velocities zeroed every frame, moved only by the controller. Released: an
 // ordinary dynamic body that falls and rests on the hooks and on other letters.
-#include <string>
-#include <vector>
-
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
 #include "engine/core/Math.h"
 #include "engine/physics/PhysicsTypes.h"
+
+#include <string>
+#include <vector>
 
 namespace wh {
 class Collider2D;
@@ -22,7 +22,7 @@ class FontSkinData;
 class PanelObject;
 
 class AlphabetObject : public wh::Component {
-public:
+  public:
     /// World y below which a released piece fails the stage.
     static constexpr float DEAD_LINE = -8.0f;
 
@@ -80,7 +80,7 @@ public:
     void OnCollisionEnter2D(const wh::Collision2D& c) override;
     void OnCollisionExit2D(const wh::Collision2D& c) override;
 
-private:
+  private:
     PanelObject* panelObject_ = nullptr;
 };
 

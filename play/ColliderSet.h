@@ -2,15 +2,15 @@
 // The colliders one hanging-check walk has reached: a list in reaching order plus a
 // constant-time membership test stamped by collider id, so a walk over n pieces is linear
 // and, once warm, allocates nothing.
+#include "engine/physics/Collider2D.h"
+
 #include <cstdint>
 #include <vector>
-
-#include "engine/physics/Collider2D.h"
 
 namespace wordhook {
 
 class ColliderSet {
-public:
+  public:
     /// Empties the set (the stamp table and the list keep their capacity).
     void Clear() {
         list_.clear();
@@ -35,7 +35,7 @@ public:
     const std::vector<wh::Collider2D*>& List() const { return list_; }
     size_t Count() const { return list_.size(); }
 
-private:
+  private:
     std::vector<wh::Collider2D*> list_;
     std::vector<uint32_t> stamps_;
     uint32_t walk_ = 1;

@@ -1,8 +1,5 @@
 #include "play/FontSetData.h"
 
-#include <map>
-#include <memory>
-
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/geometry/GlyphGeometry.h"
@@ -12,6 +9,9 @@
 #include "engine/render/RenderComponents.h"
 #include "play/AlphabetObject.h"
 #include "play/MeshBuild.h"
+
+#include <map>
+#include <memory>
 
 namespace wordhook {
 namespace {
@@ -32,7 +32,8 @@ FontSetData& Current() {
 // Sides and back in a warm, slightly darker tone than a white face, so the letter reads as solid.
 constexpr wh::Color SIDE_COLOR{0.78f, 0.74f, 0.70f, 1};
 
-wh::Object* BuildLetter(const LetterParts& p, wh::Object* parent, const std::shared_ptr<wh::Material>& face,
+wh::Object* BuildLetter(const LetterParts& p, wh::Object* parent,
+                        const std::shared_ptr<wh::Material>& face,
                         const std::shared_ptr<wh::Material>& side) {
     wh::Object* root = wh::Object::Create("Alphabet_" + p.id, parent);
     wh::BodyDef bd;
@@ -100,7 +101,9 @@ const FontSetData::Entry* FontSetData::Find(const std::string& id) const {
     return nullptr;
 }
 
-const FontSetData& LetterTemplates() { return Current(); }
+const FontSetData& LetterTemplates() {
+    return Current();
+}
 
 const FontSetData& RegisterLetterTemplates(wh::Runtime& rt, const std::string& extraCharacters) {
     FontSetData& set = Current();
@@ -112,7 +115,8 @@ const FontSetData& RegisterLetterTemplates(wh::Runtime& rt, const std::string& e
 
     wh::GlyphBuilder builder(wh::GlyphBuilder::DefaultFontPath());
     if (!builder.Ok()) {
-        wh::Log::Error("letters: the font {} cannot be opened; no letter templates", wh::GlyphBuilder::DefaultFontPath());
+        wh::Log::Error("letters: the font {} cannot be opened; no letter templates",
+                       wh::GlyphBuilder::DefaultFontPath());
         return set;
     }
     auto face = wh::Material::Create(wh::ShaderKind::Letter);
@@ -121,7 +125,9 @@ const FontSetData& RegisterLetterTemplates(wh::Runtime& rt, const std::string& e
     for (char32_t c : chars) {
         auto g = builder.Build(c);
         if (!g || !g->inFont || g->pieces.empty()) {
-            wh::Log::Warning("letters: the font has no usable glyph for U+{:04X}; it gets no template", uint32_t(c));
+            wh::Log::Warning(
+                "letters: the font has no usable glyph for U+{:04X}; it gets no template",
+                uint32_t(c));
             continue;
         }
         auto parts = std::make_shared<LetterParts>();

@@ -9,7 +9,9 @@
 
 namespace wordhook {
 
-void GameManager::Awake() { instance_ = HandleAs<GameManager>(); }
+void GameManager::Awake() {
+    instance_ = HandleAs<GameManager>();
+}
 
 void GameManager::OnDestroy() {
     if (instance_.Get() == this || !instance_.Live()) instance_.Reset();

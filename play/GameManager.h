@@ -2,14 +2,15 @@
 // The play scene's controller. This part holds the services the letter pieces, the hooks
 // and the star lean on: the contact filter of every overlap query, the collider-to-piece
 // lookup, the hanging-check request and the check itself, and the failure report.
-#include <deque>
-#include <unordered_map>
-#include <vector>
-
+#include "base/SceneHandoff.h"
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
 #include "engine/physics/PhysicsTypes.h"
 #include "play/ColliderSet.h"
+
+#include <deque>
+#include <unordered_map>
+#include <vector>
 
 namespace wh {
 class Collider2D;
@@ -21,9 +22,10 @@ class AlphabetObject;
 class HookObject;
 
 class GameManager : public wh::Component {
-public:
-    /// The stage to play: block × 9 + cell; negative when none was chosen.
-    static inline int StageID = -1;
+  public:
+    /// The stage to play: block × 9 + cell; negative when none was chosen. Kept in the
+    /// scene hand-off, which the stage select writes too.
+    static inline int& StageID = SceneHandoff::StageID;
     static inline int DEBUG_FONT_ID = 0;
 
     /// The live controller, or nullptr.
@@ -65,7 +67,7 @@ public:
     void Awake() override;
     void OnDestroy() override;
 
-private:
+  private:
     static inline wh::Handle<GameManager> instance_;
     std::unordered_map<uint64_t, wh::Handle<AlphabetObject>> colliderToAlphabetDict_;
     // A deque: growing it for a deeper visit never moves the buffers outer visits are walking.

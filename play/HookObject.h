@@ -2,11 +2,11 @@
 // A fixed part of a stage's hook structure: colliders letters hang on and meshes that take
 // the skin's hook colour. CheckTouching walks from its colliders through every released
 // letter that hangs on them, directly or through other letters.
-#include <vector>
-
 #include "engine/core/Handle.h"
 #include "play/ColliderSet.h"
 #include "skins/SkinEffectObject.h"
+
+#include <vector>
 
 namespace wh {
 class Collider2D;
@@ -16,10 +16,18 @@ class MeshRenderer;
 namespace wordhook {
 
 class HookObject : public SkinEffectObject {
-public:
+  public:
     /// Where the play-scene tutorial points for this structure; the names are what the
     /// tutorial matches its arrows by.
-    enum class TutorialPos : int { Default = 0, Below = 1, Below2 = 2, Under = 3, Left = 4, Right = 5, None = 6 };
+    enum class TutorialPos : int {
+        Default = 0,
+        Below = 1,
+        Below2 = 2,
+        Under = 3,
+        Left = 4,
+        Right = 5,
+        None = 6
+    };
     /// The enumeration name ("Below"), or "Default" for a value outside it.
     static const char* TutorialPosName(TutorialPos p);
     /// The value for a name; Default when unknown.

@@ -2,7 +2,8 @@
 
 namespace wordhook {
 
-std::shared_ptr<wh::Mesh> BuildMesh(const wh::MeshData& data, std::initializer_list<wh::MeshData::Part> parts) {
+std::shared_ptr<wh::Mesh> BuildMesh(const wh::MeshData& data,
+                                    std::initializer_list<wh::MeshData::Part> parts) {
     std::vector<wh::Vertex> vertices(data.positions.size());
     for (size_t i = 0; i < vertices.size(); ++i) {
         vertices[i].position = data.positions[i];

@@ -1,8 +1,10 @@
 #include "play/PlayModule.h"
 
-#include "app/ContentCheck.h"
+#include "base/SceneManager.h"
+#include "engine/core/ContentCheck.h"
 #include "engine/core/Runtime.h"
 #include "play/FontSetData.h"
+#include "play/GameScene.h"
 #include "play/ShapeTemplate.h"
 #include "play/StageTemplates.h"
 #include "progress/StageListData.h"
@@ -10,7 +12,7 @@
 namespace wordhook::PlayModule {
 
 void RegisterContent() {
-    AddContentValidator("hooks", [](const std::string& dir, wh::ContentErrors& errors) {
+    wh::AddContentValidator("hooks", [](const std::string& dir, wh::ContentErrors& errors) {
         std::vector<std::string> lines, hooks, stars;
         CheckHookAndStarContent(dir, lines, &hooks, &stars);
         // Lines read "file: field: reason"; files are named from the content folder, as elsewhere.
@@ -28,6 +30,7 @@ void RegisterContent() {
 }
 
 int Register(wh::Runtime& rt) {
+    rt.RegisterScene(GAME_SCENE, GAME_SCENE_INDEX, BuildGameScene);
     if (!RegisterStageTemplates(rt, rt.Config().contentDir)) return 1;
     // Letters for every character the themes use, not only A–Z.
     std::string themes;

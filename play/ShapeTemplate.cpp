@@ -1,5 +1,8 @@
 #include "play/ShapeTemplate.h"
 
+#include "engine/geometry/Polygon.h"
+#include "play/HookObject.h"
+
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
@@ -7,9 +10,6 @@
 #include <filesystem>
 #include <fstream>
 #include <set>
-
-#include "engine/geometry/Polygon.h"
-#include "play/HookObject.h"
 
 namespace wordhook {
 
@@ -205,7 +205,8 @@ bool LoadShapeTemplate(const std::string& path, ShapeTemplate::Kind kind, ShapeT
         else {
             out.tutorialPos = j["tutorialPos"].get<std::string>();
             // The tutorial finds its arrow by this name, so it must be one it knows.
-            if (out.tutorialPos != HookObject::TutorialPosName(HookObject::TutorialPosFromName(out.tutorialPos)))
+            if (out.tutorialPos !=
+                HookObject::TutorialPosName(HookObject::TutorialPosFromName(out.tutorialPos)))
                 r.Fail("tutorialPos", "must be Default, Below, Below2, Under, Left, Right or None");
         }
     } else {

@@ -1,10 +1,10 @@
 #pragma once
 // The hook structures and stars authored in content/hooks and content/stars: their collider
 // shapes, the meshes drawn from them, and the loader that checks them with precise errors.
+#include "engine/geometry/ShapeSpec.h"
+
 #include <string>
 #include <vector>
-
-#include "engine/geometry/ShapeSpec.h"
 
 namespace wordhook {
 
@@ -17,7 +17,7 @@ struct ShapeTemplate {
     std::string id;           ///< "hook_…" or "star_…", also the file's stem
     std::string file;         ///< path it was loaded from
     std::string tutorialPos;  ///< hooks: Default, Below, Below2, Under, Left, Right or None
-    wh::Vec2 position;            ///< where the template's root stands in the play field
+    wh::Vec2 position;        ///< where the template's root stands in the play field
     float rotateSpeed = 30;   ///< stars: spin in degrees per second
     std::vector<ShapeSpec> colliders;
     std::vector<ShapeSpec> meshes;  ///< collider references already resolved into shapes

@@ -1,7 +1,5 @@
 #include "play/StageTemplates.h"
 
-#include <memory>
-
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/physics/Collider2D.h"
@@ -13,10 +11,12 @@
 #include "play/ShapeTemplate.h"
 #include "play/StarObject.h"
 
+#include <memory>
+
 namespace wordhook {
 namespace {
 
-constexpr wh::Color HOOK_COLOR{0.55f, 0.55f, 0.6f, 1};      // before a skin colours it
+constexpr wh::Color HOOK_COLOR{0.55f, 0.55f, 0.6f, 1};  // before a skin colours it
 constexpr wh::Color STAR_COLOR{1.0f, 0.78f, 0.2f, 1};
 constexpr wh::Color STAR_LIT_COLOR{1.0f, 0.95f, 0.55f, 1};
 
@@ -28,24 +28,28 @@ struct Built {
 std::shared_ptr<Built> Prepare(ShapeTemplate tpl) {
     auto b = std::make_shared<Built>();
     for (auto& spec : tpl.meshes)
-        b->meshes.push_back(BuildMesh(wh::ShapeMesh(spec), {wh::MeshData::Face, wh::MeshData::Sides, wh::MeshData::Back}));
+        b->meshes.push_back(BuildMesh(
+            wh::ShapeMesh(spec), {wh::MeshData::Face, wh::MeshData::Sides, wh::MeshData::Back}));
     b->tpl = std::move(tpl);
     return b;
 }
 
-wh::Object* BuildHook(const Built& b, wh::Object* parent, const std::shared_ptr<wh::Material>& material) {
+wh::Object* BuildHook(const Built& b, wh::Object* parent,
+                      const std::shared_ptr<wh::Material>& material) {
     wh::Object* root = wh::Object::Create(b.tpl.id, parent);
     root->SetLocalPosition({b.tpl.position, 0});
     wh::AddShapeColliders(root, b.tpl.colliders);
     for (size_t i = 0; i < b.meshes.size(); ++i)
-        wh::Object::Create("Mesh_" + std::to_string(i), root)->AddComponent<wh::MeshRenderer>(b.meshes[i], material);
+        wh::Object::Create("Mesh_" + std::to_string(i), root)
+            ->AddComponent<wh::MeshRenderer>(b.meshes[i], material);
     auto* hook = root->AddComponent<HookObject>();
     hook->tutorialPos = HookObject::TutorialPosFromName(b.tpl.tutorialPos);
     hook->SetComponents();
     return root;
 }
 
-wh::Object* BuildStar(const Built& b, wh::Object* parent, const std::shared_ptr<wh::Material>& normal,
+wh::Object* BuildStar(const Built& b, wh::Object* parent,
+                      const std::shared_ptr<wh::Material>& normal,
                       const std::shared_ptr<wh::Material>& lit) {
     wh::Object* root = wh::Object::Create(b.tpl.id, parent);
     root->SetLocalPosition({b.tpl.position, 0});
@@ -79,7 +83,9 @@ bool RegisterStageTemplates(wh::Runtime& rt, const std::string& contentDir) {
     starLit->SetMainColor(STAR_LIT_COLOR);
     for (auto& t : hooks) {
         auto b = Prepare(std::move(t));
-        rt.RegisterTemplate(b->tpl.id, [b, hookMaterial](wh::Object* parent) { return BuildHook(*b, parent, hookMaterial); });
+        rt.RegisterTemplate(b->tpl.id, [b, hookMaterial](wh::Object* parent) {
+            return BuildHook(*b, parent, hookMaterial);
+        });
     }
     for (auto& t : stars) {
         auto b = Prepare(std::move(t));

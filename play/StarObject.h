@@ -1,11 +1,11 @@
 #pragma once
 // A stage's star: it spins, and shows its lit material in every frame in which a letter
 // that hangs on the structure overlaps it.
-#include <memory>
-#include <vector>
-
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
+
+#include <memory>
+#include <vector>
 
 namespace wh {
 class Collider2D;
@@ -17,7 +17,7 @@ class Object;
 namespace wordhook {
 
 class StarObject : public wh::Component {
-public:
+  public:
     wh::Handle<wh::Collider2D> starCollider;
     wh::Handle<wh::Object> starTransform;
     float rotateSpeed = 30;  ///< degrees per second

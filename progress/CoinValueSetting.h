@@ -1,7 +1,7 @@
 #pragma once
 // Every coin amount of the game, authored in settings.json and found through the
 // settings registry each time an amount is needed.
-#include "app/DataRecord.h"
+#include "base/DataRecord.h"
 
 #include <vector>
 

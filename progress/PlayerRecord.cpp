@@ -1,6 +1,6 @@
 #include "progress/PlayerRecord.h"
 
-#include "app/SettingManager.h"
+#include "base/SettingManager.h"
 #include "engine/core/Log.h"
 #include "engine/prefs/Prefs.h"
 #include "progress/CoinValueSetting.h"

@@ -1,6 +1,6 @@
 // The clear evaluation of PlayerRecord: bingo lines, the block completion bonus and the
 // unlock of the next block.
-#include "app/SettingManager.h"
+#include "base/SettingManager.h"
 #include "engine/core/Log.h"
 #include "progress/CoinValueSetting.h"
 #include "progress/PlayerRecord.h"

@@ -1,7 +1,7 @@
 #include "progress/ProgressModule.h"
 
-#include "app/ContentCheck.h"
-#include "app/SettingManager.h"
+#include "base/SettingManager.h"
+#include "engine/core/ContentCheck.h"
 #include "engine/core/JsonReader.h"
 #include "engine/core/Runtime.h"
 #include "engine/driver/Driver.h"
@@ -77,7 +77,7 @@ json RecordState() {
 
 void RegisterContent() {
     SettingManager::RegisterRecordType("CoinValueSetting", ParseCoinValueSetting);
-    AddContentValidator("stages", CheckStages);
+    wh::AddContentValidator("stages", CheckStages);
 }
 
 int Register(wh::Runtime& rt) {

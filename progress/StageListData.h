@@ -1,7 +1,7 @@
 #pragma once
 // The stage catalogue: ordered blocks of nine stages, each with its theme word, the id of
 // its hook template and optionally the id of its star template. Read-only at run time.
-#include "app/DataRecord.h"
+#include "base/DataRecord.h"
 
 #include <memory>
 #include <string>

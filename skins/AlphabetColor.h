@@ -1,9 +1,9 @@
 #pragma once
 // Colours for sets of letters, shared by skins, font skins and decals.
+#include "engine/core/Math.h"
+
 #include <string>
 #include <vector>
-
-#include "engine/core/Math.h"
 
 namespace wordhook {
 

@@ -17,7 +17,9 @@ inline int32_t Price(const std::vector<int32_t>& prices, int id) {
 }
 
 /// Entry 0 (and any id below it) is always open; others when the player bought them.
-inline bool IsOpen(int id, const std::function<bool(int)>& unlocked) { return id <= 0 || unlocked(id); }
+inline bool IsOpen(int id, const std::function<bool(int)>& unlocked) {
+    return id <= 0 || unlocked(id);
+}
 
 inline bool CanOpen(int id, const std::function<bool(int)>& unlocked) {
     return IsOpen(id - 1, unlocked) && !IsOpen(id, unlocked);

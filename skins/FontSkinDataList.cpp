@@ -11,7 +11,8 @@ const char* FontSkinDataList::GetSaveId() const {
 }
 
 bool FontSkinDataList::Unlocked(int id) const {
-    return type == Type::Skin ? PlayerRecord::IsUnlockedFontSkin(id) : PlayerRecord::IsUnlockedDecal(id);
+    return type == Type::Skin ? PlayerRecord::IsUnlockedFontSkin(id)
+                              : PlayerRecord::IsUnlockedDecal(id);
 }
 
 const FontSkinData* FontSkinDataList::GetCurrentData() const {
@@ -31,7 +32,9 @@ int FontSkinDataList::GetID(const FontSkinData* data) const {
     return catalogue::IndexOfRecord(dataList, data);
 }
 
-int32_t FontSkinDataList::RequireStar(int id) const { return catalogue::Price(requireStars, id); }
+int32_t FontSkinDataList::RequireStar(int id) const {
+    return catalogue::Price(requireStars, id);
+}
 
 int32_t FontSkinDataList::DeficitStar(int id) const {
     return catalogue::Deficit(requireStars, id, PlayerRecord::Star());

@@ -1,16 +1,16 @@
 #pragma once
 // A catalogue of font skins or of decals, bought with stars; the current entry of each kind
 // persists by record name.
+#include "skins/FontSkinData.h"
+
 #include <cstdint>
 #include <memory>
 #include <vector>
 
-#include "skins/FontSkinData.h"
-
 namespace wordhook {
 
 class FontSkinDataList {
-public:
+  public:
     enum class Type : int32_t { Skin = 0, Decal = 1 };
 
     Type type = Type::Skin;
@@ -35,7 +35,7 @@ public:
     bool CanOpen(const FontSkinData* d) const { return CanOpen(GetID(d)); }
     bool HasNewItem() const;
 
-private:
+  private:
     bool Unlocked(int id) const;
 };
 

@@ -1,9 +1,9 @@
 #include "skins/GradientGraphic.h"
 
+#include "engine/ui/RectTransform.h"
+
 #include <algorithm>
 #include <cmath>
-
-#include "engine/ui/RectTransform.h"
 
 namespace wordhook {
 namespace {
@@ -55,8 +55,8 @@ void GradientGraphic::PopulateMesh() {
             v.push_back({{x0, y}, c});
             v.push_back({{x1, y}, c});
             int k = 2 * i + 1;
-            idx.insert(idx.end(), {uint16_t(k - 3), uint16_t(k - 1), uint16_t(k - 2), uint16_t(k - 2),
-                                   uint16_t(k - 1), uint16_t(k)});
+            idx.insert(idx.end(), {uint16_t(k - 3), uint16_t(k - 1), uint16_t(k - 2),
+                                   uint16_t(k - 2), uint16_t(k - 1), uint16_t(k)});
         }
     }
     SetMesh(std::move(v), std::move(idx));

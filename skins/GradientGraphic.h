@@ -1,9 +1,9 @@
 #pragma once
 // A UI graphic whose mesh is a vertical colour gradient in bands: split + 1 equal bands from
 // the top edge (the gradient at 0) to the bottom edge (the gradient at 1).
-#include <vector>
-
 #include "engine/ui/MeshGraphic.h"
+
+#include <vector>
 
 namespace wordhook {
 
@@ -18,17 +18,18 @@ struct ColorGradient {
 };
 
 class GradientGraphic : public wh::MeshGraphic {
-public:
+  public:
     ColorGradient gradient;
     int split = 0;
 
     void Awake() override;
     /// Rebuilds the mesh when the rectangle's size changed since the last build.
     void Update() override;
-    /// Fills the mesh from the rectangle, `gradient` and `split` (negative: two vertices, no triangles).
+    /// Fills the mesh from the rectangle, `gradient` and `split` (negative: two vertices, no
+    /// triangles).
     void PopulateMesh();
 
-private:
+  private:
     wh::Vec2 builtSize_{-1, -1};
 };
 

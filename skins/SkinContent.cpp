@@ -1,16 +1,16 @@
 #include "skins/SkinContent.h"
 
-#include <cctype>
-#include <filesystem>
-#include <set>
-
-#include "app/ContentCheck.h"
+#include "engine/core/ContentCheck.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiFactory.h"
 #include "skins/SkinEffectObject.h"
+
+#include <cctype>
+#include <filesystem>
+#include <set>
 
 namespace fs = std::filesystem;
 
@@ -26,12 +26,15 @@ struct Reader {
         if (!text) return std::nullopt;
         const std::string& s = *text;
         bool ok = (s.size() == 7 || s.size() == 9) && s[0] == '#';
-        for (size_t i = 1; ok && i < s.size(); ++i) ok = std::isxdigit(static_cast<unsigned char>(s[i]));
+        for (size_t i = 1; ok && i < s.size(); ++i)
+            ok = std::isxdigit(static_cast<unsigned char>(s[i]));
         if (!ok) {
             n.FieldError(name, "must be a colour \"#RRGGBB\" or \"#RRGGBBAA\"");
             return std::nullopt;
         }
-        auto byte = [&](size_t at) { return float(std::stoi(s.substr(at, 2), nullptr, 16)) / 255.0f; };
+        auto byte = [&](size_t at) {
+            return float(std::stoi(s.substr(at, 2), nullptr, 16)) / 255.0f;
+        };
         return wh::Color{byte(1), byte(3), byte(5), s.size() == 9 ? byte(7) : 1.0f};
     }
 
@@ -65,7 +68,8 @@ struct Reader {
             n.FieldError(name, "must name an .svg file");
             return {};
         }
-        if (!fs::is_regular_file(fs::path(contentDir) / rel)) n.FieldError(name, "file not found: " + *path);
+        if (!fs::is_regular_file(fs::path(contentDir) / rel))
+            n.FieldError(name, "file not found: " + *path);
         return *path;
     }
 
@@ -76,10 +80,14 @@ struct Reader {
         d.sprite = Art(n, "sprite", true);
         if (n.HasValue("direction")) {
             auto dir = n.String("direction");
-            if (dir == "Single") d.direction = GradientDirection::Single;
-            else if (dir == "Vertical") d.direction = GradientDirection::Vertical;
-            else if (dir == "Horizontal") d.direction = GradientDirection::Horizontal;
-            else if (dir) n.FieldError("direction", "must be Single, Vertical or Horizontal");
+            if (dir == "Single")
+                d.direction = GradientDirection::Single;
+            else if (dir == "Vertical")
+                d.direction = GradientDirection::Vertical;
+            else if (dir == "Horizontal")
+                d.direction = GradientDirection::Horizontal;
+            else if (dir)
+                n.FieldError("direction", "must be Single, Vertical or Horizontal");
         }
         if (n.HasValue("color1")) d.color1 = Color(n, "color1").value_or(d.color1);
         if (n.HasValue("color2")) d.color2 = Color(n, "color2").value_or(d.color2);
@@ -122,7 +130,8 @@ struct Reader {
         p.contrast = float(n.Number("contrast", 0, 4).value_or(1));
         p.brightness = float(n.Number("brightness", -1, 1).value_or(0));
         p.vignetteIntensity = float(n.Number("vignette", 0, 1).value_or(0));
-        if (n.HasValue("vignetteSmoothness")) p.vignetteSmoothness = float(n.Number("vignetteSmoothness", 0, 1).value_or(0.5));
+        if (n.HasValue("vignetteSmoothness"))
+            p.vignetteSmoothness = float(n.Number("vignetteSmoothness", 0, 1).value_or(0.5));
         if (n.HasValue("vignetteColor")) p.vignetteColor = Col(n, "vignetteColor");
         return p;
     }
@@ -178,7 +187,9 @@ struct Reader {
         f->alphabetColors = AlphabetColors(n, "alphabetColors");
         if (n.HasValue("defaultColor")) {
             wh::JsonNode d = n.Object("defaultColor");
-            if (d.Valid()) f->defaultColor = AlphabetColor{d.String("alphabets", true).value_or(""), Col(d, "color")};
+            if (d.Valid())
+                f->defaultColor =
+                    AlphabetColor{d.String("alphabets", true).value_or(""), Col(d, "color")};
         }
         return f;
     }
@@ -198,7 +209,8 @@ void WarnDuplicates(const Records& records, const std::string& file) {
     std::set<std::string> seen;
     for (auto& r : records)
         if (!seen.insert(r->name).second)
-            wh::Log::Warning("{}: duplicate record name \"{}\"; the earlier record wins", file, r->name);
+            wh::Log::Warning("{}: duplicate record name \"{}\"; the earlier record wins", file,
+                             r->name);
 }
 
 void LoadFontList(const Reader& rd, const std::string& file, FontSkinDataList::Type type,
@@ -211,7 +223,8 @@ void LoadFontList(const Reader& rd, const std::string& file, FontSkinDataList::T
     if (auto t = root.String("type"); t && *t != expected)
         root.FieldError("type", fmt::format("must be \"{}\" in this file", expected));
     wh::JsonNode list = root.Array("dataList");
-    if (list.Valid() && list.Size() == 0) root.FieldError("dataList", "must hold at least one entry");
+    if (list.Valid() && list.Size() == 0)
+        root.FieldError("dataList", "must hold at least one entry");
     for (size_t i = 0; i < list.Size(); ++i) out.dataList.push_back(rd.FontSkin(list.At(i)));
     out.requireStars = rd.Prices(root, "requireStars");
     WarnDuplicates(out.dataList, "skins/" + file);
@@ -230,8 +243,10 @@ SkinCatalogues LoadSkinCatalogues(const std::string& contentDir, wh::ContentErro
     if (auto doc = wh::ReadJsonFile(contentDir + "/skins/skins.json", "skins/skins.json", errors)) {
         wh::JsonNode root(&*doc, "", "skins/skins.json", &errors);
         wh::JsonNode list = root.Array("skinDataList");
-        if (list.Valid() && list.Size() == 0) root.FieldError("skinDataList", "must hold at least one skin");
-        for (size_t i = 0; i < list.Size(); ++i) c.skins.skinDataList.push_back(rd.Skin(list.At(i)));
+        if (list.Valid() && list.Size() == 0)
+            root.FieldError("skinDataList", "must hold at least one skin");
+        for (size_t i = 0; i < list.Size(); ++i)
+            c.skins.skinDataList.push_back(rd.Skin(list.At(i)));
         c.skins.requireCoins = rd.Prices(root, "requireCoins");
         WarnDuplicates(c.skins.skinDataList, "skins/skins.json");
     }
@@ -244,16 +259,19 @@ const SkinCatalogues& Skins() {
     auto& c = Current();
     if (!c) {
         wh::ContentErrors errors;
-        c = std::make_shared<SkinCatalogues>(LoadSkinCatalogues(wh::Runtime::Get().Config().contentDir, errors));
+        c = std::make_shared<SkinCatalogues>(
+            LoadSkinCatalogues(wh::Runtime::Get().Config().contentDir, errors));
         for (auto& e : errors.List()) wh::Log::Error("{}", e.Text());
     }
     return *c;
 }
 
-void SetSkins(std::shared_ptr<SkinCatalogues> catalogues) { Current() = std::move(catalogues); }
+void SetSkins(std::shared_ptr<SkinCatalogues> catalogues) {
+    Current() = std::move(catalogues);
+}
 
 void RegisterSkinContent() {
-    AddContentValidator("skins", [](const std::string& dir, wh::ContentErrors& errors) {
+    wh::AddContentValidator("skins", [](const std::string& dir, wh::ContentErrors& errors) {
         SkinCatalogues c = LoadSkinCatalogues(dir, errors);
         return fmt::format("{} skins, {} font skins, {} decals", c.skins.skinDataList.size(),
                            c.fontSkins.dataList.size(), c.decals.dataList.size());
@@ -265,7 +283,8 @@ void RegisterSkinTemplates(wh::Runtime& rt) {
         if (skin->bgObject.empty() || rt.HasTemplate(skin->bgObject)) continue;
         std::string sprite = skin->backgroundSprite;
         rt.RegisterTemplate(skin->bgObject, [sprite](wh::Object* parent) {
-            wh::Object* canvas = wh::UiFactory::CreateCanvas("SkinBackground", BACKGROUND_SORT_ORDER, parent);
+            wh::Object* canvas =
+                wh::UiFactory::CreateCanvas("SkinBackground", BACKGROUND_SORT_ORDER, parent);
             wh::Image* image = wh::UiFactory::CreateImage("bgImage", canvas, sprite);
             wh::RectTransform::Of(image->GetObject())->Stretch();
             image->SetRaycastTarget(false);  // scenery: presses go through to the game

@@ -1,12 +1,12 @@
 #pragma once
 // Loading the skin, font-skin and decal catalogues from content/skins/*.json with precise
 // errors, and the check of everything they name (sprites, textures, templates).
-#include <memory>
-#include <string>
-
 #include "engine/core/JsonReader.h"
 #include "skins/FontSkinDataList.h"
 #include "skins/SkinDataList.h"
+
+#include <memory>
+#include <string>
 
 namespace wh {
 class Runtime;

@@ -1,12 +1,12 @@
 #pragma once
 // One visual theme: background, button and panel looks, label colours, the play scene's
 // lighting and post-processing, the stage-select looks and the start-up logo.
-#include <string>
-#include <vector>
-
 #include "engine/render/RenderComponents.h"
 #include "skins/AlphabetColor.h"
 #include "skins/SkinSpriteData.h"
+
+#include <string>
+#include <vector>
 
 namespace wh {
 class Object;
@@ -15,11 +15,11 @@ class Object;
 namespace wordhook {
 
 class SkinData {
-public:
+  public:
     std::string name;  ///< record name: the persisted identity
     std::string thumbnailSprite;
-    std::string decalData;  ///< name of a linked decal record (informational)
-    std::string bgObject;   ///< template id of the background, created by Initialize
+    std::string decalData;         ///< name of a linked decal record (informational)
+    std::string bgObject;          ///< template id of the background, created by Initialize
     std::string backgroundSprite;  ///< the picture the background template shows
     SkinSpriteData bg;
     wh::PostProcessProfile screenEffectProfile;  ///< the play scene's colour grade and vignette
@@ -53,7 +53,8 @@ public:
     std::vector<AlphabetColor> alphabetColors;
 
     /// Creates the background at the scene's top level, restyles every skin-aware component
-    /// on active objects (the background's included) and returns the background; the caller owns it.
+    /// on active objects (the background's included) and returns the background; the caller owns
+    /// it.
     wh::Object* Initialize() const;
     /// The colour of the first entry whose letters contain `id`; white when none does.
     wh::Color GetAlphabetColor(const std::string& id) const {

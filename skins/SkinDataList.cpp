@@ -6,7 +6,9 @@
 
 namespace wordhook {
 namespace {
-bool SkinUnlocked(int id) { return PlayerRecord::IsUnlockedSkin(id); }
+bool SkinUnlocked(int id) {
+    return PlayerRecord::IsUnlockedSkin(id);
+}
 }  // namespace
 
 const SkinData* SkinDataList::GetCurrentSkinData() const {
@@ -26,15 +28,21 @@ int SkinDataList::GetSkinId(const SkinData* skinData) const {
     return catalogue::IndexOfRecord(skinDataList, skinData);
 }
 
-int32_t SkinDataList::RequireCoin(int id) const { return catalogue::Price(requireCoins, id); }
+int32_t SkinDataList::RequireCoin(int id) const {
+    return catalogue::Price(requireCoins, id);
+}
 
 int32_t SkinDataList::DeficitCoin(int id) const {
     return catalogue::Deficit(requireCoins, id, PlayerRecord::Coin());
 }
 
-bool SkinDataList::IsOpen(int id) const { return catalogue::IsOpen(id, SkinUnlocked); }
+bool SkinDataList::IsOpen(int id) const {
+    return catalogue::IsOpen(id, SkinUnlocked);
+}
 
-bool SkinDataList::CanOpen(int id) const { return catalogue::CanOpen(id, SkinUnlocked); }
+bool SkinDataList::CanOpen(int id) const {
+    return catalogue::CanOpen(id, SkinUnlocked);
+}
 
 bool SkinDataList::HasNewItem() const {
     return catalogue::HasNewItem(int(skinDataList.size()), requireCoins, PlayerRecord::Coin(),

@@ -1,16 +1,16 @@
 #pragma once
 // The skin catalogue: every skin in display order with its price in coins. A skin's id is
 // its position; the current skin persists by record name under "CURRENT_SKIN_NAME".
+#include "skins/SkinData.h"
+
 #include <cstdint>
 #include <memory>
 #include <vector>
 
-#include "skins/SkinData.h"
-
 namespace wordhook {
 
 class SkinDataList {
-public:
+  public:
     std::vector<std::shared_ptr<SkinData>> skinDataList;
     std::vector<int32_t> requireCoins;
 

@@ -13,14 +13,14 @@ class SkinData;
 
 /// Base of every skin-aware component; HookObject is one of its kinds too.
 class SkinEffectObject : public wh::Component {
-public:
+  public:
     /// Restyles this component from `skinData`; repeatable with another skin at any time.
     virtual void SetSkin(const SkinData& skinData) = 0;
 };
 
 /// A background image styled by the skin's `bg` look (its own sprite kept when the look has none).
 class SkinBGObject : public SkinEffectObject {
-public:
+  public:
     wh::Handle<wh::Image> bgImage;
     void SetSkin(const SkinData& skinData) override;
 };
@@ -28,7 +28,7 @@ public:
 /// A button styled by the skin's `button` set. Without an assigned frame image it makes one:
 /// a child "Frame" of the base image, first among its children, stretched over it.
 class SkinButtonObject : public SkinEffectObject {
-public:
+  public:
     wh::Handle<wh::Image> bgImage;
     wh::Handle<wh::Image> frameImage;
     wh::Handle<wh::Image> iconImage;
@@ -38,7 +38,7 @@ public:
 
 /// A text label coloured with the skin's `labelTextColor`; finds the label on its own object.
 class SkinLabelObject : public SkinEffectObject {
-public:
+  public:
     wh::Handle<wh::Text> targetLabel;
     void Awake() override;
     void SetSkin(const SkinData& skinData) override;
@@ -46,7 +46,7 @@ public:
 
 /// A base, frame and object graphic that belong together (no behaviour of its own).
 class ImageSetObject : public wh::Component {
-public:
+  public:
     wh::Handle<wh::Image> baseImage;
     wh::Handle<wh::Image> frameImage;
     wh::Handle<wh::Graphic> objectGraphic;

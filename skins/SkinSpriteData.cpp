@@ -31,8 +31,9 @@ void SkinSpriteData::Apply(wh::Graphic* graphic, bool nullableSprite) const {
             if (!gradient) gradient = obj->AddComponent<wh::Gradient>();
             graphic->SetColor(wh::Color::White());  // the gradient's colours show unaltered
             gradient->SetEnabled(true);
-            gradient->SetDirection(direction == GradientDirection::Vertical ? wh::Gradient::Direction::Vertical
-                                                                            : wh::Gradient::Direction::Horizontal);
+            gradient->SetDirection(direction == GradientDirection::Vertical
+                                       ? wh::Gradient::Direction::Vertical
+                                       : wh::Gradient::Direction::Horizontal);
             gradient->SetColors(color1, color2);
             break;
         default:
@@ -40,7 +41,8 @@ void SkinSpriteData::Apply(wh::Graphic* graphic, bool nullableSprite) const {
     }
 }
 
-void SkinSpriteSet::Apply(wh::Image* baseImage, wh::Image* frameImage, wh::Graphic* objectGraphic) const {
+void SkinSpriteSet::Apply(wh::Image* baseImage, wh::Image* frameImage,
+                          wh::Graphic* objectGraphic) const {
     baseData.Apply(baseImage, false);
     frameData.Apply(frameImage, false);
     objectData.Apply(objectGraphic, true);

@@ -1,9 +1,9 @@
 #pragma once
 // How one UI graphic is styled by a skin: a sprite and a plain colour or a two-colour gradient.
+#include "engine/core/Math.h"
+
 #include <cstdint>
 #include <string>
-
-#include "engine/core/Math.h"
 
 namespace wh {
 class Graphic;

@@ -1,11 +1,11 @@
 #pragma once
 // One colour for a group of world sprite displays: the sprites on its object and every
 // descendant, inactive ones included, collected once when the component is created.
-#include <vector>
-
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
 #include "engine/core/Math.h"
+
+#include <vector>
 
 namespace wh {
 class SpriteRenderer;
@@ -14,7 +14,7 @@ class SpriteRenderer;
 namespace wordhook {
 
 class SpriteColorGroup : public wh::Component {
-public:
+  public:
     wh::Color color{1, 1, 1, 1};
     std::vector<wh::Handle<wh::SpriteRenderer>> spriteDisplays;
 

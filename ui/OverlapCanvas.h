@@ -2,7 +2,7 @@
 // Three full-screen overlays above every scene, alive for the whole run: black, half-dark
 // and clear (shows nothing, only catches input). Created from the "OverlapCanvas" template
 // before the first scene loads; all three start hidden.
-#include "app/SingletonComponent.h"
+#include "base/SingletonComponent.h"
 
 namespace wh {
 class CanvasGroup;

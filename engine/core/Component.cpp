@@ -22,9 +22,15 @@ void WaitAwaiter::await_suspend(Task::Handle h) noexcept {
     p.wait = kind;
     p.frame = rt.FrameCount();
     switch (kind) {
-        case WaitKind::Scaled: p.until = rt.Time() + seconds; break;
-        case WaitKind::Real: p.until = rt.RealTime() + seconds; break;
-        default: p.until = 0; break;
+        case WaitKind::Scaled:
+            p.until = rt.Time() + seconds;
+            break;
+        case WaitKind::Real:
+            p.until = rt.RealTime() + seconds;
+            break;
+        default:
+            p.until = 0;
+            break;
     }
 }
 

@@ -1,12 +1,12 @@
 #pragma once
 // Components: behaviour attached to an object, called by the runtime at fixed points of
 // the frame (see Runtime.h for the order).
+#include "engine/core/Coroutine.h"
+#include "engine/core/Handle.h"
+
 #include <cstdint>
 #include <memory>
 #include <vector>
-
-#include "engine/core/Coroutine.h"
-#include "engine/core/Handle.h"
 
 namespace wh {
 
@@ -14,7 +14,7 @@ class Object;
 struct Collision2D;  // defined by the physics layer
 
 class Component {
-public:
+  public:
     Component() = default;
     virtual ~Component();
     Component(const Component&) = delete;
@@ -54,7 +54,7 @@ public:
     virtual void OnCollisionEnter2D(const Collision2D& /*c*/) {}
     virtual void OnCollisionExit2D(const Collision2D& /*c*/) {}
 
-private:
+  private:
     friend class Object;
     friend class Runtime;
     struct Running {

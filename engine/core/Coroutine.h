@@ -17,10 +17,10 @@ namespace wh {
 enum class WaitKind { None, NextFrame, Scaled, Real };
 
 class Task {
-public:
+  public:
     struct promise_type {
         WaitKind wait = WaitKind::None;
-        double until = 0;  // clock value (scaled or real seconds) at which to resume
+        double until = 0;   // clock value (scaled or real seconds) at which to resume
         int64_t frame = 0;  // frame in which it suspended
         Task get_return_object() {
             return Task(std::coroutine_handle<promise_type>::from_promise(*this));
@@ -52,7 +52,7 @@ public:
         return h;
     }
 
-private:
+  private:
     explicit Task(Handle h) : h_(h) {}
     Handle h_;
 };
@@ -67,10 +67,16 @@ struct WaitAwaiter {
 };
 
 /// Waits the given seconds of scaled game time (paused while the time scale is 0).
-inline WaitAwaiter WaitForSeconds(double seconds) { return {WaitKind::Scaled, seconds}; }
+inline WaitAwaiter WaitForSeconds(double seconds) {
+    return {WaitKind::Scaled, seconds};
+}
 /// Waits the given seconds of real time, whatever the time scale.
-inline WaitAwaiter WaitForSecondsRealtime(double seconds) { return {WaitKind::Real, seconds}; }
+inline WaitAwaiter WaitForSecondsRealtime(double seconds) {
+    return {WaitKind::Real, seconds};
+}
 /// Waits until the coroutine step of the next frame.
-inline WaitAwaiter NextFrame() { return {WaitKind::NextFrame, 0}; }
+inline WaitAwaiter NextFrame() {
+    return {WaitKind::NextFrame, 0};
+}
 
 }  // namespace wh

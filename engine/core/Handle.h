@@ -12,7 +12,7 @@ struct LiveToken {
 
 template <class T>
 class Handle {
-public:
+  public:
     Handle() = default;
     Handle(std::nullptr_t) {}
     Handle(T* ptr, std::shared_ptr<LiveToken> token) : ptr_(ptr), token_(std::move(token)) {}
@@ -28,12 +28,15 @@ public:
     T& operator*() const { return *Get(); }
     bool operator==(const Handle& o) const { return ptr_ == o.ptr_ && token_ == o.token_; }
     bool operator==(const T* p) const { return Get() == p; }
-    void Reset() { ptr_ = nullptr; token_.reset(); }
+    void Reset() {
+        ptr_ = nullptr;
+        token_.reset();
+    }
 
     T* Raw() const { return ptr_; }
     const std::shared_ptr<LiveToken>& Token() const { return token_; }
 
-private:
+  private:
     T* ptr_ = nullptr;
     std::shared_ptr<LiveToken> token_;
 };

@@ -22,9 +22,12 @@ LogState& State() {
 
 const char* Log::LevelName(LogLevel level) {
     switch (level) {
-        case LogLevel::Info: return "info";
-        case LogLevel::Warning: return "warning";
-        case LogLevel::Error: return "error";
+        case LogLevel::Info:
+            return "info";
+        case LogLevel::Warning:
+            return "warning";
+        case LogLevel::Error:
+            return "error";
     }
     return "info";
 }
@@ -65,7 +68,9 @@ void Log::SetStderr(bool on) {
 LogCapture::LogCapture() {
     id_ = Log::AddSink([this](LogLevel l, std::string_view line) { lines_.emplace_back(l, line); });
 }
-LogCapture::~LogCapture() { Log::RemoveSink(id_); }
+LogCapture::~LogCapture() {
+    Log::RemoveSink(id_);
+}
 
 bool LogCapture::Contains(std::string_view part) const {
     return std::any_of(lines_.begin(), lines_.end(),

@@ -12,7 +12,7 @@ namespace wh {
 enum class LogLevel { Info, Warning, Error };
 
 class Log {
-public:
+  public:
     using Sink = std::function<void(LogLevel, std::string_view)>;
 
     /// Writes one line at the given level to stderr (unless muted) and to every sink.
@@ -39,7 +39,7 @@ public:
 
 /// Collects log lines while alive; handy in tests ("the error line names the key").
 class LogCapture {
-public:
+  public:
     LogCapture();
     ~LogCapture();
     LogCapture(const LogCapture&) = delete;
@@ -51,16 +51,16 @@ public:
     const std::vector<std::pair<LogLevel, std::string>>& Lines() const { return lines_; }
     void Clear() { lines_.clear(); }
 
-private:
+  private:
     int id_;
     std::vector<std::pair<LogLevel, std::string>> lines_;
 };
 
 }  // namespace wh
 
-#define WH_ASSERT(cond, msg)                                                          \
-    do {                                                                              \
-        if (!(cond)) ::wh::AssertFailed(#cond, msg, __FILE__, __LINE__);              \
+#define WH_ASSERT(cond, msg)                                             \
+    do {                                                                 \
+        if (!(cond)) ::wh::AssertFailed(#cond, msg, __FILE__, __LINE__); \
     } while (0)
 
 namespace wh {

@@ -1,8 +1,8 @@
 #include "engine/core/Object.h"
 
-#include <algorithm>
-
 #include "engine/core/Runtime.h"
+
+#include <algorithm>
 
 namespace wh {
 
@@ -54,7 +54,8 @@ void Object::DontDestroyOnLoad(Object* obj) {
     auto& rt = Runtime::Get();
     Object* root = obj;
     while (root->parent_) root = root->parent_;
-    if (root != obj) Log::Warning("DontDestroyOnLoad on \"{}\" keeps its root \"{}\"", obj->Path(), root->name_);
+    if (root != obj)
+        Log::Warning("DontDestroyOnLoad on \"{}\" keeps its root \"{}\"", obj->Path(), root->name_);
     if (root->scene_ == &rt.persistent_) return;
     auto& roots = root->scene_->roots_;
     auto it = std::find_if(roots.begin(), roots.end(), [&](auto& p) { return p.get() == root; });
@@ -202,13 +203,17 @@ Object* FindIn(const std::vector<std::unique_ptr<Object>>& list, std::string_vie
 }
 }  // namespace
 
-Object* Object::Find(std::string_view path) const { return FindIn(children_, path); }
+Object* Object::Find(std::string_view path) const {
+    return FindIn(children_, path);
+}
 
 Mat4 Object::WorldMatrix() const {
     return parent_ ? parent_->WorldMatrix() * LocalMatrix() : LocalMatrix();
 }
 
-Vec3 Object::WorldPosition() const { return WorldMatrix().TransformPoint({0, 0, 0}); }
+Vec3 Object::WorldPosition() const {
+    return WorldMatrix().TransformPoint({0, 0, 0});
+}
 
 Quat Object::WorldRotation() const {
     return parent_ ? parent_->WorldRotation() * localRotation_ : localRotation_;
@@ -233,8 +238,12 @@ void Object::SetWorldRotation(Quat q) {
     localRotation_ = parent_ ? parent_->WorldRotation().Inverse() * q : q;
 }
 
-Scene::~Scene() { roots_.clear(); }
+Scene::~Scene() {
+    roots_.clear();
+}
 
-Object* Scene::Find(std::string_view path) const { return FindIn(roots_, path); }
+Object* Scene::Find(std::string_view path) const {
+    return FindIn(roots_, path);
+}
 
 }  // namespace wh

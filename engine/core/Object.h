@@ -1,21 +1,21 @@
 #pragma once
 // Objects: a named node in a scene with an active flag, a parent, ordered children, a
 // transform and components. Objects own their children and their components.
+#include "engine/core/Component.h"
+#include "engine/core/Handle.h"
+#include "engine/core/Math.h"
+
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include "engine/core/Component.h"
-#include "engine/core/Handle.h"
-#include "engine/core/Math.h"
 
 namespace wh {
 
 class Scene;
 
 class Object {
-public:
+  public:
     /// Creates an active object under `parent`, or as a root of the active scene.
     static Object* Create(std::string name, Object* parent = nullptr);
     /// Requests destruction: at once the object, its subtree and their components answer
@@ -109,7 +109,7 @@ public:
     }
     const std::vector<std::unique_ptr<Component>>& Components() const { return components_; }
 
-private:
+  private:
     friend class Runtime;
     friend class Scene;
     friend class Component;
@@ -137,7 +137,7 @@ private:
 
 /// A loaded scene: its name, build index and root objects.
 class Scene {
-public:
+  public:
     Scene(std::string name, int buildIndex) : name_(std::move(name)), buildIndex_(buildIndex) {}
     ~Scene();
     const std::string& Name() const { return name_; }
@@ -147,7 +147,7 @@ public:
     /// The first active root-or-descendant with this name or path; nullptr when absent.
     Object* Find(std::string_view path) const;
 
-private:
+  private:
     friend class Object;
     friend class Runtime;
     std::string name_;

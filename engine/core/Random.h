@@ -7,7 +7,7 @@
 namespace wh {
 
 class Random {
-public:
+  public:
     /// Reseeds the shared source; the same seed gives the same draws.
     static void Seed(uint64_t seed);
     /// A whole number in [minInclusive, maxExclusive); minInclusive when the range is empty.

@@ -28,12 +28,15 @@ Runtime& Runtime::Get() {
     return *g_current;
 }
 
-bool Runtime::Exists() { return g_current != nullptr; }
+bool Runtime::Exists() {
+    return g_current != nullptr;
+}
 
 // ---------------------------------------------------------------- scenes
 
 void Runtime::RegisterScene(std::string name, int buildIndex, SceneBuilder builder) {
-    WH_ASSERT(!FindScene(name) && !FindScene(buildIndex), "scene name or build index registered twice");
+    WH_ASSERT(!FindScene(name) && !FindScene(buildIndex),
+              "scene name or build index registered twice");
     scenes_.push_back({std::move(name), buildIndex, std::move(builder)});
 }
 
@@ -53,7 +56,9 @@ const Runtime::SceneEntry* Runtime::FindScene(int index) const {
     return nullptr;
 }
 
-bool Runtime::HasScene(const std::string& name) const { return FindScene(name) != nullptr; }
+bool Runtime::HasScene(const std::string& name) const {
+    return FindScene(name) != nullptr;
+}
 
 void Runtime::Start() {
     WH_ASSERT(!started_, "Runtime::Start called twice");
@@ -84,7 +89,9 @@ bool Runtime::LoadScene(int buildIndex) {
     return true;
 }
 
-void Runtime::ReloadScene() { LoadScene(scene_->BuildIndex()); }
+void Runtime::ReloadScene() {
+    LoadScene(scene_->BuildIndex());
+}
 
 Object* Runtime::FindObject(std::string_view path) const {
     if (Object* o = scene_->Find(path); o && o->ActiveInHierarchy()) return o;
@@ -184,13 +191,21 @@ int64_t Runtime::LiveComponentCount() const {
     return n;
 }
 
-void Runtime::QueueStart(Component* c) { pendingStart_.push_back(c->GetHandle()); }
+void Runtime::QueueStart(Component* c) {
+    pendingStart_.push_back(c->GetHandle());
+}
 
-void Runtime::QueueCoroutines(Component* c) { coroutineOwners_.push_back(c->GetHandle()); }
+void Runtime::QueueCoroutines(Component* c) {
+    coroutineOwners_.push_back(c->GetHandle());
+}
 
-void Runtime::QueueDestroy(Object* o) { destroyObjects_.push_back(o); }
+void Runtime::QueueDestroy(Object* o) {
+    destroyObjects_.push_back(o);
+}
 
-void Runtime::QueueDestroy(Component* c) { destroyComponents_.push_back(c); }
+void Runtime::QueueDestroy(Component* c) {
+    destroyComponents_.push_back(c);
+}
 
 void Runtime::QueueReparent(Object* o, Object* parent, bool keepWorld) {
     reparents_.push_back({o->GetHandle(), parent ? parent->GetHandle() : Handle<Object>{},
@@ -298,16 +313,18 @@ void Runtime::SetTimeScale(double s) {
 
 void Runtime::Frame(double realDt) {
     WH_ASSERT(started_, "Runtime::Frame before Start");
-    double dt = config_.headless ? FIXED_DT : std::clamp(std::isfinite(realDt) ? realDt : 0.0, 0.0, MAX_FRAME_DT);
+    double dt = config_.headless
+                    ? FIXED_DT
+                    : std::clamp(std::isfinite(realDt) ? realDt : 0.0, 0.0, MAX_FRAME_DT);
     ++frameCount_;
     unscaledDeltaTime_ = dt;
     deltaTime_ = dt * timeScale_;
     realTime_ += dt;
     time_ += deltaTime_;
 
-    RunStarts();                                // 1
-    RunPhase(FramePhase::Input, dt);            // 2
-    accumulator_ += deltaTime_;                 // 3
+    RunStarts();                      // 1
+    RunPhase(FramePhase::Input, dt);  // 2
+    accumulator_ += deltaTime_;       // 3
     int steps = 0;
     while (accumulator_ >= FIXED_DT - 1e-9 && steps < MAX_STEPS_PER_FRAME) {
         RunPhase(FramePhase::FixedStep, FIXED_DT);
@@ -315,14 +332,14 @@ void Runtime::Frame(double realDt) {
         ++steps;
     }
     if (steps == MAX_STEPS_PER_FRAME) accumulator_ = std::min(accumulator_, FIXED_DT);
-    RunUpdates();                               // 4
-    RunCoroutines();                            // 5
-    RunPhase(FramePhase::Tween, deltaTime_);    // 6
-    JoinWorkers(config_.headless);              // 7
+    RunUpdates();                             // 4
+    RunCoroutines();                          // 5
+    RunPhase(FramePhase::Tween, deltaTime_);  // 6
+    JoinWorkers(config_.headless);            // 7
     RunQueueAndTimers();
-    RunPhase(FramePhase::Render, dt);           // 8
-    FlushDestroys();                            // 9
-    if (pendingScene_) DoLoadScene();           // 10
+    RunPhase(FramePhase::Render, dt);  // 8
+    FlushDestroys();                   // 9
+    if (pendingScene_) DoLoadScene();  // 10
     RunPhase(FramePhase::EndOfFrame, dt);
 }
 
@@ -346,7 +363,9 @@ void Runtime::SetFocus(bool focused) {
     }
 }
 
-void Runtime::AddQuitHook(std::function<void()> hook) { quitHooks_.push_back(std::move(hook)); }
+void Runtime::AddQuitHook(std::function<void()> hook) {
+    quitHooks_.push_back(std::move(hook));
+}
 
 void Runtime::Shutdown() {
     if (shutDown_) return;
@@ -419,7 +438,9 @@ void Runtime::RegisterTemplate(std::string name, TemplateBuilder builder) {
     templates_[std::move(name)] = std::move(builder);
 }
 
-bool Runtime::HasTemplate(const std::string& name) const { return templates_.count(name) > 0; }
+bool Runtime::HasTemplate(const std::string& name) const {
+    return templates_.count(name) > 0;
+}
 
 Object* Runtime::Instantiate(const std::string& name, Object* parent) {
     auto it = templates_.find(name);

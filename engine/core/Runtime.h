@@ -15,6 +15,9 @@
 //  9. Deferred destroys
 // 10. A pending scene load: old scene disabled then destroyed hooks, then the new scene's
 //     created and enabled hooks; its Start hooks run at the next frame's step 1.
+#include "engine/core/Log.h"
+#include "engine/core/Object.h"
+
 #include <any>
 #include <atomic>
 #include <cstdint>
@@ -26,9 +29,6 @@
 #include <thread>
 #include <typeindex>
 #include <vector>
-
-#include "engine/core/Log.h"
-#include "engine/core/Object.h"
 
 namespace wh {
 
@@ -42,7 +42,7 @@ struct RuntimeConfig {
 };
 
 class Runtime {
-public:
+  public:
     static constexpr double FIXED_DT = 1.0 / 60.0;
     static constexpr int MAX_STEPS_PER_FRAME = 4;
     static constexpr double MAX_FRAME_DT = 0.1;
@@ -177,7 +177,7 @@ public:
 
     int64_t LiveComponentCount() const;
 
-private:
+  private:
     friend class Object;
     friend class Component;
     struct SceneEntry {

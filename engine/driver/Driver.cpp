@@ -1,10 +1,10 @@
 #include "engine/driver/Driver.h"
 
-#include <cmath>
-#include <map>
-
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
+
+#include <cmath>
+#include <map>
 
 namespace wh {
 namespace {
@@ -65,7 +65,9 @@ void Driver::AddStateSection(std::string name, Section section) {
     S().sections.emplace_back(std::move(name), std::move(section));
 }
 
-void Driver::AddFrameListener(std::function<void()> fn) { S().frameListeners.push_back(std::move(fn)); }
+void Driver::AddFrameListener(std::function<void()> fn) {
+    S().frameListeners.push_back(std::move(fn));
+}
 
 void Driver::Reset() {
     auto& s = S();
@@ -73,7 +75,9 @@ void Driver::Reset() {
     s = DriverState{};
 }
 
-int Driver::CurrentLine() { return S().line; }
+int Driver::CurrentLine() {
+    return S().line;
+}
 
 void Driver::StepFrames(int64_t n) {
     auto& rt = Runtime::Get();
@@ -88,7 +92,8 @@ json Driver::State() {
     EnsureLogSink();
     json st = json::object();
     st["frame"] = rt.FrameCount();
-    st["scene"] = {{"name", rt.ActiveScene().Name()}, {"buildIndex", rt.ActiveScene().BuildIndex()}};
+    st["scene"] = {{"name", rt.ActiveScene().Name()},
+                   {"buildIndex", rt.ActiveScene().BuildIndex()}};
     st["time"] = {{"scaled", rt.Time()}, {"real", rt.RealTime()}, {"scale", rt.TimeScale()}};
     for (auto& [name, section] : S().sections) {
         json v = section();
@@ -113,13 +118,15 @@ double Driver::Number(const json& cmd, const char* field) {
 
 int64_t Driver::Integer(const json& cmd, const char* field) {
     const json& v = Field(cmd, field);
-    if (!v.is_number_integer()) throw DriverError(fmt::format("field \"{}\" must be a whole number", field));
+    if (!v.is_number_integer())
+        throw DriverError(fmt::format("field \"{}\" must be a whole number", field));
     return v.get<int64_t>();
 }
 
 bool Driver::Bool(const json& cmd, const char* field) {
     const json& v = Field(cmd, field);
-    if (!v.is_boolean()) throw DriverError(fmt::format("field \"{}\" must be true or false", field));
+    if (!v.is_boolean())
+        throw DriverError(fmt::format("field \"{}\" must be true or false", field));
     return v.get<bool>();
 }
 
@@ -154,7 +161,8 @@ int Driver::Run(std::istream& in, std::ostream& out) {
             continue;
         }
         if (*name == "state") {
-            out << State().dump(-1, ' ', false, json::error_handler_t::replace) << '\n' << std::flush;
+            out << State().dump(-1, ' ', false, json::error_handler_t::replace) << '\n'
+                << std::flush;
             continue;
         }
         auto it = S().commands.find(name->get<std::string>());

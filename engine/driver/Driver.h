@@ -20,7 +20,7 @@ struct DriverError : std::runtime_error {
 };
 
 class Driver {
-public:
+  public:
     using Command = std::function<void(const nlohmann::json& cmd)>;
     using Section = std::function<nlohmann::json()>;
 

@@ -75,12 +75,21 @@ bool Window::Poll() {
         if (e.type == SDL_QUIT) open = false;
         if (e.type == SDL_WINDOWEVENT) {
             switch (e.window.event) {
-                case SDL_WINDOWEVENT_FOCUS_GAINED: if (onFocus_) onFocus_(true); break;
-                case SDL_WINDOWEVENT_FOCUS_LOST: if (onFocus_) onFocus_(false); break;
-                case SDL_WINDOWEVENT_MINIMIZED: minimized_ = true; break;
+                case SDL_WINDOWEVENT_FOCUS_GAINED:
+                    if (onFocus_) onFocus_(true);
+                    break;
+                case SDL_WINDOWEVENT_FOCUS_LOST:
+                    if (onFocus_) onFocus_(false);
+                    break;
+                case SDL_WINDOWEVENT_MINIMIZED:
+                    minimized_ = true;
+                    break;
                 case SDL_WINDOWEVENT_RESTORED:
-                case SDL_WINDOWEVENT_SHOWN: minimized_ = false; break;
-                default: break;
+                case SDL_WINDOWEVENT_SHOWN:
+                    minimized_ = false;
+                    break;
+                default:
+                    break;
             }
         }
     }
@@ -96,7 +105,9 @@ void Window::Swap() {
     SDL_GL_SwapWindow(impl_->window);
 }
 
-void Window::DrawableSize(int& w, int& h) const { SDL_GL_GetDrawableSize(impl_->window, &w, &h); }
+void Window::DrawableSize(int& w, int& h) const {
+    SDL_GL_GetDrawableSize(impl_->window, &w, &h);
+}
 
 double Window::FrameSeconds() {
     uint64_t now = SDL_GetPerformanceCounter();
@@ -110,7 +121,8 @@ void Window::Pace(int fps) {
     const uint64_t freq = SDL_GetPerformanceFrequency();
     const uint64_t period = freq / uint64_t(fps);
     uint64_t now = SDL_GetPerformanceCounter();
-    if (paceTicks_ == 0 || now - paceTicks_ > 4 * period) paceTicks_ = now;  // first call, or long stall
+    if (paceTicks_ == 0 || now - paceTicks_ > 4 * period)
+        paceTicks_ = now;  // first call, or long stall
     uint64_t due = paceTicks_ + period;
     if (now < due) {
         uint64_t ms = (due - now) * 1000 / freq;

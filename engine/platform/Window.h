@@ -1,11 +1,11 @@
 #pragma once
 // The desktop window: an SDL2 window with an OpenGL 3.3 core context. Only this layer,
 // the GL renderer and the SDL input adapter touch SDL.
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
-#include <cstdint>
 
 union SDL_Event;
 
@@ -13,14 +13,14 @@ namespace wh {
 
 struct WindowDef {
     std::string title = "Wordhook";
-    int width = 540;   ///< portrait by default; the reference screen is 1080×1920
+    int width = 540;  ///< portrait by default; the reference screen is 1080×1920
     int height = 960;
     bool resizable = true;
     bool hidden = false;  ///< offscreen rendering (screenshots): no visible window
 };
 
 class Window {
-public:
+  public:
     /// Opens a window with a GL context; nullptr and a message in `error` when it cannot.
     static std::unique_ptr<Window> Open(const WindowDef& def, std::string& error);
     /// A hidden window on SDL's offscreen video driver (EGL, no display needed) whose GL
@@ -47,7 +47,7 @@ public:
     /// vertical sync does not spin far above the target frame rate; fps <= 0 returns at once.
     void Pace(int fps);
 
-private:
+  private:
     Window() = default;
     struct Impl;
     std::unique_ptr<Impl> impl_;

@@ -50,7 +50,8 @@ PreferenceStore::PreferenceStore(std::string path) : path_(std::move(path)) {
     if (OpenFile() && Configure() && LoadAll()) return;
     // Only a file that is not a store is moved aside; a locked, unreadable-by-permission or
     // missing-folder file is left alone for a later run.
-    bool notAStore = failCode_ == SQLITE_NOTADB || failCode_ == SQLITE_CORRUPT || failCode_ == SQLITE_ERROR;
+    bool notAStore =
+        failCode_ == SQLITE_NOTADB || failCode_ == SQLITE_CORRUPT || failCode_ == SQLITE_ERROR;
     CloseDb();
     values_.clear();
     std::error_code ec;

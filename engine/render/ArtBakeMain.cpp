@@ -1,10 +1,10 @@
 // wordhook-art CONTENT_DIR CACHE_DIR: the build step that rasterises every SVG of the
 // content folder into the cache, keyed by each SVG's hash.
+#include "engine/render/ArtCache.h"
+
 #include <cstdio>
 #include <string>
 #include <vector>
-
-#include "engine/render/ArtCache.h"
 
 int main(int argc, char** argv) {
     if (argc != 3) {

@@ -1,8 +1,8 @@
 #include "engine/render/ArtCache.h"
 
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
+#include "engine/core/Log.h"
+
+#include <stb/stb_image.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -13,11 +13,10 @@
 #include <fstream>
 #include <map>
 #include <regex>
+#include <spawn.h>
 #include <sstream>
-
-#include <stb/stb_image.h>
-
-#include "engine/core/Log.h"
+#include <sys/wait.h>
+#include <unistd.h>
 
 extern char** environ;
 
@@ -73,9 +72,10 @@ std::vector<double> Numbers(const std::string& s) {
 std::vector<std::string> SvgFiles(const std::string& folder) {
     std::vector<std::string> out;
     std::error_code ec;
-    for (auto it = fs::recursive_directory_iterator(folder, ec); !ec && it != fs::recursive_directory_iterator();
-         it.increment(ec))
-        if (it->is_regular_file() && it->path().extension() == ".svg") out.push_back(it->path().string());
+    for (auto it = fs::recursive_directory_iterator(folder, ec);
+         !ec && it != fs::recursive_directory_iterator(); it.increment(ec))
+        if (it->is_regular_file() && it->path().extension() == ".svg")
+            out.push_back(it->path().string());
     std::sort(out.begin(), out.end());
     return out;
 }
@@ -85,7 +85,9 @@ std::vector<std::string> SvgFiles(const std::string& folder) {
 #define WORDHOOK_ART_CACHE ""
 #endif
 
-std::string ArtCache::BuildCacheDir() { return WORDHOOK_ART_CACHE; }
+std::string ArtCache::BuildCacheDir() {
+    return WORDHOOK_ART_CACHE;
+}
 
 void ArtCache::Configure(std::vector<std::string> readDirs, std::string writeDir) {
     g_readDirs = std::move(readDirs);
@@ -117,7 +119,8 @@ bool ArtCache::ReadSvgInfo(const std::string& path, SvgInfo& info, std::string& 
     }
     std::string tag = text.substr(at, end - at);
     double w = 0, h = 0;
-    bool hasW = ParseLength(Attribute(tag, "width"), w), hasH = ParseLength(Attribute(tag, "height"), h);
+    bool hasW = ParseLength(Attribute(tag, "width"), w),
+         hasH = ParseLength(Attribute(tag, "height"), h);
     if (!hasW || !hasH) {
         auto vb = Numbers(Attribute(tag, "viewBox"));
         if (vb.size() != 4 || vb[2] <= 0 || vb[3] <= 0) {
@@ -139,7 +142,8 @@ bool ArtCache::ReadSvgInfo(const std::string& path, SvgInfo& info, std::string& 
         bool ok = v.size() == 4;
         for (double d : v) ok = ok && std::isfinite(d) && d >= 0;
         if (!ok || v[0] + v[2] > w || v[1] + v[3] > h) {
-            error = "the SVG " + path + " has a bad data-slice (want LEFT TOP RIGHT BOTTOM within its size)";
+            error = "the SVG " + path +
+                    " has a bad data-slice (want LEFT TOP RIGHT BOTTOM within its size)";
             return false;
         }
         info.border = {float(v[0]), float(v[3]), float(v[2]), float(v[1])};
@@ -147,11 +151,12 @@ bool ArtCache::ReadSvgInfo(const std::string& path, SvgInfo& info, std::string& 
     return true;
 }
 
-bool ArtCache::Rasterise(const std::string& svg, const std::string& png, int w, int h, std::string& error) {
+bool ArtCache::Rasterise(const std::string& svg, const std::string& png, int w, int h,
+                         std::string& error) {
     std::string tmp = png + ".part" + std::to_string(getpid());
     std::string ws = std::to_string(w), hs = std::to_string(h);
-    std::vector<std::string> args = {"rsvg-convert", "--width", ws, "--height", hs, "--format", "png",
-                                     "--output", tmp, svg};
+    std::vector<std::string> args = {"rsvg-convert", "--width", ws,         "--height", hs,
+                                     "--format",     "png",     "--output", tmp,        svg};
     std::vector<char*> argv;
     for (auto& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
@@ -186,7 +191,8 @@ std::string ArtCache::PngFor(const std::string& svg, std::string& error) {
     std::string name = HashKey(bytes) + ".png";
     for (auto& d : g_readDirs)
         if (fs::exists(fs::path(d) / name)) return (fs::path(d) / name).string();
-    if (!g_writeDir.empty() && fs::exists(fs::path(g_writeDir) / name)) return (fs::path(g_writeDir) / name).string();
+    if (!g_writeDir.empty() && fs::exists(fs::path(g_writeDir) / name))
+        return (fs::path(g_writeDir) / name).string();
     SvgInfo info;
     if (!ReadSvgInfo(svg, info, error)) return {};
     if (g_writeDir.empty()) {
@@ -221,7 +227,8 @@ int ArtCache::PrepareFolder(const std::string& folder, std::vector<std::string>&
     return errors.empty() ? made : -1;
 }
 
-int ArtCache::ValidateFolder(const std::string& folder, std::vector<std::pair<std::string, std::string>>& errors) {
+int ArtCache::ValidateFolder(const std::string& folder,
+                             std::vector<std::pair<std::string, std::string>>& errors) {
     auto files = SvgFiles(folder);
     for (auto& svg : files) {
         SvgInfo info;
@@ -232,7 +239,8 @@ int ArtCache::ValidateFolder(const std::string& folder, std::vector<std::pair<st
     return int(files.size());
 }
 
-int ArtCache::BakeFolder(const std::string& folder, const std::string& outDir, std::vector<std::string>& errors) {
+int ArtCache::BakeFolder(const std::string& folder, const std::string& outDir,
+                         std::vector<std::string>& errors) {
     auto savedRead = g_readDirs;
     auto savedWrite = g_writeDir;
     g_readDirs.clear();
@@ -245,13 +253,19 @@ int ArtCache::BakeFolder(const std::string& folder, const std::string& outDir, s
 
 // ---- Assets ----
 
-void Assets::SetContentDir(std::string dir) { g_contentDir = std::move(dir); }
-const std::string& Assets::ContentDir() { return g_contentDir; }
+void Assets::SetContentDir(std::string dir) {
+    g_contentDir = std::move(dir);
+}
+const std::string& Assets::ContentDir() {
+    return g_contentDir;
+}
 void Assets::SetLoadPixels(bool on) {
     if (on != g_loadPixels) g_sprites.clear();
     g_loadPixels = on;
 }
-void Assets::Clear() { g_sprites.clear(); }
+void Assets::Clear() {
+    g_sprites.clear();
+}
 
 std::shared_ptr<Sprite> Assets::LoadSprite(const std::string& path, std::string& error) {
     auto it = g_sprites.find(path);

@@ -9,10 +9,10 @@
 // every mode, also when nothing is rasterised: width and height (pixels; the viewBox when
 // they are absent) and data-slice="LEFT TOP RIGHT BOTTOM" in the SVG's pixels (the same
 // attribute the UI layer reads for layout).
+#include "engine/render/Texture.h"
+
 #include <string>
 #include <vector>
-
-#include "engine/render/Texture.h"
 
 namespace wh {
 
@@ -22,7 +22,7 @@ struct SvgInfo {
 };
 
 class ArtCache {
-public:
+  public:
     /// The cache the build filled for the shipped content (compiled in).
     static std::string BuildCacheDir();
     /// Folders searched for PNGs in order (the build's cache first) and the writable one.
@@ -35,21 +35,24 @@ public:
     /// it; empty and `error` naming the file when that fails.
     static std::string PngFor(const std::string& svgPath, std::string& error);
     /// Runs rsvg-convert for one file at w×h pixels, writing `pngPath` atomically.
-    static bool Rasterise(const std::string& svgPath, const std::string& pngPath, int w, int h, std::string& error);
+    static bool Rasterise(const std::string& svgPath, const std::string& pngPath, int w, int h,
+                          std::string& error);
     /// Makes sure every SVG under `folder` has a cached PNG; returns the number rasterised,
     /// or -1 with every failure in `errors`.
     static int PrepareFolder(const std::string& folder, std::vector<std::string>& errors);
     /// Reads the root element of every SVG under `folder`; returns how many there are and
     /// adds (file relative to `folder`, reason) for each that is unreadable or malformed.
-    static int ValidateFolder(const std::string& folder, std::vector<std::pair<std::string, std::string>>& errors);
+    static int ValidateFolder(const std::string& folder,
+                              std::vector<std::pair<std::string, std::string>>& errors);
     /// Rasterises every SVG under `folder` into `outDir` (the build step); same result.
-    static int BakeFolder(const std::string& folder, const std::string& outDir, std::vector<std::string>& errors);
+    static int BakeFolder(const std::string& folder, const std::string& outDir,
+                          std::vector<std::string>& errors);
 };
 
 /// Sprites and textures by their path relative to the content folder (an .svg, or a .png).
 /// Pixels are loaded only when the renderer draws pixels; sizes always.
 class Assets {
-public:
+  public:
     /// Where relative art paths start (the runtime's content folder).
     static void SetContentDir(std::string dir);
     /// The content folder in use.

@@ -1,10 +1,10 @@
 #include "engine/render/DrawList2D.h"
 
-#include <algorithm>
-#include <cmath>
-
 #include "engine/core/Log.h"
 #include "engine/render/FontAtlas.h"
+
+#include <algorithm>
+#include <cmath>
 
 namespace wh {
 
@@ -15,7 +15,9 @@ Rect2D Rect2D::Intersect(const Rect2D& o) const {
 }
 
 uint32_t PackColor(Color c) {
-    auto b = [](float v) { return uint32_t(std::lround(Clamp01(std::isfinite(v) ? v : 0) * 255.0f)); };
+    auto b = [](float v) {
+        return uint32_t(std::lround(Clamp01(std::isfinite(v) ? v : 0) * 255.0f));
+    };
     return b(c.r) | (b(c.g) << 8) | (b(c.b) << 16) | (b(c.a) << 24);
 }
 
@@ -102,7 +104,13 @@ int DrawList2D::TextureSlot(const Texture* tex) {
 Vertex2D DrawList2D::Make(float x, float y, float u, float v, Color c, int slot) const {
     c.a *= alpha_;
     Vec2 p = transform_.Apply(x, y);
-    return {p.x, p.y, u, v, PackColor(c), float(slot), {clip_.x, clip_.y, clip_.x + clip_.w, clip_.y + clip_.h}};
+    return {p.x,
+            p.y,
+            u,
+            v,
+            PackColor(c),
+            float(slot),
+            {clip_.x, clip_.y, clip_.x + clip_.w, clip_.y + clip_.h}};
 }
 
 void DrawList2D::Emit(const Vertex2D* v, size_t nv, const uint32_t* idx, size_t ni) {
@@ -159,8 +167,16 @@ void DrawList2D::NineSliceColors(Rect2D d, const Sprite& sp, const Color cs[4], 
     float l = sp.border.left * borderScale, r = sp.border.right * borderScale;
     float t = sp.border.top * borderScale, b = sp.border.bottom * borderScale;
     // Borders larger than the rectangle shrink evenly so the corners meet.
-    if (l + r > d.w && l + r > 0) { float k = d.w / (l + r); l *= k; r *= k; }
-    if (t + b > d.h && t + b > 0) { float k = d.h / (t + b); t *= k; b *= k; }
+    if (l + r > d.w && l + r > 0) {
+        float k = d.w / (l + r);
+        l *= k;
+        r *= k;
+    }
+    if (t + b > d.h && t + b > 0) {
+        float k = d.h / (t + b);
+        t *= k;
+        b *= k;
+    }
     const float xs[4] = {d.x, d.x + l, d.x + d.w - r, d.x + d.w};
     const float ys[4] = {d.y, d.y + t, d.y + d.h - b, d.y + d.h};
     const float us[4] = {0, sp.border.left / sp.width, 1 - sp.border.right / sp.width, 1};
@@ -183,13 +199,15 @@ void DrawList2D::NineSliceColors(Rect2D d, const Sprite& sp, const Color cs[4], 
     Emit(v, 16, idx, 54);
 }
 
-void DrawList2D::Triangles(const MeshVertex2D* verts, size_t nv, const uint32_t* indices, size_t ni, const Texture* tex) {
+void DrawList2D::Triangles(const MeshVertex2D* verts, size_t nv, const uint32_t* indices, size_t ni,
+                           const Texture* tex) {
     if (nv == 0 || ni < 3) return;
     if (alpha_ <= 0 && mask_ != Mask2D::WriteMask) return;
     int s = TextureSlot(tex);
     uint32_t base = uint32_t(vertices_.size());
     for (size_t i = 0; i < nv; ++i)
-        vertices_.push_back(Make(verts[i].position.x, verts[i].position.y, verts[i].uv.x, verts[i].uv.y, verts[i].color, s));
+        vertices_.push_back(Make(verts[i].position.x, verts[i].position.y, verts[i].uv.x,
+                                 verts[i].uv.y, verts[i].color, s));
     size_t whole = ni - ni % 3;
     for (size_t i = 0; i < whole; ++i) {
         if (indices[i] >= nv) {  // a bad index would read past the vertices: drop the mesh
@@ -211,12 +229,14 @@ void DrawList2D::Glyph(FontAtlas& font, float pixelSize, uint32_t cp, Vec2 pen, 
     float k = g.scale;
     Rect2D d{pen.x + g.bearingX * k, pen.y - g.bearingY * k, g.w * k, g.h * k};
     const Vertex2D v[4] = {Make(d.x, d.y, g.u0, g.v0, c, s), Make(d.x + d.w, d.y, g.u1, g.v0, c, s),
-                           Make(d.x + d.w, d.y + d.h, g.u1, g.v1, c, s), Make(d.x, d.y + d.h, g.u0, g.v1, c, s)};
+                           Make(d.x + d.w, d.y + d.h, g.u1, g.v1, c, s),
+                           Make(d.x, d.y + d.h, g.u0, g.v1, c, s)};
     static const uint32_t idx[6] = {0, 1, 2, 0, 2, 3};
     Emit(v, 4, idx, 6);
 }
 
-float DrawList2D::Text(FontAtlas& font, float pixelSize, std::string_view utf8, Vec2 origin, Color c) {
+float DrawList2D::Text(FontAtlas& font, float pixelSize, std::string_view utf8, Vec2 origin,
+                       Color c) {
     float pen = origin.x;
     for (size_t i = 0; i < utf8.size();) {
         uint32_t cp = DecodeUtf8(utf8, i);

@@ -7,12 +7,12 @@
 // in the order they are added, layer by layer (lower order first). Consecutive items share
 // one draw call while they use at most MAX_TEXTURES distinct textures and the same mask
 // mode, so a screen of a few hundred elements costs a handful of draw calls.
+#include "engine/core/Math.h"
+#include "engine/render/Texture.h"
+
 #include <cstdint>
 #include <string_view>
 #include <vector>
-
-#include "engine/core/Math.h"
-#include "engine/render/Texture.h"
 
 namespace wh {
 
@@ -27,11 +27,11 @@ struct Rect2D {
 
 /// One vertex as the backend receives it.
 struct Vertex2D {
-    float x, y;        ///< reference pixels
-    float u, v;        ///< texture coordinates (v = 0 at the image's top row)
-    uint32_t rgba;     ///< colour, 8 bits per channel, r in the lowest byte
-    float tex;         ///< index into the batch's textures
-    float clip[4];     ///< x0, y0, x1, y1 in reference pixels
+    float x, y;     ///< reference pixels
+    float u, v;     ///< texture coordinates (v = 0 at the image's top row)
+    uint32_t rgba;  ///< colour, 8 bits per channel, r in the lowest byte
+    float tex;      ///< index into the batch's textures
+    float clip[4];  ///< x0, y0, x1, y1 in reference pixels
 };
 
 /// A vertex as callers give it for custom meshes (gradient bands and the like).
@@ -67,7 +67,7 @@ struct Layer2D {
 };
 
 class DrawList2D {
-public:
+  public:
     /// Forgets everything (the renderer calls it at the start of every frame).
     void Clear();
     /// Following items go to the layer with this sort order (canvases' sort order).
@@ -91,7 +91,8 @@ public:
     /// A textured quad (nullptr texture: plain colour); `uv` picks a sub-rectangle.
     void Quad(Rect2D dst, const Texture* tex, Color c, Rect2D uv = {0, 0, 1, 1});
     /// A quad with one colour per corner: top-left, top-right, bottom-right, bottom-left.
-    void QuadColors(Rect2D dst, const Texture* tex, const Color corners[4], Rect2D uv = {0, 0, 1, 1});
+    void QuadColors(Rect2D dst, const Texture* tex, const Color corners[4],
+                    Rect2D uv = {0, 0, 1, 1});
     /// A quad turned by `degrees` (counter-clockwise on screen) about its centre.
     void QuadRotated(Rect2D dst, float degrees, const Texture* tex, Color c);
     /// A sprite stretched over `dst` keeping its border unscaled (nine-slice); borders
@@ -99,12 +100,13 @@ public:
     void NineSlice(Rect2D dst, const Sprite& s, Color c, float borderScale = 1);
     /// The same with one colour per corner (top-left, top-right, bottom-right, bottom-left),
     /// blended across the slices (a gradient over a nine-slice image).
-    void NineSliceColors(Rect2D dst, const Sprite& s, const Color corners[4], float borderScale = 1);
+    void NineSliceColors(Rect2D dst, const Sprite& s, const Color corners[4],
+                         float borderScale = 1);
     /// One glyph with its pen at `pen` on the baseline (callers that place text themselves).
     void Glyph(FontAtlas& font, float pixelSize, uint32_t codepoint, Vec2 pen, Color c);
     /// Triangles of a custom mesh; indices refer to `verts`.
-    void Triangles(const MeshVertex2D* verts, size_t vertexCount, const uint32_t* indices, size_t indexCount,
-                   const Texture* tex);
+    void Triangles(const MeshVertex2D* verts, size_t vertexCount, const uint32_t* indices,
+                   size_t indexCount, const Texture* tex);
     /// One line of text whose baseline starts at `baselineLeft`; returns its advance width.
     float Text(FontAtlas& font, float pixelSize, std::string_view utf8, Vec2 baselineLeft, Color c);
 
@@ -116,7 +118,7 @@ public:
     /// Quads, glyphs and meshes added since Clear.
     size_t ItemCount() const { return items_; }
 
-private:
+  private:
     int TextureSlot(const Texture* tex);
     void Emit(const Vertex2D* v, size_t nv, const uint32_t* idx, size_t ni);
     Vertex2D Make(float x, float y, float u, float v, Color c, int slot) const;

@@ -3,10 +3,10 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
+#include "engine/core/Log.h"
+
 #include <algorithm>
 #include <cmath>
-
-#include "engine/core/Log.h"
 
 #ifndef WORDHOOK_FONT
 #define WORDHOOK_FONT ""
@@ -125,7 +125,8 @@ const Glyph& FontAtlas::GetGlyph(uint32_t cp, float pixelSize) {
         auto& px = atlas_->MutablePixels();
         for (int y = 0; y < h; ++y)
             for (int x = 0; x < w; ++x)
-                px[(size_t(penY_ + y) * ATLAS_SIZE + size_t(penX_ + x)) * 4 + 3] = bm.buffer[y * bm.pitch + x];
+                px[(size_t(penY_ + y) * ATLAS_SIZE + size_t(penX_ + x)) * 4 + 3] =
+                    bm.buffer[y * bm.pitch + x];
         g.w = float(w);
         g.h = float(h);
         g.u0 = float(penX_) / ATLAS_SIZE;

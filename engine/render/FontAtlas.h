@@ -1,26 +1,26 @@
 #pragma once
 // Text glyphs: FreeType renders each glyph once per size bucket into one atlas texture
 // (white, coverage in alpha) that the 2D draw list samples.
+#include "engine/render/Texture.h"
+
 #include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
 #include <string_view>
 
-#include "engine/render/Texture.h"
-
 namespace wh {
 
 struct Glyph {
     float u0 = 0, v0 = 0, u1 = 0, v1 = 0;  ///< atlas coordinates (v = 0 at the top)
-    float w = 0, h = 0;                     ///< bitmap size in bucket pixels
-    float bearingX = 0, bearingY = 0;       ///< bucket pixels from the pen on the baseline
-    float advance = 0;                      ///< bucket pixels
-    float scale = 1;                        ///< requested size / bucket size
+    float w = 0, h = 0;                    ///< bitmap size in bucket pixels
+    float bearingX = 0, bearingY = 0;      ///< bucket pixels from the pen on the baseline
+    float advance = 0;                     ///< bucket pixels
+    float scale = 1;                       ///< requested size / bucket size
 };
 
 class FontAtlas {
-public:
+  public:
     /// Opens a TrueType font; nullptr and `error` naming the file when it cannot.
     static std::unique_ptr<FontAtlas> Open(const std::string& path, std::string& error);
     /// The game's font (the one found at configure time), opened once; nullptr when missing.
@@ -42,7 +42,7 @@ public:
     /// The atlas as a shared texture (world materials).
     const std::shared_ptr<Texture>& SharedAtlas() const { return atlas_; }
 
-private:
+  private:
     FontAtlas() = default;
     int Bucket(float pixelSize) const;
     struct Impl;

@@ -8,7 +8,9 @@ template <class V>
 auto Find(V& v, std::string_view name) {
     return std::find_if(v.begin(), v.end(), [&](auto& p) { return p.first == name; });
 }
-bool Finite(Color c) { return IsFinite(c.r) && IsFinite(c.g) && IsFinite(c.b) && IsFinite(c.a); }
+bool Finite(Color c) {
+    return IsFinite(c.r) && IsFinite(c.g) && IsFinite(c.b) && IsFinite(c.a);
+}
 }  // namespace
 
 Color Material::GetColor(std::string_view name) const {
@@ -25,7 +27,9 @@ void Material::SetColor(std::string_view name, Color c) {
         it->second = c;
 }
 
-bool Material::HasColor(std::string_view name) const { return Find(colors_, name) != colors_.end(); }
+bool Material::HasColor(std::string_view name) const {
+    return Find(colors_, name) != colors_.end();
+}
 
 float Material::GetFloat(std::string_view name) const {
     auto it = Find(floats_, name);
@@ -41,7 +45,9 @@ void Material::SetFloat(std::string_view name, float v) {
         it->second = v;
 }
 
-bool Material::HasFloat(std::string_view name) const { return Find(floats_, name) != floats_.end(); }
+bool Material::HasFloat(std::string_view name) const {
+    return Find(floats_, name) != floats_.end();
+}
 
 const TextureProperty* Material::FindTexture(std::string_view name) const {
     for (auto& t : textures_)
@@ -49,7 +55,9 @@ const TextureProperty* Material::FindTexture(std::string_view name) const {
     return nullptr;
 }
 
-bool Material::HasTexture(std::string_view name) const { return FindTexture(name) != nullptr; }
+bool Material::HasTexture(std::string_view name) const {
+    return FindTexture(name) != nullptr;
+}
 
 TextureProperty& Material::TextureSlot(std::string_view name) {
     for (auto& t : textures_)
@@ -63,7 +71,9 @@ std::shared_ptr<Texture> Material::GetTexture(std::string_view name) const {
     return t ? t->texture : nullptr;
 }
 
-void Material::SetTexture(std::string_view name, std::shared_ptr<Texture> t) { TextureSlot(name).texture = std::move(t); }
+void Material::SetTexture(std::string_view name, std::shared_ptr<Texture> t) {
+    TextureSlot(name).texture = std::move(t);
+}
 
 Vec2 Material::GetTextureScale(std::string_view name) const {
     auto* t = FindTexture(name);

@@ -2,13 +2,13 @@
 // Materials: a shader and named properties — the main colour, textures with a scale and an
 // offset ("_MainTex", "_DecalTex"), colours ("_DecalColor") and floats ("_Decal").
 // A material is a value: copying it makes an independent instance.
+#include "engine/core/Math.h"
+#include "engine/render/Texture.h"
+
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include "engine/core/Math.h"
-#include "engine/render/Texture.h"
 
 namespace wh {
 
@@ -32,14 +32,16 @@ struct TextureProperty {
 };
 
 class Material {
-public:
+  public:
     /// The main colour's property name.
     static constexpr std::string_view MAIN_COLOR = "_Color";
 
     /// A material for `shader` with no properties set.
     explicit Material(ShaderKind shader = ShaderKind::Lit) : shader_(shader) {}
     /// A new shared material (renderers copy it when asked for their own instance).
-    static std::shared_ptr<Material> Create(ShaderKind shader) { return std::make_shared<Material>(shader); }
+    static std::shared_ptr<Material> Create(ShaderKind shader) {
+        return std::make_shared<Material>(shader);
+    }
 
     /// The shader program drawing it.
     ShaderKind Shader() const { return shader_; }
@@ -71,7 +73,8 @@ public:
     std::shared_ptr<Texture> GetTexture(std::string_view name) const;
     /// Sets a texture property (shared; nullptr samples white).
     void SetTexture(std::string_view name, std::shared_ptr<Texture> t);
-    /// Texture scale and offset (tiling); (1,1) and (0,0) when absent. Non-finite values are ignored.
+    /// Texture scale and offset (tiling); (1,1) and (0,0) when absent. Non-finite values are
+    /// ignored.
     Vec2 GetTextureScale(std::string_view name) const;
     /// Sets the tiling of a texture property.
     void SetTextureScale(std::string_view name, Vec2 s);
@@ -91,7 +94,7 @@ public:
     /// The texture slot of a property, or nullptr (backends).
     const TextureProperty* FindTexture(std::string_view name) const;
 
-private:
+  private:
     TextureProperty& TextureSlot(std::string_view name);
     ShaderKind shader_;
     RenderQueue queue_ = RenderQueue::Opaque;

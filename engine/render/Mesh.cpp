@@ -1,13 +1,15 @@
 #include "engine/render/Mesh.h"
 
-#include <algorithm>
-
 #include "engine/core/Log.h"
 #include "engine/render/Texture.h"
 
+#include <algorithm>
+
 namespace wh {
 
-Mesh::~Mesh() { GpuReleaseQueue::Push(1, gpuId); }
+Mesh::~Mesh() {
+    GpuReleaseQueue::Push(1, gpuId);
+}
 
 void Mesh::Set(std::vector<Vertex> vertices, std::vector<uint32_t> indices) {
     WH_ASSERT(indices.size() % 3 == 0, "mesh indices must come in triangles");
@@ -16,8 +18,10 @@ void Mesh::Set(std::vector<Vertex> vertices, std::vector<uint32_t> indices) {
     indices_ = std::move(indices);
     min_ = max_ = vertices_.empty() ? Vec3{} : vertices_[0].position;
     for (const Vertex& v : vertices_) {
-        min_ = {std::min(min_.x, v.position.x), std::min(min_.y, v.position.y), std::min(min_.z, v.position.z)};
-        max_ = {std::max(max_.x, v.position.x), std::max(max_.y, v.position.y), std::max(max_.z, v.position.z)};
+        min_ = {std::min(min_.x, v.position.x), std::min(min_.y, v.position.y),
+                std::min(min_.z, v.position.z)};
+        max_ = {std::max(max_.x, v.position.x), std::max(max_.y, v.position.y),
+                std::max(max_.z, v.position.z)};
     }
     ++version_;
 }
@@ -39,9 +43,10 @@ std::shared_ptr<Mesh> Mesh::Box(Vec3 s) {
     std::vector<uint32_t> idx;
     Vec3 h = s * 0.5f;
     // Each face: normal n, two axes u and w spanning it.
-    const Vec3 faces[6][3] = {{{0, 0, -1}, {1, 0, 0}, {0, 1, 0}}, {{0, 0, 1}, {-1, 0, 0}, {0, 1, 0}},
-                              {{1, 0, 0}, {0, 0, 1}, {0, 1, 0}},  {{-1, 0, 0}, {0, 0, -1}, {0, 1, 0}},
-                              {{0, 1, 0}, {1, 0, 0}, {0, 0, 1}},  {{0, -1, 0}, {1, 0, 0}, {0, 0, -1}}};
+    const Vec3 faces[6][3] = {
+        {{0, 0, -1}, {1, 0, 0}, {0, 1, 0}}, {{0, 0, 1}, {-1, 0, 0}, {0, 1, 0}},
+        {{1, 0, 0}, {0, 0, 1}, {0, 1, 0}},  {{-1, 0, 0}, {0, 0, -1}, {0, 1, 0}},
+        {{0, 1, 0}, {1, 0, 0}, {0, 0, 1}},  {{0, -1, 0}, {1, 0, 0}, {0, 0, -1}}};
     for (auto& f : faces) {
         Vec3 n = f[0], u = f[1], w = f[2];
         uint32_t base = uint32_t(v.size());

@@ -1,10 +1,10 @@
 #pragma once
 // Triangle meshes: positions, normals, texture coordinates and vertex colours, indexed.
+#include "engine/core/Math.h"
+
 #include <cstdint>
 #include <memory>
 #include <vector>
-
-#include "engine/core/Math.h"
 
 namespace wh {
 
@@ -16,7 +16,7 @@ struct Vertex {
 };
 
 class Mesh {
-public:
+  public:
     /// An empty mesh (draws nothing).
     Mesh() = default;
     ~Mesh();
@@ -44,7 +44,7 @@ public:
     uint32_t gpuId = 0;
     uint32_t gpuVersion = 0;
 
-private:
+  private:
     std::vector<Vertex> vertices_;
     std::vector<uint32_t> indices_;
     Vec3 min_{}, max_{};

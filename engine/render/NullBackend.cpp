@@ -6,22 +6,26 @@ namespace wh {
 
 int FrameList::DrawCalls() const {
     int n = postActive ? 1 : 0;
-    for (size_t i = 0; i < cameraCount; ++i) n += int(cameras[i].opaque.size() + cameras[i].transparent.size());
+    for (size_t i = 0; i < cameraCount; ++i)
+        n += int(cameras[i].opaque.size() + cameras[i].transparent.size());
     if (ui) n += int(ui->Batches().size());
     return n;
 }
 
 void SortPass(CameraPass& p) {
     std::stable_sort(p.opaque.begin(), p.opaque.end(), [](const DrawItem& a, const DrawItem& b) {
-        if (a.material->Shader() != b.material->Shader()) return a.material->Shader() < b.material->Shader();
+        if (a.material->Shader() != b.material->Shader())
+            return a.material->Shader() < b.material->Shader();
         if (a.material != b.material) return a.material < b.material;
         return a.seq < b.seq;
     });
-    std::stable_sort(p.transparent.begin(), p.transparent.end(), [](const DrawItem& a, const DrawItem& b) {
-        if (a.sortingOrder != b.sortingOrder) return a.sortingOrder < b.sortingOrder;
-        if (a.distance != b.distance) return a.distance > b.distance;
-        return a.seq < b.seq;
-    });
+    std::stable_sort(p.transparent.begin(), p.transparent.end(),
+                     [](const DrawItem& a, const DrawItem& b) {
+                         if (a.sortingOrder != b.sortingOrder)
+                             return a.sortingOrder < b.sortingOrder;
+                         if (a.distance != b.distance) return a.distance > b.distance;
+                         return a.seq < b.seq;
+                     });
 }
 
 void NullBackend::Touch(const Texture* t) {

@@ -2,16 +2,16 @@
 // What a frame is once built (backend-independent), and the interface every backend
 // implements: the GL 3.3 core backend draws it; the null backend keeps the state and
 // counts what GL would have drawn.
-#include <cstdint>
-#include <memory>
-#include <string>
-#include <vector>
-
 #include "engine/core/Math.h"
 #include "engine/render/DrawList2D.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/RenderComponents.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
 
 namespace wh {
 
@@ -78,7 +78,7 @@ struct FrameStats {
 };
 
 class RenderBackend {
-public:
+  public:
     virtual ~RenderBackend() = default;
     /// "null" or "gl".
     virtual const char* Name() const = 0;
@@ -91,13 +91,13 @@ public:
     /// Counts of the last executed frame.
     const FrameStats& Stats() const { return stats_; }
 
-protected:
+  protected:
     FrameStats stats_;
 };
 
 /// Keeps every texture and mesh slot and counts draws; draws nothing.
 class NullBackend : public RenderBackend {
-public:
+  public:
     const char* Name() const override { return "null"; }
     bool DrawsPixels() const override { return false; }
     void Execute(const FrameList& frame, const RenderTarget& target) override;
@@ -109,7 +109,7 @@ public:
     /// The target of the last executed frame.
     const RenderTarget& LastTarget() const { return last_; }
 
-private:
+  private:
     void Touch(const Texture* t);
     void Touch(const Mesh* m);
     uint32_t nextTexture_ = 1, nextMesh_ = 1;

@@ -1,10 +1,10 @@
 #include "engine/render/RenderComponents.h"
 
-#include <algorithm>
-#include <cmath>
-
 #include "engine/core/Object.h"
 #include "engine/render/Screen.h"
+
+#include <algorithm>
+#include <cmath>
 
 namespace wh {
 namespace {
@@ -22,14 +22,19 @@ RenderWorld& RenderWorld::Get() {
     return w;
 }
 
-Color RenderSettings::AmbientColor() { return g_ambient; }
-void RenderSettings::SetAmbientColor(Color c) { g_ambient = c; }
+Color RenderSettings::AmbientColor() {
+    return g_ambient;
+}
+void RenderSettings::SetAmbientColor(Color c) {
+    g_ambient = c;
+}
 
 // ---- Renderer ----
 
 Material& Renderer::GetMaterial() {
     if (!ownMaterial_) {
-        material_ = material_ ? std::make_shared<Material>(*material_) : std::make_shared<Material>();
+        material_ =
+            material_ ? std::make_shared<Material>(*material_) : std::make_shared<Material>();
         ownMaterial_ = true;
     }
     return *material_;
@@ -41,7 +46,9 @@ void Renderer::OnEnable() {
     w.renderers.push_back(this);
 }
 
-void Renderer::OnDisable() { Remove(RenderWorld::Get().renderers, static_cast<Renderer*>(this)); }
+void Renderer::OnDisable() {
+    Remove(RenderWorld::Get().renderers, static_cast<Renderer*>(this));
+}
 
 bool MeshRenderer::GetDraw(const Mesh*& mesh, const Material*& material, Mat4& model) {
     if (!mesh_ || !material_ || mesh_->Indices().empty()) return false;
@@ -131,7 +138,8 @@ const std::shared_ptr<Mesh>& LineRenderer::StripMesh() {
             Vec2 d = (a + b).Normalized();
             if (d == Vec2{}) d = b == Vec2{} ? a : b;
             Vec2 side{-d.y, d.x};
-            float u = mode_ == LineTextureMode::Tile ? (width_ > 0 ? dist / width_ : 0) : (total > 0 ? dist / total : 0);
+            float u = mode_ == LineTextureMode::Tile ? (width_ > 0 ? dist / width_ : 0)
+                                                     : (total > 0 ? dist / total : 0);
             Vec3 p = points_[i];
             v.push_back({p + Vec3(side * hw, 0), {0, 0, -1}, {u, 0}, color_});
             v.push_back({p - Vec3(side * hw, 0), {0, 0, -1}, {u, 1}, color_});
@@ -208,9 +216,13 @@ CameraView Camera::View() const {
     return v;
 }
 
-Vec3 Camera::ScreenToWorldPoint(Vec2 s, float planeZ) const { return View().ScreenToWorldPoint(s, planeZ); }
+Vec3 Camera::ScreenToWorldPoint(Vec2 s, float planeZ) const {
+    return View().ScreenToWorldPoint(s, planeZ);
+}
 
-Vec3 Camera::WorldToScreenPoint(Vec3 w) const { return View().WorldToScreenPoint(w); }
+Vec3 Camera::WorldToScreenPoint(Vec3 w) const {
+    return View().WorldToScreenPoint(w);
+}
 
 Camera* Camera::Main() {
     Camera* best = nullptr;
@@ -225,17 +237,26 @@ void Camera::OnEnable() {
     w.cameras.push_back(this);
 }
 
-void Camera::OnDisable() { Remove(RenderWorld::Get().cameras, this); }
+void Camera::OnDisable() {
+    Remove(RenderWorld::Get().cameras, this);
+}
 
 // ---- Light ----
 
-Vec3 Light::Direction() const { return GetObject()->WorldRotation().Rotate({0, 0, 1}).Normalized(); }
-void Light::OnEnable() { RenderWorld::Get().lights.push_back(this); }
-void Light::OnDisable() { Remove(RenderWorld::Get().lights, this); }
+Vec3 Light::Direction() const {
+    return GetObject()->WorldRotation().Rotate({0, 0, 1}).Normalized();
+}
+void Light::OnEnable() {
+    RenderWorld::Get().lights.push_back(this);
+}
+void Light::OnDisable() {
+    Remove(RenderWorld::Get().lights, this);
+}
 
 // ---- Post-processing ----
 
-PostProcessProfile PostProcessProfile::Lerp(const PostProcessProfile& a, const PostProcessProfile& b, float t) {
+PostProcessProfile PostProcessProfile::Lerp(const PostProcessProfile& a,
+                                            const PostProcessProfile& b, float t) {
     auto f = [t](float x, float y) { return x + (y - x) * t; };
     PostProcessProfile o;
     o.tint = Color::Lerp(a.tint, b.tint, t);
@@ -248,8 +269,12 @@ PostProcessProfile PostProcessProfile::Lerp(const PostProcessProfile& a, const P
     return o;
 }
 
-void PostProcessVolume::OnEnable() { RenderWorld::Get().volumes.push_back(this); }
-void PostProcessVolume::OnDisable() { Remove(RenderWorld::Get().volumes, this); }
+void PostProcessVolume::OnEnable() {
+    RenderWorld::Get().volumes.push_back(this);
+}
+void PostProcessVolume::OnDisable() {
+    Remove(RenderWorld::Get().volumes, this);
+}
 
 // ---- Screen ----
 

@@ -2,10 +2,6 @@
 // Components that draw: mesh renderers, world sprites, line displays, cameras, the main
 // light and post-processing volumes. They register with the render world while enabled;
 // the renderer collects them once per frame in the render phase.
-#include <cstdint>
-#include <memory>
-#include <vector>
-
 #include "engine/core/CameraView.h"
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
@@ -13,12 +9,16 @@
 #include "engine/render/Mesh.h"
 #include "engine/render/Texture.h"
 
+#include <cstdint>
+#include <memory>
+#include <vector>
+
 namespace wh {
 
 /// Base of everything drawn in the world: a material (shared, or this renderer's own
 /// instance once GetMaterial is called) and a layer that cameras select by mask.
 class Renderer : public Component {
-public:
+  public:
     /// The material as shared with other renderers; changing it changes all of them.
     const std::shared_ptr<Material>& SharedMaterial() const { return material_; }
     /// Uses `m` (shared) from now on; a previous own instance is dropped.
@@ -46,7 +46,7 @@ public:
     void OnEnable() override;
     void OnDisable() override;
 
-protected:
+  protected:
     std::shared_ptr<Material> material_;
     bool ownMaterial_ = false;
     int layer_ = 0;
@@ -56,11 +56,12 @@ protected:
 
 /// Draws a mesh with its material at the object's transform.
 class MeshRenderer : public Renderer {
-public:
+  public:
     /// A renderer with no mesh or material yet (draws nothing).
     MeshRenderer() = default;
     /// Draws `mesh` with the shared `material`.
-    MeshRenderer(std::shared_ptr<Mesh> mesh, std::shared_ptr<Material> material) : mesh_(std::move(mesh)) {
+    MeshRenderer(std::shared_ptr<Mesh> mesh, std::shared_ptr<Material> material)
+        : mesh_(std::move(mesh)) {
         material_ = std::move(material);
     }
     /// The mesh drawn (shared, may be nullptr).
@@ -70,14 +71,14 @@ public:
     /// The mesh at the object's world matrix.
     bool GetDraw(const Mesh*& mesh, const Material*& material, Mat4& model) override;
 
-private:
+  private:
     std::shared_ptr<Mesh> mesh_;
 };
 
 /// A 2D sprite drawn in the world on the object's xy plane, centred on the object, sized
 /// by the sprite's pixels per unit, tinted by a colour.
 class SpriteRenderer : public Renderer {
-public:
+  public:
     /// A sprite display with its own transparent sprite material.
     SpriteRenderer();
     /// The sprite shown.
@@ -93,7 +94,7 @@ public:
     /// The unit quad scaled to the sprite's world size.
     bool GetDraw(const Mesh*& mesh, const Material*& material, Mat4& model) override;
 
-private:
+  private:
     Sprite sprite_;
     Color color_ = Color::White();
 };
@@ -103,7 +104,7 @@ enum class LineTextureMode { Stretch, Tile };
 /// A polyline of world points drawn as a flat strip of constant width in the xy plane
 /// with a textured material (its "_MainTex" offset can scroll).
 class LineRenderer : public Renderer {
-public:
+  public:
     /// A line display with its own transparent line material.
     LineRenderer();
     /// Sets the world points (non-finite ones are dropped); fewer than two draw nothing.
@@ -127,7 +128,7 @@ public:
     /// The strip in world space.
     bool GetDraw(const Mesh*& mesh, const Material*& material, Mat4& model) override;
 
-private:
+  private:
     std::vector<Vec3> points_;
     float width_ = 0.1f;
     Color color_ = Color::White();
@@ -141,7 +142,7 @@ enum class CameraClear { SolidColor, DepthOnly, Nothing };
 /// A camera looking along its object's +z (on negative z looking at the plane z = 0 by
 /// default), perspective or orthographic, drawing the layers of its culling mask.
 class Camera : public Component {
-public:
+  public:
     /// Vertical field of view in degrees.
     float FieldOfView() const { return fov_; }
     /// Vertical field of view in degrees (1..179).
@@ -153,7 +154,9 @@ public:
     /// Half the view height in world units (orthographic cameras).
     float OrthographicSize() const { return orthoSize_; }
     /// Sets the half height; non-positive or non-finite is ignored.
-    void SetOrthographicSize(float s) { if (IsFinite(s) && s > 0) orthoSize_ = s; }
+    void SetOrthographicSize(float s) {
+        if (IsFinite(s) && s > 0) orthoSize_ = s;
+    }
     /// Near plane distance in world units.
     float NearClip() const { return near_; }
     /// Far plane distance in world units.
@@ -171,7 +174,9 @@ public:
     /// Cameras draw in increasing depth; 2D layers interleave by their sort order.
     float Depth() const { return depth_; }
     /// Sets the depth; non-finite is ignored.
-    void SetDepth(float d) { if (IsFinite(d)) depth_ = d; }
+    void SetDepth(float d) {
+        if (IsFinite(d)) depth_ = d;
+    }
     /// Bit per layer the camera draws.
     uint32_t CullingMask() const { return mask_; }
     /// Sets the layers drawn (1u << layer each).
@@ -199,7 +204,7 @@ public:
     /// Order in which cameras were enabled (ties at equal depth).
     uint64_t Sequence() const { return seq_; }
 
-private:
+  private:
     float fov_ = 60;
     bool ortho_ = false;
     float orthoSize_ = 5;
@@ -213,7 +218,7 @@ private:
 
 /// The scene's main directional light: it shines along its object's +z.
 class Light : public Component {
-public:
+  public:
     /// The light's colour.
     Color GetColor() const { return color_; }
     /// Sets the light's colour.
@@ -221,14 +226,16 @@ public:
     /// Multiplier of the colour.
     float Intensity() const { return intensity_; }
     /// Sets the intensity; negative or non-finite is ignored.
-    void SetIntensity(float i) { if (IsFinite(i) && i >= 0) intensity_ = i; }
+    void SetIntensity(float i) {
+        if (IsFinite(i) && i >= 0) intensity_ = i;
+    }
     /// The world direction the light travels in (unit length).
     Vec3 Direction() const;
     /// The first enabled light is the main light.
     void OnEnable() override;
     void OnDisable() override;
 
-private:
+  private:
     Color color_ = Color::White();
     float intensity_ = 1;
 };
@@ -245,21 +252,22 @@ struct RenderSettings {
 /// a vignette, applied as one full-screen pass.
 struct PostProcessProfile {
     Color tint = Color::White();
-    float saturation = 1;   ///< 0 grey .. 1 unchanged .. >1 vivid
-    float contrast = 1;     ///< 1 unchanged
-    float brightness = 0;   ///< added after the grade, -1..1 (0 unchanged)
-    float vignetteIntensity = 0;   ///< 0..1
+    float saturation = 1;             ///< 0 grey .. 1 unchanged .. >1 vivid
+    float contrast = 1;               ///< 1 unchanged
+    float brightness = 0;             ///< added after the grade, -1..1 (0 unchanged)
+    float vignetteIntensity = 0;      ///< 0..1
     float vignetteSmoothness = 0.5f;  ///< 0 hard .. 1 soft
     Color vignetteColor = Color::Black();
     bool operator==(const PostProcessProfile&) const = default;
     /// `a` blended towards `b` by t (0..1).
-    static PostProcessProfile Lerp(const PostProcessProfile& a, const PostProcessProfile& b, float t);
+    static PostProcessProfile Lerp(const PostProcessProfile& a, const PostProcessProfile& b,
+                                   float t);
 };
 
 /// Applies a profile to the whole screen while enabled; the volume with the highest
 /// priority wins, blended from the neutral profile by its weight.
 class PostProcessVolume : public Component {
-public:
+  public:
     /// The profile applied (shared; nullptr: none).
     const std::shared_ptr<PostProcessProfile>& Profile() const { return profile_; }
     /// Sets the profile (a skin's).
@@ -271,12 +279,14 @@ public:
     /// Higher priority volumes win.
     float Priority() const { return priority_; }
     /// Sets the priority; non-finite is ignored.
-    void SetPriority(float p) { if (IsFinite(p)) priority_ = p; }
+    void SetPriority(float p) {
+        if (IsFinite(p)) priority_ = p;
+    }
     /// Registers with the render world (and leaves it on disable).
     void OnEnable() override;
     void OnDisable() override;
 
-private:
+  private:
     std::shared_ptr<PostProcessProfile> profile_;
     float weight_ = 1;
     float priority_ = 0;

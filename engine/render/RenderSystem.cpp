@@ -1,9 +1,9 @@
 #include "engine/render/RenderSystem.h"
 
-#include <algorithm>
-
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
+
+#include <algorithm>
 
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #include <stb/stb_image_write.h>
@@ -20,7 +20,8 @@ RenderSystem::RenderSystem(std::unique_ptr<RenderBackend> backend) : backend_(st
 }
 
 RenderSystem::~RenderSystem() {
-    if (runtime_ && Runtime::Exists() && &Runtime::Get() == runtime_) runtime_->RemovePhaseHook(hookId_);
+    if (runtime_ && Runtime::Exists() && &Runtime::Get() == runtime_)
+        runtime_->RemovePhaseHook(hookId_);
     g_instance = nullptr;
 }
 
@@ -33,7 +34,9 @@ RenderSystem& RenderSystem::Get() {
     return *g_instance;
 }
 
-bool RenderSystem::Exists() { return g_instance != nullptr; }
+bool RenderSystem::Exists() {
+    return g_instance != nullptr;
+}
 
 void RenderSystem::Install(Runtime& rt) {
     runtime_ = &rt;
@@ -102,15 +105,17 @@ const FrameList& RenderSystem::BuildFrame() {
     frame_.ui = &ui_;
     for (size_t i = 0; i < ui_.Layers().size(); ++i)
         frame_.passes.push_back({PassRef::LayerKind, uint32_t(i), float(ui_.Layers()[i].order)});
-    std::stable_sort(frame_.passes.begin(), frame_.passes.end(), [](const PassRef& a, const PassRef& b) {
-        if (a.order != b.order) return a.order < b.order;
-        return a.kind < b.kind;  // at equal order the world is drawn first, the UI over it
-    });
+    std::stable_sort(
+        frame_.passes.begin(), frame_.passes.end(), [](const PassRef& a, const PassRef& b) {
+            if (a.order != b.order) return a.order < b.order;
+            return a.kind < b.kind;  // at equal order the world is drawn first, the UI over it
+        });
 
     PostProcessVolume* best = nullptr;
     for (PostProcessVolume* v : world.volumes)
         if (v->Profile() && (!best || v->Priority() > best->Priority())) best = v;
-    frame_.post = best ? PostProcessProfile::Lerp({}, *best->Profile(), best->Weight()) : PostProcessProfile{};
+    frame_.post = best ? PostProcessProfile::Lerp({}, *best->Profile(), best->Weight())
+                       : PostProcessProfile{};
     frame_.postActive = !(frame_.post == PostProcessProfile{});
     return frame_;
 }
@@ -128,7 +133,8 @@ void RenderSystem::RenderPhase() {
     frame_.ui = nullptr;
 }
 
-bool WritePng(const std::string& path, int w, int h, const std::vector<uint8_t>& rgba, std::string& error) {
+bool WritePng(const std::string& path, int w, int h, const std::vector<uint8_t>& rgba,
+              std::string& error) {
     if (w <= 0 || h <= 0 || rgba.size() < size_t(w) * size_t(h) * 4) {
         error = "no pixels to write";
         return false;

@@ -7,20 +7,20 @@
 // LineRenderer, Camera, Light, PostProcessVolume) on objects, and 2D items (the UI) added
 // to UI() during the frame or by a source registered with AddSource2D, which the
 // renderer calls while it builds the frame, after every other render-phase hook.
+#include "engine/render/DrawList2D.h"
+#include "engine/render/RenderBackend.h"
+
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
-
-#include "engine/render/DrawList2D.h"
-#include "engine/render/RenderBackend.h"
 
 namespace wh {
 
 class Runtime;
 
 class RenderSystem {
-public:
+  public:
     /// Creates the one renderer with a backend (null when `backend` is nullptr).
     explicit RenderSystem(std::unique_ptr<RenderBackend> backend = nullptr);
     ~RenderSystem();
@@ -72,7 +72,7 @@ public:
     /// Writes the last drawn offscreen frame to a PNG (alpha opaque); false and `error`.
     bool SavePng(const std::string& path, std::string& error);
 
-private:
+  private:
     void BuildCamera(Camera* cam, CameraPass& pass);
     std::unique_ptr<RenderBackend> backend_;
     FrameList frame_;
@@ -89,6 +89,7 @@ private:
 };
 
 /// Encodes RGBA8 pixels (top row first) as a PNG file; false and `error` when it cannot.
-bool WritePng(const std::string& path, int w, int h, const std::vector<uint8_t>& rgba, std::string& error);
+bool WritePng(const std::string& path, int w, int h, const std::vector<uint8_t>& rgba,
+              std::string& error);
 
 }  // namespace wh

@@ -21,7 +21,8 @@ std::vector<std::string> ShaderLibrary::Files() {
 }
 
 std::string ShaderLibrary::WithHeader(std::string_view body, GlslFlavor flavor) {
-    std::string s = flavor == GlslFlavor::Core330 ? "#version 330 core\n" : "#version 300 es\nprecision highp float;\n";
+    std::string s = flavor == GlslFlavor::Core330 ? "#version 330 core\n"
+                                                  : "#version 300 es\nprecision highp float;\n";
     // Keep error line numbers matching the file: the header takes the place of line 0.
     s += "#line 1\n";
     s += body;

@@ -35,13 +35,16 @@ std::vector<uint32_t> GpuReleaseQueue::Take(int kind) {
     return std::exchange(l.ids[kind & 1], {});
 }
 
-Texture::~Texture() { GpuReleaseQueue::Push(0, gpuId); }
+Texture::~Texture() {
+    GpuReleaseQueue::Push(0, gpuId);
+}
 
 std::shared_ptr<Texture> Texture::LoadPng(const std::string& path, std::string& error) {
     int w = 0, h = 0, n = 0;
     unsigned char* data = stbi_load(path.c_str(), &w, &h, &n, 4);
     if (!data) {
-        error = "cannot read the image " + path + ": " + (stbi_failure_reason() ? stbi_failure_reason() : "unknown");
+        error = "cannot read the image " + path + ": " +
+                (stbi_failure_reason() ? stbi_failure_reason() : "unknown");
         return nullptr;
     }
     auto t = FromPixels(w, h, data);

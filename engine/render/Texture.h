@@ -1,12 +1,12 @@
 #pragma once
 // Textures and sprites: RGBA8 pixels on the CPU side (kept for the null backend and for
 // re-uploads), their size, a nine-slice border and the backend's id.
+#include "engine/core/Math.h"
+
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
-
-#include "engine/core/Math.h"
 
 namespace wh {
 
@@ -21,7 +21,7 @@ struct SliceBorder {
 enum class TextureWrap { Clamp, Repeat };
 
 class Texture {
-public:
+  public:
     /// An empty texture (0×0); use the factories.
     Texture() = default;
     ~Texture();
@@ -57,17 +57,23 @@ public:
     /// Clamp or repeat at the edges.
     TextureWrap Wrap() const { return wrap_; }
     /// Sets the wrap mode.
-    void SetWrap(TextureWrap w) { wrap_ = w; ++version_; }
+    void SetWrap(TextureWrap w) {
+        wrap_ = w;
+        ++version_;
+    }
     /// Linear (true) or nearest filtering.
     bool Linear() const { return linear_; }
     /// Sets the filtering.
-    void SetLinear(bool on) { linear_ = on; ++version_; }
+    void SetLinear(bool on) {
+        linear_ = on;
+        ++version_;
+    }
 
     /// Backend slot (0: not uploaded); only backends touch it.
     uint32_t gpuId = 0;
     uint32_t gpuVersion = 0;
 
-private:
+  private:
     int width_ = 0, height_ = 0;
     std::string source_;
     std::vector<uint8_t> pixels_;
@@ -80,7 +86,7 @@ private:
 /// one world unit when it is drawn in the world.
 struct Sprite {
     std::shared_ptr<Texture> texture;
-    std::string name;  ///< the SVG path it was made from, relative to the content folder
+    std::string name;             ///< the SVG path it was made from, relative to the content folder
     float width = 0, height = 0;  ///< pixels
     SliceBorder border;
     float pixelsPerUnit = 100;

@@ -1,9 +1,5 @@
 #include "engine/render/UiRenderer.h"
 
-#include <memory>
-#include <set>
-#include <string>
-
 #include "engine/core/Log.h"
 #include "engine/render/ArtCache.h"
 #include "engine/render/DrawList2D.h"
@@ -13,14 +9,24 @@
 #include "engine/ui/UiDrawList.h"
 #include "engine/ui/UiSystem.h"
 
+#include <memory>
+#include <set>
+#include <string>
+
 namespace wh {
 namespace {
 
 // The toolkit's local space has y up; the 2D list's rectangles have y down. Flipping y in
 // the transform lets rectangles, nine-slices and text keep their usual orientation.
-Transform2D Flipped(const Affine2& m) { return {m.a, m.b, -m.c, -m.d, m.tx, m.ty}; }
-Transform2D Plain(const Affine2& m) { return {m.a, m.b, m.c, m.d, m.tx, m.ty}; }
-Rect2D FlipRect(const Rect& r) { return {r.x, -(r.y + r.h), r.w, r.h}; }
+Transform2D Flipped(const Affine2& m) {
+    return {m.a, m.b, -m.c, -m.d, m.tx, m.ty};
+}
+Transform2D Plain(const Affine2& m) {
+    return {m.a, m.b, m.c, m.d, m.tx, m.ty};
+}
+Rect2D FlipRect(const Rect& r) {
+    return {r.x, -(r.y + r.h), r.w, r.h};
+}
 
 // A sprite by its content path; a missing one is reported once (content load names it
 // first; this only keeps a broken frame from flooding the log).
@@ -97,9 +103,15 @@ void DrawMesh(const UiDrawItem& it, DrawList2D& out) {
 
 void DrawOne(const UiDrawItem& it, DrawList2D& out) {
     switch (it.kind) {
-        case Graphic::Kind::Image: DrawImage(it, out); break;
-        case Graphic::Kind::Text: DrawText(it, out); break;
-        case Graphic::Kind::Mesh: DrawMesh(it, out); break;
+        case Graphic::Kind::Image:
+            DrawImage(it, out);
+            break;
+        case Graphic::Kind::Text:
+            DrawText(it, out);
+            break;
+        case Graphic::Kind::Mesh:
+            DrawMesh(it, out);
+            break;
     }
 }
 
@@ -112,11 +124,13 @@ void DrawUiItems(const UiDrawList& list, DrawList2D& out) {
         if (it.cutOutCount > 0) {
             // Holes first (their sprite's shape, or their rectangle), then the item around them.
             out.SetMask(Mask2D::WriteMask);
-            for (uint32_t k = it.cutOutBegin; k < it.cutOutBegin + it.cutOutCount && k < list.cutOuts.size(); ++k) {
+            for (uint32_t k = it.cutOutBegin;
+                 k < it.cutOutBegin + it.cutOutCount && k < list.cutOuts.size(); ++k) {
                 const UiCutOutShape& c = list.cutOuts[k];
                 auto sprite = c.sprite ? SpriteFor(*c.sprite) : nullptr;
                 out.SetTransform(Flipped(c.toScreen));
-                out.Quad(FlipRect(c.localRect), sprite ? sprite->texture.get() : nullptr, Color::White());
+                out.Quad(FlipRect(c.localRect), sprite ? sprite->texture.get() : nullptr,
+                         Color::White());
             }
             out.SetMask(Mask2D::OutsideMask);
             DrawOne(it, out);

@@ -81,7 +81,8 @@ template <class T, class E>
 Tween Tween::MakeValue(bool rotation, std::function<T()> get, std::function<void(T)> set, E end,
                        float duration) {
     TweenEngine& eng = TweenEngine::Get();
-    Tween t = eng.Allocate(rotation ? TweenEngine::Kind::Rotation : TweenEngine::Kind::Value, false);
+    Tween t =
+        eng.Allocate(rotation ? TweenEngine::Kind::Rotation : TweenEngine::Kind::Value, false);
     TweenEngine::Node& n = eng.nodes_[t.index_];
     n.duration = SafeDuration(duration);
     n.dims = Slots<T>::N;

@@ -1,9 +1,10 @@
 #pragma once
 // A paged horizontal scroll view: the content holds pages of pageWidth side by side; page i
 // shows when the content's anchored x is -i × pageWidth (plus its x at page 0). A swipe past
-// SWIPE_FRACTION of a page, or a flick faster than FLICK_SPEED (real time), turns one page; a shorter drag snaps back to the
-// nearest page. The snap eases over SNAP_SECONDS of real time. Lowering the page count below
-// the current page clamps it to the last page and sends the page-changed notice.
+// SWIPE_FRACTION of a page, or a flick faster than FLICK_SPEED (real time), turns one page; a
+// shorter drag snaps back to the nearest page. The snap eases over SNAP_SECONDS of real time.
+// Lowering the page count below the current page clamps it to the last page and sends the
+// page-changed notice.
 #include "engine/core/Component.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/PointerHandler.h"

@@ -92,7 +92,8 @@ void UiDriver::Tap(const std::string& target) {
         throw DriverError("\"" + target + "\" is off-screen");
     Object* hit = UiEventSystem::TopmostHit(c);
     if (!hit) throw DriverError("\"" + target + "\" does not catch input at its centre");
-    if (!Under(hit, obj) && !Under(obj, hit)) throw DriverError("\"" + target + "\" is occluded by " + hit->Path());
+    if (!Under(hit, obj) && !Under(obj, hit))
+        throw DriverError("\"" + target + "\" is occluded by " + hit->Path());
     // A real finger, so the gesture recogniser sees the press as well as the UI.
     ScriptedInput::Tap(c);
 }

@@ -8,8 +8,12 @@ namespace wh {
 void UiInput::Connect() {
     Input::AddPointerListener([](const PointerNotice& n) {
         switch (n.phase) {
-            case PointerPhase::Down: UiEventSystem::PointerDown(n.pointerId, n.position); break;
-            case PointerPhase::Move: UiEventSystem::PointerMove(n.pointerId, n.position); break;
+            case PointerPhase::Down:
+                UiEventSystem::PointerDown(n.pointerId, n.position);
+                break;
+            case PointerPhase::Move:
+                UiEventSystem::PointerMove(n.pointerId, n.position);
+                break;
             case PointerPhase::Up:
                 if (n.cancelled)
                     UiEventSystem::CancelAll();

@@ -3,7 +3,7 @@
 namespace wh {
 
 class UiInput {
-public:
+  public:
     /// Routes presses, moves and releases of the primary finger (or mouse) to the UI, and a
     /// cancel (focus loss) to UiEventSystem::CancelAll. Call once after Input::Attach.
     static void Connect();

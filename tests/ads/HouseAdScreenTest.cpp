@@ -120,7 +120,8 @@ TEST_F(HouseAdScreenTest, RewardedClosedEarlyPaysNothingAndWatchedToTheEndPays) 
 }
 
 TEST(HouseAdCountdown, TextsFollowTheAdAndTheArtShips) {
-    EXPECT_TRUE(std::filesystem::is_regular_file(std::string(WORDHOOK_SOURCE_DIR "/content/") + HouseAdScreen::ART));
+    EXPECT_TRUE(std::filesystem::is_regular_file(std::string(WORDHOOK_SOURCE_DIR "/content/") +
+                                                 HouseAdScreen::ART));
     wh::AdShowing ad;
     ad.durationSeconds = 5;
     ad.elapsedSeconds = 1.5;

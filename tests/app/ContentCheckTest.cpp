@@ -1,5 +1,5 @@
-#include "app/ContentCheck.h"
-#include "app/SettingManager.h"
+#include "base/SettingManager.h"
+#include "engine/core/ContentCheck.h"
 #include "progress/ProgressModule.h"
 
 #include <gtest/gtest.h>
@@ -44,7 +44,7 @@ class ContentCopy : public ::testing::Test {
 
 TEST_F(ContentCopy, OurContentPassesWithAOneLineSummary) {
     std::ostringstream out, err;
-    EXPECT_EQ(RunContentCheck(dir_.string(), out, err), 0) << err.str();
+    EXPECT_EQ(wh::RunContentCheck(dir_.string(), out, err), 0) << err.str();
     EXPECT_EQ(out.str(), "content ok: 5 settings records, 6 blocks of stages\n");
     EXPECT_EQ(err.str(), "");
 }
@@ -105,7 +105,7 @@ TEST_F(ContentCopy, EachBreakageIsReportedWithFilePathAndReason) {
         json original = Read(c.file);
         Edit(c.file, c.change);
         std::ostringstream out, err;
-        EXPECT_EQ(RunContentCheck(dir_.string(), out, err), 1);
+        EXPECT_EQ(wh::RunContentCheck(dir_.string(), out, err), 1);
         EXPECT_NE(err.str().find(std::string(c.expected) + "\n"), std::string::npos) << err.str();
         EXPECT_EQ(out.str(), "");
         Write(c.file, original);
@@ -118,14 +118,14 @@ TEST_F(ContentCopy, EveryErrorOfABrokenCopyIsListed) {
         j["stageBlocks"][5]["stages"][8].erase("hookTemplate");
     });
     Edit("settings.json", [](json& j) { j["dataRecords"][0]["skinSelectDialog"] = -1; });
-    wh::ContentErrors errors = CheckContent(dir_.string());
+    wh::ContentErrors errors = wh::CheckContent(dir_.string());
     EXPECT_EQ(errors.Count(), 3u);
 }
 
 TEST_F(ContentCopy, BadJsonNamesTheLineAndColumn) {
     std::ofstream(dir_ / "stages.json", std::ios::trunc)
         << "{\n  \"stageBlocks\": [\n    {\"stages\": [,]}\n";
-    wh::ContentErrors errors = CheckContent(dir_.string());
+    wh::ContentErrors errors = wh::CheckContent(dir_.string());
     ASSERT_EQ(errors.Count(), 1u);
     EXPECT_NE(errors.List()[0].Text().find("stages.json: (root): not valid JSON at line 3, column"),
               std::string::npos)
@@ -135,7 +135,7 @@ TEST_F(ContentCopy, BadJsonNamesTheLineAndColumn) {
 TEST_F(ContentCopy, TemplateIdsAreCheckedOnceTheTemplatesExist) {
     Edit("stages.json",
          [](json& j) { j["stageBlocks"][1]["stages"][4]["hookTemplate"] = "hook_nosuch"; });
-    EXPECT_TRUE(CheckContent(dir_.string()).Empty())
+    EXPECT_TRUE(wh::CheckContent(dir_.string()).Empty())
         << "no hooks folder yet: any well-formed id is kept";
 
     // Every id the catalogue names gets a template, in both file-name forms.
@@ -158,7 +158,7 @@ TEST_F(ContentCopy, TemplateIdsAreCheckedOnceTheTemplatesExist) {
         << json{{"stars", json::array({json{{"id", "star_unused"}}})}}.dump();
     for (auto& s : stars) std::ofstream(dir_ / "stars" / (s + ".json")) << "{}";
 
-    wh::ContentErrors errors = CheckContent(dir_.string());
+    wh::ContentErrors errors = wh::CheckContent(dir_.string());
     ASSERT_EQ(errors.Count(), 1u);
     EXPECT_EQ(errors.List()[0].Text(),
               "stages.json: stageBlocks[1].stages[4].hookTemplate: unknown template id "

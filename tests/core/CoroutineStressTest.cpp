@@ -1,8 +1,8 @@
 // Built with AddressSanitizer: a thousand coroutines started, then their objects
 // deactivated or destroyed mid-wait. None may resume or touch freed memory.
-#include <gtest/gtest.h>
-
 #include "engine/core/Runtime.h"
+
+#include <gtest/gtest.h>
 
 using namespace wh;
 

@@ -1,7 +1,7 @@
 // Coroutines on components: scaled and real waits, stopping with their object.
-#include <gtest/gtest.h>
-
 #include "engine/core/Runtime.h"
+
+#include <gtest/gtest.h>
 
 using namespace wh;
 

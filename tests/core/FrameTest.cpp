@@ -1,8 +1,9 @@
 // The frame order, deferred destroys and handle liveness, hierarchy changes during walks.
-#include <gtest/gtest.h>
+#include "tests/support/CountingComponent.h"
 
 #include "engine/core/Runtime.h"
-#include "tests/support/CountingComponent.h"
+
+#include <gtest/gtest.h>
 
 namespace wh {
 struct Collision2D {};  // the physics layer's notice; the core only passes it on
@@ -56,9 +57,9 @@ TEST(Frame, StepsRunInTheDocumentedOrder) {
     rt.LoadScene("T");
     Journal().clear();
     rt.Frame();
-    EXPECT_EQ(Journal(), (std::vector<std::string>{"input", "physics", "update", "coroutine", "tween",
-                                                   "queue", "timer", "render", "destroyed",
-                                                   "scene-built"}));
+    EXPECT_EQ(Journal(),
+              (std::vector<std::string>{"input", "physics", "update", "coroutine", "tween", "queue",
+                                        "timer", "render", "destroyed", "scene-built"}));
     EXPECT_TRUE(g_collisionSeenInUpdate) << "a collision notice is seen by the same frame's update";
 }
 

@@ -1,8 +1,8 @@
 // Reading authored JSON: every error names the file, the JSON path and the reason, and one
 // pass over a document reports every problem in it.
-#include <gtest/gtest.h>
-
 #include "engine/core/JsonReader.h"
+
+#include <gtest/gtest.h>
 
 using namespace wh;
 
@@ -10,8 +10,9 @@ namespace {
 
 TEST(JsonReader, ErrorsCarryFilePathAndReason) {
     ContentErrors errors;
-    auto doc = ParseJsonText(R"({"blocks":[{"name":"a","count":3},{"count":"x"},{"count":-5}],"flag":1})",
-                             "stages.json", errors);
+    auto doc =
+        ParseJsonText(R"({"blocks":[{"name":"a","count":3},{"count":"x"},{"count":-5}],"flag":1})",
+                      "stages.json", errors);
     ASSERT_TRUE(doc);
     JsonNode root(&*doc, "", "stages.json", &errors);
     JsonNode blocks = root.Array("blocks");

@@ -1,8 +1,9 @@
 // Lifecycle order of component hooks across creation, activation, templates and destroys.
-#include <gtest/gtest.h>
+#include "tests/support/CountingComponent.h"
 
 #include "engine/core/Runtime.h"
-#include "tests/support/CountingComponent.h"
+
+#include <gtest/gtest.h>
 
 using namespace wh;
 using whtest::CountingComponent;
@@ -12,11 +13,13 @@ namespace {
 
 struct LifecycleCase {
     const char* name;
-    std::function<void(Runtime&)> act;       // runs in the scene builder's world, after Start
-    std::vector<std::string> expected;       // journal after act + two frames
+    std::function<void(Runtime&)> act;  // runs in the scene builder's world, after Start
+    std::vector<std::string> expected;  // journal after act + two frames
 };
 
-void PrintTo(const LifecycleCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const LifecycleCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class Lifecycle : public ::testing::TestWithParam<LifecycleCase> {};
 

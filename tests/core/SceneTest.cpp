@@ -1,8 +1,9 @@
 // Scene loading and reloading, objects kept alive across loads, statics keeping values.
-#include <gtest/gtest.h>
+#include "tests/support/CountingComponent.h"
 
 #include "engine/core/Runtime.h"
-#include "tests/support/CountingComponent.h"
+
+#include <gtest/gtest.h>
 
 using namespace wh;
 using whtest::CountingComponent;

@@ -1,10 +1,10 @@
 // The main-thread queue fed from workers, and one-shot timers.
+#include "engine/core/Runtime.h"
+
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <thread>
-
-#include "engine/core/Runtime.h"
 
 using namespace wh;
 
@@ -52,7 +52,8 @@ TEST(Timers, FireOnceOnTheirClock) {
     rt.SetTimeScale(0);
     int real = 0, scaled = 0, cancelled = 0;
     rt.AddTimer(3.0, [&] { ++real; });
-    rt.AddTimer(0.5, [&] { ++scaled; }, false);
+    rt.AddTimer(
+        0.5, [&] { ++scaled; }, false);
     int id = rt.AddTimer(1.0, [&] { ++cancelled; });
     rt.CancelTimer(id);
     int fired = -1;

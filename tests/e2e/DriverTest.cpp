@@ -1,10 +1,10 @@
 // The real game binary, driven headless through its JSON Lines driver.
-#include <gtest/gtest.h>
-#include <sys/stat.h>
+#include "tests/support/Process.h"
 
+#include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include "tests/support/Process.h"
+#include <sys/stat.h>
 
 using nlohmann::json;
 using whtest::RunWordhook;
@@ -73,12 +73,17 @@ TEST(Driver, WaitStepsWholeFramesWhateverTheScale) {
 }
 
 TEST(Driver, SameScriptAndSeedGiveTheSameStateLines) {
-    std::string script = "{\"cmd\":\"frames\",\"n\":30}\n{\"cmd\":\"state\"}\n"
-                         "{\"cmd\":\"focus\",\"value\":false}\n{\"cmd\":\"focus\",\"value\":true}\n"
-                         "{\"cmd\":\"wait\",\"seconds\":2}\n{\"cmd\":\"state\"}\n";
+    std::string script =
+        "{\"cmd\":\"frames\",\"n\":30}\n{\"cmd\":\"state\"}\n"
+        "{\"cmd\":\"focus\",\"value\":false}\n{\"cmd\":\"focus\",\"value\":true}\n"
+        "{\"cmd\":\"wait\",\"seconds\":2}\n{\"cmd\":\"state\"}\n";
     // Each run starts from an empty data folder: a second start-up differs on purpose.
-    auto a = RunWordhook({"--headless", "--seed", "7", "--data-dir", whtest::TempDir("seed-a"), "--script", "-"}, script);
-    auto b = RunWordhook({"--seed", "7", "--headless", "--data-dir", whtest::TempDir("seed-b"), "--script", "-"}, script);
+    auto a = RunWordhook(
+        {"--headless", "--seed", "7", "--data-dir", whtest::TempDir("seed-a"), "--script", "-"},
+        script);
+    auto b = RunWordhook(
+        {"--seed", "7", "--headless", "--data-dir", whtest::TempDir("seed-b"), "--script", "-"},
+        script);
     ASSERT_EQ(a.exitCode, 0) << a.err;
     EXPECT_EQ(a.out, b.out);
     EXPECT_EQ(a.lines.size(), 2u);
@@ -122,8 +127,11 @@ TEST(Cli, HelpVersionAndBadFlags) {
     auto version = RunWordhook({"--version"});
     EXPECT_EQ(version.exitCode, 0);
     EXPECT_EQ(version.out.rfind("wordhook ", 0), 0u);
-    for (std::vector<std::string> bad : {std::vector<std::string>{"--seed", "x"}, {"--frames"},
-                                         {"--bogus"}, {"--size", "10"}, {"--headless"}}) {
+    for (std::vector<std::string> bad : {std::vector<std::string>{"--seed", "x"},
+                                         {"--frames"},
+                                         {"--bogus"},
+                                         {"--size", "10"},
+                                         {"--headless"}}) {
         auto r = RunWordhook(bad);
         EXPECT_EQ(r.exitCode, 1) << bad[0];
         EXPECT_FALSE(r.err.empty());

@@ -1,19 +1,18 @@
 // Screenshots from the real binary with no display: offscreen GL, determinism, sizes,
 // letterbox, and the driver's screenshot command.
 #include <gtest/gtest.h>
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
+#include <stb/stb_image.h>
 
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
-#include <thread>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
-
-#include <stb/stb_image.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
 
 extern char** environ;
 namespace fs = std::filesystem;
@@ -84,7 +83,7 @@ Image Load(const std::string& path) {
 }
 
 class Screenshot : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         dir_ = fs::temp_directory_path() / ("wh-shots-" + std::to_string(::getpid()));
         fs::create_directories(dir_);
@@ -110,11 +109,15 @@ TEST_F(Screenshot, TwoRunsWriteTheSameBytesAndAPictureWithContent) {
 }
 
 TEST_F(Screenshot, SizeFlagSetsThePictureAndLetterboxesOtherAspects) {
-    ASSERT_EQ(Wordhook({"--screenshot", Path("small.png"), "--frames", "1", "--size", "270x480"}).code, 0);
+    ASSERT_EQ(
+        Wordhook({"--screenshot", Path("small.png"), "--frames", "1", "--size", "270x480"}).code,
+        0);
     Image small = Load(Path("small.png"));
     EXPECT_EQ(small.w, 270);
     EXPECT_EQ(small.h, 480);
-    ASSERT_EQ(Wordhook({"--screenshot", Path("square.png"), "--frames", "1", "--size", "400x400"}).code, 0);
+    ASSERT_EQ(
+        Wordhook({"--screenshot", Path("square.png"), "--frames", "1", "--size", "400x400"}).code,
+        0);
     Image sq = Load(Path("square.png"));
     ASSERT_EQ(sq.w, 400);
     const uint8_t* bar = sq.At(5, 200);
@@ -125,14 +128,16 @@ TEST_F(Screenshot, SizeFlagSetsThePictureAndLetterboxesOtherAspects) {
 
 TEST_F(Screenshot, DriverScreenshotMatchesTheFlagAtTheSameFrame) {
     ASSERT_EQ(Wordhook({"--screenshot", Path("flag.png"), "--frames", "3"}).code, 0);
-    std::string script = "{\"cmd\":\"frames\",\"n\":3}\n{\"cmd\":\"screenshot\",\"path\":\"" + Path("cmd.png") + "\"}\n";
+    std::string script = "{\"cmd\":\"frames\",\"n\":3}\n{\"cmd\":\"screenshot\",\"path\":\"" +
+                         Path("cmd.png") + "\"}\n";
     RunResult r = Wordhook({"--headless", "--render", "gl", "--script", "-"}, script);
     EXPECT_EQ(r.code, 0) << r.out;
     EXPECT_EQ(Bytes(Path("flag.png")), Bytes(Path("cmd.png")));
 }
 
 TEST_F(Screenshot, DriverScreenshotWithoutGlIsAnErrorLine) {
-    std::string script = "{\"cmd\":\"screenshot\",\"path\":\"" + Path("x.png") + "\"}\n{\"cmd\":\"screenshot\"}\n";
+    std::string script =
+        "{\"cmd\":\"screenshot\",\"path\":\"" + Path("x.png") + "\"}\n{\"cmd\":\"screenshot\"}\n";
     RunResult r = Wordhook({"--headless", "--script", "-"}, script);
     EXPECT_EQ(r.code, 2);
     EXPECT_NE(r.out.find("needs --render gl"), std::string::npos) << r.out;
@@ -144,7 +149,8 @@ TEST_F(Screenshot, DriverScreenshotWithoutGlIsAnErrorLine) {
 // frame into the window's framebuffer, until SIGTERM closes the game normally.
 TEST(WindowMode, DrawsFramesAndClosesNormallyOnSigterm) {
     std::string bin = std::string(WORDHOOK_BINARY_DIR) + "/app/wordhook";
-    std::string err = (fs::temp_directory_path() / ("wh-win-" + std::to_string(::getpid()) + ".log")).string();
+    std::string err =
+        (fs::temp_directory_path() / ("wh-win-" + std::to_string(::getpid()) + ".log")).string();
     std::vector<std::string> args = {bin};
     std::vector<char*> argv = {args[0].data(), nullptr};
     std::vector<std::string> env = {"SDL_VIDEODRIVER=offscreen"};

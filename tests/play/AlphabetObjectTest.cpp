@@ -18,8 +18,9 @@ TEST_F(PlayFixture, ClickBoundaries) {
         wh::Vec2 press;
         bool click;
     };
-    for (Case c : {Case{3.0f, {0.99f, 0}, true}, Case{3.01f, {0.99f, 0}, false}, Case{0, {1.0f, 0}, false},
-                   Case{0, {0.7f, 0.7f}, true}, Case{0, {0.71f, 0.71f}, false}}) {
+    for (Case c :
+         {Case{3.0f, {0.99f, 0}, true}, Case{3.01f, {0.99f, 0}, false}, Case{0, {1.0f, 0}, false},
+          Case{0, {0.7f, 0.7f}, true}, Case{0, {0.71f, 0.71f}, false}}) {
         a->releaseCount = c.releasedAgo;
         EXPECT_EQ(a->IsClick(a->body->Position() + c.press), c.click)
             << c.releasedAgo << " s, press at " << c.press.x << "," << c.press.y;
@@ -48,7 +49,8 @@ TEST_F(PlayFixture, ReleaseNudgesOncePerOverlappedCollider) {
         std::vector<wh::Vec2> others;
         wh::Vec2 expected;
     };
-    for (Case c : {Case{{}, {0, 0}}, Case{{{0, -0.9f}}, {0, 0.001f}}, Case{{{0, -0.9f}, {-0.9f, 0}}, {0.001f, 0.001f}}}) {
+    for (Case c : {Case{{}, {0, 0}}, Case{{{0, -0.9f}}, {0, 0.001f}},
+                   Case{{{0, -0.9f}, {-0.9f, 0}}, {0.001f, 0.001f}}}) {
         std::vector<wh::Object*> made;
         for (auto p : c.others) {
             wh::Object* o = wh::Object::Create("block");

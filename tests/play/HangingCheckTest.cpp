@@ -19,7 +19,9 @@ struct HangCase {
     std::vector<bool> marked;
 };
 
-void PrintTo(const HangCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const HangCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class Hanging : public PlayFixture, public ::testing::WithParamInterface<HangCase> {};
 
@@ -31,24 +33,37 @@ TEST_P(Hanging, MarksExactlyThePiecesThatHang) {
     std::vector<AlphabetObject*> pieces;
     for (auto& p : c.pieces) pieces.push_back(Piece(p.pos, p.held, p.colliders));
     Check();
-    for (size_t i = 0; i < pieces.size(); ++i) EXPECT_EQ(pieces[i]->IsTouchingHook(), c.marked[i]) << "piece " << i;
+    for (size_t i = 0; i < pieces.size(); ++i)
+        EXPECT_EQ(pieces[i]->IsTouchingHook(), c.marked[i]) << "piece " << i;
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, Hanging,
-    ::testing::Values(
-        HangCase{"direct", {{0, 0}}, {{{0, 0.6f}}}, {true}},
-        HangCase{"through a chain", {{0, 0}}, {{{0, 0.6f}}, {{0, 1.55f}}, {{0, 2.5f}}}, {true, true, true}},
-        HangCase{"lying apart", {{0, 0}}, {{{0, 0.6f}}, {{5, 0.6f}}}, {true, false}},
-        HangCase{"through a held piece", {{0, 0}}, {{{0, 0.6f}, true}, {{0, 1.55f}}, {{0, 2.5f}}}, {false, false, false}},
-        HangCase{"a held piece cuts only its own branch", {{0, 0}}, {{{0, 0.6f}}, {{0, 1.55f}, true}, {{0.95f, 0.6f}}},
-                 {true, false, true}},
-        HangCase{"two hooks", {{0, 0}, {6, 0}}, {{{6, 0.6f}}, {{6, 1.55f}}}, {true, true}},
-        HangCase{"a ring of pieces ends", {{0, 0}},
-                 {{{0, 0.6f}}, {{0.95f, 0.6f}}, {{0.95f, 1.55f}}, {{0, 1.55f}}}, {true, true, true, true}},
-        HangCase{"reached again through a second collider", {{0, 0}},
-                 {{{0, 0.6f}, false, 2}, {{0, 1.85f}}, {{0.95f, 1.85f}}}, {true, true, true}},
-        HangCase{"no hook, no marks", {}, {{{0, 0.6f}}}, {false}}),
+    ::testing::Values(HangCase{"direct", {{0, 0}}, {{{0, 0.6f}}}, {true}},
+                      HangCase{"through a chain",
+                               {{0, 0}},
+                               {{{0, 0.6f}}, {{0, 1.55f}}, {{0, 2.5f}}},
+                               {true, true, true}},
+                      HangCase{"lying apart", {{0, 0}}, {{{0, 0.6f}}, {{5, 0.6f}}}, {true, false}},
+                      HangCase{"through a held piece",
+                               {{0, 0}},
+                               {{{0, 0.6f}, true}, {{0, 1.55f}}, {{0, 2.5f}}},
+                               {false, false, false}},
+                      HangCase{"a held piece cuts only its own branch",
+                               {{0, 0}},
+                               {{{0, 0.6f}}, {{0, 1.55f}, true}, {{0.95f, 0.6f}}},
+                               {true, false, true}},
+                      HangCase{
+                          "two hooks", {{0, 0}, {6, 0}}, {{{6, 0.6f}}, {{6, 1.55f}}}, {true, true}},
+                      HangCase{"a ring of pieces ends",
+                               {{0, 0}},
+                               {{{0, 0.6f}}, {{0.95f, 0.6f}}, {{0.95f, 1.55f}}, {{0, 1.55f}}},
+                               {true, true, true, true}},
+                      HangCase{"reached again through a second collider",
+                               {{0, 0}},
+                               {{{0, 0.6f}, false, 2}, {{0, 1.85f}}, {{0.95f, 1.85f}}},
+                               {true, true, true}},
+                      HangCase{"no hook, no marks", {}, {{{0, 0.6f}}}, {false}}),
     [](const auto& info) {
         std::string n = info.param.name;
         for (char& ch : n)
@@ -91,7 +106,8 @@ TEST_F(PlayFixture, DestroyedPieceFoundThroughTheCacheIsSkipped) {
     ASSERT_TRUE(b->IsTouchingHook());
     wh::Collider2D* bc = b->GetObject()->GetComponent<wh::Collider2D>();
     wh::Object::Destroy(b->GetObject());
-    EXPECT_FALSE(GameManager::GetAlphabetFromCollider(bc).Live()) << "the cache answers a piece that is gone";
+    EXPECT_FALSE(GameManager::GetAlphabetFromCollider(bc).Live())
+        << "the cache answers a piece that is gone";
     Check();
     EXPECT_TRUE(a->IsTouchingHook());
 }

@@ -3,8 +3,6 @@
 // the current font skin into the build folder (play-previews/pile.png) for a person to look at.
 #include "PlayFixture.h"
 
-#include <filesystem>
-
 #include "engine/platform/Window.h"
 #include "engine/render/ArtCache.h"
 #include "engine/render/RenderComponents.h"
@@ -16,6 +14,8 @@
 #include "play/StageTemplates.h"
 #include "skins/SkinContent.h"
 
+#include <filesystem>
+
 using namespace wordhook;
 using wordhook::test::PlayFixture;
 
@@ -24,7 +24,8 @@ namespace {
 const std::string CONTENT = std::string(WORDHOOK_SOURCE_DIR) + "/content";
 
 // Drops the letters of `word` in a row above the bar, lets them settle, and checks.
-std::vector<AlphabetObject*> DropWord(PlayFixture& f, wh::Runtime& rt, const std::string& word, GameManager* gm) {
+std::vector<AlphabetObject*> DropWord(PlayFixture& f, wh::Runtime& rt, const std::string& word,
+                                      GameManager* gm) {
     const FontSetData& set = RegisterLetterTemplates(rt, "");
     std::vector<AlphabetObject*> pieces;
     for (size_t i = 0; i < word.size(); ++i) {
@@ -124,7 +125,8 @@ TEST(PilePicture, TheClassicSkinOverAPileOfLetters) {
         ASSERT_TRUE(renderer->Backend().ReadPixels(px, w, h, error)) << error;
         // Some pixels differ from the plain background: the letters and the hook are drawn.
         size_t differing = 0;
-        for (size_t i = 0; i + 3 < px.size(); i += 4) differing += std::abs(int(px[i]) - int(px[0])) > 40;
+        for (size_t i = 0; i + 3 < px.size(); i += 4)
+            differing += std::abs(int(px[i]) - int(px[0])) > 40;
         EXPECT_GT(differing, px.size() / 4 / 50);
         rt.Shutdown();
     }

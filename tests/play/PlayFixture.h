@@ -1,10 +1,6 @@
 #pragma once
 // A play field without the scene: a runtime, a physics world, a controller, and helpers
 // that place hooks and box-shaped letter pieces exactly where a case needs them.
-#include <gtest/gtest.h>
-
-#include <memory>
-
 #include "engine/core/Runtime.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -13,10 +9,14 @@
 #include "play/GameManager.h"
 #include "play/HookObject.h"
 
+#include <gtest/gtest.h>
+
+#include <memory>
+
 namespace wordhook::test {
 
 class PlayFixture : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         rt = std::make_unique<wh::Runtime>();
         rt->RegisterScene("S", 0, [](wh::Scene&) {});
@@ -44,7 +44,8 @@ protected:
         o->SetLocalPosition({pos, 0});
         o->AddComponent<wh::Rigidbody2D>();
         for (int i = 0; i < colliders; ++i)
-            o->AddComponent<wh::Collider2D>(wh::ColliderDef{{wh::Shape2D::Box({1, 1}, {0.0f, 0.3f * float(i)})}});
+            o->AddComponent<wh::Collider2D>(
+                wh::ColliderDef{{wh::Shape2D::Box({1, 1}, {0.0f, 0.3f * float(i)})}});
         auto* a = o->AddComponent<AlphabetObject>();
         a->id = "A";
         a->Initialize();

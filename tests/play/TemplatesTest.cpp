@@ -38,8 +38,8 @@ TEST_F(PlayFixture, EveryLetterOfTheAlphabetAndTheThemesGetsATemplate) {
 
 TEST_F(PlayFixture, HookTemplatesBuildAndTakeTheSkinsColour) {
     ASSERT_TRUE(RegisterStageTemplates(*rt, CONTENT));
-    for (const char* id : {"hook_peg", "hook_bar", "hook_two_pegs", "hook_slant", "hook_ring", "hook_arc",
-                           "hook_hanger", "hook_zigzag"}) {
+    for (const char* id : {"hook_peg", "hook_bar", "hook_two_pegs", "hook_slant", "hook_ring",
+                           "hook_arc", "hook_hanger", "hook_zigzag"}) {
         wh::Object* o = rt->Instantiate(id);
         ASSERT_NE(o, nullptr) << id;
         auto* hook = o->GetComponent<HookObject>();
@@ -49,7 +49,8 @@ TEST_F(PlayFixture, HookTemplatesBuildAndTakeTheSkinsColour) {
         SkinData skin;
         skin.hookColor = {0.1f, 0.2f, 0.9f, 1};
         hook->SetSkin(skin);
-        for (auto& r : hook->meshRenderers) EXPECT_EQ(r->GetMaterial().MainColor(), skin.hookColor) << id;
+        for (auto& r : hook->meshRenderers)
+            EXPECT_EQ(r->GetMaterial().MainColor(), skin.hookColor) << id;
     }
     wh::Object* bar = rt->Instantiate("hook_bar");
     EXPECT_EQ(bar->GetComponent<HookObject>()->Tutorial(), HookObject::TutorialPos::Below);

@@ -1,6 +1,6 @@
 #pragma once
 // A runtime with test coin amounts in its settings and a fresh preference store per case.
-#include "app/SettingManager.h"
+#include "base/SettingManager.h"
 #include "engine/core/Runtime.h"
 #include "engine/prefs/Prefs.h"
 #include "progress/PlayerRecord.h"

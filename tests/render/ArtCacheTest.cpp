@@ -1,10 +1,10 @@
+#include "engine/render/ArtCache.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-
-#include "engine/render/ArtCache.h"
 
 namespace fs = std::filesystem;
 
@@ -12,7 +12,7 @@ namespace wh {
 namespace {
 
 class Art : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         root_ = fs::temp_directory_path() / ("wh-art-" + std::to_string(::getpid()));
         fs::create_directories(root_ / "content/art");
@@ -28,8 +28,9 @@ protected:
         return p.string();
     }
     static std::string RedSvg(int w, int h, const std::string& extra = "") {
-        return "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + std::to_string(w) + "\" height=\"" +
-               std::to_string(h) + "\" " + extra + "><rect width=\"100%\" height=\"100%\" fill=\"#ff0000\"/></svg>";
+        return "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + std::to_string(w) +
+               "\" height=\"" + std::to_string(h) + "\" " + extra +
+               "><rect width=\"100%\" height=\"100%\" fill=\"#ff0000\"/></svg>";
     }
     fs::path root_;
 };
@@ -45,9 +46,21 @@ TEST_F(Art, SizesAndBordersComeFromTheRootElement) {
     const InfoCase cases[] = {
         {R"(<svg width="64" height="32"></svg>)", true, 64, 32, {}},
         {R"(<?xml version="1.0"?><svg viewBox="0 0 120 80"></svg>)", true, 120, 80, {}},
-        {R"(<svg width="100px" height="50px" data-slice="10 10 10 10"></svg>)", true, 100, 50, {10, 10, 10, 10}},
-        {R"(<svg width="100" height="50" data-slice="1 2 3 4"></svg>)", true, 100, 50, {1, 4, 3, 2}},
-        {R"(<svg width="100" height="50" data-slice="0 30 0 30"></svg>)", false, 0, 0, {}},  // borders overlap
+        {R"(<svg width="100px" height="50px" data-slice="10 10 10 10"></svg>)",
+         true,
+         100,
+         50,
+         {10, 10, 10, 10}},
+        {R"(<svg width="100" height="50" data-slice="1 2 3 4"></svg>)",
+         true,
+         100,
+         50,
+         {1, 4, 3, 2}},
+        {R"(<svg width="100" height="50" data-slice="0 30 0 30"></svg>)",
+         false,
+         0,
+         0,
+         {}},  // borders overlap
         {R"(<svg width="100" height="50" data-slice="10"></svg>)", false, 0, 0, {}},
         {R"(<svg width="100" height="50" data-slice="1 2"></svg>)", false, 0, 0, {}},
         {R"(<svg width="10em" height="5"></svg>)", false, 0, 0, {}},

@@ -1,8 +1,9 @@
-#include <gtest/gtest.h>
+#include "tests/render/RenderFixture.h"
 
 #include "engine/render/RenderComponents.h"
 #include "engine/render/Screen.h"
-#include "tests/render/RenderFixture.h"
+
+#include <gtest/gtest.h>
 
 namespace wh {
 namespace {

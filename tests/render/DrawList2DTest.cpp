@@ -1,10 +1,10 @@
-#include <gtest/gtest.h>
-
-#include <vector>
-
 #include "engine/core/Log.h"
 #include "engine/render/DrawList2D.h"
 #include "engine/render/FontAtlas.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
 
 namespace wh {
 namespace {
@@ -139,7 +139,9 @@ TEST(FontAtlas, MeasuresTextAndDecodesUtf8) {
     EXPECT_NEAR(font->MeasureWidth("WORD", 32), w / 2, w * 0.05f);
     EXPECT_GT(font->Ascender(64), 40);
     size_t i = 0;
-    std::string s = "\xC3\xA9\xFF" "A";
+    std::string s =
+        "\xC3\xA9\xFF"
+        "A";
     EXPECT_EQ(DecodeUtf8(s, i), 0xE9u);
     EXPECT_EQ(DecodeUtf8(s, i), 0xFFFDu);
     EXPECT_EQ(DecodeUtf8(s, i), uint32_t('A'));

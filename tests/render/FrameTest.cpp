@@ -1,9 +1,10 @@
 // The frame the renderer builds from the scene, as the null backend sees it.
-#include <gtest/gtest.h>
+#include "tests/render/RenderFixture.h"
 
 #include "engine/render/RenderComponents.h"
 #include "engine/render/RenderSystem.h"
-#include "tests/render/RenderFixture.h"
+
+#include <gtest/gtest.h>
 
 namespace wh {
 namespace {
@@ -96,7 +97,7 @@ TEST_F(Frame, LineDisplayBuildsAStripAlongItsPoints) {
     EXPECT_EQ(m->Indices().size(), 12u);
     EXPECT_NEAR(m->Vertices()[0].position.y, 0.1f, 1e-5f);  // half the width on each side
     EXPECT_NEAR(m->Vertices()[1].position.y, -0.1f, 1e-5f);
-    EXPECT_NEAR(m->Vertices()[2].uv.x, 5.0f, 1e-5f);        // tiled: one unit of length per width
+    EXPECT_NEAR(m->Vertices()[2].uv.x, 5.0f, 1e-5f);  // tiled: one unit of length per width
     EXPECT_EQ(t[0].material->GetTextureOffset("_MainTex"), Vec2(0.5f, 0));
     line->SetPositions({{0, 0, 0}});
     EXPECT_TRUE(r.BuildFrame().cameras[0].transparent.empty());  // one point draws nothing

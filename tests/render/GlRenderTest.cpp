@@ -1,13 +1,14 @@
 // Renders tiny scenes offscreen with the GL backend and checks known pixels.
-#include <gtest/gtest.h>
-
-#include <cmath>
+#include "tests/render/RenderFixture.h"
 
 #include "engine/platform/Window.h"
 #include "engine/render/RenderComponents.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/gl/GlBackend.h"
-#include "tests/render/RenderFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
 
 namespace wh {
 namespace {
@@ -19,7 +20,7 @@ struct Rgb {
 };
 
 class GlRender : public test::RenderFixture {
-protected:
+  protected:
     void SetUp() override {
         RenderFixture::SetUp();
         OpenGl(W, H);
@@ -34,8 +35,10 @@ protected:
         EXPECT_NEAR(got.g, want.g, 3) << where;
         EXPECT_NEAR(got.b, want.b, 3) << where;
     }
-    MeshRenderer* Quad(std::shared_ptr<Material> m, float size = 4, std::shared_ptr<Mesh> mesh = nullptr) {
-        return Object::Create("quad")->AddComponent<MeshRenderer>(mesh ? mesh : Mesh::Quad(size, size), std::move(m));
+    MeshRenderer* Quad(std::shared_ptr<Material> m, float size = 4,
+                       std::shared_ptr<Mesh> mesh = nullptr) {
+        return Object::Create("quad")->AddComponent<MeshRenderer>(
+            mesh ? mesh : Mesh::Quad(size, size), std::move(m));
     }
 };
 
@@ -70,8 +73,10 @@ TEST_F(GlRender, LetterDecalShowsAtStrengthOneAndNotAtZero) {
 TEST_F(GlRender, LetterSidesAndBackArePlainColour) {
     MakeCamera()->SetBackgroundColor({0, 0, 0, 1});
     auto back = std::make_shared<Mesh>();
-    back->Set({{{-2, -2, 0}, {0, 0, 1}, {0, 0}}, {{2, -2, 0}, {0, 0, 1}, {1, 0}},
-               {{2, 2, 0}, {0, 0, 1}, {1, 1}}, {{-2, 2, 0}, {0, 0, 1}, {0, 1}}},
+    back->Set({{{-2, -2, 0}, {0, 0, 1}, {0, 0}},
+               {{2, -2, 0}, {0, 0, 1}, {1, 0}},
+               {{2, 2, 0}, {0, 0, 1}, {1, 1}},
+               {{-2, 2, 0}, {0, 0, 1}, {0, 1}}},
               {0, 1, 2, 0, 2, 3});
     auto m = Material::Create(ShaderKind::Letter);
     m->SetMainColor({1, 0, 0, 1});
@@ -120,7 +125,9 @@ TEST_F(GlRender, UiQuadsCutOutsAndPostProcessing) {
 }
 
 TEST_F(GlRender, GradeAppliesContrastSaturationAndBrightness) {
-    renderer_->AddSource2D([](DrawList2D& ui) { ui.Quad({0, 0, 1080, 1920}, nullptr, {1, 0, 0, 1}); });
+    renderer_->AddSource2D([](DrawList2D& ui) {
+        ui.Quad({0, 0, 1080, 1920}, nullptr, {1, 0, 0, 1});
+    });
     auto p = std::make_shared<PostProcessProfile>();
     p->saturation = 0;  // red becomes its luminance grey
     p->brightness = 0.1f;
@@ -131,7 +138,9 @@ TEST_F(GlRender, GradeAppliesContrastSaturationAndBrightness) {
 }
 
 TEST_F(GlRender, VignetteDarkensCornersMoreThanTheCentre) {
-    renderer_->AddSource2D([](DrawList2D& ui) { ui.Quad({0, 0, 1080, 1920}, nullptr, Color::White()); });
+    renderer_->AddSource2D([](DrawList2D& ui) {
+        ui.Quad({0, 0, 1080, 1920}, nullptr, Color::White());
+    });
     auto p = std::make_shared<PostProcessProfile>();
     p->vignetteIntensity = 1;
     Object::Create("volume")->AddComponent<PostProcessVolume>()->SetProfile(p);
@@ -165,15 +174,17 @@ TEST_F(GlRender, LineTextureOffsetScrollsAndSpritesDrawTheirTexture) {
     Vec3 c = Camera::Main()->WorldToScreenPoint({0, -2, 0});
     ExpectNear(At(Draw(), int(c.x / 1080 * W), int(c.y / 1920 * H)), {0, 255, 0}, "sprite");
     sprite->SetColor({1, 1, 1, 0.5f});
-    ExpectNear(At(Draw(), int(c.x / 1080 * W), int(c.y / 1920 * H)), {0, 128, 0}, "half-faded sprite");
+    ExpectNear(At(Draw(), int(c.x / 1080 * W), int(c.y / 1920 * H)), {0, 128, 0},
+               "half-faded sprite");
 }
 
 TEST_F(GlRender, ABrokenShaderReportsItsNameAndTheCompilerLog) {
     std::string error;
-    EXPECT_EQ(gl::CompileProgramSource("mesh.vert", ShaderLibrary::Source("mesh.vert"), "broken.frag",
-                                       "out vec4 c;\nvoid main() { c = vec4(undeclaredThing); }\n",
-                                       GlslFlavor::Core330, error),
-              0u);
+    EXPECT_EQ(
+        gl::CompileProgramSource("mesh.vert", ShaderLibrary::Source("mesh.vert"), "broken.frag",
+                                 "out vec4 c;\nvoid main() { c = vec4(undeclaredThing); }\n",
+                                 GlslFlavor::Core330, error),
+        0u);
     EXPECT_NE(error.find("broken.frag does not compile"), std::string::npos) << error;
     EXPECT_NE(error.find("undeclaredThing"), std::string::npos) << error;
     EXPECT_EQ(gl::CompileProgram("mesh.vert", "missing.frag", GlslFlavor::Core330, error), 0u);

@@ -1,11 +1,12 @@
+#include "tests/render/RenderFixture.h"
+
+#include "engine/render/Material.h"
+#include "engine/render/RenderComponents.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <limits>
-
-#include "engine/render/Material.h"
-#include "engine/render/RenderComponents.h"
-#include "tests/render/RenderFixture.h"
 
 namespace wh {
 namespace {
@@ -39,7 +40,8 @@ TEST(Material, NamedPropertiesKeepTheirValues) {
 }
 
 TEST(Material, NonFiniteValuesLeaveThePropertyUnchanged) {
-    const float bad[] = {std::nanf(""), std::numeric_limits<float>::infinity(), -std::numeric_limits<float>::infinity()};
+    const float bad[] = {std::nanf(""), std::numeric_limits<float>::infinity(),
+                         -std::numeric_limits<float>::infinity()};
     for (float b : bad) {
         Material m;
         m.SetFloat("_Decal", 0.5f);

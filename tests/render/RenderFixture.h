@@ -1,14 +1,14 @@
 #pragma once
 // A runtime with one empty scene, for tests that put drawing components on objects.
-#include <gtest/gtest.h>
-
-#include <memory>
-
 #include "engine/core/Runtime.h"
 #include "engine/platform/Window.h"
 #include "engine/render/ArtCache.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/gl/GlBackend.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
 #if WORDHOOK_HAS_UI
 #include "engine/render/UiRenderer.h"
 #endif
@@ -16,7 +16,7 @@
 namespace wh::test {
 
 class RenderFixture : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         rt_ = std::make_unique<Runtime>();
         rt_->RegisterScene("Test", 0, [](Scene&) {});

@@ -1,15 +1,15 @@
 // Every shader, with the header the loader puts in front of it, must pass glslangValidator
 // both as GLSL 330 core (desktop) and as GLSL ES 3.00 (phones).
-#include <gtest/gtest.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <fcntl.h>
-#include <unistd.h>
+#include "engine/render/ShaderLibrary.h"
 
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
-
-#include "engine/render/ShaderLibrary.h"
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 extern char** environ;
 namespace fs = std::filesystem;

@@ -1,7 +1,5 @@
 // Restyling from a skin: sprite looks on images and labels, the set form, skin-aware
 // components, the gradient mesh, and SkinData::Initialize over a scene.
-#include <gtest/gtest.h>
-
 #include "engine/core/Runtime.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
@@ -13,6 +11,8 @@
 #include "skins/SkinData.h"
 #include "skins/SkinEffectObject.h"
 
+#include <gtest/gtest.h>
+
 using namespace wordhook;
 using wh::Color;
 
@@ -21,7 +21,7 @@ namespace {
 const Color RED{1, 0, 0, 1}, BLUE{0, 0, 1, 1}, CLEAR{0, 0, 0, 0};
 
 class ApplyFixture : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         rt.RegisterScene("S", 0, [](wh::Scene&) {});
         wh::UiSystem::Install(rt);
@@ -45,15 +45,36 @@ TEST_F(ApplyFixture, SpriteLooksOnImages) {
         bool gradientOn;
     };
     const Case cases[] = {
-        {"single colour with a sprite", {"skins/ui/frame.svg", GradientDirection::Single, RED, BLUE}, false,
-         "skins/ui/frame.svg", RED, false},
-        {"vertical gradient shows white under it", {"", GradientDirection::Vertical, RED, BLUE}, true,
-         "skins/ui/panel.svg", Color::White(), true},
-        {"no sprite, not nullable: hidden", {"", GradientDirection::Vertical, RED, BLUE}, false, "", CLEAR, false},
-        {"no sprite, nullable: keeps its own", {"", GradientDirection::Single, BLUE, BLUE}, true,
-         "skins/ui/panel.svg", BLUE, false},
-        {"unknown direction: colour untouched", {"", GradientDirection(7), RED, BLUE}, true, "skins/ui/panel.svg",
-         Color{0.5f, 0.5f, 0.5f, 1}, false},
+        {"single colour with a sprite",
+         {"skins/ui/frame.svg", GradientDirection::Single, RED, BLUE},
+         false,
+         "skins/ui/frame.svg",
+         RED,
+         false},
+        {"vertical gradient shows white under it",
+         {"", GradientDirection::Vertical, RED, BLUE},
+         true,
+         "skins/ui/panel.svg",
+         Color::White(),
+         true},
+        {"no sprite, not nullable: hidden",
+         {"", GradientDirection::Vertical, RED, BLUE},
+         false,
+         "",
+         CLEAR,
+         false},
+        {"no sprite, nullable: keeps its own",
+         {"", GradientDirection::Single, BLUE, BLUE},
+         true,
+         "skins/ui/panel.svg",
+         BLUE,
+         false},
+        {"unknown direction: colour untouched",
+         {"", GradientDirection(7), RED, BLUE},
+         true,
+         "skins/ui/panel.svg",
+         Color{0.5f, 0.5f, 0.5f, 1},
+         false},
     };
     for (auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -125,12 +146,14 @@ TEST(GradientGraphicMesh, BandsFromTopToBottom) {
         size_t vertices;
         std::vector<uint16_t> firstTriangles;
     };
-    for (Case c : {Case{0, 4, {0, 2, 1, 1, 2, 3}}, Case{2, 8, {0, 2, 1, 1, 2, 3}}, Case{-1, 2, {}}}) {
+    for (Case c :
+         {Case{0, 4, {0, 2, 1, 1, 2, 3}}, Case{2, 8, {0, 2, 1, 1, 2, 3}}, Case{-1, 2, {}}}) {
         g->split = c.split;
         g->PopulateMesh();
         ASSERT_EQ(g->Vertices().size(), c.vertices) << c.split;
         EXPECT_EQ(g->Indices().size(), c.split < 0 ? 0u : size_t(6 * (c.split + 1)));
-        EXPECT_TRUE(std::equal(c.firstTriangles.begin(), c.firstTriangles.end(), g->Indices().begin()));
+        EXPECT_TRUE(
+            std::equal(c.firstTriangles.begin(), c.firstTriangles.end(), g->Indices().begin()));
         const auto& v = g->Vertices();
         EXPECT_FLOAT_EQ(v[0].position.y, 150) << "top edge first";
         EXPECT_EQ(v[0].color, Color::Black()) << "gradient at 0";

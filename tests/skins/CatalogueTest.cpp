@@ -13,11 +13,13 @@ TEST_F(SkinFixture, CurrentSkinIsFoundByNameElseTheFirst) {
         int expected;
     };
     EXPECT_EQ(list.GetCurrentSkinData(), list.skinDataList[0].get()) << "fresh install";
-    for (Case c : {Case{"Candy", 3}, Case{"Night", 1}, Case{"night", 0}, Case{"Gone", 0}, Case{"", 0}}) {
+    for (Case c :
+         {Case{"Candy", 3}, Case{"Night", 1}, Case{"night", 0}, Case{"Gone", 0}, Case{"", 0}}) {
         wh::Prefs::Store().SetString("CURRENT_SKIN_NAME", c.stored);
         EXPECT_EQ(list.GetCurrentSkinData(), list.skinDataList[c.expected].get()) << c.stored;
     }
-    EXPECT_EQ(wh::Prefs::Store().GetString("CURRENT_SKIN_NAME"), "") << "a miss leaves the stored name alone";
+    EXPECT_EQ(wh::Prefs::Store().GetString("CURRENT_SKIN_NAME"), "")
+        << "a miss leaves the stored name alone";
 }
 
 TEST_F(SkinFixture, SettingTheCurrentSkinFlushesAtOnce) {
@@ -76,7 +78,8 @@ TEST_F(SkinFixture, FontSkinsAndDecalsKeepSeparateChoicesAndLists) {
     EXPECT_STREQ(decals.GetSaveId(), "CURRENT_FONT_DECAL_NAME");
     decals.SetCurrentData(decals.dataList[2].get());
     EXPECT_EQ(decals.GetCurrentData(), decals.dataList[2].get());
-    EXPECT_EQ(fonts.GetCurrentData(), fonts.dataList[0].get()) << "a decal choice leaves the font skin";
+    EXPECT_EQ(fonts.GetCurrentData(), fonts.dataList[0].get())
+        << "a decal choice leaves the font skin";
     PlayerRecord::AddUnlockDecal(1);
     EXPECT_TRUE(decals.IsOpen(1));
     EXPECT_FALSE(fonts.IsOpen(1)) << "each kind reads its own unlocked list";
@@ -93,11 +96,14 @@ TEST(AlphabetColors, FontSkinFallbacksAndSkinWhite) {
     f.alphabetColors = {{"AEIOU", {1, 0, 0, 1}}, {"ABC", {0, 1, 0, 1}}};
     EXPECT_EQ(f.GetAlphabetColor("A").color, (wh::Color{1, 0, 0, 1})) << "the earlier entry wins";
     EXPECT_EQ(f.GetAlphabetColor("B").color, (wh::Color{0, 1, 0, 1}));
-    EXPECT_EQ(f.GetAlphabetColor("").color, (wh::Color{1, 0, 0, 1})) << "an empty id matches the first";
-    EXPECT_EQ(f.GetAlphabetColor("a").color, (wh::Color{1, 1, 1, 1})) << "case-sensitive; no default: white";
+    EXPECT_EQ(f.GetAlphabetColor("").color, (wh::Color{1, 0, 0, 1}))
+        << "an empty id matches the first";
+    EXPECT_EQ(f.GetAlphabetColor("a").color, (wh::Color{1, 1, 1, 1}))
+        << "case-sensitive; no default: white";
     ASSERT_TRUE(f.defaultColor.has_value()) << "the white fallback becomes the default for the run";
     f.defaultColor = AlphabetColor{"", {0, 0, 0, 0}};
-    EXPECT_EQ(f.GetAlphabetColor("Z").color, (wh::Color{1, 1, 1, 1})) << "transparent default replaced";
+    EXPECT_EQ(f.GetAlphabetColor("Z").color, (wh::Color{1, 1, 1, 1}))
+        << "transparent default replaced";
     EXPECT_EQ(f.defaultColor->color, (wh::Color{1, 1, 1, 1}));
     f.defaultColor = AlphabetColor{"", {0, 0, 1, 1}};
     EXPECT_EQ(f.GetAlphabetColor("Z").color, (wh::Color{0, 0, 1, 1}));

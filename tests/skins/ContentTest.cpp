@@ -1,11 +1,11 @@
 // The skin catalogues as content: ours loads clean, broken copies give precise errors.
+#include "skins/SkinContent.h"
+
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
 #include <filesystem>
 #include <fstream>
-
-#include "skins/SkinContent.h"
 
 using namespace wordhook;
 namespace fs = std::filesystem;
@@ -26,7 +26,8 @@ TEST(SkinContent, OurCatalogueLoadsWithoutErrors) {
 }
 
 // Copies our content, lets `edit` change one file's JSON, and returns the errors.
-wh::ContentErrors Broken(const std::string& file, const std::function<void(nlohmann::json&)>& edit) {
+wh::ContentErrors Broken(const std::string& file,
+                         const std::function<void(nlohmann::json&)>& edit) {
     fs::path dir = fs::path(std::getenv("XDG_DATA_HOME")) / "content";
     fs::remove_all(dir);
     fs::copy(fs::path(WORDHOOK_SOURCE_DIR) / "content", dir, fs::copy_options::recursive);
@@ -50,21 +51,30 @@ TEST(SkinContent, BrokenCopiesNameFileFieldAndReason) {
          "skins/skins.json: skinDataList[1].hookColor: must be a colour"},
         {"skins.json", [](auto& j) { j["skinDataList"][0]["logoSprite"] = "skins/nope.svg"; },
          "skinDataList[0].logoSprite: file not found: skins/nope.svg"},
-        {"skins.json", [](auto& j) { j["skinDataList"][0]["bg"]["sprite"] = "../../etc/passwd.svg"; },
+        {"skins.json",
+         [](auto& j) { j["skinDataList"][0]["bg"]["sprite"] = "../../etc/passwd.svg"; },
          "skinDataList[0].bg.sprite: must be a path inside the content folder"},
         {"skins.json", [](auto& j) { j["requireCoins"] = nlohmann::json::array(); },
          "requireCoins: must hold at least one price"},
         {"skins.json", [](auto& j) { j["requireCoins"][1] = -4; }, "requireCoins[1]"},
-        {"skins.json", [](auto& j) { j["skinDataList"][2].erase("panel"); }, "skinDataList[2].panel: missing"},
-        {"fontskins.json", [](auto& j) { j["type"] = "Decal"; }, "skins/fontskins.json: type: must be \"Skin\""},
-        {"decals.json", [](auto& j) { j["dataList"][1]["tiling"] = {1}; }, "dataList[1].tiling: must be two numbers"},
-        {"decals.json", [](auto& j) { j["dataList"][1]["panel"]; j["dataList"][2]["direction"] = 1; j["dataList"][3]["tex"] = "a.png"; },
+        {"skins.json", [](auto& j) { j["skinDataList"][2].erase("panel"); },
+         "skinDataList[2].panel: missing"},
+        {"fontskins.json", [](auto& j) { j["type"] = "Decal"; },
+         "skins/fontskins.json: type: must be \"Skin\""},
+        {"decals.json", [](auto& j) { j["dataList"][1]["tiling"] = {1}; },
+         "dataList[1].tiling: must be two numbers"},
+        {"decals.json",
+         [](auto& j) {
+             j["dataList"][1]["panel"];
+             j["dataList"][2]["direction"] = 1;
+             j["dataList"][3]["tex"] = "a.png";
+         },
          "dataList[3].tex: must name an .svg file"},
     };
     for (auto& c : cases) {
         wh::ContentErrors errors = Broken(c.file, c.edit);
-        EXPECT_TRUE(errors.Contains(c.expected)) << c.expected << "\n got: "
-                                                 << (errors.Empty() ? "no errors" : errors.List()[0].Text());
+        EXPECT_TRUE(errors.Contains(c.expected))
+            << c.expected << "\n got: " << (errors.Empty() ? "no errors" : errors.List()[0].Text());
     }
 }
 

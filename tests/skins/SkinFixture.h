@@ -1,21 +1,21 @@
 #pragma once
 // A runtime, a fresh preference store and an unloaded player record for catalogue tests.
-#include <gtest/gtest.h>
-
-#include <cstdlib>
-#include <filesystem>
-#include <memory>
-
 #include "engine/core/Runtime.h"
 #include "engine/prefs/Prefs.h"
 #include "progress/PlayerRecord.h"
 #include "skins/FontSkinDataList.h"
 #include "skins/SkinDataList.h"
 
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+
 namespace wordhook::test {
 
 class SkinFixture : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         dir_ = std::filesystem::path(std::getenv("XDG_DATA_HOME"));
         wh::RuntimeConfig cfg;
@@ -38,7 +38,8 @@ protected:
         list.requireCoins = std::move(prices);
         return list;
     }
-    static FontSkinDataList Fonts(FontSkinDataList::Type type, int count, std::vector<int32_t> prices) {
+    static FontSkinDataList Fonts(FontSkinDataList::Type type, int count,
+                                  std::vector<int32_t> prices) {
         FontSkinDataList list;
         list.type = type;
         for (int i = 0; i < count; ++i) {

@@ -2,19 +2,13 @@
 // letter panels, stage buttons in their three looks, a passage badge, the clear label),
 // rendered offscreen. The pictures land in the build folder (skin-previews/) for a person to
 // look at; the test checks that the skins really look different from one another.
-#include <gtest/gtest.h>
-
-#include <array>
-#include <filesystem>
-
 #include "engine/core/Runtime.h"
-#include "engine/ui/Button.h"
-
 #include "engine/platform/Window.h"
 #include "engine/render/ArtCache.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/UiRenderer.h"
 #include "engine/render/gl/GlBackend.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -23,6 +17,11 @@
 #include "skins/SkinContent.h"
 #include "skins/SkinEffectObject.h"
 
+#include <gtest/gtest.h>
+
+#include <array>
+#include <filesystem>
+
 using namespace wordhook;
 
 namespace {
@@ -30,7 +29,7 @@ namespace {
 constexpr int W = 270, H = 480;
 
 class SkinPreview : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         wh::RuntimeConfig cfg;
         cfg.contentDir = std::string(WORDHOOK_SOURCE_DIR) + "/content";
@@ -65,13 +64,17 @@ protected:
     // Wide elements stretch as nine-slices; near-square ones show their art as drawn.
     static ImageSetObject* Set(wh::Object* parent, const char* name, wh::Vec2 pos, wh::Vec2 size,
                                const std::string& label, float fontSize) {
-        auto type = size.x > 1.5f * size.y || size.x > 600 ? wh::Image::Type::Sliced : wh::Image::Type::Simple;
-        wh::Image* base = wh::UiFactory::CreateImage(name, parent, {}, wh::Color::White(), pos, size);
+        auto type = size.x > 1.5f * size.y || size.x > 600 ? wh::Image::Type::Sliced
+                                                           : wh::Image::Type::Simple;
+        wh::Image* base =
+            wh::UiFactory::CreateImage(name, parent, {}, wh::Color::White(), pos, size);
         base->SetType(type);
-        wh::Image* frame = wh::UiFactory::CreateImage("frame", base->GetObject(), {}, wh::Color::White(), {}, size);
+        wh::Image* frame = wh::UiFactory::CreateImage("frame", base->GetObject(), {},
+                                                      wh::Color::White(), {}, size);
         frame->SetType(type);
         wh::RectTransform::Of(frame->GetObject())->Stretch();
-        wh::Text* text = wh::UiFactory::CreateText("text", base->GetObject(), label, fontSize, {}, size);
+        wh::Text* text =
+            wh::UiFactory::CreateText("text", base->GetObject(), label, fontSize, {}, size);
         auto* set = base->GetObject()->AddComponent<ImageSetObject>();
         set->baseImage = base->HandleAs<wh::Image>();
         set->frameImage = frame->HandleAs<wh::Image>();
@@ -81,42 +84,50 @@ protected:
 
     void BuildScreen(const SkinData& skin) {
         wh::Object* canvas = wh::UiFactory::CreateCanvas("Canvas");
-        wh::Text* title = wh::UiFactory::CreateText("title", canvas, "Block 1", 72, {0, 780}, {900, 120});
+        wh::Text* title =
+            wh::UiFactory::CreateText("title", canvas, "Block 1", 72, {0, 780}, {900, 120});
         title->GetObject()->AddComponent<SkinLabelObject>();
         // A stage-select block with one stage button of each look, and the passage badge.
         ImageSetObject* block = Set(canvas, "block", {0, 330}, {900, 640}, "", 40);
         skin.stageSelectBlock.Apply(block);
-        const SkinSpriteSet* looks[] = {&skin.stageSelectButtonCleared, &skin.stageSelectButtonUnlocked,
+        const SkinSpriteSet* looks[] = {&skin.stageSelectButtonCleared,
+                                        &skin.stageSelectButtonUnlocked,
                                         &skin.stageSelectButtonLocked};
         const char* words[] = {"CAT", "SUN", "HAT"};
         for (int i = 0; i < 3; ++i) {
-            ImageSetObject* b = Set(block->GetObject(), "stage", {-270.0f + 270.0f * float(i), 60}, {230, 230},
-                                    words[i], 54);
+            ImageSetObject* b = Set(block->GetObject(), "stage", {-270.0f + 270.0f * float(i), 60},
+                                    {230, 230}, words[i], 54);
             looks[i]->Apply(b);
         }
-        wh::Image* star = wh::UiFactory::CreateImage("star", block->GetObject(), {}, wh::Color::White(), {-270, -150}, {110, 110});
+        wh::Image* star = wh::UiFactory::CreateImage("star", block->GetObject(), {},
+                                                     wh::Color::White(), {-270, -150}, {110, 110});
         skin.stageSelectButtonStar.Apply(star, false);
         ImageSetObject* badge = Set(block->GetObject(), "badge", {150, -170}, {150, 150}, "", 40);
-        wh::Image* lock = wh::UiFactory::CreateImage("lock", badge->baseImage->GetObject(), {}, wh::Color::White(), {}, {90, 90});
+        wh::Image* lock = wh::UiFactory::CreateImage("lock", badge->baseImage->GetObject(), {},
+                                                     wh::Color::White(), {}, {90, 90});
         skin.stageSelectPassageLocked.Apply(badge->baseImage.Get(), badge->frameImage.Get(), lock);
         // The clear label and a button.
         ImageSetObject* label = Set(canvas, "clearLabel", {0, -180}, {760, 220}, "", 40);
         skin.clearLabel.Apply(label->baseImage.Get(), label->frameImage.Get(), nullptr);
-        wh::UiFactory::CreateText("clearText", label->baseImage->GetObject(), "CLEAR!", 90, {}, {760, 220})
+        wh::UiFactory::CreateText("clearText", label->baseImage->GetObject(), "CLEAR!", 90, {},
+                                  {760, 220})
             ->SetColor(wh::Color::White());
-        wh::Button* button = wh::UiFactory::CreateButton("OnPressNext", canvas, "Next", {0, -440}, {420, 150});
+        wh::Button* button =
+            wh::UiFactory::CreateButton("OnPressNext", canvas, "Next", {0, -440}, {420, 150});
         auto* sb = button->GetObject()->AddComponent<SkinButtonObject>();
         sb->bgImage = button->GetObject()->GetComponent<wh::Image>()->HandleAs<wh::Image>();
         sb->Awake();  // added after its object was built: look for the frame again
         // The tray: one page of letter panels.
         const char* letters[] = {"W", "O", "R", "D"};
         for (int i = 0; i < 4; ++i) {
-            ImageSetObject* p = Set(canvas, "panel", {-360.0f + 240.0f * float(i), -740}, {200, 200}, letters[i], 120);
+            ImageSetObject* p = Set(canvas, "panel", {-360.0f + 240.0f * float(i), -740},
+                                    {200, 200}, letters[i], 120);
             skin.panel.Apply(p);
         }
         for (int i = 0; i < 2; ++i) {
-            wh::Image* dot = wh::UiFactory::CreateImage("dot", canvas, "skins/ui/badge.svg", wh::Color::White(),
-                                                        {-30.0f + 60.0f * float(i), -880}, {28, 28});
+            wh::Image* dot =
+                wh::UiFactory::CreateImage("dot", canvas, "skins/ui/badge.svg", wh::Color::White(),
+                                           {-30.0f + 60.0f * float(i), -880}, {28, 28});
             dot->SetColor(i == 0 ? skin.dotCurrentColor : skin.dotOtherColor);
         }
         skin.Initialize();  // background plus every skin-aware component above

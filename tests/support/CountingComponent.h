@@ -1,10 +1,10 @@
 #pragma once
 // A component that records every hook it receives, for lifecycle-order tests.
-#include <string>
-#include <vector>
-
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
+
+#include <string>
+#include <vector>
 
 namespace whtest {
 
@@ -15,7 +15,7 @@ inline std::vector<std::string>& Journal() {
 }
 
 class CountingComponent : public wh::Component {
-public:
+  public:
     explicit CountingComponent(std::string tag = "c") : tag_(std::move(tag)) {}
     void Awake() override { Note("awake"); }
     void OnEnable() override { Note("enable"); }
@@ -35,7 +35,7 @@ public:
     bool destroyInStart = false;
     bool quietUpdates = false;
 
-private:
+  private:
     void Note(const char* hook) {
         if (quietUpdates && std::string(hook) == "update") return;
         Journal().push_back(tag_ + ":" + hook);

@@ -1,19 +1,20 @@
 #include "tests/support/Process.h"
 
+#include <cstdlib>
+#include <cstring>
 #include <fcntl.h>
+#include <filesystem>
 #include <poll.h>
+#include <sstream>
+#include <stdexcept>
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <cstdlib>
-#include <cstring>
-#include <filesystem>
-#include <sstream>
-#include <stdexcept>
-
 namespace whtest {
 
-std::string WordhookBinary() { return std::string(WORDHOOK_BINARY_DIR) + "/app/wordhook"; }
+std::string WordhookBinary() {
+    return std::string(WORDHOOK_BINARY_DIR) + "/app/wordhook";
+}
 
 std::string TempDir(const std::string& name) {
     const char* base = std::getenv("XDG_DATA_HOME");
@@ -75,7 +76,10 @@ ProcessResult RunProcess(const std::string& program, const std::vector<std::stri
             }
             ssize_t k = read(fds[i].fd, buf, sizeof buf);
             if (k <= 0) {
-                if (fds[i].fd == out[0]) outOpen = false; else errOpen = false;
+                if (fds[i].fd == out[0])
+                    outOpen = false;
+                else
+                    errOpen = false;
                 continue;
             }
             (fds[i].fd == out[0] ? r.out : r.err).append(buf, size_t(k));

@@ -57,7 +57,8 @@ TEST(SpriteInfo, SvgAttributesPngHeaderAndMissingFiles) {
     {
         std::ofstream(dir + "/a.svg")
             << "<?xml version=\"1.0\"?>\n<svg xmlns=\"http://www.w3.org/2000/svg\" "
-               "stroke-width=\"3\" width=\"120px\" height=\"48\" data-slice=\"10 12 10 12\"><rect/></svg>";
+               "stroke-width=\"3\" width=\"120px\" height=\"48\" data-slice=\"10 12 10 "
+               "12\"><rect/></svg>";
         std::ofstream(dir + "/b.svg") << "<svg viewBox=\"0 0 64 32\"></svg>";
         const unsigned char png[24] = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A, 0, 0, 0, 13,
                                        'I',  'H', 'D', 'R', 0,    0,    1,    0x2C, 0, 0, 0, 0x50};

@@ -1,14 +1,14 @@
 #include "engine/render/gl/GlBackend.h"
 
+#include "engine/core/Log.h"
+#include "engine/render/Screen.h"
+
 #include <epoxy/gl.h>
 
 #include <array>
 #include <cmath>
 #include <cstring>
 #include <unordered_map>
-
-#include "engine/core/Log.h"
-#include "engine/render/Screen.h"
 
 namespace wh::gl {
 namespace {
@@ -23,7 +23,8 @@ struct MaterialUniform {
 
 struct Program {
     GLuint id = 0;
-    GLint model = -1, viewProjection = -1, normalMatrix = -1, lightDirection = -1, lightColor = -1, ambient = -1;
+    GLint model = -1, viewProjection = -1, normalMatrix = -1, lightDirection = -1, lightColor = -1,
+          ambient = -1;
     std::vector<MaterialUniform> material;
 };
 
@@ -40,9 +41,11 @@ struct Target {
 
 std::string InfoLog(GLuint obj, bool program) {
     GLint n = 0;
-    program ? glGetProgramiv(obj, GL_INFO_LOG_LENGTH, &n) : glGetShaderiv(obj, GL_INFO_LOG_LENGTH, &n);
+    program ? glGetProgramiv(obj, GL_INFO_LOG_LENGTH, &n)
+            : glGetShaderiv(obj, GL_INFO_LOG_LENGTH, &n);
     std::string s(size_t(n > 1 ? n : 1), '\0');
-    program ? glGetProgramInfoLog(obj, n, nullptr, s.data()) : glGetShaderInfoLog(obj, n, nullptr, s.data());
+    program ? glGetProgramInfoLog(obj, n, nullptr, s.data())
+            : glGetShaderInfoLog(obj, n, nullptr, s.data());
     while (!s.empty() && (s.back() == '\0' || s.back() == '\n')) s.pop_back();
     return s;
 }
@@ -70,7 +73,8 @@ GLuint CompileStage(GLenum stage, const std::string& file, std::string_view body
 
 void Inverse3(const Mat4& m, float out[9]) {
     // Inverse transpose of the upper 3×3 (normals under non-uniform scale).
-    float a = m.m[0], b = m.m[4], c = m.m[8], d = m.m[1], e = m.m[5], f = m.m[9], g = m.m[2], h = m.m[6], i = m.m[10];
+    float a = m.m[0], b = m.m[4], c = m.m[8], d = m.m[1], e = m.m[5], f = m.m[9], g = m.m[2],
+          h = m.m[6], i = m.m[10];
     float A = e * i - f * h, B = -(d * i - f * g), C = d * h - e * g;
     float D = -(b * i - c * h), E = a * i - c * g, F = -(a * h - b * g);
     float G = b * f - c * e, H = -(a * f - c * d), I = a * e - b * d;
@@ -82,7 +86,7 @@ void Inverse3(const Mat4& m, float out[9]) {
 }
 
 class GlBackend final : public RenderBackend {
-public:
+  public:
     ~GlBackend() override;
     bool Init(std::string& error);
     const char* Name() const override { return "gl"; }
@@ -90,7 +94,7 @@ public:
     void Execute(const FrameList& frame, const RenderTarget& target) override;
     bool ReadPixels(std::vector<uint8_t>& rgba, int& w, int& h, std::string& error) override;
 
-private:
+  private:
     bool Link(Program& p, const char* vert, const char* frag, std::string& error);
     void EnsureTarget(Target& t, int w, int h, bool texture);
     void FreeTarget(Target& t);
@@ -146,7 +150,8 @@ GLuint GlBackend::Sampler(bool repeat, bool linear, bool mipmaps) {
     glSamplerParameteri(smp, GL_TEXTURE_WRAP_S, wrap);
     glSamplerParameteri(smp, GL_TEXTURE_WRAP_T, wrap);
     glSamplerParameteri(smp, GL_TEXTURE_MAG_FILTER, linear ? GL_LINEAR : GL_NEAREST);
-    GLint minf = linear ? (mipmaps ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR) : (mipmaps ? GL_NEAREST_MIPMAP_NEAREST : GL_NEAREST);
+    GLint minf = linear ? (mipmaps ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR)
+                        : (mipmaps ? GL_NEAREST_MIPMAP_NEAREST : GL_NEAREST);
     glSamplerParameteri(smp, GL_TEXTURE_MIN_FILTER, minf);
     return smp;
 }
@@ -189,15 +194,17 @@ bool GlBackend::Link(Program& p, const char* vert, const char* frag, std::string
 bool GlBackend::Init(std::string& error) {
     if (!epoxy_is_desktop_gl()) flavor_ = GlslFlavor::Es300;
     int version = epoxy_gl_version();
-    if ((flavor_ == GlslFlavor::Core330 && version < 33) || (flavor_ == GlslFlavor::Es300 && version < 30)) {
-        error = "the GL context offers version " + std::to_string(version / 10) + "." + std::to_string(version % 10) +
-                "; OpenGL 3.3 core (or ES 3.0) is needed";
+    if ((flavor_ == GlslFlavor::Core330 && version < 33) ||
+        (flavor_ == GlslFlavor::Es300 && version < 30)) {
+        error = "the GL context offers version " + std::to_string(version / 10) + "." +
+                std::to_string(version % 10) + "; OpenGL 3.3 core (or ES 3.0) is needed";
         return false;
     }
     const char* frags[5] = {"unlit.frag", "lit.frag", "letter.frag", "sprite.frag", "line.frag"};
     for (int i = 0; i < 5; ++i)
         if (!Link(mesh_[size_t(i)], "mesh.vert", frags[i], error)) return false;
-    if (!Link(ui_, "ui.vert", "ui.frag", error) || !Link(post_, "post.vert", "post.frag", error)) return false;
+    if (!Link(ui_, "ui.vert", "ui.frag", error) || !Link(post_, "post.vert", "post.frag", error))
+        return false;
     glUseProgram(ui_.id);
     for (int i = 0; i < Batch2D::MAX_TEXTURES; ++i)
         glUniform1i(glGetUniformLocation(ui_.id, ("wh_Tex" + std::to_string(i)).c_str()), i);
@@ -205,8 +212,9 @@ bool GlBackend::Init(std::string& error) {
     uiAlphaTest_ = glGetUniformLocation(ui_.id, "wh_AlphaTest");
     glUseProgram(post_.id);
     glUniform1i(glGetUniformLocation(post_.id, "wh_Scene"), 0);
-    const char* pu[7] = {"wh_Tint", "wh_Saturation", "wh_Contrast", "wh_Brightness", "wh_VignetteColor",
-                         "wh_VignetteIntensity", "wh_VignetteSmoothness"};
+    const char* pu[7] = {
+        "wh_Tint",          "wh_Saturation",        "wh_Contrast",          "wh_Brightness",
+        "wh_VignetteColor", "wh_VignetteIntensity", "wh_VignetteSmoothness"};
     for (int i = 0; i < 7; ++i) postUniforms_[i] = glGetUniformLocation(post_.id, pu[i]);
 
     glGenVertexArrays(1, &uiVao_);
@@ -270,7 +278,8 @@ void GlBackend::EnsureTarget(Target& t, int w, int h, bool texture) {
     glGenRenderbuffers(1, &t.depth);
     glBindRenderbuffer(GL_RENDERBUFFER, t.depth);
     glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, w, h);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, t.depth);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER,
+                              t.depth);
     if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
         wh::Log::Error("the offscreen framebuffer ({}x{}) is incomplete", w, h);
 }
@@ -285,9 +294,11 @@ GLuint GlBackend::TextureId(const Texture* ct) {
     if (fresh) glGenTextures(1, &id);
     glBindTexture(GL_TEXTURE_2D, id);
     if (fresh)
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t->Width(), t->Height(), 0, GL_RGBA, GL_UNSIGNED_BYTE, t->Pixels().data());
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t->Width(), t->Height(), 0, GL_RGBA,
+                     GL_UNSIGNED_BYTE, t->Pixels().data());
     else
-        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, t->Width(), t->Height(), GL_RGBA, GL_UNSIGNED_BYTE, t->Pixels().data());
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, t->Width(), t->Height(), GL_RGBA, GL_UNSIGNED_BYTE,
+                        t->Pixels().data());
     glGenerateMipmap(GL_TEXTURE_2D);  // world textures shrink with distance; samplers pick
     t->gpuVersion = t->Version();
     ++stats_.textureUploads;
@@ -318,9 +329,10 @@ GpuMesh& GlBackend::MeshFor(const Mesh* cm) {
     }
     glBindVertexArray(g.vao);
     glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
-    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(m->Vertices().size() * sizeof(Vertex)), m->Vertices().data(), GL_STATIC_DRAW);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(m->Indices().size() * sizeof(uint32_t)), m->Indices().data(),
-                 GL_STATIC_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(m->Vertices().size() * sizeof(Vertex)),
+                 m->Vertices().data(), GL_STATIC_DRAW);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(m->Indices().size() * sizeof(uint32_t)),
+                 m->Indices().data(), GL_STATIC_DRAW);
     g.count = GLsizei(m->Indices().size());
     m->gpuVersion = m->Version();
     ++stats_.meshUploads;
@@ -367,7 +379,8 @@ void GlBackend::DrawItem(const wh::DrawItem& d, const CameraPass& pass, const Pr
             const Texture* tex = t && t->texture ? t->texture.get() : Texture::White().get();
             glActiveTexture(GLenum(GL_TEXTURE0 + u.unit));
             glBindTexture(GL_TEXTURE_2D, TextureId(tex));
-            glBindSampler(GLuint(u.unit), Sampler(tex->Wrap() == TextureWrap::Repeat, tex->Linear(), true));
+            glBindSampler(GLuint(u.unit),
+                          Sampler(tex->Wrap() == TextureWrap::Repeat, tex->Linear(), true));
         } else if (u.scaleOffset) {
             Vec2 s = m.GetTextureScale(u.property), o = m.GetTextureOffset(u.property);
             glUniform4f(u.location, s.x, s.y, o.x, o.y);
@@ -411,10 +424,10 @@ void GlBackend::UploadUi(const DrawList2D& ui) {
     uiUploaded_ = true;
     glBindVertexArray(uiVao_);
     glBindBuffer(GL_ARRAY_BUFFER, uiVbo_);
-    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(ui.Vertices().size() * sizeof(Vertex2D)), ui.Vertices().data(),
-                 GL_STREAM_DRAW);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(ui.Indices().size() * sizeof(uint32_t)), ui.Indices().data(),
-                 GL_STREAM_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(ui.Vertices().size() * sizeof(Vertex2D)),
+                 ui.Vertices().data(), GL_STREAM_DRAW);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(ui.Indices().size() * sizeof(uint32_t)),
+                 ui.Indices().data(), GL_STREAM_DRAW);
 }
 
 void GlBackend::DrawLayer(const DrawList2D& ui, const Layer2D& layer, int, int) {
@@ -519,7 +532,8 @@ void GlBackend::Execute(const FrameList& f, const RenderTarget& target) {
     glViewport(vp.x, vp.y, vp.width, vp.height);
     DrawPost(f, scene_.color);
     for (const PassRef& p : f.passes)
-        if (p.kind == PassRef::LayerKind && f.ui && f.ui->Layers()[p.index].order >= FrameList::POST_PROCESS_CUTOFF)
+        if (p.kind == PassRef::LayerKind && f.ui &&
+            f.ui->Layers()[p.index].order >= FrameList::POST_PROCESS_CUTOFF)
             DrawLayer(*f.ui, f.ui->Layers()[p.index], vp.width, vp.height);
     glBindVertexArray(0);
     stats_.drawCalls = drawCalls_;
@@ -552,12 +566,13 @@ bool GlBackend::ReadPixels(std::vector<uint8_t>& rgba, int& w, int& h, std::stri
 
 unsigned CompileProgram(const std::string& vertFile, const std::string& fragFile, GlslFlavor flavor,
                         std::string& error) {
-    return CompileProgramSource(vertFile, ShaderLibrary::Source(vertFile), fragFile, ShaderLibrary::Source(fragFile),
-                                flavor, error);
+    return CompileProgramSource(vertFile, ShaderLibrary::Source(vertFile), fragFile,
+                                ShaderLibrary::Source(fragFile), flavor, error);
 }
 
-unsigned CompileProgramSource(const std::string& vertFile, std::string_view vertBody, const std::string& fragFile,
-                              std::string_view fragBody, GlslFlavor flavor, std::string& error) {
+unsigned CompileProgramSource(const std::string& vertFile, std::string_view vertBody,
+                              const std::string& fragFile, std::string_view fragBody,
+                              GlslFlavor flavor, std::string& error) {
     GLuint vs = CompileStage(GL_VERTEX_SHADER, vertFile, vertBody, flavor, error);
     if (!vs) return 0;
     GLuint fs = CompileStage(GL_FRAGMENT_SHADER, fragFile, fragBody, flavor, error);

@@ -1,12 +1,12 @@
 #pragma once
 // The OpenGL 3.3 core backend (libepoxy). Needs a current GL context on the calling thread
 // for its whole life (the window's, or an offscreen one for screenshots).
+#include "engine/render/RenderBackend.h"
+#include "engine/render/ShaderLibrary.h"
+
 #include <memory>
 #include <string>
 #include <string_view>
-
-#include "engine/render/RenderBackend.h"
-#include "engine/render/ShaderLibrary.h"
 
 namespace wh::gl {
 
@@ -20,7 +20,8 @@ unsigned CompileProgram(const std::string& vertFile, const std::string& fragFile
                         std::string& error);
 
 /// The same for shader bodies given directly (names are for messages only).
-unsigned CompileProgramSource(const std::string& vertName, std::string_view vertBody, const std::string& fragName,
-                              std::string_view fragBody, GlslFlavor flavor, std::string& error);
+unsigned CompileProgramSource(const std::string& vertName, std::string_view vertBody,
+                              const std::string& fragName, std::string_view fragBody,
+                              GlslFlavor flavor, std::string& error);
 
 }  // namespace wh::gl

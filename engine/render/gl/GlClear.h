@@ -5,4 +5,4 @@
 namespace wh::gl {
 /// Clears colour and depth of the current context's framebuffer; call with a current context.
 void ClearFrame(Color c, int width, int height);
-}
+}  // namespace wh::gl

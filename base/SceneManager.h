@@ -4,10 +4,16 @@
 
 namespace wordhook {
 
-// Scene names the player moves between; the start-up scene is never loaded by name.
+// Scene names the player moves between, with their build indices (positions in the app's
+// scene list). The start-up scene is the first of the list and is never loaded by name.
+inline constexpr const char* LOGO_SCENE = "Logo";
 inline constexpr const char* GAME_SCENE = "GameScene";
 inline constexpr const char* STAGE_SELECT_SCENE = "StageSelectScene";
 inline constexpr const char* SKIN_SELECT_SCENE = "SkinSelectScene";
+inline constexpr int LOGO_SCENE_INDEX = 0;
+inline constexpr int GAME_SCENE_INDEX = 1;
+inline constexpr int STAGE_SELECT_SCENE_INDEX = 2;
+inline constexpr int SKIN_SELECT_SCENE_INDEX = 3;
 
 class SceneManager {
   public:

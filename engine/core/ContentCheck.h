@@ -7,17 +7,17 @@
 #include <ostream>
 #include <string>
 
-namespace wordhook {
+namespace wh {
 
 /// Reads and checks one module's content; adds errors; returns a short summary ("27 stages").
 using ContentValidator =
-    std::function<std::string(const std::string& contentDir, wh::ContentErrors& errors)>;
+    std::function<std::string(const std::string& contentDir, ContentErrors& errors)>;
 
 /// Adds a validator under a name (a second one under the same name replaces the first).
 void AddContentValidator(const std::string& name, ContentValidator validator);
 /// Runs every validator on `contentDir`; the summaries joined with ", " go to `summary`.
-wh::ContentErrors CheckContent(const std::string& contentDir, std::string* summary = nullptr);
+ContentErrors CheckContent(const std::string& contentDir, std::string* summary = nullptr);
 /// `wordhook content check`: every error on `err` and 1, or a one-line summary on `out` and 0.
 int RunContentCheck(const std::string& contentDir, std::ostream& out, std::ostream& err);
 
-}  // namespace wordhook
+}  // namespace wh

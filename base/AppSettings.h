@@ -2,7 +2,7 @@
 // The settings sections every app has beside its own records: the ad network, remote
 // configuration, analytics collector and privacy page. They sit in the settings registry
 // as records, so `SettingManager::Instance()->Get<AdNetworkSetting>()` finds them.
-#include "app/DataRecord.h"
+#include "base/DataRecord.h"
 
 #include <string>
 

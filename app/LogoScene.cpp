@@ -1,13 +1,16 @@
-#include "app/LogoPlaceholder.h"
+#include "app/LogoScene.h"
 
-#include <cmath>
-#include <memory>
-
+#include "analytics/AnalyticsManager.h"
+#include "base/SceneManager.h"
 #include "engine/core/Log.h"
 #include "engine/render/ArtCache.h"
 #include "engine/render/FontAtlas.h"
 #include "engine/render/RenderComponents.h"
 #include "engine/render/RenderSystem.h"
+#include "progress/PlayerRecord.h"
+
+#include <cmath>
+#include <memory>
 
 namespace wordhook {
 namespace {
@@ -21,7 +24,7 @@ std::shared_ptr<wh::Sprite> Art(const char* path) {
 
 // Draws the screen-space part each frame: background gradient, logo, title.
 class LogoScreen : public wh::Component {
-public:
+  public:
     void Awake() override {
         logo_ = Art("art/logo.svg");
         panel_ = Art("art/ui/panel.svg");
@@ -35,7 +38,9 @@ public:
         ui.QuadColors({0, 0, 1080, 1920}, nullptr, corners);
         ui.SetLayer(10);
         float t = float(wh::Runtime::Get().Time());
-        if (logo_) ui.Quad({220, 330 + 12 * std::sin(t * 2), 640, 640}, logo_->texture.get(), wh::Color::White());
+        if (logo_)
+            ui.Quad({220, 330 + 12 * std::sin(t * 2), 640, 640}, logo_->texture.get(),
+                    wh::Color::White());
         if (panel_) ui.NineSlice({110, 1040, 860, 220}, *panel_, {1, 1, 1, 0.92f});
         if (auto* font = wh::FontAtlas::Default()) {
             float w = font->MeasureWidth("WORDHOOK", 112);
@@ -46,16 +51,17 @@ public:
         }
         if (star_)
             for (int i = 0; i < 3; ++i)
-                ui.QuadRotated({380.0f + i * 120, 1420, 100, 100}, t * 40 + i * 25, star_->texture.get(), wh::Color::White());
+                ui.QuadRotated({380.0f + i * 120, 1420, 100, 100}, t * 40 + i * 25,
+                               star_->texture.get(), wh::Color::White());
     }
 
-private:
+  private:
     std::shared_ptr<wh::Sprite> logo_, panel_, star_;
 };
 
 // Turns a tile and scrolls its decal.
 class Spinner : public wh::Component {
-public:
+  public:
     float speed = 30;
     void Update() override {
         auto* o = GetObject();
@@ -67,13 +73,15 @@ public:
         }
     }
 
-private:
+  private:
     float angle_ = 0, offset_ = 0;
 };
 
 }  // namespace
 
-void BuildLogoPlaceholder(wh::Scene&) {
+void BuildLogoScene(wh::Scene&) {
+    AnalyticsManager::Initialize();
+    PlayerRecord::Initialize();
     wh::Object::Create("LogoScreen")->AddComponent<LogoScreen>();
 
     wh::Object* camObj = wh::Object::Create("Main Camera");
@@ -101,7 +109,8 @@ void BuildLogoPlaceholder(wh::Scene&) {
     shared->SetTexture("_DecalTex", decal);
     shared->SetFloat("_Decal", 1);
     auto box = wh::Mesh::Box({1.2f, 1.2f, 0.5f});
-    const wh::Color colors[4] = {{1, 0.55f, 0.2f, 1}, {0.3f, 0.75f, 1, 1}, {0.55f, 0.9f, 0.35f, 1}, {1, 0.4f, 0.6f, 1}};
+    const wh::Color colors[4] = {
+        {1, 0.55f, 0.2f, 1}, {0.3f, 0.75f, 1, 1}, {0.55f, 0.9f, 0.35f, 1}, {1, 0.4f, 0.6f, 1}};
     for (int i = 0; i < 4; ++i) {
         wh::Object* tile = wh::Object::Create("Tile_" + std::to_string(i));
         tile->SetLocalPosition({-2.4f + 1.6f * float(i), -4.3f, 0});
@@ -112,6 +121,11 @@ void BuildLogoPlaceholder(wh::Scene&) {
         m.SetColor("_SideColor", {colors[i].r * 0.6f, colors[i].g * 0.6f, colors[i].b * 0.6f, 1});
         tile->AddComponent<Spinner>()->speed = 25.0f + 10.0f * float(i);
     }
+}
+
+int RegisterLogoScene(wh::Runtime& rt) {
+    rt.RegisterScene(LOGO_SCENE, LOGO_SCENE_INDEX, BuildLogoScene);
+    return 0;
 }
 
 }  // namespace wordhook

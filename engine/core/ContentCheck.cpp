@@ -1,9 +1,9 @@
-#include "app/ContentCheck.h"
+#include "engine/core/ContentCheck.h"
 
 #include <filesystem>
 #include <vector>
 
-namespace wordhook {
+namespace wh {
 namespace {
 std::vector<std::pair<std::string, ContentValidator>>& Validators() {
     static std::vector<std::pair<std::string, ContentValidator>> v;
@@ -20,8 +20,8 @@ void AddContentValidator(const std::string& name, ContentValidator validator) {
     Validators().emplace_back(name, std::move(validator));
 }
 
-wh::ContentErrors CheckContent(const std::string& contentDir, std::string* summary) {
-    wh::ContentErrors errors;
+ContentErrors CheckContent(const std::string& contentDir, std::string* summary) {
+    ContentErrors errors;
     if (!std::filesystem::is_directory(contentDir)) {
         errors.Add(contentDir, "(root)", "the content folder does not exist");
         return errors;
@@ -39,7 +39,7 @@ wh::ContentErrors CheckContent(const std::string& contentDir, std::string* summa
 
 int RunContentCheck(const std::string& contentDir, std::ostream& out, std::ostream& err) {
     std::string summary;
-    wh::ContentErrors errors = CheckContent(contentDir, &summary);
+    ContentErrors errors = CheckContent(contentDir, &summary);
     if (!errors.Empty()) {
         for (auto& e : errors.List()) err << e.Text() << '\n';
         err << errors.Count() << (errors.Count() == 1 ? " content error" : " content errors")
@@ -50,4 +50,4 @@ int RunContentCheck(const std::string& contentDir, std::ostream& out, std::ostre
     return 0;
 }
 
-}  // namespace wordhook
+}  // namespace wh

@@ -1,7 +1,7 @@
-#include "app/SettingManager.h"
+#include "base/SettingManager.h"
 
-#include "app/AppSettings.h"
-#include "app/ContentCheck.h"
+#include "base/AppSettings.h"
+#include "engine/core/ContentCheck.h"
 #include "engine/core/JsonReader.h"
 #include "engine/core/Object.h"
 #include "engine/core/Runtime.h"
@@ -143,11 +143,10 @@ std::shared_ptr<SettingsData> SettingManager::ParseSettings(const std::string& c
 }
 
 void SettingManager::AddContentValidator() {
-    wordhook::AddContentValidator(
-        "settings", [](const std::string& dir, wh::ContentErrors& errors) {
-            auto data = ParseSettings(dir, errors);
-            return std::to_string(data->dataRecords.size()) + " settings records";
-        });
+    wh::AddContentValidator("settings", [](const std::string& dir, wh::ContentErrors& errors) {
+        auto data = ParseSettings(dir, errors);
+        return std::to_string(data->dataRecords.size()) + " settings records";
+    });
 }
 
 void SettingManager::RegisterResource(wh::Runtime& rt) {

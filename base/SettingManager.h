@@ -2,7 +2,7 @@
 // The settings registry: authored settings records (coin amounts, ad network, remote
 // configuration, analytics, privacy page) loaded once from the resource "SettingManager"
 // (content/settings.json) and looked up by type.
-#include "app/DataRecord.h"
+#include "base/DataRecord.h"
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
 

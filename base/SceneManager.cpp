@@ -1,4 +1,4 @@
-#include "app/SceneManager.h"
+#include "base/SceneManager.h"
 
 #include "engine/core/Runtime.h"
 

@@ -1,0 +1,16 @@
+#include "skinselect/SkinSelectModule.h"
+
+#include "base/SceneManager.h"
+#include "engine/core/Runtime.h"
+#include "skinselect/SkinSelectScene.h"
+
+namespace wordhook::SkinSelectModule {
+
+void RegisterContent() {}
+
+int Register(wh::Runtime& rt) {
+    rt.RegisterScene(SKIN_SELECT_SCENE, SKIN_SELECT_SCENE_INDEX, BuildSkinSelectScene);
+    return 0;
+}
+
+}  // namespace wordhook::SkinSelectModule

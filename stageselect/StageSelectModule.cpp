@@ -1,0 +1,16 @@
+#include "stageselect/StageSelectModule.h"
+
+#include "base/SceneManager.h"
+#include "engine/core/Runtime.h"
+#include "stageselect/StageSelectScene.h"
+
+namespace wordhook::StageSelectModule {
+
+void RegisterContent() {}
+
+int Register(wh::Runtime& rt) {
+    rt.RegisterScene(STAGE_SELECT_SCENE, STAGE_SELECT_SCENE_INDEX, BuildStageSelectScene);
+    return 0;
+}
+
+}  // namespace wordhook::StageSelectModule

@@ -1,0 +1,14 @@
+#pragma once
+// The stage-select scene joining the app: the scene "StageSelectScene".
+namespace wh {
+class Runtime;
+}
+
+namespace wordhook::StageSelectModule {
+
+/// The scene has no content of its own yet.
+void RegisterContent();
+/// Registers the scene under its name and build index; 0 on success.
+int Register(wh::Runtime& rt);
+
+}  // namespace wordhook::StageSelectModule
