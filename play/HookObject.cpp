@@ -49,8 +49,10 @@ void HookObject::SetComponents() {
     colliders.clear();
     std::vector<wh::MeshRenderer*> renderers;
     std::vector<wh::Collider2D*> found;
-    GetObject()->GetComponentsInChildren(renderers);
-    GetObject()->GetComponentsInChildren(found);
+    // By the structure's own flags: a copy placed under a parent that is switched on later
+    // keeps every part its template has.
+    GetObject()->GetComponentsInActiveSubtree(renderers);
+    GetObject()->GetComponentsInActiveSubtree(found);
     for (auto* r : renderers) meshRenderers.push_back(r->HandleAs<wh::MeshRenderer>());
     for (auto* c : found) colliders.push_back(c->HandleAs<wh::Collider2D>());
 }

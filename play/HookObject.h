@@ -45,7 +45,8 @@ class HookObject : public SkinEffectObject {
     /// The walk from this hook: marks every released piece hanging on it.
     void CheckTouching();
     /// Refills the lists from the renderers and colliders on this object and its active
-    /// descendants (an authoring aid; templates call it once when built).
+    /// descendants, by the structure's own flags, whatever the parent's state (an authoring
+    /// aid; templates call it once when built).
     void SetComponents();
 };
 

@@ -95,6 +95,17 @@ class Object {
         for (auto& ch : children_)
             if (ch->Live()) ch->GetComponentsInChildren(out, includeInactive);
     }
+    /// Live components that are T on this object and on the descendants whose own active flags
+    /// are on, in hierarchy order; what lies above this object does not matter (a template's
+    /// parts are the same wherever the copy was placed).
+    template <class T>
+    void GetComponentsInActiveSubtree(std::vector<T*>& out) const {
+        for (auto& c : components_)
+            if (c->Live())
+                if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+        for (auto& ch : children_)
+            if (ch->Live() && ch->activeSelf_) ch->GetComponentsInActiveSubtree(out);
+    }
     template <class T>
     T* GetComponentInChildren(bool includeInactive = false) const {
         std::vector<T*> v;
