@@ -83,6 +83,8 @@ void AlphabetObject::Move(wh::Vec2 pos, float rot) {
 
 void AlphabetObject::Release() {
     if (isRelease || !body) return;
+    // A long drag's move may still be under way; once let go the piece only falls.
+    body->CancelMove();
     body->SetGravityScale(1);
     body->SetMass(1);
     body->SetFreezeRotation(false);

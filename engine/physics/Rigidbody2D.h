@@ -98,6 +98,9 @@ class Rigidbody2D : public Component {
     void MovePosition(Vec2 target);
     /// True while a MovePosition target waits for a step.
     bool HasPendingMove() const { return hasMove_; }
+    /// Forgets a pending MovePosition target: the body stays where it is and keeps its
+    /// velocity. May be called at any time.
+    void CancelMove() { hasMove_ = keepMove_ = false; }
 
     /// Puts the body to sleep (it wakes when touched or moved).
     void Sleep();

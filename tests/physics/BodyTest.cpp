@@ -170,6 +170,21 @@ TEST_F(BodyTest, MoveBeyondTheStepLimitStaysPendingUntilItArrives) {
     EXPECT_FALSE(b->HasPendingMove());
 }
 
+TEST_F(BodyTest, CancelledMoveLeavesTheBodyWhereItIs) {
+    Rigidbody2D* b = Box("held", {0, 0}, {1, 1}, BodyDef{.gravityScale = 0});
+    b->MovePosition({5, 0});
+    Frames(1);
+    const float x = b->Position().x;
+    ASSERT_TRUE(b->HasPendingMove());
+    b->CancelMove();
+    EXPECT_FALSE(b->HasPendingMove());
+    Frames(3);
+    EXPECT_NEAR(b->Position().x, x, 1e-4f) << "the rest of the way is forgotten";
+    b->MovePosition({x + 1, 0});
+    Frames(1);
+    EXPECT_NEAR(b->Position().x, x + 1, 1e-4f) << "a later move works as before";
+}
+
 TEST_F(BodyTest, MoveCollidesOnTheWay) {
     Object* wall = Object::Create("wall");
     wall->SetLocalPosition({2, 0, 0});

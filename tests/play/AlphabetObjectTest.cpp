@@ -95,6 +95,32 @@ TEST_F(PlayFixture, HeldAndReleasedBodies) {
     EXPECT_EQ(b->GetCollisionDetection(), wh::CollisionDetection::Continuous);
 }
 
+TEST_F(PlayFixture, ALongMoveStillUnderWayIsDroppedOnRelease) {
+    // Ten units is five steps' worth of kinematic move: let go at once, the piece must fall
+    // from where it was let go rather than slide on towards the finger's last target.
+    struct Case {
+        const char* name;
+        int heldFrames;  // frames the move runs before the release
+    };
+    for (Case c : {Case{"released before any step", 0}, Case{"released two steps in", 2}}) {
+        AlphabetObject* a = Piece({0, 0}, true);
+        wh::Rigidbody2D* b = a->body;
+        a->Move({10, 0}, 0);
+        for (int i = 0; i < c.heldFrames; ++i) rt->Frame();
+        ASSERT_LT(b->Position().x, 9.0f) << c.name << ": still on its way";
+        const wh::Vec2 from = b->Position();
+        a->Release();
+        EXPECT_FALSE(b->HasPendingMove()) << c.name;
+        for (int i = 0; i < 30; ++i) rt->Frame();  // half a second
+        EXPECT_NEAR(b->Position().x, from.x, 1e-3) << c.name << ": no sideways slide";
+        // Half a second of free fall from rest drops it g t^2 / 2, about 1.2 units.
+        EXPECT_LT(b->Position().y, from.y - 1.0f) << c.name << ": falls under gravity";
+        EXPECT_GT(b->Position().y, from.y - 1.5f) << c.name;
+        wh::Object::Destroy(a->GetObject());
+        rt->Frame();
+    }
+}
+
 TEST_F(PlayFixture, ReplayPoseSavedOnlyWhileHangingAndDroppedOnPickUp) {
     Hook({0, 0});
     AlphabetObject* a = Piece({0, 0.6f});
