@@ -170,12 +170,46 @@ void AnalyticsManager::LogEvent(const std::string& name,
     Forward(name, std::move(out));
 }
 
-void AnalyticsManager::LogCommonEvent(const std::string& name, const std::string& parameterName,
-                                      const std::string& parameterValue) {
+std::vector<LogParameter> AnalyticsManager::CommonParameters(const std::string& parameterName,
+                                                             const std::string& parameterValue) {
     std::vector<LogParameter> ps;
     if (commonParameters) ps = commonParameters();
     ps.emplace_back(parameterName, parameterValue);
-    LogEvent(name, ps);
+    return ps;
+}
+
+void AnalyticsManager::LogCommonEvent(const std::string& name, const std::string& parameterName,
+                                      const std::string& parameterValue) {
+    LogEvent(name, CommonParameters(parameterName, parameterValue));
+}
+
+const char* AnalyticsManager::StageEventName(StageEvent event) {
+    switch (event) {
+        case StageEvent::Start:
+            return "stage_start";
+        case StageEvent::Retry:
+            return "stage_retry";
+        case StageEvent::Clear:
+            return "stage_clear";
+        case StageEvent::Exit:
+            return "stage_exit";
+        case StageEvent::Skip:
+            return "stage_skip";
+    }
+    return "stage_unknown";
+}
+
+std::string AnalyticsManager::StageIdText(int stageId) {
+    // C++ division and remainder truncate toward zero, as the readers of the data expect.
+    return fmt::format("{}_{}", stageId / 9 + 1, stageId % 9 + 1);
+}
+
+std::vector<LogParameter> AnalyticsManager::StageParameters(int stageId) {
+    return CommonParameters("stage_id", StageIdText(stageId));
+}
+
+void AnalyticsManager::LogStageEvent(StageEvent event, int stageId) {
+    LogEvent(StageEventName(event), StageParameters(stageId));
 }
 
 void AnalyticsManager::SetUserProperty(const std::string& name, const std::string& property) {

@@ -61,9 +61,24 @@ class AnalyticsManager {
     static void SetStore(KeyValueStore* store);
     /// Where the common parameters come from (the player record's counters, as texts).
     static inline std::function<std::vector<LogParameter>()> commonParameters;
+    /// The common parameters followed by one own text pair: what every "common" event sends.
+    static std::vector<LogParameter> CommonParameters(const std::string& parameterName,
+                                                      const std::string& parameterValue);
     /// The common parameters followed by one own text pair, through the array form.
     static void LogCommonEvent(const std::string& name, const std::string& parameterName,
                                const std::string& parameterValue);
+
+    /// The events of a stage; each carries the common parameters and "stage_id".
+    enum class StageEvent { Start, Retry, Clear, Exit, Skip };
+    /// The event's name on the service ("stage_start" …).
+    static const char* StageEventName(StageEvent event);
+    /// "{block}_{cell}", both counted from 1, by integer division by 9 truncating toward zero:
+    /// 0 gives "1_1", 13 gives "2_5", -1 gives "1_0".
+    static std::string StageIdText(int stageId);
+    /// The common parameters followed by "stage_id" = StageIdText(stageId).
+    static std::vector<LogParameter> StageParameters(int stageId);
+    /// Sends a stage event with StageParameters; callers raise their counter first.
+    static void LogStageEvent(StageEvent event, int stageId);
 
     /// 32 lowercase hexadecimal digits of a fresh random 128-bit id from a secure source.
     static std::string NewUserId();

@@ -86,11 +86,12 @@ void BM_RemoteConfigParse(benchmark::State& state) {
 BENCHMARK(BM_RemoteConfigParse);
 
 void BM_FacadeArrayFormWithoutService(benchmark::State& state) {
-    std::vector<wordhook::LogParameter> ps = {{"total_start", std::string("12")},
-                                              {"total_clear", std::string("9")},
-                                              {"total_retry", std::string("3")},
-                                              {"total_skip", std::string("1")},
-                                              {"stage_id", std::string("2_5")}};
+    std::vector<wordhook::LogParameter> ps = {
+        {"total_start", std::string("12")},
+        {"total_clear", std::string("9")},
+        {"total_retry", std::string("3")},
+        {"total_skip", std::string("1")},
+        {"stage_id", wordhook::AnalyticsManager::StageIdText(13)}};
     for (auto _ : state) {
         wordhook::AnalyticsManager::LogEvent("stage_start", ps);
         if (state.iterations() % 512 == 0) wordhook::AnalyticsManager::TakeLoggedEvents();

@@ -228,6 +228,54 @@ TEST_F(AnalyticsTest, CommonParametersComeFirst) {
               "total_skip=0(t) stage_id=1_5(t)");
 }
 
+TEST(AnalyticsIds, StageIdTextCountsBlockAndCellFromOne) {
+    struct Case {
+        const char* name;
+        int stageId;
+        const char* text;
+    };
+    for (Case c : {Case{"first stage", 0, "1_1"}, Case{"middle of block 1", 4, "1_5"},
+                   Case{"last of block 1", 8, "1_9"}, Case{"first of block 2", 9, "2_1"},
+                   Case{"middle of block 2", 13, "2_5"}, Case{"tutorial stage", -1, "1_0"},
+                   Case{"truncates toward zero", -9, "0_1"}, Case{"negative cell", -10, "0_0"},
+                   Case{"far block", 900, "101_1"}})
+        EXPECT_EQ(AnalyticsManager::StageIdText(c.stageId), c.text) << c.name;
+}
+
+TEST_F(AnalyticsTest, EveryStageEventSendsTheCommonParametersThenItsStage) {
+    // The counters as the player record hands them over, raised by the caller beforehand.
+    AnalyticsManager::commonParameters = [] {
+        return std::vector<LogParameter>{{"total_start", std::string("7")},
+                                         {"total_clear", std::string("5")},
+                                         {"total_retry", std::string("2")},
+                                         {"total_skip", std::string("1")}};
+    };
+    const std::string common =
+        " total_start=7(t) total_clear=5(t) total_retry=2(t) total_skip=1(t)";
+    using E = AnalyticsManager::StageEvent;
+    struct Case {
+        E event;
+        int stageId;
+        std::string sent;
+    };
+    for (const Case& c : {Case{E::Start, 0, "event stage_start" + common + " stage_id=1_1(t)"},
+                          Case{E::Retry, 8, "event stage_retry" + common + " stage_id=1_9(t)"},
+                          Case{E::Clear, 9, "event stage_clear" + common + " stage_id=2_1(t)"},
+                          Case{E::Exit, 13, "event stage_exit" + common + " stage_id=2_5(t)"},
+                          Case{E::Skip, -1, "event stage_skip" + common + " stage_id=1_0(t)"}}) {
+        AnalyticsManager::LogStageEvent(c.event, c.stageId);
+        EXPECT_EQ(g_timeline.back(), c.sent);
+    }
+    auto logged = AnalyticsManager::TakeLoggedEvents();
+    ASSERT_EQ(logged.size(), 5u);
+    for (auto& e : logged) EXPECT_EQ(e.parameters.size(), 5u) << e.name;
+}
+
+TEST_F(AnalyticsTest, WithoutARecordAStageEventStillNamesItsStage) {
+    AnalyticsManager::LogStageEvent(AnalyticsManager::StageEvent::Start, 4);
+    EXPECT_EQ(g_timeline.back(), "event stage_start stage_id=1_5(t)");
+}
+
 TEST(AnalyticsIds, UserIdsAreFreshVersion4HexAndDatesAreUtc) {
     std::string a = AnalyticsManager::NewUserId(), b = AnalyticsManager::NewUserId();
     EXPECT_NE(a, b);
