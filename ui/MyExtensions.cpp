@@ -78,13 +78,16 @@ void MyExtensions::ResetNumberLocale() {
 
 wh::Tween MyExtensions::DOCount(wh::Text* label, std::string text, int startValue, int endValue,
                                 float duration) {
-    float value = float(startValue);
-    auto shared = std::make_shared<float>(value);
-    wh::Tween t = wh::Tween::Float([shared] { return *shared; }, [shared](float v) { *shared = v; },
-                                   float(endValue), duration);
-    t.SetTarget(label).OnUpdate([label, text, shared] {
+    // A float holds whole numbers exactly only up to 2^24: the tween moves the share of the
+    // way done (0 to 1, eased) and the count itself is worked out in double, which holds
+    // every int, so the label ends on `endValue` exactly and never steps back on the way.
+    auto done = std::make_shared<float>(0.0f);
+    const double from = startValue, span = double(endValue) - double(startValue);
+    wh::Tween t =
+        wh::Tween::Float([done] { return *done; }, [done](float v) { *done = v; }, 1.0f, duration);
+    t.SetTarget(label).OnUpdate([label, text, done, from, span] {
         std::string s = text;
-        ReplaceAll(s, "{0}", FormatCount(*shared));
+        ReplaceAll(s, "{0}", FormatCount(from + span * double(*done)));
         label->SetText(std::move(s));
     });
     return t;

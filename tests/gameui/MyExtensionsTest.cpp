@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <list>
 #include <locale>
 #include <stdexcept>
@@ -142,6 +143,33 @@ TEST_F(Counting, CountsUpAndDownToTheEndWithoutDecimals) {
     MyExtensions::DOCount(label, "x{0} coins", 0, 3, 0);
     Run(1);
     EXPECT_EQ(label->GetText(), "x3 coins");
+}
+
+TEST_F(Counting, EndsExactlyOnAnyIntTargetAndNeverTurnsBack) {
+    // Beyond 2^24 a float no longer holds every whole number: the count must not pass
+    // through one, or it ends a unit off and may step backwards on the way.
+    constexpr int MAX = std::numeric_limits<int>::max(), MIN = std::numeric_limits<int>::min();
+    struct Case {
+        const char* name;
+        int from, to;
+    };
+    for (Case c : {Case{"just past float precision", 0, 16777217},
+                   Case{"one step past 2^24", 16777216, 16777217},
+                   Case{"negative target", 0, -16777217}, Case{"largest int", 0, MAX},
+                   Case{"smallest int", 0, MIN}, Case{"whole range up", MIN, MAX},
+                   Case{"whole range down", MAX, MIN}, Case{"odd count down", 16777219, 3}}) {
+        MyExtensions::SetNumberLocale(std::locale::classic());  // bare digits
+        MyExtensions::DOCount(label, "{0}", c.from, c.to, 0.5f);
+        auto shown = Run(40);
+        EXPECT_EQ(shown.back(), std::to_string(c.to)) << c.name;
+        long long last = c.from;
+        int sign = c.to >= c.from ? 1 : -1;
+        for (auto& s : shown) {
+            long long n = std::stoll(s);
+            EXPECT_GE(sign * (n - last), 0) << c.name << ": " << last << " then " << n;
+            last = n;
+        }
+    }
 }
 
 TEST_F(Counting, TimedShowAndHideSwitchInputAtOnce) {
