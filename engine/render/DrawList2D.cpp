@@ -14,6 +14,12 @@ Rect2D Rect2D::Intersect(const Rect2D& o) const {
     return {x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
 }
 
+Color CornerBlend(const Color corners[4], Rect2D area, float x, float y) {
+    float fx = area.w > 0 ? (x - area.x) / area.w : 0, fy = area.h > 0 ? (y - area.y) / area.h : 0;
+    return Color::Lerp(Color::Lerp(corners[0], corners[1], fx),
+                       Color::Lerp(corners[3], corners[2], fx), fy);
+}
+
 uint32_t PackColor(Color c) {
     auto b = [](float v) {
         return uint32_t(std::lround(Clamp01(std::isfinite(v) ? v : 0) * 255.0f));
@@ -185,9 +191,7 @@ void DrawList2D::NineSliceColors(Rect2D d, const Sprite& sp, const Color cs[4], 
     Vertex2D v[16];
     for (int j = 0; j < 4; ++j)
         for (int i = 0; i < 4; ++i) {
-            float fx = d.w > 0 ? (xs[i] - d.x) / d.w : 0, fy = d.h > 0 ? (ys[j] - d.y) / d.h : 0;
-            Color c = Color::Lerp(Color::Lerp(cs[0], cs[1], fx), Color::Lerp(cs[3], cs[2], fx), fy);
-            v[j * 4 + i] = Make(xs[i], ys[j], us[i], vs[j], c, s);
+            v[j * 4 + i] = Make(xs[i], ys[j], us[i], vs[j], CornerBlend(cs, d, xs[i], ys[j]), s);
         }
     uint32_t idx[54];
     int n = 0;
@@ -223,14 +227,30 @@ void DrawList2D::Triangles(const MeshVertex2D* verts, size_t nv, const uint32_t*
 }
 
 void DrawList2D::Glyph(FontAtlas& font, float pixelSize, uint32_t cp, Vec2 pen, Color c) {
+    const Color cs[4] = {c, c, c, c};
+    EmitGlyph(font, pixelSize, cp, pen, cs, nullptr);
+}
+
+void DrawList2D::GlyphColors(FontAtlas& font, float pixelSize, uint32_t cp, Vec2 pen,
+                             const Color corners[4], Rect2D area) {
+    EmitGlyph(font, pixelSize, cp, pen, corners, &area);
+}
+
+void DrawList2D::EmitGlyph(FontAtlas& font, float pixelSize, uint32_t cp, Vec2 pen,
+                           const Color cs[4], const Rect2D* area) {
     const wh::Glyph& g = font.GetGlyph(cp, pixelSize);
     if (g.w <= 0 || g.h <= 0 || (alpha_ <= 0 && mask_ != Mask2D::WriteMask)) return;
     int s = TextureSlot(font.AtlasTexture());
     float k = g.scale;
     Rect2D d{pen.x + g.bearingX * k, pen.y - g.bearingY * k, g.w * k, g.h * k};
-    const Vertex2D v[4] = {Make(d.x, d.y, g.u0, g.v0, c, s), Make(d.x + d.w, d.y, g.u1, g.v0, c, s),
-                           Make(d.x + d.w, d.y + d.h, g.u1, g.v1, c, s),
-                           Make(d.x, d.y + d.h, g.u0, g.v1, c, s)};
+    // Without an area every corner has its own colour as given (one flat colour for text).
+    auto C = [&](int corner, float x, float y) {
+        return area ? CornerBlend(cs, *area, x, y) : cs[corner];
+    };
+    const Vertex2D v[4] = {Make(d.x, d.y, g.u0, g.v0, C(0, d.x, d.y), s),
+                           Make(d.x + d.w, d.y, g.u1, g.v0, C(1, d.x + d.w, d.y), s),
+                           Make(d.x + d.w, d.y + d.h, g.u1, g.v1, C(2, d.x + d.w, d.y + d.h), s),
+                           Make(d.x, d.y + d.h, g.u0, g.v1, C(3, d.x, d.y + d.h), s)};
     static const uint32_t idx[6] = {0, 1, 2, 0, 2, 3};
     Emit(v, 4, idx, 6);
 }

@@ -104,6 +104,11 @@ class DrawList2D {
                          float borderScale = 1);
     /// One glyph with its pen at `pen` on the baseline (callers that place text themselves).
     void Glyph(FontAtlas& font, float pixelSize, uint32_t codepoint, Vec2 pen, Color c);
+    /// The same with a gradient: each corner of the glyph takes the blend of `corners`
+    /// (top-left, top-right, bottom-right, bottom-left of `area`) at its place in `area`, as a
+    /// quad of `area` drawn with those corners would show there (a gradient over a label).
+    void GlyphColors(FontAtlas& font, float pixelSize, uint32_t codepoint, Vec2 pen,
+                     const Color corners[4], Rect2D area);
     /// Triangles of a custom mesh; indices refer to `verts`.
     void Triangles(const MeshVertex2D* verts, size_t vertexCount, const uint32_t* indices,
                    size_t indexCount, const Texture* tex);
@@ -122,6 +127,8 @@ class DrawList2D {
     int TextureSlot(const Texture* tex);
     void Emit(const Vertex2D* v, size_t nv, const uint32_t* idx, size_t ni);
     Vertex2D Make(float x, float y, float u, float v, Color c, int slot) const;
+    void EmitGlyph(FontAtlas& font, float pixelSize, uint32_t cp, Vec2 pen, const Color cs[4],
+                   const Rect2D* area);
 
     std::vector<Vertex2D> vertices_;
     std::vector<uint32_t> indices_;
@@ -138,6 +145,10 @@ class DrawList2D {
     bool newBatch_ = true;
     bool clearNext_ = false;
 };
+
+/// The colour at (x, y) of a quad over `area` whose corners (top-left, top-right,
+/// bottom-right, bottom-left) have the given colours: blended along both axes.
+Color CornerBlend(const Color corners[4], Rect2D area, float x, float y);
 
 /// Packs a colour into 8 bits per channel (r lowest), clamping each channel to 0..1.
 uint32_t PackColor(Color c);

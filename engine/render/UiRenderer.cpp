@@ -68,7 +68,8 @@ void DrawText(const UiDrawItem& it, DrawList2D& out) {
     FontAtlas* atlas = FontAtlas::Get(path);
     if (!metrics || !atlas) return;
     float size = it.text->FontSize();
-    Color c = it.gradient ? it.cornerColors[0] : it.color;
+    // A gradient blends over the label's rectangle, as it does over an image's.
+    const Rect2D area = FlipRect(it.localRect);
     out.SetTransform(Flipped(it.toScreen));
     // Pen positions come from the toolkit's own metrics, so text sits where layout put it.
     for (const TextLine& line : it.layout->lines) {
@@ -78,7 +79,11 @@ void DrawText(const UiDrawItem& it, DrawList2D& out) {
         for (size_t i = 0; i < s.size();) {
             char32_t cp = Font::NextCodePoint(s, i);
             if (prev) pen += metrics->Kerning(prev, cp, size);
-            out.Glyph(*atlas, size, uint32_t(cp), {pen, -line.baseline}, c);
+            if (it.gradient)
+                out.GlyphColors(*atlas, size, uint32_t(cp), {pen, -line.baseline}, it.cornerColors,
+                                area);
+            else
+                out.Glyph(*atlas, size, uint32_t(cp), {pen, -line.baseline}, it.color);
             pen += metrics->Advance(cp, size);
             prev = cp;
         }

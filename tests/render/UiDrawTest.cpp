@@ -17,6 +17,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <initializer_list>
+
 namespace wh {
 namespace {
 
@@ -49,6 +52,53 @@ TEST_F(UiDraw, AScreenOfTwoHundredElementsCostsAHandfulOfDrawCalls) {
     DrawUiItems(items, out);
     EXPECT_LE(out.Batches().size(), 2u);
     EXPECT_GT(out.Vertices().size(), 200u * 4);
+}
+
+Color Unpack(uint32_t rgba) {
+    auto ch = [rgba](int i) { return float((rgba >> (8 * i)) & 0xFF) / 255.0f; };
+    return {ch(0), ch(1), ch(2), ch(3)};
+}
+
+TEST_F(UiDraw, AGradientOnTextBlendsAlongItsAxisLikeOnAnImage) {
+    const Color first{1, 0, 0, 1}, second{0, 0, 1, 1};
+    for (auto dir : {Gradient::Direction::Vertical, Gradient::Direction::Horizontal}) {
+        const char* name = dir == Gradient::Direction::Vertical ? "vertical" : "horizontal";
+        Object* canvas = UiFactory::CreateCanvas("Canvas");
+        // The same rectangle twice: an image, then a label over it.
+        Image* img =
+            UiFactory::CreateImage("image", canvas, {}, Color::White(), {0, 0}, {800, 300});
+        Text* label = UiFactory::CreateText("label", canvas, "HHHH", 200, {0, 0}, {800, 300});
+        for (Graphic* g : std::initializer_list<Graphic*>{img, label}) {
+            auto* gr = g->GetObject()->AddComponent<Gradient>();
+            gr->SetDirection(dir);
+            gr->SetColors(first, second);
+        }
+        UiDrawList items;
+        UiSystem::BuildDrawList(items);
+        ASSERT_EQ(items.items.size(), 2u);
+        DrawList2D out;
+        DrawUiItems(items, out);
+        const auto& v = out.Vertices();
+        ASSERT_EQ(v.size(), 4u + 4 * 4) << name << ": the image's quad and a quad per glyph";
+        // The image's corners (top-left, top-right, bottom-right, bottom-left) set the blend.
+        const float x0 = v[0].x, y0 = v[0].y, x1 = v[2].x, y1 = v[2].y;
+        Color corner[4];
+        for (int i = 0; i < 4; ++i) corner[i] = Unpack(v[size_t(i)].rgba);
+        float lo = 1, hi = 0;
+        for (size_t i = 4; i < v.size(); ++i) {
+            float fx = (v[i].x - x0) / (x1 - x0), fy = (v[i].y - y0) / (y1 - y0);
+            Color want = Color::Lerp(Color::Lerp(corner[0], corner[1], fx),
+                                     Color::Lerp(corner[3], corner[2], fx), fy);
+            Color got = Unpack(v[i].rgba);
+            EXPECT_NEAR(got.r, want.r, 1.5f / 255) << name << " vertex " << i;
+            EXPECT_NEAR(got.b, want.b, 1.5f / 255) << name << " vertex " << i;
+            lo = std::min(lo, got.b);
+            hi = std::max(hi, got.b);
+        }
+        EXPECT_GT(hi - lo, 0.3f) << name << ": the glyphs span a good part of the blend";
+        Object::Destroy(canvas);
+        rt_->Frame();
+    }
 }
 
 class UiGl : public UiDraw {
