@@ -33,12 +33,19 @@ void GradientGraphic::Awake() {
 }
 
 void GradientGraphic::Update() {
-    if (GetRectTransform() && GetRectTransform()->Size() != builtSize_) PopulateMesh();
+    RefreshMesh();
+}
+
+void GradientGraphic::RefreshMesh() {
+    wh::Vec2 size = GetRectTransform() ? GetRectTransform()->Size() : builtSize_;
+    if (size != builtSize_ || split != builtSplit_ || !(gradient == builtGradient_)) PopulateMesh();
 }
 
 void GradientGraphic::PopulateMesh() {
     wh::Rect r = GetRectTransform() ? GetRectTransform()->LocalRect() : wh::Rect{};
     builtSize_ = {r.w, r.h};
+    builtGradient_ = gradient;
+    builtSplit_ = split;
     float x0 = r.x, x1 = r.x + r.w, y0 = r.y, y1 = r.y + r.h;  // y up: y1 is the top edge
     std::vector<wh::UiVertex> v;
     std::vector<uint16_t> idx;

@@ -12,9 +12,11 @@ struct ColorGradient {
     struct Key {
         float time;
         wh::Color color;
+        bool operator==(const Key&) const = default;
     };
     std::vector<Key> keys{{0, wh::Color::Black()}, {1, wh::Color::White()}};
     wh::Color Evaluate(float t) const;
+    bool operator==(const ColorGradient&) const = default;
 };
 
 class GradientGraphic : public wh::MeshGraphic {
@@ -23,14 +25,19 @@ class GradientGraphic : public wh::MeshGraphic {
     int split = 0;
 
     void Awake() override;
-    /// Rebuilds the mesh when the rectangle's size changed since the last build.
+    /// Keeps the mesh up to date (see RefreshMesh).
     void Update() override;
+    /// Rebuilds the mesh when the rectangle's size, `gradient` or `split` changed since the
+    /// last build.
+    void RefreshMesh() override;
     /// Fills the mesh from the rectangle, `gradient` and `split` (negative: two vertices, no
     /// triangles).
     void PopulateMesh();
 
   private:
     wh::Vec2 builtSize_{-1, -1};
+    ColorGradient builtGradient_;
+    int builtSplit_ = 0;
 };
 
 }  // namespace wordhook

@@ -22,6 +22,9 @@ class MeshGraphic : public Graphic {
     const std::vector<UiVertex>& Vertices() const { return vertices_; }
     /// Triangles as index triples.
     const std::vector<uint16_t>& Indices() const { return indices_; }
+    /// Brings the mesh up to date with what it is built from; the toolkit calls it before it
+    /// reads the mesh for drawing. The plain mesh graphic has nothing to rebuild.
+    virtual void RefreshMesh() {}
 
   private:
     std::vector<UiVertex> vertices_;

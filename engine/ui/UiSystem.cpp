@@ -156,10 +156,13 @@ void FillItem(const UiNode& n, Graphic* g, UiDrawList& out) {
             it.text = static_cast<Text*>(g);
             it.layout = &it.text->Layout();
             break;
-        case Graphic::Kind::Mesh:
-            it.vertices = &static_cast<MeshGraphic*>(g)->Vertices();
-            it.indices = &static_cast<MeshGraphic*>(g)->Indices();
+        case Graphic::Kind::Mesh: {
+            auto* mesh = static_cast<MeshGraphic*>(g);
+            mesh->RefreshMesh();  // changed since the frame's updates (a tween): drawn as it is now
+            it.vertices = &mesh->Vertices();
+            it.indices = &mesh->Indices();
             break;
+        }
     }
     it.cutOutBegin = uint32_t(out.cutOuts.size());
     for (auto& h : g->CutOuts()) {

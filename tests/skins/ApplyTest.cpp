@@ -5,6 +5,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiDrawList.h"
 #include "engine/ui/UiFactory.h"
 #include "engine/ui/UiSystem.h"
 #include "skins/GradientGraphic.h"
@@ -165,6 +166,57 @@ TEST(GradientGraphicMesh, BandsFromTopToBottom) {
             EXPECT_EQ(v[7].color, Color::White());
         }
     }
+}
+
+TEST_F(ApplyFixture, GradientMeshFollowsChangesToItsGradientAndSplit) {
+    wh::Object* o = wh::UiFactory::CreateElement("g", canvas, {}, {100, 300});
+    auto* g = o->AddComponent<GradientGraphic>();
+    rt.Frame();
+    ASSERT_EQ(g->Vertices().size(), 4u);
+    EXPECT_EQ(g->Vertices()[0].color, Color::Black()) << "built from the default gradient";
+    const Color GREEN{0, 1, 0, 1};
+    // Rows from the top edge down; each row's two vertices share one colour.
+    auto rowColours = [](const wh::MeshGraphic& m) {
+        std::vector<Color> rows;
+        for (size_t i = 0; i < m.Vertices().size(); i += 2) rows.push_back(m.Vertices()[i].color);
+        return rows;
+    };
+    struct Step {
+        const char* change;
+        std::vector<ColorGradient::Key> keys;
+        int split;
+        std::vector<Color> rows;
+    };
+    for (const Step& s :
+         {Step{"new keys", {{0, RED}, {1, BLUE}}, 0, {RED, BLUE}},
+          Step{"more bands", {{0, RED}, {1, BLUE}}, 1, {RED, {0.5f, 0, 0.5f, 1}, BLUE}},
+          Step{"a key's colour changed in place",
+               {{0, RED}, {1, GREEN}},
+               1,
+               {RED, {0.5f, 0.5f, 0, 1}, GREEN}},
+          Step{"a key moved", {{0, RED}, {0.5f, GREEN}}, 1, {RED, GREEN, GREEN}},
+          Step{"no triangles", {{0, RED}, {0.5f, GREEN}}, -1, {RED}}}) {
+        g->gradient.keys = s.keys;
+        g->split = s.split;
+        rt.Frame();
+        auto rows = rowColours(*g);
+        ASSERT_EQ(rows.size(), s.rows.size()) << s.change;
+        for (size_t i = 0; i < rows.size(); ++i) {
+            EXPECT_NEAR(rows[i].r, s.rows[i].r, 1.0f / 255) << s.change << " row " << i;
+            EXPECT_NEAR(rows[i].g, s.rows[i].g, 1.0f / 255) << s.change << " row " << i;
+            EXPECT_NEAR(rows[i].b, s.rows[i].b, 1.0f / 255) << s.change << " row " << i;
+        }
+    }
+    // A change made after the frame's updates (a tween, a timer) still shows in that frame's
+    // drawing: the draw list asks for the mesh as it is now.
+    g->gradient.keys = {{0, BLUE}, {1, RED}};
+    g->split = 0;
+    wh::UiDrawList list;
+    wh::UiSystem::BuildDrawList(list);
+    ASSERT_EQ(list.items.size(), 1u);
+    ASSERT_EQ(list.items[0].vertices->size(), 4u);
+    EXPECT_EQ(list.items[0].vertices->front().color, BLUE);
+    EXPECT_EQ(list.items[0].vertices->back().color, RED);
 }
 
 TEST_F(ApplyFixture, SkinComponentsAndInitialize) {
