@@ -71,7 +71,9 @@ class MyExtensions {
     static wh::Tween Show(wh::CanvasGroup* group, float duration);
 
     /// Counts from `startValue` to `endValue` over `duration` seconds, writing the rounded
-    /// number with thousands grouping in place of "{0}" in `text` into the label.
+    /// number with thousands grouping in place of "{0}" in `text` into the label; ends on
+    /// `endValue` exactly for any int. The returned tween's Value() is the share of the way
+    /// done (0 to 1, after its ease), not the number shown.
     static wh::Tween DOCount(wh::Text* label, std::string text, int startValue, int endValue,
                              float duration);
     /// `n` rounded to a whole number with the number locale's thousands grouping.
