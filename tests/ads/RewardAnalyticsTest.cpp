@@ -1,6 +1,8 @@
 // What analytics hears of a rewarded ad, end to end: the reward button asks the facade, the
 // facade the network adapter created by the start-up hook, the adapter our local network.
 // A view is reported with the placement's name, a tap on the ad with the ad kind "Reward".
+#include "AdStatics.h"
+
 #include "ads/AdManager.h"
 #include "ads/RewardButton.h"
 #include "analytics/AnalyticsManager.h"
@@ -41,25 +43,32 @@ class RecordingAnalytics : public wh::AnalyticsService {
     void SetUserProperty(const std::string&, const std::string&) override {}
 };
 
+struct Placement {
+    AdTag tag;
+    const char* name;
+};
+void PrintTo(const Placement& p, std::ostream* os) {
+    *os << p.name;
+}
+
 const wh::AdUnitIds UNITS{"0123456789abcdef", "fedcba9876543210", "00112233445566ff",
                           std::string(86, 'K')};
 
-class RewardAnalytics : public ::testing::TestWithParam<std::pair<AdTag, const char*>> {
+class RewardAnalytics : public whtest::AdStaticsTest,
+                        public ::testing::WithParamInterface<Placement> {
   protected:
     wh::Runtime rt;
-    std::unique_ptr<wh::LocalAdNetwork> net;
+    std::unique_ptr<wh::LocalAdNetwork> net;  // outlives the adapter, reset in TearDown
     RecordingAnalytics analytics;
     RewardButton* button = nullptr;
     int handled = 0;
 
     void SetUp() override {
-        AdManager::adSkipCountDic.clear();
-        AdManager::NoAds = false;
-        AnalyticsManager::Reset();
+        AdStaticsTest::SetUp();
         rt.RegisterScene("S", 0, [this](wh::Scene&) {
             rt.BeginBuild();
             button = wh::Object::Create("rewardButton")->AddComponent<RewardButton>();
-            button->adTag = GetParam().first;
+            button->adTag = GetParam().tag;
             rt.EndBuild();
             button->onClick.AddListener([this] { ++handled; });
         });
@@ -75,19 +84,13 @@ class RewardAnalytics : public ::testing::TestWithParam<std::pair<AdTag, const c
         rt.AddBeforeFirstSceneHook([] { AdManager::OnBeforeSceneLoadRuntimeMethod(); });
         rt.Start();
     }
-    void TearDown() override {
-        AdManager::instance.reset();  // before the network it listens to
-        AdManager::adSkipCountDic.clear();
-        wh::Services::Clear();
-        AnalyticsManager::Reset();
-    }
     void Seconds(double s) {
         for (int i = 0; i < int(s * 60 + 0.5); ++i) rt.Frame();
     }
 };
 
 TEST_P(RewardAnalytics, AViewCarriesThePlacementAndATapTheKind) {
-    const std::string placement = GetParam().second;
+    const std::string placement = GetParam().name;
     Seconds(1);  // the SDK reports ready, the rewarded ad loads
     ASSERT_TRUE(button->Interactable()) << "the button waited for the loaded ad";
     EXPECT_TRUE(analytics.events.empty()) << "loading is not reported";
@@ -115,9 +118,9 @@ TEST_P(RewardAnalytics, AViewCarriesThePlacementAndATapTheKind) {
 
 INSTANTIATE_TEST_SUITE_P(
     Placements, RewardAnalytics,
-    ::testing::Values(std::pair{AdTag::RewardContinue, "RewardContinue"},
-                      std::pair{AdTag::RewardSkinSelectCoin, "RewardSkinSelectCoin"},
-                      std::pair{AdTag::RewardStageSelectCoin, "RewardStageSelectCoin"}),
-    [](const auto& info) { return std::string(info.param.second); });
+    ::testing::Values(Placement{AdTag::RewardContinue, "RewardContinue"},
+                      Placement{AdTag::RewardSkinSelectCoin, "RewardSkinSelectCoin"},
+                      Placement{AdTag::RewardStageSelectCoin, "RewardStageSelectCoin"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
