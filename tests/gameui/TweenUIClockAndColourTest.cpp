@@ -24,6 +24,7 @@ class TweenUIClock : public ::testing::Test {
         rt.Start();
         canvas = wh::UiFactory::CreateCanvas("Canvas");
     }
+    void TearDown() override { wh::TweenEngine::Get().KillAll(); }  // the pool is process-wide
     TweenUI* Add(wh::Object* o, std::vector<P> steps, bool realtime = false) {
         rt.BeginBuild();
         auto* t = o->AddComponent<TweenUI>();
