@@ -1,4 +1,6 @@
 // The facade: skip counts per placement, force, NoAds, and the dummy implementation.
+#include "AdStatics.h"
+
 #include "ads/AdManager.h"
 #include "ads/DummyAdManager.h"
 #include "engine/core/Log.h"
@@ -35,17 +37,15 @@ class RecordingAds : public AdManager {
     void HideBannerFunc() override {}
 };
 
-class FacadeTest : public ::testing::Test {
+class FacadeTest : public whtest::AdStaticsTest {
   protected:
     RecordingAds* ads = nullptr;
     void SetUp() override {
+        AdStaticsTest::SetUp();
         auto a = std::make_unique<RecordingAds>();
         ads = a.get();
         AdManager::instance = std::move(a);
-        AdManager::adSkipCountDic.clear();
-        AdManager::NoAds = false;
     }
-    void TearDown() override { AdManager::instance.reset(); }
     // Runs n requests; '1' where the request reached the implementation, '0' where skipped.
     std::string Requests(AdTag tag, int n, bool force = false) {
         std::string out;
@@ -128,8 +128,9 @@ TEST_F(FacadeTest, NoAdsAnswersEverythingAtOnce) {
     EXPECT_TRUE(ads->shows.empty());
 }
 
-TEST(Facade, WithoutAnImplementationCallbacksStillComeOnce) {
-    AdManager::instance.reset();
+class Facade : public whtest::AdStaticsTest {};
+
+TEST_F(Facade, WithoutAnImplementationCallbacksStillComeOnce) {
     int calls = 0;
     bool earned = true;
     AdManager::ShowVideoInterstitial(AdTag::InterstitialClear, [&] { ++calls; });
@@ -139,7 +140,9 @@ TEST(Facade, WithoutAnImplementationCallbacksStillComeOnce) {
     EXPECT_FALSE(AdManager::IsRewardedVideoReady(AdTag::RewardContinue));
 }
 
-TEST(DummyAds, DarkensForOneSecondOfRealTimeEvenWhilePaused) {
+class DummyAds : public whtest::AdStaticsTest {};
+
+TEST_F(DummyAds, DarkensForOneSecondOfRealTimeEvenWhilePaused) {
     wh::Runtime rt;
     rt.RegisterScene("S", 0, [](wh::Scene&) {});
     rt.Start();
@@ -147,7 +150,6 @@ TEST(DummyAds, DarkensForOneSecondOfRealTimeEvenWhilePaused) {
     DummyAdManager::showBlack = [&] { overlay.push_back("black"); };
     DummyAdManager::hideAll = [&] { overlay.push_back("hide"); };
     AdManager::instance = std::make_unique<DummyAdManager>();
-    AdManager::adSkipCountDic.clear();
     rt.SetTimeScale(0);
     wh::LogCapture log;
     int calls = 0;
@@ -164,7 +166,7 @@ TEST(DummyAds, DarkensForOneSecondOfRealTimeEvenWhilePaused) {
     for (int i = 0; i < 60; ++i) rt.Frame();
     EXPECT_TRUE(earned);
     EXPECT_TRUE(log.Contains("ShowRewardedVideo : RewardContinue"));
-    AdManager::instance.reset();
+    AdManager::instance.reset();  // before this test's own runtime goes
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 // The house ad as the renderer draws it: the art covers the whole screen above a scene.
 #include "tests/render/RenderFixture.h"
+#include "tests/support/ArtStatics.h"
 
 #include "ads/HouseAdScreen.h"
 #include "engine/platform/Window.h"
@@ -18,6 +19,7 @@ namespace {
 
 class HouseAdDraw : public wh::test::RenderFixture {
   protected:
+    whtest::ArtStatics art_;
     static constexpr int W = 90, H = 160;
     void SetUp() override {
         RenderFixture::SetUp();

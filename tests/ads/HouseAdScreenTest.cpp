@@ -69,6 +69,11 @@ class HouseAdScreenTest : public ::testing::Test {
         wh::Object* sceneCanvas = wh::UiFactory::CreateCanvas("sceneCanvas");
         wh::UiFactory::CreateButton("OnPressRetry", sceneCanvas, "Retry", {0, 0});
     }
+    // The driver's commands and the tween pool are process-wide: leave none pointing here.
+    void TearDown() override {
+        wh::Driver::Reset();
+        wh::TweenEngine::Get().KillAll();
+    }
     std::vector<json> Run(const std::string& script) {
         std::istringstream in(script);
         std::ostringstream out;

@@ -1,5 +1,6 @@
 // The network adapter against a scripted network: preloading, 3-second retries, callbacks
 // exactly once whatever the notifications do, analytics events, remote skip numbers.
+#include "AdStatics.h"
 #include "FakeAdNetwork.h"
 
 #include "ads/MaxAdManager.h"
@@ -22,18 +23,17 @@ namespace {
 const wh::AdUnitIds UNITS{"0123456789abcdef", "fedcba9876543210", "00112233445566ff",
                           std::string(86, 'K')};
 
-class MaxAdManagerTest : public ::testing::Test {
+class MaxAdManagerTest : public whtest::AdStaticsTest {
   protected:
     wh::Runtime rt;
     whtest::FakeAdNetwork net;
     MaxAdManager* max = nullptr;
 
     void SetUp() override {
+        AdStaticsTest::SetUp();
         rt.RegisterScene("S", 0, [](wh::Scene&) {});
         rt.Start();
-        AdManager::adSkipCountDic.clear();
     }
-    void TearDown() override { AdManager::instance.reset(); }
     void Install(wh::RemoteConfig* remote = nullptr) {
         auto m = std::make_unique<MaxAdManager>(net, remote, UNITS);
         max = m.get();

@@ -1,5 +1,7 @@
 // The reward button: waits for a loaded ad, shows it on click, and performs its ordinary
 // click only when the reward was earned.
+#include "AdStatics.h"
+
 #include "ads/AdManager.h"
 #include "ads/RewardButton.h"
 #include "engine/core/Runtime.h"
@@ -31,7 +33,7 @@ class ScriptedAds : public AdManager {
     void HideBannerFunc() override {}
 };
 
-class RewardButtonTest : public ::testing::Test {
+class RewardButtonTest : public whtest::AdStaticsTest {
   protected:
     wh::Runtime rt;
     ScriptedAds* ads = nullptr;
@@ -40,17 +42,16 @@ class RewardButtonTest : public ::testing::Test {
     int clicks = 0;
 
     void SetUp() override {
+        AdStaticsTest::SetUp();
         auto a = std::make_unique<ScriptedAds>();
         ads = a.get();
         AdManager::instance = std::move(a);
-        AdManager::adSkipCountDic.clear();
         rt.RegisterScene("S", 0, [this](wh::Scene&) {
             obj = wh::Object::Create("rewardButton");
             button = obj->AddComponent<RewardButton>();
             button->onClick.AddListener([this] { ++clicks; });
         });
     }
-    void TearDown() override { AdManager::instance.reset(); }
     void Click() { button->OnPointerClick(wh::PointerEvent{}); }
 };
 

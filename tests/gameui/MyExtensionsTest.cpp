@@ -57,11 +57,13 @@ TEST(MyExtensions, IndexOfUsesTheItemsEqualityAndFindsTheFirst) {
 }
 
 TEST(MyExtensions, GetRandomIsUniformOverTheWholeList) {
+    const std::mt19937_64 before = wh::Random::Engine();  // shared by every test here
     wh::Random::Seed(7);
     std::vector<int> list{0, 1, 2, 3};
     std::vector<int> seen(4, 0);
     for (int i = 0; i < 4000; ++i) ++seen[size_t(MyExtensions::GetRandom(list))];
     for (int n : seen) EXPECT_GT(n, 850);
+    wh::Random::Engine() = before;
 }
 
 TEST(MyExtensions, ForEachVisitsInOrderAndPassesFailuresOn) {
@@ -101,7 +103,10 @@ class Counting : public ::testing::Test {
         canvas = wh::UiFactory::CreateCanvas("Canvas");
         label = wh::UiFactory::CreateText("label", canvas, "", 40);
     }
-    void TearDown() override { MyExtensions::ResetNumberLocale(); }
+    void TearDown() override {
+        MyExtensions::ResetNumberLocale();
+        wh::TweenEngine::Get().KillAll();  // the pool is process-wide
+    }
     std::vector<std::string> Run(int frames) {
         std::vector<std::string> shown;
         for (int i = 0; i < frames; ++i) {

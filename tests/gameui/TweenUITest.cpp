@@ -22,6 +22,7 @@ class TweenUITest : public ::testing::Test {
         rt.Start();
         canvas = wh::UiFactory::CreateCanvas("Canvas");
     }
+    void TearDown() override { wh::TweenEngine::Get().KillAll(); }  // the pool is process-wide
     // Builds the component as authored data would: fields first, then its creation hook.
     TweenUI* Add(wh::Object* o, std::vector<P> steps, bool autoPlay = true, bool loop = false,
                  bool realtime = false) {

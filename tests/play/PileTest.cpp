@@ -2,6 +2,7 @@
 // hanging check marks exactly those that hang. The GL variant renders the pile with a skin and
 // the current font skin into the build folder (play-previews/pile.png) for a person to look at.
 #include "PlayFixture.h"
+#include "tests/support/ArtStatics.h"
 
 #include "engine/platform/Window.h"
 #include "engine/render/ArtCache.h"
@@ -56,14 +57,25 @@ TEST_F(Pile, LettersRestingOnTheBarHangAndTheOnesThatFellDoNot) {
     for (auto* a : pieces) {
         float y = a->body->Position().y;
         // The bar's top is at y 3.75; anything still above it rests on the bar or on a letter.
-        if (y > 3.75f) EXPECT_TRUE(a->IsTouchingHook()) << a->Id() << " rests at y " << y;
-        if (y < 2.5f) EXPECT_FALSE(a->IsTouchingHook()) << a->Id() << " fell to y " << y;
+        if (y > 3.75f) {
+            EXPECT_TRUE(a->IsTouchingHook()) << a->Id() << " rests at y " << y;
+        }
+        if (y < 2.5f) {
+            EXPECT_FALSE(a->IsTouchingHook()) << a->Id() << " fell to y " << y;
+        }
         marked += a->IsTouchingHook();
     }
     EXPECT_GE(marked, 2) << "letters dropped onto a 3.2-unit bar";
 }
 
-TEST(PilePicture, TheClassicSkinOverAPileOfLetters) {
+// Draws with the content's art and the skins catalogue, and puts both back afterwards.
+class PilePicture : public ::testing::Test {
+  protected:
+    whtest::ArtStatics art;
+    void TearDown() override { SetSkins(nullptr); }
+};
+
+TEST_F(PilePicture, TheClassicSkinOverAPileOfLetters) {
     wh::RuntimeConfig cfg;
     cfg.contentDir = CONTENT;
     wh::Runtime rt(cfg);

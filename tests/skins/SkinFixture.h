@@ -1,5 +1,7 @@
 #pragma once
 // A runtime, a fresh preference store and an unloaded player record for catalogue tests.
+// The store's file is made anew for every test: tests that share a process (shuffled or
+// repeated runs) would otherwise see each other's choices and purchases.
 #include "engine/core/Runtime.h"
 #include "engine/prefs/Prefs.h"
 #include "progress/PlayerRecord.h"
@@ -17,7 +19,9 @@ namespace wordhook::test {
 class SkinFixture : public ::testing::Test {
   protected:
     void SetUp() override {
-        dir_ = std::filesystem::path(std::getenv("XDG_DATA_HOME"));
+        dir_ = std::filesystem::path(std::getenv("XDG_DATA_HOME")) / "skin-fixture";
+        std::filesystem::remove_all(dir_);
+        std::filesystem::create_directories(dir_);
         wh::RuntimeConfig cfg;
         cfg.contentDir = std::string(WORDHOOK_SOURCE_DIR) + "/content";
         rt_ = std::make_unique<wh::Runtime>(cfg);
@@ -27,6 +31,7 @@ class SkinFixture : public ::testing::Test {
     void TearDown() override {
         PlayerRecord::Unload();
         wh::Prefs::Close();
+        std::filesystem::remove_all(dir_);
     }
     static SkinDataList Skins(std::vector<std::string> names, std::vector<int32_t> prices) {
         SkinDataList list;

@@ -2,6 +2,8 @@
 // letter panels, stage buttons in their three looks, a passage badge, the clear label),
 // rendered offscreen. The pictures land in the build folder (skin-previews/) for a person to
 // look at; the test checks that the skins really look different from one another.
+#include "tests/support/ArtStatics.h"
+
 #include "engine/core/Runtime.h"
 #include "engine/platform/Window.h"
 #include "engine/render/ArtCache.h"
@@ -30,6 +32,7 @@ constexpr int W = 270, H = 480;
 
 class SkinPreview : public ::testing::Test {
   protected:
+    whtest::ArtStatics art_;  // first in, last out: put back after everything drawn with it
     void SetUp() override {
         wh::RuntimeConfig cfg;
         cfg.contentDir = std::string(WORDHOOK_SOURCE_DIR) + "/content";
@@ -58,6 +61,7 @@ class SkinPreview : public ::testing::Test {
         renderer.reset();
         window.reset();
         rt.reset();
+        SetSkins(nullptr);
     }
 
     // A panel-style element set: base image with a frame child and a label on top.

@@ -6,6 +6,7 @@
 #include <epoxy/gl.h>
 
 #include <array>
+#include <atomic>
 #include <cmath>
 #include <cstring>
 #include <unordered_map>
@@ -118,7 +119,6 @@ class GlBackend final : public RenderBackend {
     bool uiUploaded_ = false;
     std::unordered_map<uint32_t, GLuint> textures_;
     std::unordered_map<uint32_t, GpuMesh> meshes_;
-    uint32_t nextTexture_ = 1, nextMesh_ = 1;
     Target scene_, final_;
     bool lastOffscreen_ = false;
     int drawCalls_ = 0;
@@ -284,10 +284,18 @@ void GlBackend::EnsureTarget(Target& t, int w, int h, bool texture) {
         wh::Log::Error("the offscreen framebuffer ({}x{}) is incomplete", w, h);
 }
 
+namespace {
+// Slots are handed out once per process, not per backend: a texture or mesh can outlive the
+// backend that uploaded it (a cached sprite, the shared white texture). Its slot then means
+// nothing to a later backend, which uploads it afresh, and its release frees nothing there,
+// instead of freeing whatever that backend had put in the same slot.
+std::atomic<uint32_t> g_nextTextureSlot{1}, g_nextMeshSlot{1};
+}  // namespace
+
 GLuint GlBackend::TextureId(const Texture* ct) {
     auto* t = const_cast<Texture*>(ct ? ct : Texture::White().get());
     if (!t->HasPixels()) t = Texture::White().get();  // sizes only: drawn plain
-    if (!t->gpuId) t->gpuId = nextTexture_++;
+    if (!t->gpuId) t->gpuId = g_nextTextureSlot++;
     GLuint& id = textures_[t->gpuId];
     if (id && t->gpuVersion == t->Version()) return id;
     bool fresh = !id;
@@ -307,7 +315,7 @@ GLuint GlBackend::TextureId(const Texture* ct) {
 
 GpuMesh& GlBackend::MeshFor(const Mesh* cm) {
     auto* m = const_cast<Mesh*>(cm);
-    if (!m->gpuId) m->gpuId = nextMesh_++;
+    if (!m->gpuId) m->gpuId = g_nextMeshSlot++;
     GpuMesh& g = meshes_[m->gpuId];
     if (g.vao && m->gpuVersion == m->Version()) return g;
     if (!g.vao) {
