@@ -32,13 +32,21 @@ struct UiAnchors {
     static constexpr UiAnchors At(Vec2 p) { return {p, p, p}; }
     /// Centre of the parent (the default).
     static constexpr UiAnchors Center() { return At({0.5f, 0.5f}); }
+    /// Middle of the top edge, pivot there too.
     static constexpr UiAnchors Top() { return At({0.5f, 1}); }
+    /// Middle of the bottom edge.
     static constexpr UiAnchors Bottom() { return At({0.5f, 0}); }
+    /// Middle of the left edge.
     static constexpr UiAnchors Left() { return At({0, 0.5f}); }
+    /// Middle of the right edge.
     static constexpr UiAnchors Right() { return At({1, 0.5f}); }
+    /// Top-left corner.
     static constexpr UiAnchors TopLeft() { return At({0, 1}); }
+    /// Top-right corner.
     static constexpr UiAnchors TopRight() { return At({1, 1}); }
+    /// Bottom-left corner (a label in the corner: position {margin, margin}).
     static constexpr UiAnchors BottomLeft() { return At({0, 0}); }
+    /// Bottom-right corner.
     static constexpr UiAnchors BottomRight() { return At({1, 0}); }
     /// Across the top edge (a header): width follows the parent, pivot at the top centre.
     static constexpr UiAnchors StretchTop() { return {{0, 1}, {1, 1}, {0.5f, 1}}; }
