@@ -2,62 +2,124 @@
 
 #include "analytics/AnalyticsManager.h"
 #include "base/SceneManager.h"
-#include "engine/core/Log.h"
 #include "engine/render/ArtCache.h"
-#include "engine/render/FontAtlas.h"
 #include "engine/render/RenderComponents.h"
-#include "engine/render/RenderSystem.h"
+#include "engine/tween/ObjectTweens.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiFactory.h"
+#include "engine/ui/UiTweens.h"
 #include "progress/PlayerRecord.h"
 
-#include <cmath>
 #include <memory>
+#include <vector>
 
 namespace wordhook {
 namespace {
 
-std::shared_ptr<wh::Sprite> Art(const char* path) {
-    std::string error;
-    auto s = wh::Assets::LoadSprite(path, error);
-    if (!s) wh::Log::Error("{}", error);
+// Drawn behind the tiles' camera (which clears only depth); the screen canvas draws over them.
+constexpr int BACKGROUND_SORT_ORDER = -100;
+constexpr wh::Color SKY_TOP{0.16f, 0.42f, 0.78f, 1}, SKY_BOTTOM{0.42f, 0.16f, 0.52f, 1};
+constexpr wh::Color TITLE_COLOR{0.95f, 0.45f, 0.18f, 1}, TITLE_SHADOW{0.1f, 0.1f, 0.2f, 0.25f};
+// The logo sweeps BOB_PIXELS above and below its place, one sweep every BOB_SECONDS (π/2 s).
+constexpr float LOGO_Y = 330, BOB_PIXELS = 12, BOB_SECONDS = 1.5708f;
+constexpr float STAR_SPACING = 120, STAR_DEGREES_PER_SECOND = 40, STAR_PHASE_DEGREES = 25;
+constexpr int STAR_COUNT = 3;
+
+// The start-up screen's elements, each object named after the field that holds it.
+struct LogoScreen {
+    wh::Image* background = nullptr;
+    wh::Image* logoImage = nullptr;
+    wh::Image* titlePanel = nullptr;
+    wh::Text* titleShadow = nullptr;
+    wh::Text* titleText = nullptr;
+    wh::Text* taglineText = nullptr;
+    std::vector<wh::Image*> stars;
+};
+
+wh::Image* BuildBackground() {
+    wh::Object* canvas = wh::UiFactory::CreateCanvas("LogoBackground", BACKGROUND_SORT_ORDER);
+    wh::Image* sky = wh::UiFactory::CreateImage({.name = "background",
+                                                 .parent = canvas,
+                                                 .anchors = wh::UiAnchors::Stretch(),
+                                                 .sizeDelta = {0, 0},
+                                                 .raycastTarget = false});
+    sky->GetObject()->AddComponent<wh::Gradient>()->SetColors(SKY_TOP, SKY_BOTTOM);
+    return sky;
+}
+
+// The title on its panel: a faint copy a few pixels down and right stands for a shadow.
+void BuildTitle(LogoScreen& s) {
+    s.titlePanel = wh::UiFactory::CreateImage({.name = "titlePanel",
+                                               .parent = s.logoImage->GetObject()->Parent(),
+                                               .position = {0, -150},
+                                               .sizeDelta = {860, 220},
+                                               .sprite = "art/ui/panel.svg",
+                                               .color = {1, 1, 1, 0.92f},
+                                               .sliced = true,
+                                               .raycastTarget = false});
+    const wh::TextDef title{.name = "titleText",
+                            .parent = s.titlePanel->GetObject(),
+                            .anchors = wh::UiAnchors::Stretch(),
+                            .sizeDelta = {0, 0},
+                            .text = "WORDHOOK",
+                            .fontSize = 112,
+                            .color = TITLE_COLOR,
+                            .wrap = false};
+    wh::TextDef shadow = title;
+    shadow.name = "titleShadow", shadow.position = {4, -6}, shadow.color = TITLE_SHADOW;
+    s.titleShadow = wh::UiFactory::CreateText(shadow);
+    s.titleText = wh::UiFactory::CreateText(title);
+}
+
+LogoScreen BuildScreen() {
+    LogoScreen s;
+    s.background = BuildBackground();
+    wh::Object* canvas = wh::UiFactory::CreateCanvas("LogoCanvas");
+    s.logoImage = wh::UiFactory::CreateImage({.name = "logoImage",
+                                              .parent = canvas,
+                                              .anchors = wh::UiAnchors::Top(),
+                                              .position = {0, -LOGO_Y},
+                                              .sizeDelta = {640, 640},
+                                              .sprite = "art/logo.svg",
+                                              .raycastTarget = false});
+    BuildTitle(s);
+    s.taglineText = wh::UiFactory::CreateText({.name = "taglineText",
+                                               .parent = canvas,
+                                               .position = {0, -340},
+                                               .sizeDelta = {860, 80},
+                                               .text = "hang every letter",
+                                               .fontSize = 48,
+                                               .color = {1, 1, 1, 0.9f}});
+    for (int i = 0; i < STAR_COUNT; ++i)
+        s.stars.push_back(wh::UiFactory::CreateImage(
+            {.name = wh::ListName("stars", size_t(i)),
+             .parent = canvas,
+             .position = {STAR_SPACING * float(i - STAR_COUNT / 2), -460},
+             .sizeDelta = {100, 100},
+             .sprite = "art/icons/star.svg",
+             .raycastTarget = false}));
     return s;
 }
 
-// Draws the screen-space part each frame: background gradient, logo, title.
-class LogoScreen : public wh::Component {
-  public:
-    void Awake() override {
-        logo_ = Art("art/logo.svg");
-        panel_ = Art("art/ui/panel.svg");
-        star_ = Art("art/icons/star.svg");
+// The logo bobs gently up and down; the stars turn clockwise, each a little ahead of the last.
+void StartMotion(const LogoScreen& s) {
+    auto* logo = wh::RectTransform::Of(s.logoImage->GetObject());
+    logo->SetAnchoredPosition(logo->AnchoredPosition() + wh::Vec2{0, BOB_PIXELS});
+    wh::TweenAnchoredPosY(logo, logo->AnchoredPosition().y - 2 * BOB_PIXELS, BOB_SECONDS)
+        .SetEase(wh::Ease::InOutSine)
+        .SetLoops(-1, wh::LoopType::Yoyo);
+    for (size_t i = 0; i < s.stars.size(); ++i) {
+        wh::Object* star = s.stars[i]->GetObject();
+        star->SetLocalRotation(wh::Quat::FromZ(-STAR_PHASE_DEGREES * float(i)));
+        wh::TweenLocalRotation(star, {0, 0, -360}, 360 / STAR_DEGREES_PER_SECOND)
+            .SetRelative()
+            .SetEase(wh::Ease::Linear)
+            .SetLoops(-1, wh::LoopType::Restart);
     }
-    void Update() override {
-        auto& ui = wh::RenderSystem::Get().UI();
-        ui.SetLayer(-100);
-        const wh::Color top{0.16f, 0.42f, 0.78f, 1}, bottom{0.42f, 0.16f, 0.52f, 1};
-        const wh::Color corners[4] = {top, top, bottom, bottom};
-        ui.QuadColors({0, 0, 1080, 1920}, nullptr, corners);
-        ui.SetLayer(10);
-        float t = float(wh::Runtime::Get().Time());
-        if (logo_)
-            ui.Quad({220, 330 + 12 * std::sin(t * 2), 640, 640}, logo_->texture.get(),
-                    wh::Color::White());
-        if (panel_) ui.NineSlice({110, 1040, 860, 220}, *panel_, {1, 1, 1, 0.92f});
-        if (auto* font = wh::FontAtlas::Default()) {
-            float w = font->MeasureWidth("WORDHOOK", 112);
-            ui.Text(*font, 112, "WORDHOOK", {540 - w / 2 + 4, 1196}, {0.1f, 0.1f, 0.2f, 0.25f});
-            ui.Text(*font, 112, "WORDHOOK", {540 - w / 2, 1190}, {0.95f, 0.45f, 0.18f, 1});
-            float s = font->MeasureWidth("hang every letter", 48);
-            ui.Text(*font, 48, "hang every letter", {540 - s / 2, 1380}, {1, 1, 1, 0.9f});
-        }
-        if (star_)
-            for (int i = 0; i < 3; ++i)
-                ui.QuadRotated({380.0f + i * 120, 1420, 100, 100}, t * 40 + i * 25,
-                               star_->texture.get(), wh::Color::White());
-    }
-
-  private:
-    std::shared_ptr<wh::Sprite> logo_, panel_, star_;
-};
+}
 
 // Turns a tile and scrolls its decal.
 class Spinner : public wh::Component {
@@ -77,13 +139,9 @@ class Spinner : public wh::Component {
     float angle_ = 0, offset_ = 0;
 };
 
-}  // namespace
-
-void BuildLogoScene(wh::Scene&) {
-    AnalyticsManager::Initialize();
-    PlayerRecord::Initialize();
-    wh::Object::Create("LogoScreen")->AddComponent<LogoScreen>();
-
+// The camera that draws the tiles between the background and the screen canvas, its light
+// and a soft vignette.
+void BuildCameraAndLight() {
     wh::Object* camObj = wh::Object::Create("Main Camera");
     camObj->SetLocalPosition({0, 0, -10});
     auto* cam = camObj->AddComponent<wh::Camera>();
@@ -100,7 +158,10 @@ void BuildLogoScene(wh::Scene&) {
     profile->vignetteIntensity = 0.45f;
     profile->saturation = 1.1f;
     volume->SetProfile(profile);
+}
 
+// Four lit letter tiles turning along the bottom of the screen, decals scrolling.
+void BuildTiles() {
     std::string error;
     auto pattern = wh::Assets::LoadTexture("art/patterns/stripes.svg", error);
     auto decal = wh::Assets::LoadTexture("art/decals/sparkles.svg", error);
@@ -112,8 +173,8 @@ void BuildLogoScene(wh::Scene&) {
     const wh::Color colors[4] = {
         {1, 0.55f, 0.2f, 1}, {0.3f, 0.75f, 1, 1}, {0.55f, 0.9f, 0.35f, 1}, {1, 0.4f, 0.6f, 1}};
     for (int i = 0; i < 4; ++i) {
-        wh::Object* tile = wh::Object::Create("Tile_" + std::to_string(i));
-        tile->SetLocalPosition({-2.4f + 1.6f * float(i), -4.3f, 0});
+        wh::Object* tile = wh::Object::Create(wh::ListName("Tile", size_t(i)));
+        tile->SetLocalPosition({-2.25f + 1.5f * float(i), -4.3f, 0});
         auto* r = tile->AddComponent<wh::MeshRenderer>(box, shared);
         wh::Material& m = r->GetMaterial();  // each tile its own colours
         m.SetMainColor(colors[i]);
@@ -121,6 +182,16 @@ void BuildLogoScene(wh::Scene&) {
         m.SetColor("_SideColor", {colors[i].r * 0.6f, colors[i].g * 0.6f, colors[i].b * 0.6f, 1});
         tile->AddComponent<Spinner>()->speed = 25.0f + 10.0f * float(i);
     }
+}
+
+}  // namespace
+
+void BuildLogoScene(wh::Scene&) {
+    AnalyticsManager::Initialize();
+    PlayerRecord::Initialize();
+    StartMotion(BuildScreen());
+    BuildCameraAndLight();
+    BuildTiles();
 }
 
 int RegisterLogoScene(wh::Runtime& rt) {

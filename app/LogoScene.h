@@ -1,7 +1,9 @@
 #pragma once
 // "Logo", the start-up scene: sets analytics up, loads the player record and shows the logo.
-// Until the start-up sequence exists it shows a stand-in picture: a gradient background, the
-// logo, the title and a few lit tiles with scrolling decals.
+// Its screen is made of UI elements the driver sees by name: a gradient "background" behind
+// the tiles' camera, and over them the bobbing "logoImage", the "titleText" on its
+// "titlePanel", the "taglineText" and the turning "stars_0".."stars_2"; a few lit tiles with
+// scrolling decals turn along the bottom as scene objects.
 #include "engine/core/Runtime.h"
 
 namespace wordhook {

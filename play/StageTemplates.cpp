@@ -40,7 +40,7 @@ wh::Object* BuildHook(const Built& b, wh::Object* parent,
     root->SetLocalPosition({b.tpl.position, 0});
     wh::AddShapeColliders(root, b.tpl.colliders);
     for (size_t i = 0; i < b.meshes.size(); ++i)
-        wh::Object::Create("Mesh_" + std::to_string(i), root)
+        wh::Object::Create(wh::ListName("Mesh", i), root)
             ->AddComponent<wh::MeshRenderer>(b.meshes[i], material);
     auto* hook = root->AddComponent<HookObject>();
     hook->tutorialPos = HookObject::TutorialPosFromName(b.tpl.tutorialPos);

@@ -246,4 +246,8 @@ Object* Scene::Find(std::string_view path) const {
     return FindIn(roots_, path);
 }
 
+std::string ListName(std::string_view field, size_t index) {
+    return std::string(field) + '_' + std::to_string(index);
+}
+
 }  // namespace wh

@@ -166,4 +166,8 @@ class Scene {
     std::vector<std::unique_ptr<Object>> roots_;
 };
 
+/// The name of the copy made for entry `index` of a list field: "<field>_<index>"
+/// ("stageButtons_4"), the form the driver's paths and tests rely on.
+std::string ListName(std::string_view field, size_t index);
+
 }  // namespace wh

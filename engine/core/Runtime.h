@@ -2,19 +2,22 @@
 // The scene runtime: scenes, the frame loop, time, the main-thread queue, timers, workers,
 // templates, resources and the hooks other engine layers plug into.
 //
-// One frame, in this order:
+// One frame, in this order (the clocks and the frame count advance first):
 //  1. Start of components enabled since the last frame
 //  2. Input: events, UI routing and gesture notices            (FramePhase::Input)
 //  3. Zero or more fixed physics steps of 1/60 s of scaled time (FramePhase::FixedStep),
 //     each delivering the collision notices it produced
 //  4. Update of every active component, in creation order
 //  5. Coroutines resume
-//  6. Tweens advance                                             (FramePhase::Tween)
+//  6. Tweens advance; collision notices raised outside a step (a collider disabled during
+//     Update ends its contacts) are delivered                   (FramePhase::Tween)
 //  7. Workers of this frame joined (headless), main-thread queue, due timers
 //  8. Layout and drawing                                         (FramePhase::Render)
-//  9. Deferred destroys
+//  9. Deferred destroys: disabled, then destroyed hooks
 // 10. A pending scene load: old scene disabled then destroyed hooks, then the new scene's
 //     created and enabled hooks; its Start hooks run at the next frame's step 1.
+// 11. End-of-frame hooks                                         (FramePhase::EndOfFrame)
+// engine/core/README.md gives each component hook: when it runs and what it may do.
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
 

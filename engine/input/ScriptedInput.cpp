@@ -50,6 +50,27 @@ void RotateCommand(const json& cmd) {
     ScriptedInput::Rotate(float(degrees), seconds);
 }
 
+// A point as [x, y] in reference pixels, within the bounds the touch command accepts.
+Vec2 PointField(const json& cmd, const char* field) {
+    auto it = cmd.find(field);
+    if (it == cmd.end()) throw DriverError(fmt::format("missing field \"{}\"", field));
+    const json& v = *it;
+    if (!v.is_array() || v.size() != 2 || !v[0].is_number() || !v[1].is_number())
+        throw DriverError(fmt::format("field \"{}\" must be [x, y] in reference pixels", field));
+    double x = v[0].get<double>(), y = v[1].get<double>();
+    if (!std::isfinite(x) || !std::isfinite(y) || std::fabs(x) > 1e6 || std::fabs(y) > 1e6)
+        throw DriverError(fmt::format("field \"{}\" must be finite reference pixels", field));
+    return {float(x), float(y)};
+}
+
+void SwipeCommand(const json& cmd) {
+    Vec2 from = PointField(cmd, "from"), to = PointField(cmd, "to");
+    double seconds = Driver::Number(cmd, "seconds");
+    if (!std::isfinite(seconds) || seconds < 0 || seconds > 3600)
+        throw DriverError("\"seconds\" must be between 0 and 3600");
+    ScriptedInput::Drag(from, to, seconds, false);
+}
+
 json InputSection() {
     json touches = json::array();
     for (const Touch& t : Input::Touches())
@@ -67,6 +88,7 @@ json InputSection() {
 void ScriptedInput::Register() {
     Driver::AddCommand("touch", TouchCommand);
     Driver::AddCommand("rotate", RotateCommand);
+    Driver::AddCommand("swipe", SwipeCommand);
     Driver::AddStateSection("input", InputSection);
 }
 

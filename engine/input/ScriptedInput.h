@@ -4,6 +4,9 @@
 //   {"cmd":"rotate","degrees":D,"seconds":S}  with a finger held: a second finger turns
 //       around the first by D degrees (counter-clockwise positive) over ceil(S × 60) frames,
 //       one Transformed notice per frame, then lifts in one more frame
+//   {"cmd":"swipe","from":[X,Y],"to":[X,Y],"seconds":S}  a free finger goes down at `from`
+//       (one frame), moves along the line to `to` once per frame over ceil(S × 60) frames (at
+//       least one), then lifts (one more frame): scroll views and paged views see a real drag
 // and the "input" section of the state object. Focus comes from the driver's own "focus"
 // command: Input cancels every finger when the runtime loses focus.
 #include "engine/core/Math.h"
@@ -19,7 +22,7 @@ class ScriptedInput {
     /// Largest turn of one helper finger move; bigger per-frame turns are split.
     static constexpr float MAX_STEP_DEGREES = 45.0f;
 
-    /// Adds the "touch" and "rotate" commands and the "input" state section to the driver.
+    /// Adds the "touch", "rotate" and "swipe" commands and the "input" state section to the driver.
     static void Register();
     /// Queues a scripted finger event; false when it does not fit (see Input::QueueTouch).
     static bool Touch(const char* phase, int64_t id, Vec2 pos);

@@ -54,7 +54,7 @@ void Dropdown::Show() {
     lrt->SetPivot({0.5f, 1});
     lrt->SetSizeDelta({0, ITEM_HEIGHT * float(options_.size())});
     for (size_t i = 0; i < options_.size(); ++i) {
-        Object* item = Object::Create("Item_" + std::to_string(i), list_);
+        Object* item = Object::Create(ListName("Item", i), list_);
         auto* rt = item->AddComponent<RectTransform>();
         rt->SetAnchors({0, 1}, {1, 1});
         rt->SetPivot({0.5f, 1});

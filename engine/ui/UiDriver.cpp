@@ -11,6 +11,7 @@
 #include "engine/ui/UiSystem.h"
 
 #include <cmath>
+#include <string_view>
 
 namespace wh {
 namespace {
@@ -31,13 +32,30 @@ Rect Bounds(const UiNode& n) {
     return {x0, y0, x1 - x0, y1 - y0};
 }
 
-bool Matches(const Object* o, const std::string& target) {
-    if (o->Name() == target) return true;
-    std::string path = o->Path();
-    return path == target ||
-           (path.size() > target.size() &&
-            path.compare(path.size() - target.size(), target.size(), target) == 0 &&
-            path[path.size() - target.size() - 1] == '/');
+// The names of a target "a/b/c"; empty when one of them is empty ("a//b", "/b", "b/").
+std::vector<std::string_view> PathNames(std::string_view target) {
+    std::vector<std::string_view> names;
+    for (size_t start = 0;;) {
+        size_t slash = target.find('/', start);
+        std::string_view name = target.substr(start, slash - start);
+        if (name.empty()) return {};
+        names.push_back(name);
+        if (slash == std::string_view::npos) return names;
+        start = slash + 1;
+    }
+}
+
+// `o` carries the last name and, going up, some ancestor carries each earlier name in turn:
+// in "a/b", b is any descendant of an a, whatever layout containers lie between. Taking the
+// nearest ancestor with each name finds a match whenever one exists.
+bool Matches(const Object* o, const std::vector<std::string_view>& names) {
+    if (names.empty() || o->Name() != names.back()) return false;
+    const Object* at = o->Parent();
+    for (size_t i = names.size() - 1; i-- > 0; at = at->Parent()) {
+        while (at && at->Name() != names[i]) at = at->Parent();
+        if (!at) return false;
+    }
+    return true;
 }
 
 bool Under(const Object* o, const Object* root) {
@@ -70,13 +88,17 @@ json UiDriver::State() {
 
 std::vector<Object*> UiDriver::Find(const std::string& target) {
     std::vector<Object*> out;
+    auto names = PathNames(target);
+    if (names.empty()) return out;
     UiSystem::Walk([&](const UiNode& n) {
-        if (n.rect && n.object->Live() && Matches(n.object, target)) out.push_back(n.object);
+        if (n.rect && n.object->Live() && Matches(n.object, names)) out.push_back(n.object);
     });
     return out;
 }
 
 void UiDriver::Tap(const std::string& target) {
+    if (PathNames(target).empty())
+        throw DriverError("\"" + target + "\" is not a name or a path of names joined by '/'");
     auto found = Find(target);
     if (found.empty()) throw DriverError("no active UI element named \"" + target + "\"");
     if (found.size() > 1) {

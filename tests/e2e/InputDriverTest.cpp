@@ -1,4 +1,4 @@
-// Scripted fingers through the real game binary: touch, rotate and focus, and the
+// Scripted fingers through the real game binary: touch, swipe, rotate and focus, and the
 // gesture notices they produce (one debug line per notice).
 #include "tests/support/Process.h"
 
@@ -93,6 +93,20 @@ TEST(InputDriver, TouchAndRotateGoThroughTheRecogniser) {
     EXPECT_EQ(done["input"]["pointer"]["x"], 610.0);
 }
 
+TEST(InputDriver, SwipeIsOneFingerFromPointToPoint) {
+    auto r = Play({
+        R"({"cmd":"swipe","from":[540,1700],"to":[540,1400],"seconds":0.05})",
+        R"({"cmd":"state"})",
+    });
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    ASSERT_EQ(r.lines.size(), 1u);
+    const json& st = r.lines[0];
+    EXPECT_EQ(st["frame"], 3 + 2) << "down, three moving frames, up";
+    EXPECT_EQ(GestureLines(st),
+              (std::vector<std::string>{"pressed at (540, 1700)", "released at (540, 1400)"}));
+    EXPECT_EQ(st["input"]["pointer"]["down"], false);
+}
+
 TEST(InputDriver, BadInputCommandsGiveErrorLines) {
     struct Case {
         const char* line;
@@ -110,6 +124,8 @@ TEST(InputDriver, BadInputCommandsGiveErrorLines) {
         {R"({"cmd":"touch","phase":"down","id":0,"x":5,"y":5})", "finger 0 is already down"},
         {R"({"cmd":"rotate","degrees":"30"})", "must be a number"},
         {R"({"cmd":"rotate","degrees":30,"seconds":-1})", "\"seconds\" must be between"},
+        {R"({"cmd":"swipe","from":[1,2],"to":[3],"seconds":0.1})", "\"to\" must be [x, y]"},
+        {R"({"cmd":"swipe","from":[1,2],"to":[3,4]})", "missing field \"seconds\""},
     };
     std::vector<std::string> script;
     for (auto& c : cases) script.push_back(c.line);

@@ -10,38 +10,34 @@ class Layout : public whtest::UiFixture {};
 TEST_F(Layout, AnchorsPivotAndOffsets) {
     struct Case {
         const char* what;
-        Vec2 amin, amax, pivot, pos, sizeDelta;
+        UiAnchors anchors;
+        Vec2 pos, sizeDelta;
         Rect screen;
     };
     const Case cases[] = {
-        {"centred",
-         {0.5f, 0.5f},
-         {0.5f, 0.5f},
-         {0.5f, 0.5f},
+        {"centred", UiAnchors::Center(), {0, 0}, {200, 100}, {440, 910, 200, 100}},
+        {"moved up-right", UiAnchors::Center(), {100, 50}, {200, 100}, {540, 860, 200, 100}},
+        {"top-left corner", UiAnchors::TopLeft(), {20, -30}, {200, 100}, {20, 30, 200, 100}},
+        {"top edge", UiAnchors::Top(), {0, -10}, {200, 100}, {440, 10, 200, 100}},
+        {"right edge", UiAnchors::Right(), {-10, 0}, {200, 100}, {870, 910, 200, 100}},
+        {"label bottom-left", UiAnchors::BottomLeft(), {30, 40}, {200, 100}, {30, 1780, 200, 100}},
+        {"bottom-right pivot", UiAnchors::BottomRight(), {0, 0}, {200, 100}, {880, 1820, 200, 100}},
+        {"stretched with margins", UiAnchors::Stretch(), {0, 0}, {-40, -80}, {20, 40, 1040, 1840}},
+        {"header across the top", UiAnchors::StretchTop(), {0, 0}, {0, 150}, {0, 0, 1080, 150}},
+        {"footer inset", UiAnchors::StretchBottom(), {0, 20}, {-100, 150}, {50, 1750, 980, 150}},
+        {"band across the middle",
+         UiAnchors::StretchMiddle(),
          {0, 0},
-         {200, 100},
-         {440, 910, 200, 100}},
-        {"moved up-right",
-         {0.5f, 0.5f},
-         {0.5f, 0.5f},
-         {0.5f, 0.5f},
-         {100, 50},
-         {200, 100},
-         {540, 860, 200, 100}},
-        {"top-left corner", {0, 1}, {0, 1}, {0, 1}, {20, -30}, {200, 100}, {20, 30, 200, 100}},
-        {"bottom-right pivot", {1, 0}, {1, 0}, {1, 0}, {0, 0}, {200, 100}, {880, 1820, 200, 100}},
-        {"stretched with margins",
+         {0, 300},
+         {0, 810, 1080, 300}},
+        {"explicit anchors",
+         {{0.25f, 0}, {0.75f, 0.5f}, {0, 0}},
          {0, 0},
-         {1, 1},
-         {0.5f, 0.5f},
          {0, 0},
-         {-40, -80},
-         {20, 40, 1040, 1840}},
-        {"top bar", {0, 1}, {1, 1}, {0.5f, 1}, {0, 0}, {0, 150}, {0, 0, 1080, 150}},
+         {270, 960, 540, 960}},
     };
     for (const Case& c : cases) {
-        Object* o =
-            UiFactory::Create({c.what, canvas, c.amin, c.amax, c.pivot, c.pos, c.sizeDelta});
+        Object* o = UiFactory::Create({c.what, canvas, c.anchors, c.pos, c.sizeDelta});
         Rect r = RectTransform::Of(o)->ScreenRect();
         ExpectRect(r, c.screen.x, c.screen.y, c.screen.w, c.screen.h, c.what);
     }
