@@ -8,6 +8,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 
 namespace wh {
@@ -306,8 +307,24 @@ std::optional<json> ParseJsonText(const std::string& text, const std::string& sh
     }
 }
 
+namespace {
+std::map<std::string, int>& Reads() {
+    static std::map<std::string, int> reads;
+    return reads;
+}
+std::string ReadKey(const std::string& path) {
+    return std::filesystem::path(path).lexically_normal().string();
+}
+}  // namespace
+
+int JsonFileReads(const std::string& path) {
+    auto it = Reads().find(ReadKey(path));
+    return it == Reads().end() ? 0 : it->second;
+}
+
 std::optional<json> ReadJsonFile(const std::string& path, const std::string& shownName,
                                  ContentErrors& errors) {
+    ++Reads()[ReadKey(path)];
     std::error_code ec;
     if (std::filesystem::is_directory(path, ec)) {
         errors.Add(shownName, "(root)", "is a folder, not a file: " + path);

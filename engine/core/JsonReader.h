@@ -143,6 +143,8 @@ std::string Quoted(const std::string& text, size_t maxCharacters = 40);
 /// line and column) it records an error under `shownName` and returns nullopt.
 std::optional<nlohmann::json> ReadJsonFile(const std::string& path, const std::string& shownName,
                                            ContentErrors& errors);
+/// How many times ReadJsonFile read the file at `path` in this run (tests: "read once").
+int JsonFileReads(const std::string& path);
 /// Parses JSON text as ReadJsonFile does.
 std::optional<nlohmann::json> ParseJsonText(const std::string& text, const std::string& shownName,
                                             ContentErrors& errors);

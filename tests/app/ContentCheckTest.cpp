@@ -323,6 +323,14 @@ TEST(StartUp, ReadsEachContentFileOnce) {
     ASSERT_TRUE(SettingManager::Instance());
     for (const char* name : {"settings.json", "stages.json", "skins", "hooks", "stars"})
         EXPECT_EQ(wh::ContentCache::Loads(cfg.contentDir, name), 1) << name;
+    int files = 0;
+    for (auto& e : fs::recursive_directory_iterator(cfg.contentDir)) {
+        if (e.path().extension() != ".json" || e.path().filename() == "remote_config.json")
+            continue;  // the remote configuration is a service's answer, fetched when asked
+        EXPECT_EQ(wh::JsonFileReads(e.path().string()), 1) << e.path();
+        ++files;
+    }
+    EXPECT_GE(files, 15);
     EXPECT_EQ(rt.LoadResource<StageListData>("StageListData"),
               rt.LoadResource<StageListData>("StageListData"))
         << "one catalogue for the whole run";
