@@ -33,8 +33,9 @@ TEST(Text, Utf8DecodesToCodePointsAndBadBytesToReplacements) {
     };
     for (const Case& c : cases) {
         EXPECT_EQ(DecodeUtf8(c.text), c.expected) << c.name;
-        if (c.expected.find(U'\uFFFD') == std::u32string::npos)
+        if (c.expected.find(U'\uFFFD') == std::u32string::npos) {
             EXPECT_EQ(EncodeUtf8(c.expected), c.text) << c.name << ": round trip";
+        }
     }
     EXPECT_EQ(EncodeUtf8(char32_t(0x110000)), "\xEF\xBF\xBD") << "no code point: U+FFFD";
 }
