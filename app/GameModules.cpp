@@ -155,8 +155,7 @@ OutsideServices& Outside() {
 
 // The services' settings from the settings registry's records (already content-checked).
 wh::ServiceSettings ReadServiceSettings(const std::string& contentDir) {
-    wh::ContentErrors errors;
-    auto data = SettingManager::ParseSettings(contentDir, errors);
+    auto data = SettingManager::CachedSettings(contentDir);
     auto get = [&data]<class T>(T*) -> std::shared_ptr<const T> {
         for (auto& r : data->dataRecords)
             if (auto t = std::dynamic_pointer_cast<const T>(r)) return t;
@@ -276,6 +275,9 @@ constexpr GameModule MODULES[] = {
     {"art", RegisterArtContent, nullptr},
 };
 
+// Lines of each kind the start-up shows before "and N more".
+constexpr size_t MAX_START_UP_PROBLEMS = 100;
+
 void RegisterContentTypes() {
     for (const GameModule& m : MODULES)
         if (m.RegisterContent) m.RegisterContent();
@@ -284,12 +286,13 @@ void RegisterContentTypes() {
 
 int Register(wh::Runtime& rt, const Options& o) {
     RegisterContentTypes();
-    // The game refuses to start on content errors, with the content check's own lines.
+    // The game refuses to start on content errors, with the content check's own lines (the
+    // first hundred: the check lists them all); warnings are shown and the game starts.
     wh::ContentErrors errors = wh::CheckContent(rt.Config().contentDir);
+    wh::WriteContentProblems(errors, std::cerr, MAX_START_UP_PROBLEMS);
     if (!errors.Empty()) {
-        for (auto& e : errors.List()) std::fprintf(stderr, "%s\n", e.Text().c_str());
-        std::fprintf(stderr, "wordhook: %zu content error(s) in %s; run `wordhook content check`\n",
-                     errors.Count(), rt.Config().contentDir.c_str());
+        std::cerr << "wordhook: " << errors.Count() << " content error(s) in "
+                  << rt.Config().contentDir << "; run `wordhook content check`" << std::endl;
         return 1;
     }
     for (const GameModule& m : MODULES)

@@ -2,13 +2,13 @@
 
 #include "base/AppSettings.h"
 #include "engine/core/ContentCheck.h"
+#include "engine/core/ContentFiles.h"
 #include "engine/core/JsonReader.h"
 #include "engine/core/Object.h"
 #include "engine/core/Runtime.h"
 
 #include <filesystem>
 #include <map>
-#include <regex>
 
 namespace wordhook {
 namespace {
@@ -26,8 +26,20 @@ std::map<std::string, RecordType>& Types() {
 
 int g_loads = 0;
 
-bool Matches(const std::string& s, const char* pattern) {
-    return std::regex_match(s, std::regex(pattern));
+// True when `s` is exactly `length` characters, each of which `allowed` accepts.
+bool IsCode(const std::string& s, size_t length, bool (*allowed)(char)) {
+    if (s.size() != length) return false;
+    for (char c : s)
+        if (!allowed(c)) return false;
+    return true;
+}
+
+bool IsKeyCharacter(char c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_';
+}
+
+bool IsLowerHexDigit(char c) {
+    return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f');
 }
 
 void ReadRecords(const wh::JsonNode& root, SettingsData& out) {
@@ -55,7 +67,7 @@ void ReadAds(const wh::JsonNode& root, SettingsData& out) {
     if (!ads.Valid()) return;
     auto r = std::make_shared<AdNetworkSetting>();
     if (auto v = ads.String("sdkKey")) {
-        if (Matches(*v, "[A-Za-z0-9_]{86}"))
+        if (IsCode(*v, 86, IsKeyCharacter))
             r->sdkKey = *v;
         else
             ads.FieldError("sdkKey", "must be 86 letters, digits or underscores");
@@ -65,7 +77,7 @@ void ReadAds(const wh::JsonNode& root, SettingsData& out) {
     for (int i = 0; i < 3; ++i) {
         auto v = ads.String(units[i]);
         if (!v) continue;
-        if (!Matches(*v, "[0-9a-f]{16}")) {
+        if (!IsCode(*v, 16, IsLowerHexDigit)) {
             ads.FieldError(units[i], "must be 16 lowercase hexadecimal digits");
             continue;
         }
@@ -142,9 +154,16 @@ std::shared_ptr<SettingsData> SettingManager::ParseSettings(const std::string& c
     return data;
 }
 
+std::shared_ptr<SettingsData> SettingManager::CachedSettings(const std::string& contentDir,
+                                                             wh::ContentErrors* errors) {
+    return wh::ContentCache::Get<SettingsData>(
+        contentDir, FILE_NAME, [&](wh::ContentErrors& e) { return ParseSettings(contentDir, e); },
+        errors);
+}
+
 void SettingManager::AddContentValidator() {
     wh::AddContentValidator("settings", [](const std::string& dir, wh::ContentErrors& errors) {
-        auto data = ParseSettings(dir, errors);
+        auto data = CachedSettings(dir, &errors);
         return std::to_string(data->dataRecords.size()) + " settings records";
     });
 }
@@ -153,11 +172,10 @@ void SettingManager::RegisterResource(wh::Runtime& rt) {
     std::string dir = rt.Config().contentDir;
     rt.RegisterResource<SettingsData>("SettingManager", [dir]() {
         ++g_loads;
-        wh::ContentErrors errors;
-        auto data = ParseSettings(dir, errors);
-        // Start-up refuses content with errors, so this only shows when a test skips that.
-        for (auto& e : errors.List()) wh::Log::Error("{}", e.Text());
-        return data;
+        // Start-up refuses content with errors, so the log only shows them when a test skips
+        // the check.
+        return wh::ContentCache::GetLogged<SettingsData>(
+            dir, FILE_NAME, [&](wh::ContentErrors& e) { return ParseSettings(dir, e); });
     });
 }
 

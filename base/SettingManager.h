@@ -52,11 +52,16 @@ class SettingManager : public wh::Component {
     /// Parses `contentDir`/settings.json; every problem goes to `errors`.
     static std::shared_ptr<SettingsData> ParseSettings(const std::string& contentDir,
                                                        wh::ContentErrors& errors);
+    /// settings.json of `contentDir` for this run, parsed once (wh::ContentCache); its errors
+    /// are added to `errors` on every call.
+    static std::shared_ptr<SettingsData> CachedSettings(const std::string& contentDir,
+                                                        wh::ContentErrors* errors = nullptr);
     /// Adds settings.json to the content check.
     static void AddContentValidator();
     /// Registers the resource "SettingManager" with the runtime (reads the content folder).
     static void RegisterResource(wh::Runtime& rt);
-    /// How many times the resource was loaded in this run (tests: "loads it once").
+    /// How many times the resource was asked for in this run (tests: "loads it once"); the
+    /// file itself is read once whatever this says.
     static int ResourceLoads();
 
   private:

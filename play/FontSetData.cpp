@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
+#include "engine/core/Text.h"
 #include "engine/geometry/GlyphGeometry.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/Rigidbody2D.h"
@@ -55,42 +56,16 @@ wh::Object* BuildLetter(const LetterParts& p, wh::Object* parent,
     return root;
 }
 
-// UTF-8 to code points; bytes that do not decode are skipped.
-std::vector<char32_t> CodePoints(const std::string& s) {
-    std::vector<char32_t> out;
-    for (size_t i = 0; i < s.size();) {
-        unsigned char c = static_cast<unsigned char>(s[i]);
-        int n = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 0;
-        if (n == 0 || i + size_t(n) > s.size()) {
-            ++i;
-            continue;
+// A–Z, then every other letter of the themes in their order of appearance.
+std::u32string TemplateLetters(const std::vector<std::string>& themes, std::string_view language) {
+    std::u32string letters;
+    for (char32_t c = U'A'; c <= U'Z'; ++c) letters += c;
+    for (const std::string& theme : themes)
+        for (const std::string& ch : wh::UpperCaseCharacters(theme, language)) {
+            char32_t c = wh::DecodeUtf8(ch).front();
+            if (wh::IsLetter(c) && letters.find(c) == std::u32string::npos) letters += c;
         }
-        char32_t cp = n == 1 ? c : c & (0x7F >> n);
-        for (int k = 1; k < n; ++k) cp = (cp << 6) | (static_cast<unsigned char>(s[i + k]) & 0x3F);
-        out.push_back(cp);
-        i += size_t(n);
-    }
-    return out;
-}
-
-std::string Utf8(char32_t cp) {
-    std::string s;
-    if (cp < 0x80) {
-        s += char(cp);
-    } else if (cp < 0x800) {
-        s += char(0xC0 | (cp >> 6));
-        s += char(0x80 | (cp & 0x3F));
-    } else if (cp < 0x10000) {
-        s += char(0xE0 | (cp >> 12));
-        s += char(0x80 | ((cp >> 6) & 0x3F));
-        s += char(0x80 | (cp & 0x3F));
-    } else {
-        s += char(0xF0 | (cp >> 18));
-        s += char(0x80 | ((cp >> 12) & 0x3F));
-        s += char(0x80 | ((cp >> 6) & 0x3F));
-        s += char(0x80 | (cp & 0x3F));
-    }
-    return s;
+    return letters;
 }
 
 }  // namespace
@@ -101,17 +76,28 @@ const FontSetData::Entry* FontSetData::Find(const std::string& id) const {
     return nullptr;
 }
 
+std::vector<std::string> FontSetData::PanelLetters(const std::string& theme,
+                                                   std::string_view language) const {
+    std::vector<std::string> out;
+    for (std::string& c : wh::UpperCaseCharacters(theme, language))
+        if (Find(c)) out.push_back(std::move(c));
+    return out;
+}
+
 const FontSetData& LetterTemplates() {
     return Current();
 }
 
-const FontSetData& RegisterLetterTemplates(wh::Runtime& rt, const std::string& extraCharacters) {
+bool HasLetterGlyph(char32_t c) {
+    static const wh::GlyphBuilder font(wh::GlyphBuilder::DefaultFontPath());
+    return wh::IsLetter(c) && (!font.Ok() || font.HasGlyph(c));
+}
+
+const FontSetData& RegisterLetterTemplates(wh::Runtime& rt, const std::vector<std::string>& themes,
+                                           std::string_view language) {
     FontSetData& set = Current();
     set.alphabetTemplates.clear();
-    std::vector<char32_t> chars;
-    for (char32_t c = U'A'; c <= U'Z'; ++c) chars.push_back(c);
-    for (char32_t c : CodePoints(extraCharacters))
-        if (c > U' ' && std::find(chars.begin(), chars.end(), c) == chars.end()) chars.push_back(c);
+    std::u32string chars = TemplateLetters(themes, language);
 
     wh::GlyphBuilder builder(wh::GlyphBuilder::DefaultFontPath());
     if (!builder.Ok()) {
@@ -131,7 +117,7 @@ const FontSetData& RegisterLetterTemplates(wh::Runtime& rt, const std::string& e
             continue;
         }
         auto parts = std::make_shared<LetterParts>();
-        parts->id = Utf8(c);
+        parts->id = wh::EncodeUtf8(c);
         parts->face = BuildMesh(g->mesh, {wh::MeshData::Face});
         parts->body = BuildMesh(g->mesh, {wh::MeshData::Sides, wh::MeshData::Back});
         for (auto& piece : g->pieces) parts->shapes.push_back(wh::Shape2D::Polygon(piece));

@@ -3,8 +3,13 @@
 // shapes, the meshes drawn from them, and the loader that checks them with precise errors.
 #include "engine/geometry/ShapeSpec.h"
 
+#include <memory>
 #include <string>
 #include <vector>
+
+namespace wh {
+class ContentErrors;
+}
 
 namespace wordhook {
 
@@ -23,18 +28,21 @@ struct ShapeTemplate {
     std::vector<ShapeSpec> meshes;  ///< collider references already resolved into shapes
 };
 
-/// Loads one template file. On failure returns false and appends "file: field: reason" lines.
-bool LoadShapeTemplate(const std::string& path, ShapeTemplate::Kind kind, ShapeTemplate& out,
-                       std::vector<std::string>& errors);
-/// Loads every *.json of a folder, in file-name order; ids must be unique. False on any error.
-bool LoadShapeTemplates(const std::string& dir, ShapeTemplate::Kind kind,
-                        std::vector<ShapeTemplate>& out, std::vector<std::string>& errors);
+/// The content folder that holds templates of `kind`: "hooks" or "stars".
+const char* ShapeTemplateFolder(ShapeTemplate::Kind kind);
 
-/// Loads and validates contentDir/hooks/*.json and contentDir/stars/*.json; appends one
-/// "file: field: reason" line per problem and returns true when there is none. The ids of
-/// the templates that loaded go to hookIds and starIds when given (for the catalogue check).
-bool CheckHookAndStarContent(const std::string& contentDir, std::vector<std::string>& errors,
-                             std::vector<std::string>* hookIds = nullptr,
-                             std::vector<std::string>* starIds = nullptr);
+/// Loads one template file; its errors name it `shownName` ("hooks/hook_peg.json"), with the
+/// JSON path and the reason. False when it has any.
+bool LoadShapeTemplate(const std::string& path, const std::string& shownName,
+                       ShapeTemplate::Kind kind, ShapeTemplate& out, wh::ContentErrors& errors);
+/// Loads every template file of `contentDir`/hooks or /stars, in file-name order; the ids must
+/// be unique, and files with errors are left out after their errors are recorded.
+std::vector<ShapeTemplate> LoadShapeTemplates(const std::string& contentDir,
+                                              ShapeTemplate::Kind kind, wh::ContentErrors& errors);
+/// The templates of `kind` of `contentDir` for this run, loaded once (wh::ContentCache); the
+/// errors of that loading are added to `errors` on every call.
+std::shared_ptr<std::vector<ShapeTemplate>> CachedShapeTemplates(const std::string& contentDir,
+                                                                 ShapeTemplate::Kind kind,
+                                                                 wh::ContentErrors* errors);
 
 }  // namespace wordhook

@@ -1,5 +1,6 @@
 #include "play/StageTemplates.h"
 
+#include "engine/core/JsonReader.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/physics/Collider2D.h"
@@ -70,30 +71,31 @@ wh::Object* BuildStar(const Built& b, wh::Object* parent,
 }  // namespace
 
 bool RegisterStageTemplates(wh::Runtime& rt, const std::string& contentDir) {
-    std::vector<std::string> errors;
-    std::vector<ShapeTemplate> hooks, stars;
-    bool ok = LoadShapeTemplates(contentDir + "/hooks", ShapeTemplate::Kind::Hook, hooks, errors);
-    ok = LoadShapeTemplates(contentDir + "/stars", ShapeTemplate::Kind::Star, stars, errors) && ok;
-    for (auto& e : errors) wh::Log::Error("{}", e);
+    // The templates the content check read; their errors, if a test skipped the check, go to
+    // the log.
+    wh::ContentErrors errors;
+    auto hooks = CachedShapeTemplates(contentDir, ShapeTemplate::Kind::Hook, &errors);
+    auto stars = CachedShapeTemplates(contentDir, ShapeTemplate::Kind::Star, &errors);
+    for (auto& e : errors.List()) wh::Log::Error("{}", e.Text());
     auto hookMaterial = wh::Material::Create(wh::ShaderKind::Lit);
     hookMaterial->SetMainColor(HOOK_COLOR);
     auto starMaterial = wh::Material::Create(wh::ShaderKind::Lit);
     starMaterial->SetMainColor(STAR_COLOR);
     auto starLit = wh::Material::Create(wh::ShaderKind::Unlit);  // glows: ignores the light
     starLit->SetMainColor(STAR_LIT_COLOR);
-    for (auto& t : hooks) {
-        auto b = Prepare(std::move(t));
+    for (const ShapeTemplate& t : *hooks) {
+        auto b = Prepare(t);
         rt.RegisterTemplate(b->tpl.id, [b, hookMaterial](wh::Object* parent) {
             return BuildHook(*b, parent, hookMaterial);
         });
     }
-    for (auto& t : stars) {
-        auto b = Prepare(std::move(t));
+    for (const ShapeTemplate& t : *stars) {
+        auto b = Prepare(t);
         rt.RegisterTemplate(b->tpl.id, [b, starMaterial, starLit](wh::Object* parent) {
             return BuildStar(*b, parent, starMaterial, starLit);
         });
     }
-    return ok;
+    return errors.Empty();
 }
 
 }  // namespace wordhook

@@ -46,7 +46,7 @@ std::shared_ptr<const DataRecord> ParseCoinValueSetting(const wh::JsonNode& rec)
 }
 
 std::string CheckStages(const std::string& contentDir, wh::ContentErrors& errors) {
-    auto stages = StageListData::Load(contentDir, errors);
+    auto stages = StageListData::Cached(contentDir, &errors);
     return std::to_string(stages->stageBlocks.size()) + " blocks of stages";
 }
 
@@ -82,10 +82,8 @@ void RegisterContent() {
 
 int Register(wh::Runtime& rt) {
     std::string dir = rt.Config().contentDir;
-    rt.RegisterResource<StageListData>("StageListData", [dir]() {
-        wh::ContentErrors errors;
-        return StageListData::Load(dir, errors);
-    });
+    rt.RegisterResource<StageListData>("StageListData",
+                                       [dir]() { return StageListData::CachedLogged(dir); });
     wh::Driver::AddStateSection("record", RecordState);
     return 0;
 }

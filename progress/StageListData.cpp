@@ -1,11 +1,13 @@
 #include "progress/StageListData.h"
 
+#include "engine/core/ContentFiles.h"
 #include "engine/core/JsonReader.h"
 #include "engine/core/Log.h"
+#include "engine/core/Text.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <optional>
-#include <regex>
 #include <set>
 #include <utility>
 
@@ -13,56 +15,18 @@ namespace fs = std::filesystem;
 
 namespace wordhook {
 namespace {
-using json = nlohmann::json;
 const char* const FILE_NAME = "stages.json";
 
-// Ids a template folder (content/hooks/…) or file (content/hooks.json) defines: each file's
-// name with and without the prefix, "id" texts and prefixed "name" texts at the top or in
-// top-level arrays, and top-level keys that carry the prefix. nullopt while neither exists.
-void IdsOfDocument(const json& j, const std::string& prefix, std::set<std::string>& ids) {
-    auto take = [&](const json& o) {
-        if (!o.is_object()) return;
-        if (o.contains("id") && o["id"].is_string()) ids.insert(o["id"].get<std::string>());
-        if (o.contains("name") && o["name"].is_string()) {
-            std::string name = o["name"].get<std::string>();
-            ids.insert(name.rfind(prefix, 0) == 0 ? name : prefix + name);
-        }
-    };
-    take(j);
-    if (j.is_array())
-        for (auto& e : j) take(e);
-    if (!j.is_object()) return;
-    for (auto& [key, value] : j.items()) {
-        if (key.rfind(prefix, 0) == 0) ids.insert(key);
-        if (value.is_array())
-            for (auto& e : value) take(e);
-    }
-}
-
+// The ids a template folder (content/hooks) defines: one per template file, its name without
+// ".json". nullopt while the folder does not exist (the catalogue alone is checked then).
 std::optional<std::set<std::string>> TemplateIds(const std::string& contentDir,
-                                                 const std::string& folder,
-                                                 const std::string& prefix) {
+                                                 const std::string& folder) {
     fs::path dir = fs::path(contentDir) / folder;
-    fs::path single = fs::path(contentDir) / (folder + ".json");
     std::error_code ec;
-    bool hasDir = fs::is_directory(dir, ec), hasFile = fs::is_regular_file(single, ec);
-    if (!hasDir && !hasFile) return std::nullopt;
+    if (!fs::is_directory(dir, ec)) return std::nullopt;
     std::set<std::string> ids;
-    wh::ContentErrors ignored;  // the templates' own validator reports their errors
-    auto read = [&](const fs::path& p) {
-        if (auto j = wh::ReadJsonFile(p.string(), p.filename().string(), ignored))
-            IdsOfDocument(*j, prefix, ids);
-    };
-    if (hasDir) {
-        for (auto& e : fs::directory_iterator(dir, ec)) {
-            if (e.path().extension() != ".json") continue;
-            std::string stem = e.path().stem().string();
-            ids.insert(stem);
-            ids.insert(stem.rfind(prefix, 0) == 0 ? stem : prefix + stem);
-            read(e.path());
-        }
-    }
-    if (hasFile) read(single);
+    for (const std::string& file : wh::FilesIn(dir.string(), ".json"))
+        ids.insert(fs::path(file).stem().string());
     return ids;
 }
 
@@ -70,23 +34,61 @@ struct Known {
     std::optional<std::set<std::string>> hooks, stars;
 };
 
-bool IsThemeWord(const std::string& s) {
-    for (char c : s)
-        if (!((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'))) return false;
+StageListData::LetterRule& Rule() {
+    static StageListData::LetterRule rule;
+    return rule;
+}
+
+bool HasLetterTemplate(char32_t c) {
+    return Rule() ? Rule()(c) : wh::IsLetter(c);
+}
+
+// "hook_" followed by lower-case letters, digits and underscores.
+bool IsTemplateId(const std::string& id, const std::string& prefix) {
+    if (id.size() <= prefix.size() || id.compare(0, prefix.size(), prefix) != 0) return false;
+    for (size_t i = prefix.size(); i < id.size(); ++i) {
+        char c = id[i];
+        if (!((c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_')) return false;
+    }
     return true;
 }
 
 void CheckId(const wh::JsonNode& stage, const char* field, const std::string& id,
              const std::string& prefix, const std::optional<std::set<std::string>>& known,
              const char* folder) {
-    if (!std::regex_match(id, std::regex(prefix + "[a-z0-9_]+"))) {
+    if (!IsTemplateId(id, prefix)) {
         stage.FieldError(field,
-                         "\"" + id + "\" is not a template id of the form " + prefix + "<name>");
+                         wh::Quoted(id) + " is not a template id of the form " + prefix + "<name>");
         return;
     }
     if (known && !known->count(id))
-        stage.FieldError(field,
-                         "unknown template id \"" + id + "\" (not in content/" + folder + ")");
+        stage.FieldError(
+            field, "unknown template id " + wh::Quoted(id) + " (not in content/" + folder + ")");
+}
+
+// Every character of the theme as the play scene shows it gets a panel when it has a letter
+// template; the others are skipped, which is worth a warning unless they are spaces.
+void CheckThemeLetters(const wh::JsonNode& node, const std::string& theme) {
+    int letters = 0;
+    std::vector<std::string> skipped;
+    for (const std::string& c : wh::UpperCaseCharacters(theme, wh::DeviceLanguage())) {
+        char32_t cp = wh::DecodeUtf8(c).front();
+        if (HasLetterTemplate(cp))
+            ++letters;
+        else if (!wh::IsWhiteSpace(cp) &&
+                 std::find(skipped.begin(), skipped.end(), c) == skipped.end())
+            skipped.push_back(c);
+    }
+    if (letters == 0) {
+        node.Error("theme " + wh::Quoted(theme) +
+                   " has no letter with a letter template: no panel, the stage cannot be cleared");
+        return;
+    }
+    if (skipped.empty()) return;
+    std::string list;
+    for (const std::string& c : skipped) list += (list.empty() ? "" : ", ") + wh::Quoted(c);
+    node.Warning("theme " + wh::Quoted(theme) + ": " + list +
+                 (skipped.size() == 1 ? " gets" : " get") + " no panel (no letter template)");
 }
 
 StageData ReadStage(const wh::JsonNode& node, const Known& known) {
@@ -101,18 +103,19 @@ StageData ReadStage(const wh::JsonNode& node, const Known& known) {
             theme.AsString();  // reports the wrong type
         else if (theme.Json().get<std::string>().empty())
             theme.Error("empty theme");
-        else if (!IsThemeWord(theme.Json().get<std::string>()))
-            theme.Error("theme \"" + theme.Json().get<std::string>() +
-                        "\" must be letters A–Z only");
-        else
+        else {
             d.theme = theme.Json().get<std::string>();
+            CheckThemeLetters(theme, d.theme);
+        }
     }
     if (auto hook = node.String("hookTemplate")) {
         CheckId(node, "hookTemplate", *hook, "hook_", known.hooks, "hooks");
         d.hookTemplate = *hook;
     }
+    // No star: the field absent, null or empty.
     if (node.HasValue("starTemplate")) {
-        if (auto star = node.String("starTemplate")) {
+        auto star = node.String("starTemplate", true);
+        if (star && !star->empty()) {
             CheckId(node, "starTemplate", *star, "star_", known.stars, "stars");
             d.starTemplate = *star;
         }
@@ -169,8 +172,7 @@ std::shared_ptr<StageListData> StageListData::Load(const std::string& contentDir
         root.Error("must be an object with stageBlocks and currentStageData");
         return data;
     }
-    Known known{TemplateIds(contentDir, "hooks", "hook_"),
-                TemplateIds(contentDir, "stars", "star_")};
+    Known known{TemplateIds(contentDir, "hooks"), TemplateIds(contentDir, "stars")};
     wh::JsonNode blocks = root.Array("stageBlocks");
     if (blocks.Valid() && blocks.Size() == 0)
         blocks.Error("the catalogue needs at least one block");
@@ -185,6 +187,25 @@ std::shared_ptr<StageListData> StageListData::Load(const std::string& contentDir
     if (wh::JsonNode cur = root.Object("currentStageData"); cur.Valid())
         data->currentStageData = ReadStage(cur, known);
     return data;
+}
+
+}  // namespace wordhook
+
+namespace wordhook {
+
+std::shared_ptr<StageListData> StageListData::Cached(const std::string& contentDir,
+                                                     wh::ContentErrors* errors) {
+    return wh::ContentCache::Get<StageListData>(
+        contentDir, FILE_NAME, [&](wh::ContentErrors& e) { return Load(contentDir, e); }, errors);
+}
+
+std::shared_ptr<StageListData> StageListData::CachedLogged(const std::string& contentDir) {
+    return wh::ContentCache::GetLogged<StageListData>(
+        contentDir, FILE_NAME, [&](wh::ContentErrors& e) { return Load(contentDir, e); });
+}
+
+void StageListData::SetLetterRule(LetterRule rule) {
+    Rule() = std::move(rule);
 }
 
 }  // namespace wordhook

@@ -1,6 +1,7 @@
 #include "skins/SkinContent.h"
 
 #include "engine/core/ContentCheck.h"
+#include "engine/core/ContentFiles.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/ui/Image.h"
@@ -8,7 +9,6 @@
 #include "engine/ui/UiFactory.h"
 #include "skins/SkinEffectObject.h"
 
-#include <cctype>
 #include <filesystem>
 #include <set>
 
@@ -20,57 +20,10 @@ namespace {
 struct Reader {
     std::string contentDir;
 
-    // "#RRGGBB" or "#RRGGBBAA".
-    std::optional<wh::Color> Color(const wh::JsonNode& n, const char* name) const {
-        auto text = n.String(name);
-        if (!text) return std::nullopt;
-        const std::string& s = *text;
-        bool ok = (s.size() == 7 || s.size() == 9) && s[0] == '#';
-        for (size_t i = 1; ok && i < s.size(); ++i)
-            ok = std::isxdigit(static_cast<unsigned char>(s[i]));
-        if (!ok) {
-            n.FieldError(name, "must be a colour \"#RRGGBB\" or \"#RRGGBBAA\"");
-            return std::nullopt;
-        }
-        auto byte = [&](size_t at) {
-            return float(std::stoi(s.substr(at, 2), nullptr, 16)) / 255.0f;
-        };
-        return wh::Color{byte(1), byte(3), byte(5), s.size() == 9 ? byte(7) : 1.0f};
-    }
-
-    std::optional<wh::Vec2> Vec2(const wh::JsonNode& n, const char* name) const {
-        wh::JsonNode a = n.Array(name);
-        if (!a.Valid()) return std::nullopt;
-        if (a.Size() != 2 || !a.At(0).Json().is_number() || !a.At(1).Json().is_number()) {
-            n.FieldError(name, "must be two numbers [x, y]");
-            return std::nullopt;
-        }
-        wh::Vec2 v{a.At(0).Json().get<float>(), a.At(1).Json().get<float>()};
-        if (!wh::IsFinite(v)) {
-            n.FieldError(name, "must be finite");
-            return std::nullopt;
-        }
-        return v;
-    }
-
-    // A sprite or texture: an SVG path under the content folder that exists. Empty allowed
-    // where the look says "no sprite".
+    // A sprite or texture: an SVG file inside the content folder. Empty allowed where the look
+    // says "no sprite".
     std::string Art(const wh::JsonNode& n, const char* name, bool allowEmpty) const {
-        if (allowEmpty && !n.HasValue(name)) return {};
-        auto path = n.String(name, allowEmpty);
-        if (!path || path->empty()) return {};
-        fs::path rel(*path);
-        if (rel.is_absolute() || path->find("..") != std::string::npos) {
-            n.FieldError(name, "must be a path inside the content folder");
-            return {};
-        }
-        if (rel.extension() != ".svg") {
-            n.FieldError(name, "must name an .svg file");
-            return {};
-        }
-        if (!fs::is_regular_file(fs::path(contentDir) / rel))
-            n.FieldError(name, "file not found: " + *path);
-        return *path;
+        return wh::ReadFilePath(n, name, contentDir, ".svg", allowEmpty);
     }
 
     SkinSpriteData SpriteData(const wh::JsonNode& parent, const char* name) const {
@@ -89,8 +42,8 @@ struct Reader {
             else if (dir)
                 n.FieldError("direction", "must be Single, Vertical or Horizontal");
         }
-        if (n.HasValue("color1")) d.color1 = Color(n, "color1").value_or(d.color1);
-        if (n.HasValue("color2")) d.color2 = Color(n, "color2").value_or(d.color2);
+        if (n.HasValue("color1")) d.color1 = wh::ReadColor(n, "color1").value_or(d.color1);
+        if (n.HasValue("color2")) d.color2 = wh::ReadColor(n, "color2").value_or(d.color2);
         return d;
     }
 
@@ -111,14 +64,14 @@ struct Reader {
             wh::JsonNode e = a.At(i);
             AlphabetColor c;
             c.alphabets = e.String("alphabets", true).value_or("");
-            c.color = Color(e, "color").value_or(c.color);
+            c.color = wh::ReadColor(e, "color").value_or(c.color);
             out.push_back(std::move(c));
         }
         return out;
     }
 
     wh::Color Col(const wh::JsonNode& n, const char* name) const {
-        return Color(n, name).value_or(wh::Color{1, 1, 1, 1});
+        return wh::ReadColor(n, name).value_or(wh::Color{1, 1, 1, 1});
     }
 
     wh::PostProcessProfile Profile(const wh::JsonNode& parent) const {
@@ -181,8 +134,8 @@ struct Reader {
         f->name = n.String("name").value_or("");
         f->thumbnailSprite = Art(n, "thumbnailSprite", false);
         f->tex = Art(n, "tex", false);
-        f->tiling = Vec2(n, "tiling").value_or(wh::Vec2{1, 1});
-        if (n.HasValue("move")) f->move = Vec2(n, "move").value_or(wh::Vec2{});
+        f->tiling = wh::ReadVec2(n, "tiling").value_or(wh::Vec2{1, 1});
+        if (n.HasValue("move")) f->move = wh::ReadVec2(n, "move").value_or(wh::Vec2{});
         if (n.HasValue("value")) f->value = float(n.Number("value", 0, 1).value_or(0));
         f->alphabetColors = AlphabetColors(n, "alphabetColors");
         if (n.HasValue("defaultColor")) {
@@ -204,13 +157,16 @@ struct Reader {
     }
 };
 
+// A name used twice: the earlier record wins, the later one can never be chosen.
 template <class Records>
-void WarnDuplicates(const Records& records, const std::string& file) {
+void WarnDuplicates(const Records& records, const wh::JsonNode& list) {
     std::set<std::string> seen;
-    for (auto& r : records)
-        if (!seen.insert(r->name).second)
-            wh::Log::Warning("{}: duplicate record name \"{}\"; the earlier record wins", file,
-                             r->name);
+    for (size_t i = 0; i < records.size(); ++i)
+        if (!seen.insert(records[i]->name).second)
+            list.At(i)
+                .Field("name", false)
+                .Warning("duplicate record name " + wh::Quoted(records[i]->name) +
+                         "; the earlier record wins");
 }
 
 void LoadFontList(const Reader& rd, const std::string& file, FontSkinDataList::Type type,
@@ -227,9 +183,12 @@ void LoadFontList(const Reader& rd, const std::string& file, FontSkinDataList::T
         root.FieldError("dataList", "must hold at least one entry");
     for (size_t i = 0; i < list.Size(); ++i) out.dataList.push_back(rd.FontSkin(list.At(i)));
     out.requireStars = rd.Prices(root, "requireStars");
-    WarnDuplicates(out.dataList, "skins/" + file);
+    WarnDuplicates(out.dataList, list);
 }
 
+const char* const CACHE_NAME = "skins";
+
+// The catalogues a test put in place of the content's.
 std::shared_ptr<SkinCatalogues>& Current() {
     static std::shared_ptr<SkinCatalogues> c;
     return c;
@@ -248,22 +207,30 @@ SkinCatalogues LoadSkinCatalogues(const std::string& contentDir, wh::ContentErro
         for (size_t i = 0; i < list.Size(); ++i)
             c.skins.skinDataList.push_back(rd.Skin(list.At(i)));
         c.skins.requireCoins = rd.Prices(root, "requireCoins");
-        WarnDuplicates(c.skins.skinDataList, "skins/skins.json");
+        WarnDuplicates(c.skins.skinDataList, list);
     }
     LoadFontList(rd, "fontskins.json", FontSkinDataList::Type::Skin, c.fontSkins, errors);
     LoadFontList(rd, "decals.json", FontSkinDataList::Type::Decal, c.decals, errors);
     return c;
 }
 
+namespace {
+std::shared_ptr<SkinCatalogues> Load(const std::string& contentDir, wh::ContentErrors& errors) {
+    return std::make_shared<SkinCatalogues>(LoadSkinCatalogues(contentDir, errors));
+}
+}  // namespace
+
+std::shared_ptr<SkinCatalogues> CachedSkinCatalogues(const std::string& contentDir,
+                                                     wh::ContentErrors* errors) {
+    return wh::ContentCache::Get<SkinCatalogues>(
+        contentDir, CACHE_NAME, [&](wh::ContentErrors& e) { return Load(contentDir, e); }, errors);
+}
+
 const SkinCatalogues& Skins() {
-    auto& c = Current();
-    if (!c) {
-        wh::ContentErrors errors;
-        c = std::make_shared<SkinCatalogues>(
-            LoadSkinCatalogues(wh::Runtime::Get().Config().contentDir, errors));
-        for (auto& e : errors.List()) wh::Log::Error("{}", e.Text());
-    }
-    return *c;
+    if (auto& c = Current()) return *c;
+    const std::string& dir = wh::Runtime::Get().Config().contentDir;
+    return *wh::ContentCache::GetLogged<SkinCatalogues>(
+        dir, CACHE_NAME, [&](wh::ContentErrors& e) { return Load(dir, e); });
 }
 
 void SetSkins(std::shared_ptr<SkinCatalogues> catalogues) {
@@ -272,9 +239,9 @@ void SetSkins(std::shared_ptr<SkinCatalogues> catalogues) {
 
 void RegisterSkinContent() {
     wh::AddContentValidator("skins", [](const std::string& dir, wh::ContentErrors& errors) {
-        SkinCatalogues c = LoadSkinCatalogues(dir, errors);
-        return fmt::format("{} skins, {} font skins, {} decals", c.skins.skinDataList.size(),
-                           c.fontSkins.dataList.size(), c.decals.dataList.size());
+        auto c = CachedSkinCatalogues(dir, &errors);
+        return fmt::format("{} skins, {} font skins, {} decals", c->skins.skinDataList.size(),
+                           c->fontSkins.dataList.size(), c->decals.dataList.size());
     });
 }
 

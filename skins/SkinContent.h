@@ -22,12 +22,17 @@ struct SkinCatalogues {
 
 /// Reads skins.json, fontskins.json and decals.json under `contentDir`/skins; every problem
 /// goes to `errors` (file, JSON path, reason) and reading goes on. Duplicate record names are
-/// logged as warnings (the earlier record wins).
+/// warnings (the earlier record wins).
 SkinCatalogues LoadSkinCatalogues(const std::string& contentDir, wh::ContentErrors& errors);
+/// The catalogues of `contentDir` for this run, read once (wh::ContentCache); the errors and
+/// warnings of that reading are added to `errors` on every call.
+std::shared_ptr<SkinCatalogues> CachedSkinCatalogues(const std::string& contentDir,
+                                                     wh::ContentErrors* errors = nullptr);
 
-/// The catalogues of this run, loaded once from the runtime's content folder.
+/// The catalogues of this run: those given to SetSkins, else the runtime's content folder's,
+/// read once.
 const SkinCatalogues& Skins();
-/// Replaces the catalogues of this run (start-up after the content check; tests).
+/// Puts catalogues in place of the content folder's for this run; nullptr undoes it (tests).
 void SetSkins(std::shared_ptr<SkinCatalogues> catalogues);
 
 /// Registers the validator with the content check.

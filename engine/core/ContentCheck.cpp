@@ -1,5 +1,6 @@
 #include "engine/core/ContentCheck.h"
 
+#include <cstdint>
 #include <filesystem>
 #include <vector>
 
@@ -22,8 +23,12 @@ void AddContentValidator(const std::string& name, ContentValidator validator) {
 
 ContentErrors CheckContent(const std::string& contentDir, std::string* summary) {
     ContentErrors errors;
-    if (!std::filesystem::is_directory(contentDir)) {
-        errors.Add(contentDir, "(root)", "the content folder does not exist");
+    std::error_code ec;
+    if (!std::filesystem::is_directory(contentDir, ec)) {
+        errors.Add(contentDir, "(root)",
+                   std::filesystem::exists(contentDir, ec)
+                       ? "the content folder is a file, not a folder"
+                       : "the content folder does not exist");
         return errors;
     }
     std::string joined;
@@ -37,11 +42,24 @@ ContentErrors CheckContent(const std::string& contentDir, std::string* summary) 
     return errors;
 }
 
+namespace {
+void WriteLines(const std::vector<ContentError>& list, std::ostream& out, size_t maxLines,
+                const char* more) {
+    for (size_t i = 0; i < list.size() && i < maxLines; ++i) out << list[i].Text() << '\n';
+    if (list.size() > maxLines) out << "and " << list.size() - maxLines << more << '\n';
+}
+}  // namespace
+
+void WriteContentProblems(const ContentErrors& problems, std::ostream& out, size_t maxLines) {
+    WriteLines(problems.Warnings(), out, maxLines, " more warnings");
+    WriteLines(problems.List(), out, maxLines, " more");
+}
+
 int RunContentCheck(const std::string& contentDir, std::ostream& out, std::ostream& err) {
     std::string summary;
     ContentErrors errors = CheckContent(contentDir, &summary);
+    WriteContentProblems(errors, err);
     if (!errors.Empty()) {
-        for (auto& e : errors.List()) err << e.Text() << '\n';
         err << errors.Count() << (errors.Count() == 1 ? " content error" : " content errors")
             << " in " << contentDir << '\n';
         return 1;

@@ -1,8 +1,10 @@
 #pragma once
 // Checking the content folder: every module that reads content adds a validator; start-up
 // and `wordhook content check` run them all and list every error with file, path and reason.
+// Warnings are listed the same way and never refuse the content.
 #include "engine/core/JsonReader.h"
 
+#include <cstddef>
 #include <functional>
 #include <ostream>
 #include <string>
@@ -17,7 +19,12 @@ using ContentValidator =
 void AddContentValidator(const std::string& name, ContentValidator validator);
 /// Runs every validator on `contentDir`; the summaries joined with ", " go to `summary`.
 ContentErrors CheckContent(const std::string& contentDir, std::string* summary = nullptr);
-/// `wordhook content check`: every error on `err` and 1, or a one-line summary on `out` and 0.
+/// Writes the warnings, then the errors, one line each; past `maxLines` of either kind one line
+/// "and N more" ("and N more warnings") stands for the rest.
+void WriteContentProblems(const ContentErrors& problems, std::ostream& out,
+                          size_t maxLines = SIZE_MAX);
+/// `wordhook content check`: every warning on `err`; then every error on `err` and 1, or a
+/// one-line summary on `out` and 0.
 int RunContentCheck(const std::string& contentDir, std::ostream& out, std::ostream& err);
 
 }  // namespace wh

@@ -1,9 +1,14 @@
 #include "engine/core/JsonReader.h"
 
+#include "engine/core/Text.h"
+
 #include <fmt/format.h>
 
+#include <cctype>
 #include <cmath>
+#include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 
 namespace wh {
@@ -31,17 +36,36 @@ const char* TypeName(const json& v) {
 }  // namespace
 
 std::string ContentError::Text() const {
-    return fmt::format("{}: {}: {}", file, path, reason);
+    return fmt::format("{}: {}: {}{}", file, path, warning ? "warning: " : "", reason);
 }
 
 void ContentErrors::Add(std::string file, std::string path, std::string reason) {
-    list_.push_back({std::move(file), std::move(path), std::move(reason)});
+    list_.push_back({std::move(file), std::move(path), std::move(reason), false});
 }
 
-bool ContentErrors::Contains(const std::string& part) const {
-    for (auto& e : list_)
+void ContentErrors::Warn(std::string file, std::string path, std::string reason) {
+    warnings_.push_back({std::move(file), std::move(path), std::move(reason), true});
+}
+
+void ContentErrors::Append(const ContentErrors& other) {
+    list_.insert(list_.end(), other.list_.begin(), other.list_.end());
+    warnings_.insert(warnings_.end(), other.warnings_.begin(), other.warnings_.end());
+}
+
+namespace {
+bool AnyContains(const std::vector<ContentError>& list, const std::string& part) {
+    for (auto& e : list)
         if (e.Text().find(part) != std::string::npos) return true;
     return false;
+}
+}  // namespace
+
+bool ContentErrors::Contains(const std::string& part) const {
+    return AnyContains(list_, part);
+}
+
+bool ContentErrors::HasWarning(const std::string& part) const {
+    return AnyContains(warnings_, part);
 }
 
 JsonNode::JsonNode(const json* value, std::string path, std::string file, ContentErrors* errors)
@@ -61,6 +85,14 @@ void JsonNode::Error(const std::string& reason) const {
 
 void JsonNode::FieldError(const char* name, const std::string& reason) const {
     if (errors_) errors_->Add(file_, ChildPath(name), reason);
+}
+
+void JsonNode::Warning(const std::string& reason) const {
+    if (errors_) errors_->Warn(file_, path_.empty() ? "(root)" : path_, reason);
+}
+
+size_t JsonNode::ErrorCount() const {
+    return errors_ ? errors_->Count() : 0;
 }
 
 bool JsonNode::Has(const char* name) const {
@@ -181,6 +213,71 @@ std::optional<bool> JsonNode::Bool(const char* name) const {
     return n.Json().get<bool>();
 }
 
+std::optional<Vec2> AsVec2(const JsonNode& node, double maxAbs) {
+    if (!node.Valid()) return std::nullopt;
+    const json& a = node.Json();
+    if (!a.is_array() || a.size() != 2 || !a[0].is_number() || !a[1].is_number()) {
+        node.Error("must be two numbers [x, y]");
+        return std::nullopt;
+    }
+    double x = a[0].get<double>(), y = a[1].get<double>();
+    Vec2 v{float(x), float(y)};
+    if (!IsFinite(v) || std::fabs(x) > maxAbs || std::fabs(y) > maxAbs) {
+        node.Error(fmt::format("must be two numbers within ±{}", maxAbs));
+        return std::nullopt;
+    }
+    return v;
+}
+
+std::optional<Vec2> ReadVec2(const JsonNode& parent, const char* name, double maxAbs) {
+    return AsVec2(parent.Field(name), maxAbs);
+}
+
+std::optional<Color> ReadColor(const JsonNode& parent, const char* name) {
+    auto text = parent.String(name);
+    if (!text) return std::nullopt;
+    const std::string& s = *text;
+    bool ok = (s.size() == 7 || s.size() == 9) && s[0] == '#';
+    for (size_t i = 1; ok && i < s.size(); ++i)
+        ok = std::isxdigit(static_cast<unsigned char>(s[i]));
+    if (!ok) {
+        parent.FieldError(name, "must be a colour \"#RRGGBB\" or \"#RRGGBBAA\"");
+        return std::nullopt;
+    }
+    auto byte = [&](size_t at) { return float(std::stoi(s.substr(at, 2), nullptr, 16)) / 255.0f; };
+    return Color{byte(1), byte(3), byte(5), s.size() == 9 ? byte(7) : 1.0f};
+}
+
+std::string ReadFilePath(const JsonNode& parent, const char* name, const std::string& contentDir,
+                         const char* extension, bool allowEmpty) {
+    namespace fs = std::filesystem;
+    if (allowEmpty && !parent.HasValue(name)) return {};
+    auto path = parent.String(name, allowEmpty);
+    if (!path || path->empty()) return {};
+    fs::path rel(*path);
+    if (rel.is_absolute() || path->find("..") != std::string::npos) {
+        parent.FieldError(name, "must be a path inside the content folder");
+        return {};
+    }
+    if (rel.extension() != extension) {
+        parent.FieldError(name, fmt::format("must name an {} file", extension));
+        return {};
+    }
+    std::error_code ec;
+    if (!fs::is_regular_file(fs::path(contentDir) / rel, ec)) {
+        parent.FieldError(name, "file not found: " + *path);
+        return {};
+    }
+    return *path;
+}
+
+std::string Quoted(const std::string& text, size_t maxCharacters) {
+    std::u32string cps = DecodeUtf8(text);
+    if (cps.size() <= maxCharacters) return "\"" + text + "\"";
+    return fmt::format("\"{}…\" ({} characters)", EncodeUtf8(cps.substr(0, maxCharacters)),
+                       cps.size());
+}
+
 std::optional<json> ParseJsonText(const std::string& text, const std::string& shownName,
                                   ContentErrors& errors) {
     try {
@@ -210,8 +307,29 @@ std::optional<json> ParseJsonText(const std::string& text, const std::string& sh
     }
 }
 
+namespace {
+std::map<std::string, int>& Reads() {
+    static std::map<std::string, int> reads;
+    return reads;
+}
+std::string ReadKey(const std::string& path) {
+    return std::filesystem::path(path).lexically_normal().string();
+}
+}  // namespace
+
+int JsonFileReads(const std::string& path) {
+    auto it = Reads().find(ReadKey(path));
+    return it == Reads().end() ? 0 : it->second;
+}
+
 std::optional<json> ReadJsonFile(const std::string& path, const std::string& shownName,
                                  ContentErrors& errors) {
+    ++Reads()[ReadKey(path)];
+    std::error_code ec;
+    if (std::filesystem::is_directory(path, ec)) {
+        errors.Add(shownName, "(root)", "is a folder, not a file: " + path);
+        return std::nullopt;
+    }
     std::ifstream in(path, std::ios::binary);
     if (!in) {
         errors.Add(shownName, "(root)", "cannot read the file " + path);

@@ -1,7 +1,10 @@
 #pragma once
 // Reading authored JSON with precise errors: every problem is reported with the file, the
 // JSON path of the value ("stageBlocks[2].stages[4].theme") and what is wrong, and reading
-// goes on so that one pass lists every error of a file.
+// goes on so that one pass lists every error of a file. Warnings name a problem the same way
+// but never refuse the content.
+#include "engine/core/Math.h"
+
 #include <nlohmann/json.hpp>
 
 #include <cstdint>
@@ -14,29 +17,39 @@ namespace wh {
 
 /// One problem found in a content file.
 struct ContentError {
-    std::string file;    ///< as shown to the user, e.g. "stages.json"
-    std::string path;    ///< JSON path, "(root)" for the whole document
-    std::string reason;  ///< what is wrong
-    /// "file: path: reason", the line the content check prints.
+    std::string file;      ///< as shown to the user, e.g. "stages.json"
+    std::string path;      ///< JSON path, "(root)" for the whole document
+    std::string reason;    ///< what is wrong
+    bool warning = false;  ///< a warning: reported, but the content is still used
+    /// "file: path: reason" ("file: path: warning: reason"), the line the content check prints.
     std::string Text() const;
 };
 
-/// The errors collected while reading content.
+/// The errors and warnings collected while reading content.
 class ContentErrors {
   public:
     /// Records one error.
     void Add(std::string file, std::string path, std::string reason);
-    /// True when nothing was recorded.
+    /// Records one warning.
+    void Warn(std::string file, std::string path, std::string reason);
+    /// Adds every error and warning of `other`, in their order.
+    void Append(const ContentErrors& other);
+    /// True when no error was recorded (warnings do not count).
     bool Empty() const { return list_.empty(); }
     /// Number of recorded errors.
     size_t Count() const { return list_.size(); }
     /// The errors in the order found.
     const std::vector<ContentError>& List() const { return list_; }
+    /// The warnings in the order found.
+    const std::vector<ContentError>& Warnings() const { return warnings_; }
     /// True when some error's text contains `part` (tests).
     bool Contains(const std::string& part) const;
+    /// True when some warning's text contains `part` (tests).
+    bool HasWarning(const std::string& part) const;
 
   private:
     std::vector<ContentError> list_;
+    std::vector<ContentError> warnings_;
 };
 
 /// A value inside a parsed document with its path; a missing value is an invalid node.
@@ -95,6 +108,10 @@ class JsonNode {
     void Error(const std::string& reason) const;
     /// Records an error at the path of this node's member `name`.
     void FieldError(const char* name, const std::string& reason) const;
+    /// Records a warning at this node's path.
+    void Warning(const std::string& reason) const;
+    /// Number of errors recorded so far where this node's go (0 without a list).
+    size_t ErrorCount() const;
     /// The path of member `name` / element `i` of this node.
     std::string ChildPath(const char* name) const;
     std::string ChildPath(size_t i) const;
@@ -106,10 +123,28 @@ class JsonNode {
     ContentErrors* errors_ = nullptr;
 };
 
-/// Reads and parses a JSON file. On an unreadable file or bad JSON it records an error
-/// (with line and column) under `shownName` and returns nullopt.
+/// This node as two finite numbers [x, y], each within ±maxAbs.
+std::optional<Vec2> AsVec2(const JsonNode& node, double maxAbs = 3.4e38);
+/// The member as two finite numbers [x, y], each within ±maxAbs.
+std::optional<Vec2> ReadVec2(const JsonNode& parent, const char* name, double maxAbs = 3.4e38);
+/// The member as a colour "#RRGGBB" or "#RRGGBBAA", each component 0–1.
+std::optional<Color> ReadColor(const JsonNode& parent, const char* name);
+/// The member as the path of a file inside `contentDir` whose name ends in `extension`
+/// (".svg") and that exists; "" after an error, and for an absent or empty value when
+/// `allowEmpty`.
+std::string ReadFilePath(const JsonNode& parent, const char* name, const std::string& contentDir,
+                         const char* extension, bool allowEmpty);
+
+/// `text` in double quotes for a message, shortened to its first `maxCharacters` characters
+/// with "…" and the full length when longer: "hook_aaaa…" (40005 characters).
+std::string Quoted(const std::string& text, size_t maxCharacters = 40);
+
+/// Reads and parses a JSON file. On a missing or unreadable file, a folder, or bad JSON (with
+/// line and column) it records an error under `shownName` and returns nullopt.
 std::optional<nlohmann::json> ReadJsonFile(const std::string& path, const std::string& shownName,
                                            ContentErrors& errors);
+/// How many times ReadJsonFile read the file at `path` in this run (tests: "read once").
+int JsonFileReads(const std::string& path);
 /// Parses JSON text as ReadJsonFile does.
 std::optional<nlohmann::json> ParseJsonText(const std::string& text, const std::string& shownName,
                                             ContentErrors& errors);

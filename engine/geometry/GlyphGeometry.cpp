@@ -135,6 +135,10 @@ std::vector<std::vector<Vec2>> ToLocal(std::vector<std::vector<Vec2>> contours, 
 
 }  // namespace
 
+bool GlyphBuilder::HasGlyph(char32_t code) const {
+    return face_ && FT_Get_Char_Index(Face(face_), FT_ULong(code)) != 0;
+}
+
 std::optional<GlyphGeometry> GlyphBuilder::Build(char32_t code) const {
     if (!face_) return std::nullopt;
     FT_Face face = Face(face_);

@@ -55,6 +55,8 @@ class GlyphBuilder {
     const GlyphOptions& Options() const { return options_; }
     /// World units per font unit, from the chosen cap height.
     float Scale() const { return scale_; }
+    /// True when the font has a glyph of its own for the code point (false when not loaded).
+    bool HasGlyph(char32_t code) const;
     /// Builds the letter for a Unicode code point; nullopt when the font is not loaded. Pieces
     /// that fail validation are repaired or dropped with a warning line, never an abort.
     std::optional<GlyphGeometry> Build(char32_t code) const;

@@ -3,6 +3,7 @@
 #include "tests/physics/LetterPile.h"
 #include "tests/physics/PhysicsTestUtil.h"
 
+#include "engine/core/JsonReader.h"
 #include "engine/core/Log.h"
 #include "engine/physics/ShapeColliders.h"
 #include "play/ShapeTemplate.h"
@@ -15,12 +16,13 @@ using wordhook::ShapeTemplate;
 using ContentPhysicsTest = PhysicsFixture;
 
 TEST_F(ContentPhysicsTest, EveryHookAndStarBuildsAndALetterHangsOnThePeg) {
-    std::vector<std::string> errors;
-    std::vector<ShapeTemplate> hooks, stars;
-    ASSERT_TRUE(LoadShapeTemplates(std::string(WORDHOOK_SOURCE_DIR) + "/content/hooks",
-                                   ShapeTemplate::Kind::Hook, hooks, errors));
-    ASSERT_TRUE(LoadShapeTemplates(std::string(WORDHOOK_SOURCE_DIR) + "/content/stars",
-                                   ShapeTemplate::Kind::Star, stars, errors));
+    ContentErrors errors;
+    const std::string content = std::string(WORDHOOK_SOURCE_DIR) + "/content";
+    std::vector<ShapeTemplate> hooks =
+        LoadShapeTemplates(content, ShapeTemplate::Kind::Hook, errors);
+    std::vector<ShapeTemplate> stars =
+        LoadShapeTemplates(content, ShapeTemplate::Kind::Star, errors);
+    ASSERT_TRUE(errors.Empty()) << errors.List()[0].Text();
     LogCapture log;
     Collider2D* peg = nullptr;
     for (auto* list : {&hooks, &stars})

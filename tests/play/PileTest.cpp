@@ -27,7 +27,7 @@ const std::string CONTENT = std::string(WORDHOOK_SOURCE_DIR) + "/content";
 // Drops the letters of `word` in a row above the bar, lets them settle, and checks.
 std::vector<AlphabetObject*> DropWord(PlayFixture& f, wh::Runtime& rt, const std::string& word,
                                       GameManager* gm) {
-    const FontSetData& set = RegisterLetterTemplates(rt, "");
+    const FontSetData& set = RegisterLetterTemplates(rt, {}, "");
     std::vector<AlphabetObject*> pieces;
     for (size_t i = 0; i < word.size(); ++i) {
         wh::Object* o = rt.Instantiate(set.Find(std::string(1, word[i]))->templateName);
@@ -99,7 +99,7 @@ TEST_F(PilePicture, TheClassicSkinOverAPileOfLetters) {
         SetSkins(std::make_shared<SkinCatalogues>(LoadSkinCatalogues(CONTENT, errors)));
         RegisterSkinTemplates(rt);
         ASSERT_TRUE(RegisterStageTemplates(rt, CONTENT));
-        const FontSetData& set = RegisterLetterTemplates(rt, "");
+        const FontSetData& set = RegisterLetterTemplates(rt, {}, "");
         rt.Start();
         auto* gm = wh::Object::Create("GameManager")->AddComponent<GameManager>();
         wh::Object* cam = wh::Object::Create("Camera");

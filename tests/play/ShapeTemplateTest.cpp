@@ -1,5 +1,7 @@
 // Hook and star templates: the shipped content loads clean, and broken files are refused with
 // the file, the field and the reason.
+#include "engine/core/ContentFiles.h"
+#include "engine/core/JsonReader.h"
 #include "play/ShapeTemplate.h"
 
 #include <gtest/gtest.h>
@@ -8,7 +10,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <unistd.h>
+#include <functional>
 
 namespace wordhook {
 namespace {
@@ -18,18 +20,49 @@ using namespace wh;
 namespace fs = std::filesystem;
 const std::string CONTENT = std::string(WORDHOOK_SOURCE_DIR) + "/content";
 
-TEST(ShippedContent, HooksAndStarsPassTheCheck) {
-    std::vector<std::string> errors, hookIds, starIds;
-    EXPECT_TRUE(CheckHookAndStarContent(CONTENT, errors, &hookIds, &starIds));
-    for (auto& e : errors) ADD_FAILURE() << e;
-    EXPECT_GE(hookIds.size(), 8u);
-    EXPECT_NE(std::find(starIds.begin(), starIds.end(), "star_center"), starIds.end());
+std::string AllErrors(const ContentErrors& errors) {
+    std::string all;
+    for (auto& e : errors.List()) all += e.Text() + "\n";
+    return all;
+}
+
+void WriteFile(const fs::path& path, const std::string& text) {
+    fs::create_directories(path.parent_path());
+    std::ofstream(path) << text;
+}
+
+// A content folder of its own under the test's data folder, and a fresh content cache.
+class TemplateFolder : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        ContentCache::Reload();
+        dir_ = fs::path(std::getenv("XDG_DATA_HOME")) / "content";
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+    }
+    void TearDown() override { ContentCache::Reload(); }
+    void Write(const std::string& rel, const std::string& text) { WriteFile(dir_ / rel, text); }
+    fs::path dir_;
+};
+
+const char* const PEG =
+    R"({"id":"hook_peg","tutorialPos":"Below","colliders":[{"type":"circle","radius":0.3}],)"
+    R"("meshes":[{"collider":0}]})";
+
+TEST(ShippedContent, HooksAndStarsLoadWithoutErrors) {
+    ContentErrors errors;
+    auto hooks = LoadShapeTemplates(CONTENT, ShapeTemplate::Kind::Hook, errors);
+    auto stars = LoadShapeTemplates(CONTENT, ShapeTemplate::Kind::Star, errors);
+    EXPECT_TRUE(errors.Empty()) << AllErrors(errors);
+    EXPECT_GE(hooks.size(), 8u);
+    EXPECT_TRUE(
+        std::any_of(stars.begin(), stars.end(), [](auto& s) { return s.id == "star_center"; }));
 }
 
 TEST(ShippedContent, TheEightHookStructuresExistWithMeshes) {
-    std::vector<std::string> errors;
-    std::vector<ShapeTemplate> hooks;
-    ASSERT_TRUE(LoadShapeTemplates(CONTENT + "/hooks", ShapeTemplate::Kind::Hook, hooks, errors));
+    ContentErrors errors;
+    std::vector<ShapeTemplate> hooks =
+        LoadShapeTemplates(CONTENT, ShapeTemplate::Kind::Hook, errors);
     for (const char* id : {"hook_peg", "hook_bar", "hook_two_pegs", "hook_slant", "hook_ring",
                            "hook_arc", "hook_hanger", "hook_zigzag"}) {
         auto it = std::find_if(hooks.begin(), hooks.end(), [&](auto& h) { return h.id == id; });
@@ -41,8 +74,9 @@ TEST(ShippedContent, TheEightHookStructuresExistWithMeshes) {
             EXPECT_GT(mesh.TriangleCount(), 0u) << id;
         }
     }
-    std::vector<ShapeTemplate> stars;
-    ASSERT_TRUE(LoadShapeTemplates(CONTENT + "/stars", ShapeTemplate::Kind::Star, stars, errors));
+    std::vector<ShapeTemplate> stars =
+        LoadShapeTemplates(CONTENT, ShapeTemplate::Kind::Star, errors);
+    EXPECT_TRUE(errors.Empty()) << AllErrors(errors);
     EXPECT_GE(stars.size(), 3u);
     for (auto& s : stars) {
         EXPECT_EQ(s.id.rfind("star_", 0), 0u);
@@ -51,49 +85,110 @@ TEST(ShippedContent, TheEightHookStructuresExistWithMeshes) {
     }
 }
 
-TEST(ShippedContent, ACopiedFolderWithABrokenFileFailsWithItsName) {
-    fs::path dir = fs::temp_directory_path() / ("wh_content_" + std::to_string(::getpid()));
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-    fs::copy(CONTENT + "/hooks", dir / "hooks");
-    fs::copy(CONTENT + "/stars", dir / "stars");
-    std::ofstream(dir / "stars" / "star_broken.json")
-        << R"({"id":"star_broken","colliders":[{"type":"circle","radius":0}],"meshes":[{"collider":0}]})";
-    std::ofstream(dir / "hooks" / "hook_copy.json")
-        << R"({"id":"hook_peg","tutorialPos":"Below","colliders":[{"type":"circle","radius":0.3}],"meshes":[{"collider":0}]})";
-    std::vector<std::string> errors;
-    EXPECT_FALSE(CheckHookAndStarContent(dir.string(), errors));
-    ASSERT_EQ(errors.size(), 2u);
-    EXPECT_NE(errors[0].find("hook_copy.json: id: must equal the file name"), std::string::npos)
-        << errors[0];
-    EXPECT_NE(errors[1].find("star_broken.json: colliders[0].radius: zero area"), std::string::npos)
-        << errors[1];
-    fs::remove_all(dir);
+TEST_F(TemplateFolder, ACopiedFolderWithBrokenFilesNamesEachFromTheContentFolder) {
+    fs::copy(CONTENT + "/hooks", dir_ / "hooks");
+    fs::copy(CONTENT + "/stars", dir_ / "stars");
+    Write(
+        "stars/star_broken.json",
+        R"({"id":"star_broken","colliders":[{"type":"circle","radius":0}],"meshes":[{"collider":0}]})");
+    Write("hooks/hook_copy.json", PEG);
+    ContentErrors errors;
+    auto hooks = LoadShapeTemplates(dir_.string(), ShapeTemplate::Kind::Hook, errors);
+    auto stars = LoadShapeTemplates(dir_.string(), ShapeTemplate::Kind::Star, errors);
+    ASSERT_EQ(errors.Count(), 2u) << AllErrors(errors);
+    EXPECT_EQ(errors.List()[0].Text(),
+              "hooks/hook_copy.json: id: must equal the file name \"hook_copy\"");
+    EXPECT_EQ(errors.List()[1].Text(), "stars/star_broken.json: colliders[0].radius: zero area");
+    EXPECT_TRUE(std::none_of(hooks.begin(), hooks.end(), [](auto& h) {
+        return h.id == "hook_copy";
+    })) << "a file with errors is left out";
 }
+
+// The templates are read once per run: the content check and the loaders after it share them.
+TEST_F(TemplateFolder, TheCacheReadsEachFolderOnceUntilAReload) {
+    Write("hooks/hook_peg.json", PEG);
+    ContentErrors first, second;
+    auto a = CachedShapeTemplates(dir_.string(), ShapeTemplate::Kind::Hook, &first);
+    Write("hooks/hook_peg.json", "{");  // a change on disk is not seen without a reload
+    auto b = CachedShapeTemplates(dir_.string(), ShapeTemplate::Kind::Hook, &second);
+    EXPECT_EQ(a, b);
+    EXPECT_EQ(ContentCache::Loads(dir_.string(), "hooks"), 1);
+    ASSERT_EQ(a->size(), 1u);
+    EXPECT_TRUE(second.Empty());
+
+    ContentCache::Reload();
+    ContentErrors third;
+    auto c = CachedShapeTemplates(dir_.string(), ShapeTemplate::Kind::Hook, &third);
+    EXPECT_TRUE(c->empty());
+    EXPECT_TRUE(third.Contains("hooks/hook_peg.json: (root): not valid JSON at line 1, column 1"))
+        << AllErrors(third);
+    ContentErrors replay;
+    CachedShapeTemplates(dir_.string(), ShapeTemplate::Kind::Hook, &replay);
+    EXPECT_EQ(AllErrors(replay), AllErrors(third)) << "every request gets the load's errors";
+}
+
+struct FolderCase {
+    const char* name;
+    std::function<void(const fs::path& content)> make;
+    const char* expected;  // how the one error starts, or "" for none
+    size_t templates;
+    friend void PrintTo(const FolderCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class TemplateFolderTest : public TemplateFolder,
+                           public ::testing::WithParamInterface<FolderCase> {};
+
+TEST_P(TemplateFolderTest, IsReadOrRefusedWithItsName) {
+    GetParam().make(dir_);
+    ContentErrors errors;
+    auto hooks = LoadShapeTemplates(dir_.string(), ShapeTemplate::Kind::Hook, errors);
+    EXPECT_EQ(hooks.size(), GetParam().templates);
+    if (*GetParam().expected == 0) {
+        EXPECT_TRUE(errors.Empty()) << AllErrors(errors);
+        return;
+    }
+    ASSERT_EQ(errors.Count(), 1u) << AllErrors(errors);
+    EXPECT_EQ(errors.List()[0].Text().rfind(GetParam().expected, 0), 0u) << AllErrors(errors);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, TemplateFolderTest,
+    ::testing::Values(
+        FolderCase{"Missing", [](const fs::path&) {}, "hooks: (root): missing folder ", 0},
+        FolderCase{"AFile", [](const fs::path& d) { WriteFile(d / "hooks", "{}"); },
+                   "hooks: (root): is a file, not a folder: ", 0},
+        FolderCase{"Empty", [](const fs::path& d) { fs::create_directories(d / "hooks"); },
+                   "hooks: (root): holds no .json template", 0},
+        FolderCase{"AFolderNamedLikeATemplateIsNoTemplate",
+                   [](const fs::path& d) {
+                       WriteFile(d / "hooks/hook_peg.json", PEG);
+                       fs::create_directories(d / "hooks/hook_bar.json");
+                   },
+                   "", 1},
+        FolderCase{"OnlyAFolderNamedLikeATemplate",
+                   [](const fs::path& d) { fs::create_directories(d / "hooks/hook_bar.json"); },
+                   "hooks: (root): holds no .json template", 0}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 struct BadFile {
     const char* name;
     const char* json;
-    const char* expected;  // a part of the error line after the file name
+    const char* expected;  // how the error line starts after "hooks/hook_bad.json: "
     friend void PrintTo(const BadFile& c, std::ostream* os) { *os << c.name; }
 };
 
-class BadTemplateTest : public ::testing::TestWithParam<BadFile> {};
+class BadTemplateTest : public TemplateFolder, public ::testing::WithParamInterface<BadFile> {};
 
 TEST_P(BadTemplateTest, IsRefusedWithFileFieldAndReason) {
-    fs::path dir = fs::temp_directory_path() / ("wh_tpl_" + std::to_string(::getpid()));
-    fs::create_directories(dir);
-    std::string path = (dir / "hook_bad.json").string();
-    std::ofstream(path) << GetParam().json;
-    std::vector<std::string> errors;
+    Write("hooks/hook_bad.json", GetParam().json);
+    ContentErrors errors;
     ShapeTemplate t;
-    EXPECT_FALSE(LoadShapeTemplate(path, ShapeTemplate::Kind::Hook, t, errors));
-    ASSERT_FALSE(errors.empty());
+    EXPECT_FALSE(LoadShapeTemplate((dir_ / "hooks/hook_bad.json").string(), "hooks/hook_bad.json",
+                                   ShapeTemplate::Kind::Hook, t, errors));
+    std::string expected = std::string("hooks/hook_bad.json: ") + GetParam().expected;
     bool found = false;
-    for (auto& e : errors)
-        found |= e.rfind(path + ": ", 0) == 0 && e.find(GetParam().expected) != std::string::npos;
-    EXPECT_TRUE(found) << errors[0];
-    fs::remove_all(dir);
+    for (auto& e : errors.List()) found |= e.Text().rfind(expected, 0) == 0;
+    EXPECT_TRUE(found) << "expected: " << expected << "\ngot:\n" << AllErrors(errors);
 }
 
 #define HOOK(COLLIDERS)                                                        \
@@ -106,9 +201,9 @@ INSTANTIATE_TEST_SUITE_P(
         BadFile{"ZeroAreaBox", HOOK("{\"type\":\"box\",\"size\":[0,1]}"),
                 "colliders[0].size: zero area"},
         BadFile{"NaNPosition", HOOK("{\"type\":\"box\",\"size\":[1,1],\"position\":[\"NaN\",0]}"),
-                "colliders[0].position: not a pair of numbers"},
+                "colliders[0].position: must be two numbers [x, y]"},
         BadFile{"HugeNumber", HOOK("{\"type\":\"circle\",\"radius\":1e300}"),
-                "colliders[0].radius: NaN or out of range"},
+                "colliders[0].radius: must be between -1000000 and 1000000 (is 1e+300)"},
         BadFile{"NineVertices",
                 HOOK("{\"type\":\"polygon\",\"vertices\":[[1,0],[0.77,0.64],[0.17,0.98],[-0.5,0.87]"
                      ",[-0.94,0.34],"
@@ -119,20 +214,33 @@ INSTANTIATE_TEST_SUITE_P(
                 "colliders[0].vertices: non-convex"},
         BadFile{"CollinearPolygon", HOOK("{\"type\":\"polygon\",\"vertices\":[[0,0],[1,0],[2,0]]}"),
                 "colliders[0].vertices: zero area"},
+        BadFile{"VertexNotAPair", HOOK("{\"type\":\"polygon\",\"vertices\":[[0,0],[1],[0,1]]}"),
+                "colliders[0].vertices[1]: must be two numbers [x, y]"},
         BadFile{"ZeroCircle", HOOK("{\"type\":\"circle\",\"radius\":0}"),
                 "colliders[0].radius: zero area"},
         BadFile{"ArcTooThick",
                 HOOK("{\"type\":\"arc\",\"radius\":0.5,\"thickness\":1,\"startAngle\":0,"
                      "\"endAngle\":90}"),
                 "colliders[0].thickness: zero area"},
-        BadFile{"UnknownType", HOOK("{\"type\":\"blob\"}"), "colliders[0].type"},
+        BadFile{"ArcSegmentsNotWhole",
+                HOOK("{\"type\":\"arc\",\"radius\":1,\"thickness\":0.2,\"startAngle\":0,"
+                     "\"endAngle\":90,\"segments\":2.5}"),
+                "colliders[0].segments: must be a whole number, not a fraction"},
+        BadFile{"TriggerNotTrueOrFalse",
+                HOOK("{\"type\":\"circle\",\"radius\":0.3,\"trigger\":\"yes\"}"),
+                "colliders[0].trigger: must be true or false, not a text"},
+        BadFile{"UnknownType", HOOK("{\"type\":\"blob\"}"),
+                "colliders[0].type: must be box, circle, polygon, arc or star"},
+        BadFile{"NoType", HOOK("{\"radius\":0.3}"), "colliders[0].type: missing field"},
+        BadFile{"ShapeNotAnObject", HOOK("7"),
+                "colliders[0]: must be an object, not a whole number"},
         BadFile{"StarAsCollider", HOOK("{\"type\":\"star\",\"radius\":1,\"innerRadius\":0.4}"),
-                "mesh-only"},
+                "colliders[0].type: a star shape is mesh-only"},
         BadFile{"OutsideTheField", HOOK("{\"type\":\"box\",\"size\":[1,1],\"position\":[6,0]}"),
-                "outside the play field"},
+                "colliders[0]: outside the play field"},
         BadFile{"NoColliders",
                 "{\"id\":\"hook_bad\",\"tutorialPos\":\"Below\",\"colliders\":[],\"meshes\":[]}",
-                "colliders: missing or empty"},
+                "colliders: must hold at least one shape"},
         BadFile{"BadMeshReference",
                 "{\"id\":\"hook_bad\",\"tutorialPos\":\"Below\",\"colliders\":[{\"type\":"
                 "\"circle\",\"radius\":0.3}],"
@@ -142,13 +250,16 @@ INSTANTIATE_TEST_SUITE_P(
                 "{\"id\":\"hook_bad\",\"tutorialPos\":\"Above\",\"colliders\":[{\"type\":"
                 "\"circle\",\"radius\":0.3}],"
                 "\"meshes\":[{\"collider\":0}]}",
-                "tutorialPos: must be"},
+                "tutorialPos: must be Default, Below, Below2, Under, Left, Right or None"},
         BadFile{"IdNotFileName",
                 "{\"id\":\"hook_other\",\"tutorialPos\":\"Below\",\"colliders\":[{\"type\":"
                 "\"circle\",\"radius\":0.3}],"
                 "\"meshes\":[{\"collider\":0}]}",
-                "id: must equal the file name"},
-        BadFile{"NotJson", "{\"id\":", "file: not valid JSON"}),
+                "id: must equal the file name \"hook_bad\""},
+        BadFile{"NotAnObject", "[1, 2]", "(root): must be an object with id, colliders and meshes"},
+        BadFile{"NotJson", "{\"id\":", "(root): not valid JSON at line 1, column 6: syntax error"},
+        BadFile{"NotJsonOnTheThirdLine", "{\n  \"id\": \"hook_bad\",\n  \"colliders\": [,]\n}",
+                "(root): not valid JSON at line 3, column 17: syntax error"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -17,14 +17,16 @@ namespace {
 const std::string CONTENT = std::string(WORDHOOK_SOURCE_DIR) + "/content";
 
 TEST_F(PlayFixture, EveryLetterOfTheAlphabetAndTheThemesGetsATemplate) {
-    const FontSetData& set = RegisterLetterTemplates(*rt, "ÉÉ-1 Z");
+    const FontSetData& set = RegisterLetterTemplates(*rt, {"ÉÉ-1 Z", " café ", "ıi"}, "tr");
     for (char c = 'A'; c <= 'Z'; ++c) EXPECT_NE(set.Find(std::string(1, c)), nullptr) << c;
-    EXPECT_NE(set.Find("É"), nullptr) << "characters the themes use";
-    EXPECT_NE(set.Find("-"), nullptr);
-    EXPECT_EQ(set.Find(" "), nullptr) << "spaces get none";
+    EXPECT_NE(set.Find("É"), nullptr) << "letters the themes use, upper-cased";
+    EXPECT_EQ(set.Find("é"), nullptr) << "the play scene shows no lower-case letter";
+    EXPECT_NE(set.Find("İ"), nullptr) << "the device language's upper case";
+    for (const char* none : {"-", "1", " ", "ı", "i"}) EXPECT_EQ(set.Find(none), nullptr) << none;
     EXPECT_EQ(std::count_if(set.alphabetTemplates.begin(), set.alphabetTemplates.end(),
                             [](auto& e) { return e.id == "É"; }),
               1);
+    EXPECT_EQ(set.alphabetTemplates.size(), 28u) << "A–Z, É and İ";
     wh::Object* q = rt->Instantiate(set.Find("Q")->templateName);
     auto* a = q->GetComponent<AlphabetObject>();
     ASSERT_NE(a, nullptr);
@@ -34,6 +36,30 @@ TEST_F(PlayFixture, EveryLetterOfTheAlphabetAndTheThemesGetsATemplate) {
     auto* collider = q->GetComponent<wh::Collider2D>();
     EXPECT_GT(collider->ShapeCount(), 1) << "a letter is several convex pieces";
     EXPECT_LE(collider->ShapeCount(), 24);
+}
+
+// A theme's panels: its characters as shown (trimmed, upper-cased in the device language) that
+// have a letter template; spaces and punctuation get none.
+TEST_F(PlayFixture, ThePanelLettersAreTheThemesLettersAsShown) {
+    using V = std::vector<std::string>;
+    struct Case {
+        const char* theme;
+        const char* language;
+        V expected;
+    };
+    const Case cases[] = {
+        {"CAT", "", {"C", "A", "T"}},
+        {" ice cream ", "", {"I", "C", "E", "C", "R", "E", "A", "M"}},
+        {"Café-au-lait!", "", {"C", "A", "F", "É", "A", "U", "L", "A", "I", "T"}},
+        {"kiwi", "tr_TR.UTF-8", {"K", "İ", "W", "İ"}},
+        {"kiwi", "", {"K", "I", "W", "I"}},
+        {"ılık", "tr", {"I", "L", "I", "K"}},
+        {"123 ?", "", {}},
+    };
+    const FontSetData& set =
+        RegisterLetterTemplates(*rt, {"Café-au-lait!", "kiwi", "ılık"}, "tr_TR.UTF-8");
+    for (const Case& c : cases)
+        EXPECT_EQ(set.PanelLetters(c.theme, c.language), c.expected) << c.theme;
 }
 
 TEST_F(PlayFixture, HookTemplatesBuildAndTakeTheSkinsColour) {

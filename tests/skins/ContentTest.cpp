@@ -78,4 +78,15 @@ TEST(SkinContent, BrokenCopiesNameFileFieldAndReason) {
     }
 }
 
+TEST(SkinContent, ADuplicateRecordNameIsAWarningAndTheEarlierRecordWins) {
+    wh::ContentErrors errors = Broken(
+        "fontskins.json", [](auto& j) { j["dataList"][2]["name"] = j["dataList"][0]["name"]; });
+    EXPECT_TRUE(errors.Empty()) << errors.List()[0].Text();
+    ASSERT_EQ(errors.Warnings().size(), 1u);
+    EXPECT_EQ(errors.Warnings()[0].Text().rfind(
+                  "skins/fontskins.json: dataList[2].name: warning: duplicate record name \"", 0),
+              0u)
+        << errors.Warnings()[0].Text();
+}
+
 }  // namespace

@@ -1,0 +1,79 @@
+#pragma once
+// Content files: which entries of a content folder are content files, and content loaded once
+// per run. Every reader of authored content goes through ContentCache, so the content check at
+// start-up and the loaders after it share one reading of each file; only a content reload
+// (ContentCache::Reload) reads the files again.
+#include "engine/core/JsonReader.h"
+
+#include <any>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace wh {
+
+/// The regular files directly in `dir` whose names end in `extension` (".json"), sorted by
+/// name; folders (also one named "x.json") and other entries are left out. Empty when `dir`
+/// is not a folder.
+std::vector<std::string> FilesIn(const std::string& dir, const std::string& extension);
+/// True when `dir` is a folder; otherwise records "missing folder" or "is a file, not a folder"
+/// under `shownName` ("hooks").
+bool CheckFolder(const std::string& dir, const std::string& shownName, ContentErrors& errors);
+
+/// Records read from a content folder, each loaded once per run by name.
+class ContentCache {
+  public:
+    /// Reads a record; its problems go to the given list.
+    template <class T>
+    using Loader = std::function<std::shared_ptr<T>(ContentErrors& errors)>;
+
+    /// The record `name` of the content folder `contentDir`: `load` runs on the first request
+    /// only, and every request gets the same record; the errors and warnings of that load are
+    /// added to `errors` (when given) each time. nullptr (and an error line) when `name` was
+    /// loaded as another type. Main thread only.
+    template <class T>
+    static std::shared_ptr<T> Get(const std::string& contentDir, const std::string& name,
+                                  const Loader<T>& load, ContentErrors* errors = nullptr) {
+        Entry& e = Find(contentDir, name);
+        if (!e.value.has_value()) {
+            e.problems = ContentErrors{};
+            e.value = load(e.problems);
+            ++e.loads;
+        }
+        if (errors) errors->Append(e.problems);
+        if (auto* p = std::any_cast<std::shared_ptr<T>>(&e.value)) return *p;
+        WrongType(name);
+        return nullptr;
+    }
+    /// Get for the loaders that run after the content check: when this request loads the
+    /// record, its errors and warnings go to the debug log (where a run whose check passed has
+    /// none), and later requests log nothing.
+    template <class T>
+    static std::shared_ptr<T> GetLogged(const std::string& contentDir, const std::string& name,
+                                        const Loader<T>& load) {
+        int before = Loads(contentDir, name);
+        ContentErrors problems;
+        auto record = Get<T>(contentDir, name, load, &problems);
+        if (Loads(contentDir, name) != before) LogProblems(problems);
+        return record;
+    }
+    /// Forgets every record: the next request of each reads its files again (a content reload).
+    static void Reload();
+    /// How many times `name` of `contentDir` was loaded in this run (tests).
+    static int Loads(const std::string& contentDir, const std::string& name);
+
+  private:
+    struct Entry {
+        std::any value;
+        ContentErrors problems;
+        int loads = 0;
+    };
+    static Entry& Find(const std::string& contentDir, const std::string& name);
+    static std::map<std::pair<std::string, std::string>, Entry>& Entries();
+    static void WrongType(const std::string& name);
+    static void LogProblems(const ContentErrors& problems);
+};
+
+}  // namespace wh
