@@ -18,7 +18,7 @@ class HookCopy : public PlayFixture {
     // Drops the letters of `word` in a row above the bar, lets them settle for four seconds
     // and runs one hanging check; returns how many hang.
     int DropAndCount(const std::string& word) {
-        const FontSetData& set = RegisterLetterTemplates(*rt, "");
+        const FontSetData& set = RegisterLetterTemplates(*rt, {}, "");
         std::vector<AlphabetObject*> pieces;
         for (size_t i = 0; i < word.size(); ++i) {
             wh::Object* o = rt->Instantiate(set.Find(std::string(1, word[i]))->templateName);
