@@ -327,34 +327,52 @@ std::string AsWritten(const Directive& d) {
 
 // ---- judging one include ----
 
+struct Line {
+    int number = 0;
+    Directive d;
+};
+
+// Every include directive of a file, in order.
+std::vector<Line> ReadDirectives(const fs::path& file) {
+    std::vector<Line> out;
+    std::ifstream in(file);
+    CodeScanner scan;
+    int n = 0;
+    for (std::string line; std::getline(in, line);) {
+        Directive d;
+        if (scan.LineStartsInCode() && ParseDirective(line, d)) out.push_back({n + 1, d});
+        scan.Advance(line);
+        ++n;
+    }
+    return out;
+}
+
+// A restricted third-party header a project file brings along, and the chain it comes by.
+struct Brought {
+    Directive header;
+    std::string chain;  ///< "a.h → b.h": the project files it is included through
+};
+
 class Checker {
   public:
     Checker(const Table& t, const fs::path& root) : t_(t), root_(root) {}
 
-    void File(const std::string& rel, std::vector<Violation>& out) const {
-        std::ifstream in(root_ / rel);
-        CodeScanner scan;
-        int n = 0;
-        for (std::string line; std::getline(in, line);) {
-            ++n;
-            Directive d;
-            if (scan.LineStartsInCode() && ParseDirective(line, d)) {
-                std::string why = Judge(rel, d);
-                if (!why.empty()) out.push_back({rel, n, AsWritten(d), why});
-            }
-            scan.Advance(line);
+    void File(const std::string& rel, std::vector<Violation>& out) {
+        for (const Line& l : ReadDirectives(root_ / rel)) {
+            std::string why = Judge(rel, l.d);
+            if (!why.empty()) out.push_back({rel, l.number, AsWritten(l.d), why});
         }
     }
 
   private:
     // Why `d` may not stand in `file`, or "" when it may.
-    std::string Judge(const std::string& file, const Directive& d) const {
-        if (d.open != 0) {
-            std::string target = ProjectPath(file, d);
-            std::string folder = OwningFolder(t_, target);
-            if (!folder.empty()) return JudgeFolder(file, folder);
-        }
-        return JudgeHeader(file, d);
+    std::string Judge(const std::string& file, const Directive& d) {
+        if (d.open == 0) return JudgeHeader(file, d);
+        std::string target = ProjectPath(file, d);
+        std::string folder = OwningFolder(t_, target);
+        if (folder.empty()) return JudgeHeader(file, d);
+        std::string why = JudgeFolder(file, folder);
+        return why.empty() ? JudgeBrought(file, target) : why;
     }
     // The include as a path from the root: a quoted one next to the file when it is there
     // (or starts with '.'), else from the root like every other.
@@ -374,21 +392,53 @@ class Checker {
         return own + " may include only " + Join(allowed);
     }
     std::string JudgeHeader(const std::string& file, const Directive& d) const {
-        for (const Library& lib : t_.libraries) {
-            if (!AnyGlob(lib.headers, d.name)) continue;
-            if (AnyGlob(lib.onlyIn, file)) return {};
-            if (lib.onlyIn.empty())
-                return AsWritten(d) + " is " + lib.name + ": no file may use it";
-            return AsWritten(d) + " is " + lib.name + "'s: only " + Join(lib.onlyIn) +
+        const Library* lib = LibraryOf(d);
+        if (lib && AnyGlob(lib->onlyIn, file)) return {};
+        if (lib && lib->onlyIn.empty())
+            return AsWritten(d) + " is " + lib->name + ": no file may use it";
+        if (lib)
+            return AsWritten(d) + " is " + lib->name + "'s: only " + Join(lib->onlyIn) +
                    " may include it";
-        }
         if (d.open != 0 && StandardHeaders().count(d.name)) return {};
         return AsWritten(d) +
                " is in no folder of the table, no standard header and no listed library";
     }
+    // A project header may not hand a library on to a file that may not include it.
+    std::string JudgeBrought(const std::string& file, const std::string& header) {
+        for (const Brought& b : Reach(header)) {
+            std::string why = JudgeHeader(file, b.header);
+            if (!why.empty())
+                return "brings " + AsWritten(b.header) + " through " + b.chain + ": " + why;
+        }
+        return {};
+    }
+    const Library* LibraryOf(const Directive& d) const {
+        for (const Library& lib : t_.libraries)
+            if (AnyGlob(lib.headers, d.name)) return &lib;
+        return nullptr;
+    }
+    // The restricted library headers `file` includes, itself or through project headers.
+    const std::vector<Brought>& Reach(const std::string& file) {
+        auto known = reach_.find(file);
+        if (known != reach_.end()) return known->second;
+        std::vector<Brought> found;
+        reach_[file];  // a header that includes itself in a loop ends here
+        for (const Line& l : ReadDirectives(root_ / file)) {
+            std::string target = l.d.open ? ProjectPath(file, l.d) : "";
+            bool project = l.d.open && !OwningFolder(t_, target).empty();
+            if (project && fs::is_regular_file(root_ / target)) {
+                for (const Brought& b : Reach(target))
+                    found.push_back({b.header, file + " → " + b.chain});
+            } else if (const Library* lib = LibraryOf(l.d); lib && !Contains(lib->onlyIn, "**")) {
+                found.push_back({l.d, file});
+            }
+        }
+        return reach_[file] = std::move(found);
+    }
 
     const Table& t_;
     fs::path root_;
+    std::map<std::string, std::vector<Brought>> reach_;
 };
 
 void FindCycle(const Table& t, const std::string& at, std::vector<std::string>& path,

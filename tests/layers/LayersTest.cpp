@@ -51,6 +51,8 @@ struct IncludeCase {
     const char* file;    ///< where the file is written
     const char* text;    ///< the file's text after a first comment line
     const char* reason;  ///< a part of the expected reason; "" when the file is fine
+    /// More files of the tree (path, text) that the file includes.
+    std::vector<std::pair<const char*, const char*>> others = {};
 };
 
 void PrintTo(const IncludeCase& c, std::ostream* os) {
@@ -66,13 +68,18 @@ std::string CaseName(const ::testing::TestParamInfo<IncludeCase>& info) {
 
 class OneFileTree : public ::testing::TestWithParam<IncludeCase> {
   protected:
-    // The file, and an empty header beside it so that its own quoted includes resolve.
+    // The file, an empty header beside it so that its own quoted includes resolve, and the
+    // case's other files.
     std::vector<Violation> Check(const IncludeCase& c) {
         fs::path root = whtest::TempDir("layers");
-        fs::create_directories((root / c.file).parent_path());
-        std::ofstream(root / c.file) << "// a file of the tree\n" << c.text << "\n";
-        std::ofstream((root / c.file).parent_path() / "Beside.h") << "#pragma once\n";
+        Write(root / c.file, "// a file of the tree\n" + std::string(c.text) + "\n");
+        Write((root / c.file).parent_path() / "Beside.h", "#pragma once\n");
+        for (const auto& [path, text] : c.others) Write(root / path, text);
         return CheckTree(RealTable(), root);
+    }
+    static void Write(const fs::path& file, const std::string& text) {
+        fs::create_directories(file.parent_path());
+        std::ofstream(file) << text;
     }
 };
 
@@ -136,6 +143,17 @@ INSTANTIATE_TEST_SUITE_P(
                     "#include <ranges>", "no file may use it"},
         IncludeCase{"an unlisted library", "play/Bad.cpp", "#include <png.h>",
                     "no standard header and no listed library"},
+        IncludeCase{"a header that hands SQLite on",
+                    "app/Bad.cpp",
+                    "#include \"engine/services/Store.h\"",
+                    "brings <sqlite3.h> through engine/services/Store.h: <sqlite3.h> is SQLite's",
+                    {{"engine/services/Store.h", "#include <sqlite3.h>\n"}}},
+        IncludeCase{"Box2D handed on through two headers",
+                    "play/Bad.cpp",
+                    "#include \"engine/physics/Body.h\"",
+                    "brings <box2d/box2d.h> through engine/physics/Body.h → engine/physics/B2.h",
+                    {{"engine/physics/Body.h", "#include \"B2.h\"\n"},
+                     {"engine/physics/B2.h", "#include <box2d/box2d.h>\n"}}},
         IncludeCase{"an unlisted folder", "play/Bad.cpp", "#include \"tools/Solver.h\"",
                     "in no folder of the table"}),
     CaseName);
@@ -159,6 +177,17 @@ INSTANTIATE_TEST_SUITE_P(
         IncludeCase{"the SDL adapter", "engine/input/SdlInput.cpp", "#include <SDL2/SDL.h>", ""},
         IncludeCase{"the GL backend", "engine/render/gl/GlBackend.cpp",
                     "#include <epoxy/gl.h>\n#include \"engine/render/RenderBackend.h\"", ""},
+        IncludeCase{"a header handing SQLite on within its folder",
+                    "engine/services/Ok.cpp",
+                    "#include \"engine/services/Store.h\"",
+                    "",
+                    {{"engine/services/Store.h", "#include <sqlite3.h>\n"}}},
+        IncludeCase{
+            "headers that include each other",
+            "play/Ok.cpp",
+            "#include \"play/A.h\"",
+            "",
+            {{"play/A.h", "#include \"play/B.h\"\n"}, {"play/B.h", "#include \"play/A.h\"\n"}}},
         IncludeCase{"the physics wrapper", "engine/physics/Body.cpp", "#include <box2d/box2d.h>",
                     ""},
         IncludeCase{"FreeType by its macro where it belongs", "engine/ui/Font.cpp",
