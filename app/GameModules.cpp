@@ -24,23 +24,12 @@
 #include "engine/prefs/Prefs.h"
 #include "engine/render/ArtCache.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/render/UiRenderer.h"
 #include "engine/render/gl/GlBackend.h"
 #include "engine/services/LocalAdNetwork.h"
 #include "engine/services/LocalAnalytics.h"
 #include "engine/services/LocalRemoteConfig.h"
 #include "engine/services/Services.h"
-#include "skins/SkinsModule.h"
-#include "skinselect/SkinSelectModule.h"
-#include "stageselect/StageSelectModule.h"
-#include "ui/UiModule.h"
-
-#include <cstdio>
-#include <iostream>
-#include <memory>
-#include <vector>
-#if WORDHOOK_HAS_UI
-#include "engine/render/UiRenderer.h"
-#endif
 #include "engine/tween/TweenEngine.h"
 #include "engine/ui/UiDriver.h"
 #include "engine/ui/UiInput.h"
@@ -49,7 +38,16 @@
 #include "progress/PlayerRecord.h"
 #include "progress/ProgressModule.h"
 #include "skins/SkinContent.h"
+#include "skins/SkinsModule.h"
+#include "skinselect/SkinSelectModule.h"
+#include "stageselect/StageSelectModule.h"
 #include "ui/OverlapCanvas.h"
+#include "ui/UiModule.h"
+
+#include <cstdio>
+#include <iostream>
+#include <memory>
+#include <vector>
 
 namespace wordhook {
 namespace GameModules {
@@ -132,9 +130,7 @@ int RegisterRenderer(wh::Runtime& rt, const Options& o) {
         std::string error;
         if (!r.SavePng(path, error)) throw wh::DriverError(error);
     });
-#if WORDHOOK_HAS_UI
     wh::InstallUiDrawing(*m.renderer);  // the toolkit's elements, in every drawn frame
-#endif
     // Last of every render-phase hook, so layout has run when the frame is built.
     m.renderer->Install(rt);
     return 0;

@@ -7,17 +7,15 @@
 #include "engine/render/FontAtlas.h"
 #include "engine/render/RenderComponents.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/render/UiRenderer.h"
 #include "engine/render/gl/GlBackend.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/UiFactory.h"
 
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
 #include <memory>
-#if WORDHOOK_HAS_UI
-#include "engine/render/UiRenderer.h"
-#include "engine/ui/Image.h"
-#include "engine/ui/UiFactory.h"
-#endif
 
 namespace {
 using namespace wh;
@@ -145,7 +143,6 @@ void BM_FrameGlBackend(benchmark::State& state) {
 }
 BENCHMARK(BM_FrameGlBackend)->Unit(benchmark::kMillisecond);
 
-#if WORDHOOK_HAS_UI
 // The same frame with the UI toolkit's own elements: its draw list plus our drawing of it.
 void BM_FrameNullBackendToolkitUi(benchmark::State& state) {
     Scene s(nullptr);
@@ -166,7 +163,6 @@ void BM_FrameNullBackendToolkitUi(benchmark::State& state) {
     Report(state, *s.renderer);
 }
 BENCHMARK(BM_FrameNullBackendToolkitUi)->Unit(benchmark::kMicrosecond);
-#endif
 
 }  // namespace
 

@@ -5,6 +5,7 @@
 #include "engine/services/Http.h"
 
 #include <nlohmann/json.hpp>
+#include <sqlite3.h>
 
 #include <chrono>
 #include <cstdio>

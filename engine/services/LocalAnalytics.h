@@ -8,8 +8,6 @@
 #include "engine/services/AnalyticsService.h"
 #include "engine/services/ServiceSettings.h"
 
-#include <sqlite3.h>
-
 #include <cstdint>
 #include <deque>
 #include <iosfwd>

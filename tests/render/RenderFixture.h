@@ -4,14 +4,12 @@
 #include "engine/platform/Window.h"
 #include "engine/render/ArtCache.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/render/UiRenderer.h"
 #include "engine/render/gl/GlBackend.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
-#if WORDHOOK_HAS_UI
-#include "engine/render/UiRenderer.h"
-#endif
 
 namespace wh::test {
 
@@ -44,11 +42,7 @@ class RenderFixture : public ::testing::Test {
         }
         auto& r = Renderer(std::move(backend));
         r.SetTarget({w, h, true});
-#if WORDHOOK_HAS_UI
         if (ui) InstallUiDrawing(r);
-#else
-        (void)ui;
-#endif
     }
     /// Draws one frame and reads its pixels back (RGBA, top row first).
     std::vector<uint8_t> Draw() {
