@@ -6,6 +6,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/driver/Driver.h"
 #include "engine/platform/Window.h"
+#include "engine/render/ArtCache.h"
 #include "engine/render/gl/GlClear.h"
 
 #include <csignal>
@@ -16,12 +17,19 @@
 #include <fstream>
 #include <iostream>
 #include <unistd.h>
+#include <vector>
 
 #ifndef WORDHOOK_VERSION
 #define WORDHOOK_VERSION "0.0.0"
 #endif
 #ifndef WORDHOOK_SOURCE_CONTENT
 #define WORDHOOK_SOURCE_CONTENT "content"
+#endif
+#ifndef WORDHOOK_INSTALL_BINDIR
+#define WORDHOOK_INSTALL_BINDIR "bin"
+#endif
+#ifndef WORDHOOK_INSTALL_DATADIR
+#define WORDHOOK_INSTALL_DATADIR "share"
 #endif
 
 namespace fs = std::filesystem;
@@ -118,15 +126,40 @@ std::string ResolveDataDir(const Options& o, std::string& error) {
     return dir.string();
 }
 
-std::string ResolveContentDir(const Options& o) {
-    if (!o.contentDir.empty()) return o.contentDir;
+namespace {
+// A binary at PREFIX/<bindir>/wordhook has PREFIX as its prefix; any other place has none.
+fs::path PrefixOf(const fs::path& exe) {
+    fs::path dir = exe.parent_path();
+    fs::path bindir = WORDHOOK_INSTALL_BINDIR;
+    std::vector<fs::path> parts(bindir.begin(), bindir.end());
+    for (auto it = parts.rbegin(); it != parts.rend(); ++it) {
+        if (dir.filename() != *it) return {};
+        dir = dir.parent_path();
+    }
+    return dir;
+}
+}  // namespace
+
+ShippedFiles ShippedFilesFor(const std::string& exe) {
+    fs::path prefix = PrefixOf(fs::path(exe));
+    if (!prefix.empty()) {
+        fs::path share = prefix / WORDHOOK_INSTALL_DATADIR / "wordhook";
+        std::error_code ec;
+        if (fs::is_regular_file(share / INSTALL_MARKER, ec))
+            return {true, (share / "content").string(), (share / "art-cache").string()};
+    }
+    return {false, WORDHOOK_SOURCE_CONTENT, wh::ArtCache::BuildCacheDir()};
+}
+
+ShippedFiles CurrentShippedFiles() {
     std::error_code ec;
     fs::path exe = fs::read_symlink("/proc/self/exe", ec);
-    if (!ec) {
-        fs::path installed = exe.parent_path().parent_path() / "share/wordhook/content";
-        if (fs::is_directory(installed)) return installed.string();
-    }
-    return WORDHOOK_SOURCE_CONTENT;
+    return ShippedFilesFor(ec ? std::string() : exe.string());
+}
+
+std::string ResolveContentDir(const Options& o) {
+    if (!o.contentDir.empty()) return o.contentDir;
+    return CurrentShippedFiles().contentDir;
 }
 
 int RunApp(const Options& o) {
@@ -148,6 +181,7 @@ int RunApp(const Options& o) {
     cfg.headless = o.headless || !o.screenshot.empty() || !o.subcommand.empty();
     cfg.dataDir = dataDir;
     cfg.contentDir = ResolveContentDir(o);
+    cfg.artCacheDir = CurrentShippedFiles().artCacheDir;
     if (const char* c = std::getenv("XDG_CACHE_HOME"); c && *c)
         cfg.cacheDir = (fs::path(c) / "wordhook").string();
     else if (const char* h = std::getenv("HOME"); h && *h)

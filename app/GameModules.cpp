@@ -81,9 +81,11 @@ const char* NO_GL_HELP =
     "Without a GL context the game still runs headless with the null renderer:\n"
     "  wordhook --headless --script FILE\n";
 
-// Art: the build's cache first, then the user's cache for SVGs of another --content folder.
+// Art: the shipped cache first (installed, or the build's), then the user's cache for SVGs of
+// another --content folder.
 int SetUpArt(const wh::RuntimeConfig& cfg, bool pixels) {
-    wh::ArtCache::Configure({wh::ArtCache::BuildCacheDir()}, cfg.cacheDir);
+    std::string shipped = cfg.artCacheDir.empty() ? wh::ArtCache::BuildCacheDir() : cfg.artCacheDir;
+    wh::ArtCache::Configure({shipped}, cfg.cacheDir);
     wh::Assets::SetContentDir(cfg.contentDir);
     wh::Assets::SetLoadPixels(pixels);
     if (!pixels) return 0;  // sizes and borders come from the SVGs themselves

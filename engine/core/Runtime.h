@@ -42,6 +42,7 @@ struct RuntimeConfig {
     std::string contentDir;
     std::string dataDir;
     std::string cacheDir;
+    std::string artCacheDir;  ///< the rasterised shipped art, read-only (empty: the build's)
 };
 
 class Runtime {
