@@ -40,7 +40,12 @@ std::map<std::string, std::string> Resolved(const fs::path& exe) {
     for (auto& line : Lines(r.out)) {
         std::istringstream words(line);
         std::string name, arrow, path;
-        if (words >> name >> arrow >> path && arrow == "=>") out[name] = path;
+        if (!(words >> name)) continue;
+        // The dynamic loader is listed by its path alone: "/lib64/ld-linux-x86-64.so.2 (0x…)".
+        if (name.front() == '/')
+            out[fs::path(name).filename().string()] = name;
+        else if (words >> arrow >> path && arrow == "=>")
+            out[name] = path;
     }
     return out;
 }
