@@ -1,3 +1,5 @@
+#include "tests/gameui/TweenSceneFixture.h"
+
 #include "engine/core/Random.h"
 #include "engine/core/Runtime.h"
 #include "engine/tween/TweenEngine.h"
@@ -94,18 +96,15 @@ struct Grouping : std::numpunct<char> {
     std::string do_grouping() const override { return "\3"; }
 };
 
-class Counting : public ::testing::Test {
+class Counting : public TweenSceneFixture {
   protected:
     void SetUp() override {
-        rt.RegisterScene("S", 0, [](wh::Scene&) {});
-        wh::TweenEngine::Get().Install(rt);
-        rt.Start();
-        canvas = wh::UiFactory::CreateCanvas("Canvas");
+        TweenSceneFixture::SetUp();
         label = wh::UiFactory::CreateText("label", canvas, "", 40);
     }
     void TearDown() override {
         MyExtensions::ResetNumberLocale();
-        wh::TweenEngine::Get().KillAll();  // the pool is process-wide
+        TweenSceneFixture::TearDown();
     }
     std::vector<std::string> Run(int frames) {
         std::vector<std::string> shown;
@@ -115,8 +114,6 @@ class Counting : public ::testing::Test {
         }
         return shown;
     }
-    wh::Runtime rt;
-    wh::Object* canvas = nullptr;
     wh::Text* label = nullptr;
 };
 }  // namespace

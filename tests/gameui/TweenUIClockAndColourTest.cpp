@@ -1,4 +1,6 @@
 // The fade step, the clock an animation runs on, and the colour a pause puts back.
+#include "tests/gameui/TweenSceneFixture.h"
+
 #include "engine/core/Runtime.h"
 #include "engine/tween/TweenEngine.h"
 #include "engine/ui/Image.h"
@@ -16,29 +18,9 @@ namespace {
 
 const Color RED{1, 0, 0, 1}, BLUE{0, 0, 1, 1};
 
-class TweenUIClock : public ::testing::Test {
+class TweenUIClock : public TweenSceneFixture {
   protected:
-    void SetUp() override {
-        rt.RegisterScene("S", 0, [](wh::Scene&) {});
-        wh::TweenEngine::Get().Install(rt);
-        rt.Start();
-        canvas = wh::UiFactory::CreateCanvas("Canvas");
-    }
-    void TearDown() override { wh::TweenEngine::Get().KillAll(); }  // the pool is process-wide
-    TweenUI* Add(wh::Object* o, std::vector<P> steps, bool realtime = false) {
-        rt.BeginBuild();
-        auto* t = o->AddComponent<TweenUI>();
-        t->tweenParams = std::move(steps);
-        t->isRealtime = realtime;
-        rt.EndBuild();
-        return t;
-    }
     wh::Image* NewImage(Color c) { return wh::UiFactory::CreateImage("img", canvas, {}, c); }
-    void Frames(int n) {
-        for (int i = 0; i < n; ++i) rt.Frame();
-    }
-    wh::Runtime rt;
-    wh::Object* canvas = nullptr;
 };
 
 TEST_F(TweenUIClock, FadeMovesOnlyTheAlphaToItsValueWithTheStepsEase) {
@@ -79,7 +61,7 @@ TEST_F(TweenUIClock, OnlyARealTimeAnimationIgnoresTheTimeScale) {
         SCOPED_TRACE(testing::Message() << "real time " << c.realtime << ", scale " << c.timeScale);
         rt.SetTimeScale(c.timeScale);
         wh::Object* o = wh::UiFactory::CreateElement("mover", canvas);
-        Add(o, {P{TweenType::MoveHorizontal, 60, 1.0f, wh::Ease::Linear}}, c.realtime);
+        Add(o, {P{TweenType::MoveHorizontal, 60, 1.0f, wh::Ease::Linear}}, true, false, c.realtime);
         Frames(30);
         EXPECT_NEAR(wh::RectTransform::Of(o)->AnchoredPosition().x, c.moved, 1e-3);
         wh::Object::Destroy(o);

@@ -1,3 +1,5 @@
+#include "tests/gameui/TweenSceneFixture.h"
+
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/tween/TweenEngine.h"
@@ -14,34 +16,7 @@ using namespace wordhook;
 using P = TweenUI::TweenParam;
 
 namespace {
-class TweenUITest : public ::testing::Test {
-  protected:
-    void SetUp() override {
-        rt.RegisterScene("S", 0, [](wh::Scene&) {});
-        wh::TweenEngine::Get().Install(rt);
-        rt.Start();
-        canvas = wh::UiFactory::CreateCanvas("Canvas");
-    }
-    void TearDown() override { wh::TweenEngine::Get().KillAll(); }  // the pool is process-wide
-    // Builds the component as authored data would: fields first, then its creation hook.
-    TweenUI* Add(wh::Object* o, std::vector<P> steps, bool autoPlay = true, bool loop = false,
-                 bool realtime = false) {
-        rt.BeginBuild();
-        auto* t = o->AddComponent<TweenUI>();
-        t->tweenParams = std::move(steps);
-        t->autoPlay = autoPlay;
-        t->loop = loop;
-        t->isRealtime = realtime;
-        rt.EndBuild();
-        return t;
-    }
-    void Frames(int n) {
-        for (int i = 0; i < n; ++i) rt.Frame();
-    }
-    wh::RectTransform* Rect(wh::Object* o) { return wh::RectTransform::Of(o); }
-    wh::Runtime rt;
-    wh::Object* canvas = nullptr;
-};
+using TweenUITest = TweenSceneFixture;
 
 const P UP{TweenType::MoveVertical, 20, 0.5f, wh::Ease::Linear};
 const P WAIT{TweenType::Wait, 0, 1.0f, wh::Ease::Unset};
