@@ -86,6 +86,9 @@ int Register(wh::Runtime& rt) {
         wh::ContentErrors errors;
         return StageListData::Load(dir, errors);
     });
+    // The record refuses stage ids past the catalogue (the content check has passed).
+    wh::ContentErrors errors;
+    PlayerRecord::SetStageCount(StageListData::Load(dir, errors)->StageCount());
     wh::Driver::AddStateSection("record", RecordState);
     return 0;
 }
