@@ -255,6 +255,28 @@ TEST(PreferenceStore, AFailedSaveReportsTheMessageOfTheStatementThatFailed) {
     EXPECT_TRUE(store.Dirty()) << "the change waits for a later save";
 }
 
+// The rows read fine through the table, but the key index is garbage: the next save would
+// fail on it. The quick check at open finds it, and the store starts over from its rows.
+TEST(PreferenceStore, DamageOutsideTheRowsIsFoundAtOpenNotAtTheNextSave) {
+    {
+        wh::PreferenceStore s(StorePath());
+        for (int i = 0; i < 20; ++i) s.SetInt("KEY_" + std::to_string(i), i);
+    }
+    {
+        // Page 3 holds the key index (page 1 the schema, page 2 the table).
+        std::fstream f(StorePath(), std::ios::binary | std::ios::in | std::ios::out);
+        f.seekp(2 * 4096 + 8);
+        f << std::string(4000, '\x5a');
+    }
+    wh::LogCapture log;
+    wh::PreferenceStore store(StorePath());
+    EXPECT_TRUE(store.Damaged());
+    EXPECT_EQ(log.Count(wh::LogLevel::Error, "started from the 20 rows"), 1);
+    EXPECT_EQ(store.GetInt("KEY_19"), 19);
+    store.SetInt("KEY_20", 20);
+    EXPECT_TRUE(store.Save());
+}
+
 TEST(PreferenceStore, AnEmptyFileIsReported) {
     { std::ofstream(StorePath(), std::ios::binary); }
     wh::LogCapture log;
