@@ -1,6 +1,8 @@
 #include "RecordFixture.h"
 
+#include "engine/core/ContentCheck.h"
 #include "engine/core/Log.h"
+#include "progress/StageListData.h"
 
 #include <climits>
 
@@ -239,4 +241,15 @@ TEST_F(RecordFixture, WithoutACatalogueOnlyNegativeStageIdsAreRefused) {
     EXPECT_FALSE(PlayerRecord::AddStarEarnedStage(-9));
     EXPECT_TRUE(PlayerRecord::AddClearStage(1000));
     EXPECT_EQ(PlayerRecord::GetClearedList(), (std::vector<int>{1000}));
+}
+
+TEST_F(RecordFixture, TheProgressModuleTellsTheRecordHowManyStagesThereAre) {
+    std::filesystem::copy_file(std::filesystem::path(WORDHOOK_SOURCE_DIR) / "content/stages.json",
+                               dir_ / "content/stages.json");
+    ASSERT_EQ(ProgressModule::Register(*rt_), 0);
+    wh::ContentErrors errors;
+    const int stages = StageListData::Load((dir_ / "content").string(), errors)->StageCount();
+    ASSERT_GT(stages, 0);
+    EXPECT_FALSE(PlayerRecord::AddClearStage(stages));
+    EXPECT_TRUE(PlayerRecord::AddClearStage(stages - 1));
 }
