@@ -302,3 +302,13 @@ TEST_F(BadStoreE2E, AFailingLastFlushEndsTheGameCleanly) {
     EXPECT_EQ(game.err.find("not an error"), std::string::npos) << game.err;
     EXPECT_EQ(game.state["record"]["coin"], 250);
 }
+
+// The app closes its stores itself at the end of a run: SQLite removes a store's journal
+// files when its last connection closes, and nothing at exit would close them.
+TEST_F(BadStoreE2E, AClosedGameHasClosedItsStores) {
+    SeedRecord();
+    GameRun game = Game();
+    ASSERT_EQ(game.rc, 0) << game.err;
+    for (const char* f : {"prefs.sqlite3-wal", "prefs.sqlite3-shm", "analytics.sqlite-wal"})
+        EXPECT_FALSE(fs::exists(data_ / f)) << f;
+}
