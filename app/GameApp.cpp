@@ -197,6 +197,16 @@ int RunApp(const Options& o) {
     if (o.seed) wh::Random::Seed(*o.seed);
     InstallSignals();
     wh::Runtime rt(cfg);
+    // On every way out: the runtime's quit hooks and teardown, then the services and the
+    // store, while the runtime and the log still exist. Nothing of the run is left for the
+    // static destructors at exit.
+    struct EndRun {
+        wh::Runtime& rt;
+        ~EndRun() {
+            rt.Shutdown();
+            GameModules::Shutdown();
+        }
+    } endRun{rt};
     if (int rc = GameModules::Register(rt, o); rc != 0) return rc;
     rt.Start();
     int rc = 0;
@@ -207,7 +217,6 @@ int RunApp(const Options& o) {
     } else {
         rc = RunWindow(rt);
     }
-    rt.Shutdown();
     return rc;
 }
 

@@ -137,8 +137,9 @@ int RegisterRenderer(wh::Runtime& rt, const Options& o) {
     m.renderer->Install(rt);
     return 0;
 }
-// The outside services live for the whole process: they are destroyed after the runtime,
-// which has joined every worker by then.
+// The outside services live for the run and are ended by Shutdown, after the runtime has
+// joined every worker. The holder is never destroyed at exit: the services' destructors talk
+// to the runtime and the log, whose own statics may be gone by then.
 struct OutsideServices {
     std::unique_ptr<wh::LocalAdNetwork> ads;
     std::unique_ptr<wh::LocalRemoteConfig> remote;
@@ -147,8 +148,8 @@ struct OutsideServices {
     PrefsKeyValueStore analyticsStore;
 };
 OutsideServices& Outside() {
-    static OutsideServices s;
-    return s;
+    static OutsideServices* s = new OutsideServices;
+    return *s;
 }
 
 // The services' settings from the settings registry's records (already content-checked).
@@ -200,7 +201,7 @@ void RegisterServices(wh::Runtime& rt) {
     DummyAdManager::hideAll = &OverlapCanvas::HideAll;
     rt.AddQuitHook([] {
         AdManager::instance.reset();
-        Outside().ads->SetScreen(nullptr);  // its objects go with the runtime
+        if (Outside().ads) Outside().ads->SetScreen(nullptr);  // its objects go with the runtime
         wh::Services::Clear();
     });
     RegisterAdsDriverSection(o.ads.get());
@@ -315,6 +316,17 @@ int RunSubcommand(const Options& o, const wh::RuntimeConfig& cfg) {
     if (sub[0] == "analytics") return RunAnalyticsCommand(sub, cfg);
     std::fprintf(stderr, "wordhook: unknown subcommand \"%s\" (see --help)\n", sub[0].c_str());
     return 1;
+}
+
+void Shutdown() {
+    auto& o = Outside();
+    if (o.ads) o.ads->SetScreen(nullptr);
+    wh::Services::Clear();
+    o.adScreen.reset();
+    o.ads.reset();
+    o.remote.reset();
+    o.analytics.reset();
+    wh::Prefs::Close();  // the last flush, while the log can still report it
 }
 
 int Screenshot(wh::Runtime& /*rt*/, const Options& o) {

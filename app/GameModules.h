@@ -13,6 +13,9 @@ namespace wordhook {
 namespace GameModules {
 /// Registers every module with the runtime; non-zero (after a message) stops start-up.
 int Register(wh::Runtime& rt, const Options& o);
+/// Ends the outside services and closes the preference store (its last flush). Called once
+/// the runtime has shut down and before main returns; safe when Register never ran.
+void Shutdown();
 /// Runs `wordhook SUBCOMMAND …`; returns the exit code.
 int RunSubcommand(const Options& o, const wh::RuntimeConfig& cfg);
 /// Steps o.frames frames and writes the last one to o.screenshot.

@@ -23,6 +23,37 @@ std::string Dump(const json& j) {
     return j.dump(-1, ' ', false, json::error_handler_t::replace);
 }
 
+// `dump` and `get` look without touching: a damaged store is reported and what can be read
+// of it is shown, but it is never repaired, moved or emptied.
+int Read(const std::string& path, const std::vector<std::string>& args, std::ostream& out,
+         std::ostream& err) {
+    wh::PreferenceStore store(path, wh::StoreMode::ReadOnly);
+    if (!store.Readable()) {
+        err << "wordhook prefs: cannot read " << path << ": " << store.Problem() << '\n';
+        return 1;
+    }
+    if (store.Damaged()) {
+        err << "wordhook prefs: " << path << " is damaged (" << store.Problem() << "); showing the "
+            << store.Entries().size() << " entries that could be read\n";
+    } else if (!store.Problem().empty()) {
+        err << "wordhook prefs: " << path << ": " << store.Problem() << '\n';
+    }
+    int damaged = store.Damaged() ? 1 : 0;
+    if (args[0] == "dump") {
+        json all = json::object();
+        for (auto& [k, v] : store.Entries()) all[k] = Entry(v);
+        out << Dump(all) << '\n';
+        return damaged;
+    }
+    auto v = store.Get(args[1]);
+    if (!v) {
+        err << "wordhook prefs: no key \"" << args[1] << "\"\n";
+        return 1;
+    }
+    out << Dump(Entry(*v)) << '\n';
+    return 0;
+}
+
 const char* const USAGE =
     "usage: wordhook prefs dump | get KEY | set-int KEY N | set-string KEY TEXT | delete KEY";
 }  // namespace
@@ -46,23 +77,17 @@ int RunPrefsCommand(const std::vector<std::string>& args, const std::string& dat
             return 1;
         }
     }
-    wh::PreferenceStore store((std::filesystem::path(dataDir) / wh::Prefs::FILE_NAME).string());
-    if (verb == "dump") {
-        json all = json::object();
-        for (auto& [k, v] : store.Entries()) all[k] = Entry(v);
-        out << Dump(all) << '\n';
-        return 0;
+    const std::string path = (std::filesystem::path(dataDir) / wh::Prefs::FILE_NAME).string();
+    if (verb == "dump" || verb == "get") return Read(path, args, out, err);
+    // A write needs the file itself: a store that only lives in memory would take the change
+    // and lose it at once.
+    wh::PreferenceStore store(path);
+    if (!store.Writable()) {
+        err << "wordhook prefs: cannot write " << path << ": " << store.Problem()
+            << "; nothing was changed\n";
+        return 1;
     }
     const std::string& key = args[1];
-    if (verb == "get") {
-        auto v = store.Get(key);
-        if (!v) {
-            err << "wordhook prefs: no key \"" << key << "\"\n";
-            return 1;
-        }
-        out << Dump(Entry(*v)) << '\n';
-        return 0;
-    }
     if (verb == "set-int")
         store.SetInt(key, number);
     else if (verb == "set-string")

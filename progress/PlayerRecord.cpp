@@ -8,7 +8,10 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <charconv>
+#include <cmath>
 #include <limits>
+#include <optional>
 #include <unordered_set>
 
 namespace wordhook {
@@ -29,54 +32,189 @@ const char* const LIST_KEYS[] = {"CLEAR_STAGE_LIST",         "STAR_EARNED_STAGE_
                                  "UNLOCKED_DECAL_LIST",      "ACQUIRED_FREE_COIN_LIST",
                                  "ACQUIRED_REWARD_COIN_LIST"};
 
+bool HasNul(const std::string& s) {
+    return s.find('\0') != std::string::npos;
+}
+
+// A text cannot hold NUL, so a value with NUL bytes is kept with each NUL written \u0000 and
+// each backslash doubled; nothing else changes.
+std::string EscapeNul(const std::string& s) {
+    std::string out;
+    for (char c : s) {
+        if (c == '\0')
+            out += "\\u0000";
+        else if (c == '\\')
+            out += "\\\\";
+        else
+            out += c;
+    }
+    return out;
+}
+
+// A stored text as a log line shows it: quoted, NUL bytes visible, long ones cut short.
+std::string Quoted(const std::string& s) {
+    std::string e = HasNul(s) ? EscapeNul(s) : s;
+    if (e.size() > 40) e = e.substr(0, 40) + "…";
+    return "\"" + e + "\"";
+}
+
+// What a stored value holds, in words: "the number 3", "a real number (5.5)", …
+std::string Holds(const wh::PrefValue& v, wh::StoredKind kind) {
+    if (auto* i = std::get_if<int64_t>(&v)) return "the number " + std::to_string(*i);
+    const auto& t = std::get<std::string>(v);
+    if (kind == wh::StoredKind::Real) return "a real number (" + t + ")";
+    if (kind == wh::StoredKind::Blob) return "binary data (" + std::to_string(t.size()) + " bytes)";
+    if (HasNul(t)) return "a text with NUL bytes (" + Quoted(t) + ")";
+    return "the text " + Quoted(t);
+}
+
 // Keeps an unusable stored value under KEY_CORRUPT (or KEY_CORRUPT_2, … when an earlier,
 // different one is already kept there), so no save destroys what the player had. It goes
 // out with the next flush, in the same transaction as anything that overwrites the key.
-void KeepCorrupt(const std::string& key, const wh::PrefValue& value, const char* why) {
+void KeepCorrupt(const std::string& key, const wh::PrefValue& value, const std::string& what,
+                 const std::string& readsAs) {
     auto& store = wh::Prefs::Store();
+    wh::PrefValue copy = value;
+    auto* text = std::get_if<std::string>(&value);
+    bool escaped = text && HasNul(*text);
+    if (escaped) copy = EscapeNul(*text);
     std::string target = key + "_CORRUPT";
-    for (int n = 2; store.HasKey(target) && store.Get(target) != value; ++n)
+    for (int n = 2; store.HasKey(target) && store.Get(target) != copy; ++n)
         target = key + "_CORRUPT_" + std::to_string(n);
     if (!store.HasKey(target)) {
-        if (auto* i = std::get_if<int64_t>(&value))
+        if (auto* i = std::get_if<int64_t>(&copy))
             store.SetInt(target, *i);
         else
-            store.SetString(target, std::get<std::string>(value));
+            store.SetString(target, std::get<std::string>(copy));
     }
-    wh::Log::Error("player record: the stored \"{}\" {}; it reads as empty and is kept as \"{}\"",
-                   key, why, target);
+    wh::Log::Error(
+        "player record: the stored \"{}\" holds {}; it reads as {} and is kept as "
+        "\"{}\"{}",
+        key, what, readsAs, target,
+        escaped ? " (each NUL written \\u0000, each backslash doubled)" : "");
 }
 
-// An integer key: absent reads 0; a text or a number outside the int range reads as absent.
-int ReadInt(const char* key) {
+// A whole number written as decimal text, as another program may store it; a text out of
+// the 64-bit range gives a number out of the int range too.
+std::optional<int64_t> WholeNumberText(const std::string& t) {
+    int64_t n = 0;
+    auto r = std::from_chars(t.data(), t.data() + t.size(), n);
+    if (r.ptr != t.data() + t.size() || t.empty()) return std::nullopt;
+    if (r.ec == std::errc::result_out_of_range)
+        return t[0] == '-' ? std::numeric_limits<int64_t>::min()
+                           : std::numeric_limits<int64_t>::max();
+    if (r.ec != std::errc()) return std::nullopt;
+    return n;
+}
+
+enum class Found { Absent, Number, Unusable };
+
+// A whole-number key: an integer entry, or a text of decimal digits. Anything else, and a
+// number outside the int range, is kept aside and reads as `readsAs` says.
+Found ReadWhole(const char* key, int& out, const std::string& readsAs) {
     auto& store = wh::Prefs::Store();
     auto v = store.Get(key);
-    if (!v) return 0;
-    if (auto* i = std::get_if<int64_t>(&*v)) {
-        if (*i >= INT_MIN_ && *i <= INT_MAX_) return int(*i);
-        KeepCorrupt(key, *v, "is outside the 32-bit range");
-        return 0;
+    if (!v) return Found::Absent;
+    wh::StoredKind kind = store.Kind(key);
+    std::optional<int64_t> n;
+    if (auto* i = std::get_if<int64_t>(&*v))
+        n = *i;
+    else if (kind == wh::StoredKind::Text)
+        n = WholeNumberText(std::get<std::string>(*v));
+    if (!n) {
+        KeepCorrupt(key, *v, Holds(*v, kind) + " where a whole number belongs", readsAs);
+        return Found::Unusable;
     }
-    KeepCorrupt(key, *v, "holds a text where a number belongs");
-    return 0;
+    if (*n < INT_MIN_ || *n > INT_MAX_) {
+        KeepCorrupt(key, *v, Holds(*v, kind) + ", outside the 32-bit range", readsAs);
+        return Found::Unusable;
+    }
+    if (kind == wh::StoredKind::Text)
+        wh::Log::Info("player record: the stored \"{}\" is the number {} written as text", key, *n);
+    out = int(*n);
+    return Found::Number;
 }
 
-// Parses {"value":[ints]}; false for any other shape.
-bool ParseList(const std::string& text, std::vector<int>& out) {
-    json j = json::parse(text, nullptr, false);
-    if (j.is_discarded() || !j.is_object() || j.size() != 1 || !j.contains("value") ||
-        !j["value"].is_array())
-        return false;
-    std::unordered_set<int> seen;
-    for (auto& e : j["value"]) {
-        if (!e.is_number_integer()) return false;
-        if (e.is_number_unsigned() ? e.get<uint64_t>() > uint64_t(INT_MAX_)
-                                   : (e.get<int64_t>() < INT_MIN_ || e.get<int64_t>() > INT_MAX_))
-            return false;
-        int id = e.get<int>();
-        if (seen.insert(id).second) out.push_back(id);
+int ReadInt(const char* key) {
+    int v = 0;
+    return ReadWhole(key, v, "0") == Found::Number ? v : 0;
+}
+
+// The format version. One that cannot be read is taken as this build's own: taking it as an
+// older one would recount the star balance and overwrite it at the next save.
+int ReadVersion() {
+    const int current = PlayerRecord::SAVE_VERSION;
+    int v = 0;
+    switch (ReadWhole("SAVE_VERSION", v, "this build's format (" + std::to_string(current) + ")")) {
+        case Found::Absent:
+            return 0;
+        case Found::Unusable:
+            return current;
+        case Found::Number:
+            break;
     }
-    return true;
+    if (v > current)
+        wh::Log::Warning(
+            "player record: the store was written by a newer version of the game "
+            "(format {}; this build reads and writes format {})",
+            v, current);
+    return v;
+}
+
+// An id as a stored list may hold it: a whole number in the int range, also when written
+// as a real number (4.0).
+std::optional<int> WholeId(const json& e) {
+    if (e.is_number_unsigned()) {
+        auto u = e.get<uint64_t>();
+        return u <= uint64_t(INT_MAX_) ? std::optional<int>(int(u)) : std::nullopt;
+    }
+    if (e.is_number_integer()) {
+        auto i = e.get<int64_t>();
+        return i >= INT_MIN_ && i <= INT_MAX_ ? std::optional<int>(int(i)) : std::nullopt;
+    }
+    if (e.is_number_float()) {
+        double d = e.get<double>();
+        if (d >= double(INT_MIN_) && d <= double(INT_MAX_) && d == std::floor(d)) return int(d);
+    }
+    return std::nullopt;
+}
+
+struct ParsedList {
+    bool ok = false;
+    std::vector<int> ids;            // distinct, in stored order
+    std::vector<int> negative;       // ids no list can hold, left out
+    std::vector<std::string> extra;  // members besides "value"
+};
+
+// Reads {"value":[ids]}; members besides "value" are passed over.
+ParsedList ParseList(const std::string& text) {
+    ParsedList p;
+    // The JSON reader takes a NUL for the end of its input and would read only what is
+    // before it: a text with NUL is never a list this game wrote.
+    if (HasNul(text)) return p;
+    json j = json::parse(text, nullptr, false);
+    if (j.is_discarded() || !j.is_object()) return p;
+    auto value = j.find("value");
+    if (value == j.end() || !value->is_array()) return p;
+    for (auto& item : j.items())
+        if (item.key() != "value") p.extra.push_back(item.key());
+    std::unordered_set<int> seen;
+    for (auto& e : *value) {
+        auto id = WholeId(e);
+        if (!id) return ParsedList{};
+        if (*id < 0)
+            p.negative.push_back(*id);
+        else if (seen.insert(*id).second)
+            p.ids.push_back(*id);
+    }
+    p.ok = true;
+    return p;
+}
+
+std::string Joined(const std::vector<std::string>& names) {
+    std::string out;
+    for (auto& n : names) out += (out.empty() ? "\"" : ", \"") + n + "\"";
+    return out;
 }
 
 int Saturate(int64_t v) {
@@ -89,18 +227,37 @@ int Saturate(int64_t v) {
 PlayerRecord::SerializeableIntList PlayerRecord::SerializeableIntList::GetFromStore(
     const std::string& key) {
     SerializeableIntList list;
-    auto v = wh::Prefs::Store().Get(key);
+    auto& store = wh::Prefs::Store();
+    auto v = store.Get(key);
     if (!v) return list;
-    auto* text = std::get_if<std::string>(&*v);
-    if (!text) {
-        KeepCorrupt(key, *v, "holds a number where a list belongs");
+    wh::StoredKind kind = store.Kind(key);
+    if (kind != wh::StoredKind::Text) {
+        KeepCorrupt(key, *v, Holds(*v, kind) + " where a list belongs", "an empty list");
         return list;
     }
-    if (text->empty()) return list;
-    if (!ParseList(*text, list.value)) {
-        list.value.clear();
-        KeepCorrupt(key, *v, "is not a list of the form {\"value\":[…]}");
+    const auto& text = std::get<std::string>(*v);
+    if (text.empty()) return list;
+    ParsedList parsed = ParseList(text);
+    if (!parsed.ok) {
+        KeepCorrupt(key, *v, Holds(*v, kind) + ", which is not a list of the form {\"value\":[…]}",
+                    "an empty list");
+        return list;
     }
+    if (!parsed.negative.empty()) {
+        std::string ids;
+        for (int id : parsed.negative) ids += (ids.empty() ? "" : ", ") + std::to_string(id);
+        bool one = parsed.negative.size() == 1;
+        KeepCorrupt(key, *v,
+                    (one ? "the negative id " : "the negative ids ") + ids +
+                        (one ? ", which names nothing" : ", which name nothing"),
+                    "the list without them");
+    }
+    if (!parsed.extra.empty())
+        wh::Log::Warning(
+            "player record: the stored \"{}\" has members besides \"value\" ({}); "
+            "its ids are read, and the next save writes the list alone",
+            key, Joined(parsed.extra));
+    list.value = std::move(parsed.ids);
     return list;
 }
 
@@ -134,7 +291,7 @@ void PlayerRecord::Initialize() {
     for (size_t i = 0; i < std::size(LIST_KEYS); ++i)
         *lists[i] = SerializeableIntList::GetFromStore(LIST_KEYS[i]);
     CurrentRetryCount = 0;
-    saveVersion = ReadInt("SAVE_VERSION");
+    saveVersion = ReadVersion();
     // Older formats kept a star balance that could drift from the stars actually earned.
     if (saveVersion <= 10102) star = int(starEarnedStageList.value.size());
     isInitialized = true;
@@ -173,6 +330,7 @@ void PlayerRecord::Unload() {
     PrevAddCoin = PrevAddStar = CurrentRetryCount = 0;
     ResetBingoFlag();
     _logDataList.clear();
+    stageCount = 0;
     isInitialized = false;
 }
 
@@ -244,6 +402,27 @@ bool PlayerRecord::IsIn(const SerializeableIntList& list, int id) {
     return list.Contains(id);
 }
 
+// Stage ids run from 0 to the catalogue's last stage; passage k leads into block k, so
+// passages run from 1 to the last block; skins, font skins and decals are catalogue positions.
+bool PlayerRecord::Accepts(const char* list, int id, int first, int64_t end) {
+    if (id >= first && (end <= 0 || id < end)) return true;
+    if (end > 0)
+        wh::Log::Error(
+            "player record: {} never holds {} (its ids run from {} to {}); nothing "
+            "was recorded",
+            list, id, first, end - 1);
+    else
+        wh::Log::Error(
+            "player record: {} never holds {} (its ids start at {}); nothing was "
+            "recorded",
+            list, id, first);
+    return false;
+}
+
+int64_t PlayerRecord::PassageEnd() {
+    return stageCount > 0 ? stageCount / 9 : 0;
+}
+
 bool PlayerRecord::AddTo(SerializeableIntList& list, int id) {
     Initialize();
     if (list.Contains(id)) return false;
@@ -253,6 +432,7 @@ bool PlayerRecord::AddTo(SerializeableIntList& list, int id) {
 }
 
 bool PlayerRecord::AddClearStage(int stageId) {
+    if (!Accepts("clearStageList", stageId, 0, stageCount)) return false;
     Initialize();
     ResetBingoFlag();
     if (clearStageList.Contains(stageId)) return false;
@@ -271,6 +451,7 @@ bool PlayerRecord::IsClearedStage(int stageId) {
 }
 
 bool PlayerRecord::AddStarEarnedStage(int stageId) {
+    if (!Accepts("starEarnedStageList", stageId, 0, stageCount)) return false;
     Initialize();
     if (starEarnedStageList.Contains(stageId)) return false;
     starEarnedStageList.value.push_back(stageId);
@@ -284,31 +465,33 @@ bool PlayerRecord::IsStarEarnedStage(int stageId) {
     return IsIn(starEarnedStageList, stageId);
 }
 bool PlayerRecord::AddUnlockSkin(int skinId) {
-    return AddTo(unlockedSkinList, skinId);
+    return Accepts("unlockedSkinList", skinId, 0, 0) && AddTo(unlockedSkinList, skinId);
 }
 bool PlayerRecord::IsUnlockedSkin(int skinId) {
     return IsIn(unlockedSkinList, skinId);
 }
 bool PlayerRecord::AddUnlockFontSkin(int id) {
-    return AddTo(unlockedFontSkinList, id);
+    return Accepts("unlockedFontSkinList", id, 0, 0) && AddTo(unlockedFontSkinList, id);
 }
 bool PlayerRecord::IsUnlockedFontSkin(int id) {
     return IsIn(unlockedFontSkinList, id);
 }
 bool PlayerRecord::AddUnlockDecal(int decalId) {
-    return AddTo(unlockedDecalList, decalId);
+    return Accepts("unlockedDecalList", decalId, 0, 0) && AddTo(unlockedDecalList, decalId);
 }
 bool PlayerRecord::IsUnlockedDecal(int decalId) {
     return IsIn(unlockedDecalList, decalId);
 }
 bool PlayerRecord::AddAcquiredFreeCoin(int passageId) {
-    return AddTo(acquiredFreeCoinList, passageId);
+    return Accepts("acquiredFreeCoinList", passageId, 1, PassageEnd()) &&
+           AddTo(acquiredFreeCoinList, passageId);
 }
 bool PlayerRecord::IsAcquiredFreeCoin(int passageId) {
     return IsIn(acquiredFreeCoinList, passageId);
 }
 bool PlayerRecord::AddAcquiredRewardCoin(int passageId) {
-    return AddTo(acquiredRewardCoinList, passageId);
+    return Accepts("acquiredRewardCoinList", passageId, 1, PassageEnd()) &&
+           AddTo(acquiredRewardCoinList, passageId);
 }
 bool PlayerRecord::IsAcquiredRewardCoin(int passageId) {
     return IsIn(acquiredRewardCoinList, passageId);

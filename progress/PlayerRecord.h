@@ -27,7 +27,9 @@ class PlayerRecord {
         std::vector<int> value;
 
         /// Reads and parses the text under `key`; absent or unusable text gives an empty list
-        /// (unusable text is kept under key + "_CORRUPT" and logged). Repeated ids load once.
+        /// (unusable text is kept under key + "_CORRUPT" and logged). Repeated ids load once;
+        /// negative ids are left out (the text is kept aside); members besides "value" and
+        /// whole numbers written as reals (4.0) are read.
         static SerializeableIntList GetFromStore(const std::string& key);
         /// Stores the list's text form under `key` (written at the next flush).
         void SetToStore(const std::string& key) const;
@@ -102,7 +104,9 @@ class PlayerRecord {
     static inline int PrevAddStar = 0;
     static inline int CurrentRetryCount = 0;
 
-    // ---- id lists: Add… returns false and changes nothing when the id is present
+    // ---- id lists: Add… returns false and changes nothing when the id is present, and
+    // also (after a log line) for an id the list can never hold: a negative one, a stage
+    // past the catalogue, a passage that leads into no block (passages start at 1)
     static bool AddClearStage(int stageId);
     static bool IsClearedStage(int stageId);
     static bool AddStarEarnedStage(int stageId);
@@ -144,11 +148,17 @@ class PlayerRecord {
 
     /// a + b clamped to the int range: counters and balances never wrap.
     static int SaturatingAdd(int a, int64_t b);
-    /// Forgets the loaded record and the run's state, as at app start (tests).
+    /// The number of stages in the catalogue (block count × 9), set at start-up; 0 while no
+    /// catalogue is known, when only negative stage ids are refused.
+    static void SetStageCount(int stages) { stageCount = stages > 0 ? stages : 0; }
+    /// Forgets the loaded record, the run's state and the stage count, as at app start (tests).
     static void Unload();
 
   private:
     static bool AddTo(SerializeableIntList& list, int id);
+    /// True for an id in [first, end) (end 0: no upper bound); otherwise logs and refuses.
+    static bool Accepts(const char* list, int id, int first, int64_t end);
+    static int64_t PassageEnd();
     static bool IsIn(const SerializeableIntList& list, int id);
     static int EvaluateClear(int stageId);
 
@@ -172,6 +182,7 @@ class PlayerRecord {
     static inline SerializeableIntList acquiredRewardCoinList;
     static inline bool isInitialized = false;
     static inline bool evaluatingClear = false;
+    static inline int stageCount = 0;
     static inline LogData _logDataList;
 };
 

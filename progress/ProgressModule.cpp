@@ -84,6 +84,8 @@ int Register(wh::Runtime& rt) {
     std::string dir = rt.Config().contentDir;
     rt.RegisterResource<StageListData>("StageListData",
                                        [dir]() { return StageListData::CachedLogged(dir); });
+    // The record refuses stage ids past the catalogue (the content check has passed).
+    PlayerRecord::SetStageCount(StageListData::CachedLogged(dir)->StageCount());
     wh::Driver::AddStateSection("record", RecordState);
     return 0;
 }

@@ -7,66 +7,171 @@
 #include <cctype>
 #include <filesystem>
 #include <system_error>
+#include <utility>
 
 namespace fs = std::filesystem;
 
 namespace wh {
-namespace {
 
-// A prepared statement that finalises itself; every value goes in through a bind.
+// The outcome of a read or a setup step: SQLite's primary result code and its own message.
+struct PreferenceStore::ReadResult {
+    int code = SQLITE_OK;
+    std::string message;
+    bool Ok() const { return code == SQLITE_OK; }
+};
+
+namespace {
+using ReadResult = PreferenceStore::ReadResult;
+
+// A prepared statement that finalises itself; every value goes in through a bind. A failed
+// prepare keeps SQLite's message, before any later call on the connection replaces it.
 class Statement {
   public:
     Statement(sqlite3* db, const char* sql) {
-        rc_ = sqlite3_prepare_v2(db, sql, -1, &st_, nullptr);
+        if (sqlite3_prepare_v2(db, sql, -1, &st_, nullptr) != SQLITE_OK || !st_)
+            failure_ = {sqlite3_errcode(db) & 0xff, sqlite3_errmsg(db)};
     }
     ~Statement() { sqlite3_finalize(st_); }
     Statement(const Statement&) = delete;
     Statement& operator=(const Statement&) = delete;
-    bool Ok() const { return rc_ == SQLITE_OK && st_; }
+    bool Ok() const { return st_ != nullptr; }
     sqlite3_stmt* Get() const { return st_; }
+    const ReadResult& Failure() const { return failure_; }
 
   private:
     sqlite3_stmt* st_ = nullptr;
-    int rc_ = SQLITE_ERROR;
+    ReadResult failure_;
 };
 
-bool Exec(sqlite3* db, const char* sql) {
+ReadResult Failure(sqlite3* db) {
+    return {sqlite3_errcode(db) & 0xff, sqlite3_errmsg(db)};
+}
+
+ReadResult Run(sqlite3* db, const char* sql) {
     char* err = nullptr;
     int rc = sqlite3_exec(db, sql, nullptr, nullptr, &err);
-    if (rc != SQLITE_OK) {
-        Log::Error("preference store: \"{}\" failed: {}", sql, err ? err : sqlite3_errstr(rc));
-        sqlite3_free(err);
-        return false;
+    ReadResult r;
+    if (rc != SQLITE_OK) r = {rc & 0xff, err ? err : sqlite3_errstr(rc)};
+    sqlite3_free(err);
+    return r;
+}
+
+// Codes that mean the file is not a sound store of ours, as opposed to one that is busy,
+// unreachable or on a failing disk (those are left alone for a later run).
+bool IsDamage(int code) {
+    return code == SQLITE_NOTADB || code == SQLITE_CORRUPT || code == SQLITE_ERROR;
+}
+
+// One value as the store holds it: integers as integers, everything else as the bytes of its
+// text form; nullopt for NULL.
+std::optional<PrefValue> ColumnValue(sqlite3_stmt* st, int col, StoredKind& kind) {
+    switch (sqlite3_column_type(st, col)) {
+        case SQLITE_INTEGER:
+            kind = StoredKind::Integer;
+            return PrefValue(int64_t(sqlite3_column_int64(st, col)));
+        case SQLITE_NULL:
+            return std::nullopt;
+        case SQLITE_FLOAT:
+            kind = StoredKind::Real;
+            break;
+        case SQLITE_BLOB:
+            kind = StoredKind::Blob;
+            break;
+        default:
+            kind = StoredKind::Text;
     }
-    return true;
+    const void* bytes =
+        kind == StoredKind::Blob ? sqlite3_column_blob(st, col) : sqlite3_column_text(st, col);
+    size_t n = size_t(sqlite3_column_bytes(st, col));
+    return PrefValue(bytes ? std::string(static_cast<const char*>(bytes), n) : std::string());
+}
+
+std::string ColumnText(sqlite3_stmt* st, int col) {
+    auto* t = reinterpret_cast<const char*>(sqlite3_column_text(st, col));
+    return t ? std::string(t, size_t(sqlite3_column_bytes(st, col))) : std::string();
 }
 
 const char* const SCHEMA =
     "CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY NOT NULL, value NOT NULL)";
-
+const char* const EMPTY_FILE = "empty file (0 bytes)";
 }  // namespace
 
-PreferenceStore::PreferenceStore(std::string path) : path_(std::move(path)) {
-    if (OpenFile() && Configure() && LoadAll()) return;
-    // Only a file that is not a store is moved aside; a locked, unreadable-by-permission or
-    // missing-folder file is left alone for a later run.
-    bool notAStore =
-        failCode_ == SQLITE_NOTADB || failCode_ == SQLITE_CORRUPT || failCode_ == SQLITE_ERROR;
-    CloseDb();
-    values_.clear();
+PreferenceStore::PreferenceStore(std::string path, StoreMode mode) : path_(std::move(path)) {
     std::error_code ec;
-    if (notAStore && fs::is_regular_file(path_, ec)) {
-        SetAside();
-        if (OpenFile() && Configure() && LoadAll()) return;
-        CloseDb();
-        values_.clear();
+    bool emptyFile = fs::is_regular_file(path_, ec) && fs::file_size(path_, ec) == 0 && !ec;
+    if (mode == StoreMode::ReadOnly) {
+        OpenForReading();
+    } else {
+        OpenForWriting();
     }
-    Log::Error("preference store: cannot use {}; changes stay in memory for this run", path_);
-    OpenInMemory();
+    if (emptyFile && problem_.empty()) {
+        // A store file is never empty once opened: this one lost what it held (or was cut
+        // short while being created).
+        problem_ = EMPTY_FILE;
+        if (mode == StoreMode::ReadWrite)
+            Log::Error(
+                "preference store: {} is an empty file (0 bytes): nothing saved could be "
+                "read; starting empty",
+                path_);
+    }
 }
 
 PreferenceStore::~PreferenceStore() {
     Close();
+}
+
+// Reads before anything is written, so a damaged file is found before the first write.
+void PreferenceStore::OpenForWriting() {
+    if (!OpenFile()) return StayInMemory(problem_);
+    bool readOnlyFile = sqlite3_db_readonly(db_, "main") == 1;
+    ReadResult read = LoadAll();
+    if (readOnlyFile && (read.Ok() || IsDamage(read.code))) {
+        CloseDb();
+        if (!read.Ok()) {
+            damaged_ = true;
+            Salvage();
+        }
+        problem_ = sqlite3_errstr(SQLITE_READONLY);
+        Log::Error(
+            "preference store: {} is read-only ({}){}; its {} values are read but changes "
+            "stay in memory for this run",
+            path_, problem_, damaged_ ? " and damaged (" + read.message + ")" : "", values_.size());
+        return;
+    }
+    if (read.Ok()) {
+        ReadResult setup = Configure();
+        if (setup.Ok()) {
+            writable_ = true;
+            return;
+        }
+        if (!IsDamage(setup.code)) return StayInMemory(setup.message);  // what was read stays
+        read = setup;
+    }
+    if (IsDamage(read.code) && fs::is_regular_file(path_)) return Recover(read.message);
+    values_.clear();
+    kinds_.clear();
+    readable_ = false;
+    StayInMemory(read.message);
+}
+
+// Support tools look without touching: no journal change, no table, no file created.
+void PreferenceStore::OpenForReading() {
+    std::error_code ec;
+    if (!fs::exists(path_, ec)) return;  // nothing stored yet
+    int rc =
+        sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr);
+    ReadResult read = rc == SQLITE_OK ? LoadAll() : ReadResult{rc & 0xff, sqlite3_errstr(rc)};
+    CloseDb();
+    if (read.Ok()) return;
+    problem_ = read.message;
+    if (IsDamage(read.code)) {
+        damaged_ = true;
+        Salvage();
+        return;
+    }
+    values_.clear();
+    kinds_.clear();
+    readable_ = false;
 }
 
 bool PreferenceStore::OpenFile() {
@@ -74,8 +179,9 @@ bool PreferenceStore::OpenFile() {
         sqlite3_open_v2(path_.c_str(), &db_,
                         SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
     if (rc != SQLITE_OK) {
-        failCode_ = rc & 0xff;
-        Log::Error("preference store: cannot open {}: {}", path_, sqlite3_errstr(rc));
+        problem_ = db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc);
+        CloseDb();
+        readable_ = false;
         return false;
     }
     sqlite3_busy_timeout(db_, 2000);
@@ -84,51 +190,129 @@ bool PreferenceStore::OpenFile() {
 
 // WAL with synchronous=FULL: a commit is on disk when Save returns, and a crash in the
 // middle of one leaves the previous commit intact.
-bool PreferenceStore::Configure() {
-    Statement wal(db_, "PRAGMA journal_mode=WAL");
-    if (!wal.Ok() || sqlite3_step(wal.Get()) != SQLITE_ROW) {
-        failCode_ = sqlite3_errcode(db_) & 0xff;
-        Log::Error("preference store: {} is not a readable store: {}", path_, sqlite3_errmsg(db_));
-        return false;
+ReadResult PreferenceStore::Configure() {
+    {
+        Statement wal(db_, "PRAGMA journal_mode=WAL");
+        if (!wal.Ok()) return wal.Failure();
+        if (sqlite3_step(wal.Get()) != SQLITE_ROW) return Failure(db_);
     }
-    if (Exec(db_, "PRAGMA synchronous=FULL") && Exec(db_, SCHEMA)) return true;
-    failCode_ = sqlite3_errcode(db_) & 0xff;
-    return false;
+    ReadResult r = Run(db_, "PRAGMA synchronous=FULL");
+    return r.Ok() ? Run(db_, SCHEMA) : r;
 }
 
-bool PreferenceStore::LoadAll() {
-    Statement st(db_, "SELECT key, value FROM prefs");
-    if (!st.Ok()) {
-        failCode_ = sqlite3_errcode(db_) & 0xff;  // SQLITE_ERROR: a table of another shape
-        Log::Error("preference store: {} is not a readable store: {}", path_, sqlite3_errmsg(db_));
-        return false;
+// Every row, then a quick check of the whole file: a damaged page anywhere (an index, a
+// free page) would otherwise surface only when a later save touches it.
+ReadResult PreferenceStore::LoadAll() {
+    {
+        Statement has(db_,
+                      "SELECT count(*) FROM sqlite_master WHERE type = 'table' AND "
+                      "name = 'prefs'");
+        if (!has.Ok()) return has.Failure();
+        if (sqlite3_step(has.Get()) != SQLITE_ROW) return Failure(db_);
+        if (sqlite3_column_int(has.Get(), 0) == 0) return {};  // a new file
     }
+    Statement st(db_, "SELECT key, value FROM prefs");
+    if (!st.Ok()) return st.Failure();  // SQLITE_ERROR: a table of another shape
     int rc;
     while ((rc = sqlite3_step(st.Get())) == SQLITE_ROW) {
-        auto* k = reinterpret_cast<const char*>(sqlite3_column_text(st.Get(), 0));
-        std::string key(k ? k : "", size_t(sqlite3_column_bytes(st.Get(), 0)));
-        if (sqlite3_column_type(st.Get(), 1) == SQLITE_INTEGER) {
-            values_[key] = int64_t(sqlite3_column_int64(st.Get(), 1));
-        } else {
-            auto* t = reinterpret_cast<const char*>(sqlite3_column_text(st.Get(), 1));
-            values_[key] = std::string(t ? t : "", size_t(sqlite3_column_bytes(st.Get(), 1)));
+        StoredKind kind = StoredKind::Text;
+        auto v = ColumnValue(st.Get(), 1, kind);
+        if (!v) continue;
+        std::string key = ColumnText(st.Get(), 0);
+        values_[key] = std::move(*v);
+        if (kind == StoredKind::Real || kind == StoredKind::Blob) kinds_[key] = kind;
+    }
+    if (rc != SQLITE_DONE) return Failure(db_);
+    Statement check(db_, "PRAGMA quick_check(1)");
+    if (!check.Ok()) return check.Failure();
+    if (sqlite3_step(check.Get()) != SQLITE_ROW) return Failure(db_);
+    std::string verdict = ColumnText(check.Get(), 0);
+    if (verdict != "ok") return {SQLITE_CORRUPT, verdict};
+    return {};
+}
+
+// The damaged file gives up what it still can, is kept under a new name, and a new file
+// starts from those rows. One line says how it went.
+void PreferenceStore::Recover(const std::string& why) {
+    CloseDb();
+    damaged_ = true;
+    problem_ = why;
+    Salvage();
+    std::string lost =
+        lostRows_ ? "; " + std::to_string(lostRows_) + " rows could not be read" : std::string();
+    if (!SetAside()) {
+        Log::Error(
+            "preference store: {} is damaged ({}) and cannot be moved aside; its {} "
+            "readable rows are used and changes stay in memory for this run{}",
+            path_, why, values_.size(), lost);
+        return;
+    }
+    auto rows = std::move(values_);
+    auto kinds = std::move(kinds_);
+    values_.clear();
+    kinds_.clear();
+    if (!OpenFile() || !LoadAll().Ok() || !Configure().Ok()) {
+        values_ = std::move(rows);
+        kinds_ = std::move(kinds);
+        return StayInMemory("it is damaged (" + why + "), kept as " + setAside_ +
+                            ", and a new file cannot be made (" + problem_ + ")");
+    }
+    std::string start = rows.empty() ? std::string("started empty: no row could be read")
+                                     : "started from the " + std::to_string(rows.size()) +
+                                           " rows that could still be read";
+    StartFrom(std::move(rows));
+    kinds_ = std::move(kinds);
+    Log::Error("preference store: {} is damaged ({}); kept it as {} and {}{}", path_, why,
+               setAside_, start, lost);
+}
+
+// Reads the damaged file through a read-only connection, row by row: the keys as far as the
+// table's pages can be walked, then each value on its own, so a lost overflow page costs
+// only the row it belongs to.
+void PreferenceStore::Salvage() {
+    values_.clear();
+    kinds_.clear();
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(path_.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr) !=
+        SQLITE_OK) {
+        sqlite3_close_v2(db);
+        return;
+    }
+    sqlite3_busy_timeout(db, 2000);
+    // A truncated file is shorter than its header says; SQLite reads such a file only with
+    // writable_schema on (a connection-only flag; this connection cannot write anyway).
+    Run(db, "PRAGMA writable_schema=ON");
+    std::vector<std::pair<int64_t, std::string>> keys;
+    {
+        // The table itself, not its key index, which may lie on a lost page.
+        Statement scan(db, "SELECT rowid, key FROM prefs NOT INDEXED");
+        while (scan.Ok() && sqlite3_step(scan.Get()) == SQLITE_ROW) {
+            if (sqlite3_column_type(scan.Get(), 1) == SQLITE_NULL) {
+                ++lostRows_;  // a cell of zeros from a cut-off page
+                continue;
+            }
+            keys.emplace_back(sqlite3_column_int64(scan.Get(), 0), ColumnText(scan.Get(), 1));
         }
     }
-    if (rc != SQLITE_DONE) {
-        failCode_ = sqlite3_errcode(db_) & 0xff;
-        Log::Error("preference store: reading {} failed: {}", path_, sqlite3_errmsg(db_));
-        return false;
+    Statement one(db, "SELECT value FROM prefs NOT INDEXED WHERE rowid = ?1");
+    for (auto& [rowid, key] : keys) {
+        sqlite3_reset(one.Get());
+        sqlite3_bind_int64(one.Get(), 1, rowid);
+        StoredKind kind = StoredKind::Text;
+        std::optional<PrefValue> v;
+        if (one.Ok() && sqlite3_step(one.Get()) == SQLITE_ROW) v = ColumnValue(one.Get(), 0, kind);
+        if (!v) {
+            ++lostRows_;
+            continue;
+        }
+        values_[key] = std::move(*v);
+        if (kind == StoredKind::Real || kind == StoredKind::Blob) kinds_[key] = kind;
     }
-    return true;
+    sqlite3_close_v2(db);
 }
 
-void PreferenceStore::CloseDb() {
-    if (db_) sqlite3_close_v2(db_);
-    db_ = nullptr;
-}
-
-// Keeps the unreadable file (and its journal files) under a name no later run reuses.
-void PreferenceStore::SetAside() {
+// Keeps the damaged file (and its journal files) under a name no later run reuses.
+bool PreferenceStore::SetAside() {
     std::error_code ec;
     std::string target;
     for (int n = 1;; ++n) {
@@ -136,21 +320,32 @@ void PreferenceStore::SetAside() {
         if (!fs::exists(target, ec)) break;
     }
     fs::rename(path_, target, ec);
-    if (ec) {
-        Log::Error("preference store: cannot move the unreadable {} aside: {}", path_,
-                   ec.message());
-        return;
-    }
+    if (ec) return false;
     for (const char* suffix : {"-wal", "-shm"}) {
         if (fs::exists(path_ + suffix, ec)) fs::rename(path_ + suffix, target + suffix, ec);
     }
     setAside_ = target;
-    Log::Error("preference store: {} was not a readable store; kept it as {} and started empty",
-               path_, target);
+    return true;
 }
 
-void PreferenceStore::OpenInMemory() {
-    if (sqlite3_open(":memory:", &db_) != SQLITE_OK || !Exec(db_, SCHEMA)) CloseDb();
+void PreferenceStore::StartFrom(std::map<std::string, PrefValue> rows) {
+    writable_ = true;
+    values_ = std::move(rows);
+    for (auto& [key, value] : values_) pending_[key] = value;
+    Save();
+}
+
+void PreferenceStore::StayInMemory(const std::string& why) {
+    CloseDb();
+    writable_ = false;
+    problem_ = why;
+    Log::Error("preference store: cannot use {}: {}; changes stay in memory for this run", path_,
+               why);
+}
+
+void PreferenceStore::CloseDb() {
+    if (db_) sqlite3_close_v2(db_);
+    db_ = nullptr;
 }
 
 bool PreferenceStore::HasKey(const std::string& key) const {
@@ -161,6 +356,19 @@ PrefType PreferenceStore::Type(const std::string& key) const {
     auto it = values_.find(key);
     if (it == values_.end()) return PrefType::None;
     return std::holds_alternative<int64_t>(it->second) ? PrefType::Int : PrefType::Text;
+}
+
+StoredKind PreferenceStore::Kind(const std::string& key) const {
+    if (auto it = kinds_.find(key); it != kinds_.end()) return it->second;
+    switch (Type(key)) {
+        case PrefType::Int:
+            return StoredKind::Integer;
+        case PrefType::Text:
+            return StoredKind::Text;
+        case PrefType::None:
+            break;
+    }
+    return StoredKind::None;
 }
 
 int64_t PreferenceStore::GetInt(const std::string& key, int64_t fallback) const {
@@ -185,6 +393,7 @@ std::optional<PrefValue> PreferenceStore::Get(const std::string& key) const {
 
 void PreferenceStore::SetInt(const std::string& key, int64_t value) {
     values_[key] = value;
+    kinds_.erase(key);
     pending_[key] = PrefValue(value);
 }
 
@@ -192,45 +401,46 @@ void PreferenceStore::SetString(const std::string& key, const std::string& value
     WH_ASSERT(value.find('\0') == std::string::npos && key.find('\0') == std::string::npos,
               "preference keys and texts cannot hold NUL");
     values_[key] = value;
+    kinds_.erase(key);
     pending_[key] = PrefValue(value);
 }
 
 void PreferenceStore::DeleteKey(const std::string& key) {
     values_.erase(key);
+    kinds_.erase(key);
     pending_[key] = std::nullopt;
 }
 
 bool PreferenceStore::Save() {
     if (pending_.empty()) return true;
-    if (!db_) return false;
-    if (!Exec(db_, "BEGIN IMMEDIATE")) return false;
-    Statement put(db_,
-                  "INSERT INTO prefs(key, value) VALUES(?1, ?2) "
-                  "ON CONFLICT(key) DO UPDATE SET value = excluded.value");
-    Statement del(db_, "DELETE FROM prefs WHERE key = ?1");
-    bool ok = put.Ok() && del.Ok();
-    for (auto it = pending_.begin(); ok && it != pending_.end(); ++it) {
-        const auto& [key, value] = *it;
-        sqlite3_stmt* st = value ? put.Get() : del.Get();
-        sqlite3_reset(st);
-        sqlite3_bind_text(st, 1, key.data(), int(key.size()), SQLITE_TRANSIENT);
-        if (value) {
-            if (auto* i = std::get_if<int64_t>(&*value))
-                sqlite3_bind_int64(st, 2, *i);
-            else {
-                const auto& t = std::get<std::string>(*value);
-                sqlite3_bind_text64(st, 2, t.data(), t.size(), SQLITE_TRANSIENT, SQLITE_UTF8);
+    if (!writable_ || !db_) return false;  // said once, at open
+    ReadResult r = Run(db_, "BEGIN IMMEDIATE");
+    if (r.Ok()) {
+        Statement put(db_,
+                      "INSERT INTO prefs(key, value) VALUES(?1, ?2) "
+                      "ON CONFLICT(key) DO UPDATE SET value = excluded.value");
+        Statement del(db_, "DELETE FROM prefs WHERE key = ?1");
+        r = !put.Ok() ? put.Failure() : !del.Ok() ? del.Failure() : ReadResult{};
+        for (auto it = pending_.begin(); r.Ok() && it != pending_.end(); ++it) {
+            const auto& [key, value] = *it;
+            sqlite3_stmt* st = value ? put.Get() : del.Get();
+            sqlite3_reset(st);
+            sqlite3_bind_text(st, 1, key.data(), int(key.size()), SQLITE_TRANSIENT);
+            if (value) {
+                if (auto* i = std::get_if<int64_t>(&*value)) {
+                    sqlite3_bind_int64(st, 2, *i);
+                } else {
+                    const auto& t = std::get<std::string>(*value);
+                    sqlite3_bind_text64(st, 2, t.data(), t.size(), SQLITE_TRANSIENT, SQLITE_UTF8);
+                }
             }
+            if (sqlite3_step(st) != SQLITE_DONE) r = Failure(db_);
         }
-        ok = sqlite3_step(st) == SQLITE_DONE;
+        if (r.Ok()) r = Run(db_, "COMMIT");
+        if (!r.Ok()) Run(db_, "ROLLBACK");
     }
-    if (!ok) {
-        Log::Error("preference store: writing {} failed: {}", path_, sqlite3_errmsg(db_));
-        Exec(db_, "ROLLBACK");
-        return false;
-    }
-    if (!Exec(db_, "COMMIT")) {
-        Exec(db_, "ROLLBACK");
+    if (!r.Ok()) {
+        Log::Error("preference store: writing {} failed: {}", path_, r.message);
         return false;
     }
     pending_.clear();
@@ -238,9 +448,9 @@ bool PreferenceStore::Save() {
 }
 
 void PreferenceStore::Close() {
-    if (!db_) return;
-    Save();
+    if (db_) Save();
     CloseDb();
+    writable_ = false;
 }
 
 std::string PreferenceStore::Pragma(const std::string& name) const {
@@ -249,8 +459,7 @@ std::string PreferenceStore::Pragma(const std::string& name) const {
         if (!(std::isalnum(static_cast<unsigned char>(c)) || c == '_')) return {};
     Statement st(db_, ("PRAGMA " + name).c_str());
     if (!st.Ok() || sqlite3_step(st.Get()) != SQLITE_ROW) return {};
-    auto* t = reinterpret_cast<const char*>(sqlite3_column_text(st.Get(), 0));
-    return t ? t : "";
+    return ColumnText(st.Get(), 0);
 }
 
 }  // namespace wh

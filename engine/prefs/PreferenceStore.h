@@ -5,6 +5,12 @@
 // transaction (WAL journal, synchronous=FULL), so a process killed at any moment leaves the
 // last flushed state on disk, never a torn one. Close() (and the destructor) flush what is
 // still pending, which is how a normal close keeps every change.
+//
+// What the file held is never thrown away: a damaged file is read row by row as far as it
+// can be, kept under a new name, and the store starts from the rows it could read; a file
+// that cannot be written (locked, read-only, a folder in its place) is left as it is and
+// changes stay in memory. A store opened for reading only never changes the file at all.
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <optional>
@@ -18,15 +24,24 @@ namespace wh {
 
 enum class PrefType { None, Int, Text };
 
+/// How a value was kept in the file. Real numbers and binary data are loaded as texts (the
+/// store holds only integers and texts); their kind tells readers what they were.
+enum class StoredKind { None, Integer, Text, Real, Blob };
+
+/// ReadOnly: for support tools; the file is read and never written, moved or created.
+enum class StoreMode { ReadWrite, ReadOnly };
+
 /// One stored value: an integer or a text.
 using PrefValue = std::variant<int64_t, std::string>;
 
 class PreferenceStore {
   public:
-    /// Opens (or creates) the store file at `path`. A file that is not a readable store is
-    /// renamed aside (kept, never deleted), an error line is logged and the store starts
-    /// empty. When no file can be written at all the store lives in memory only.
-    explicit PreferenceStore(std::string path);
+    /// Opens (or, for ReadWrite, creates) the store file at `path`. ReadWrite: a damaged file
+    /// gives up the rows that can still be read, is renamed aside (kept, never deleted) and
+    /// the store starts from those rows in a new file; a file that cannot be used is left
+    /// alone and changes stay in memory. Each finding is one log line. ReadOnly logs nothing:
+    /// the caller reports Problem().
+    explicit PreferenceStore(std::string path, StoreMode mode = StoreMode::ReadWrite);
     /// Flushes pending changes and closes the file.
     ~PreferenceStore();
     PreferenceStore(const PreferenceStore&) = delete;
@@ -34,13 +49,26 @@ class PreferenceStore {
 
     /// The file this store reads and writes.
     const std::string& Path() const { return path_; }
-    /// Where a corrupt file was moved at open; empty when none was.
+    /// Where a damaged file was moved at open; empty when none was.
     const std::string& SetAsidePath() const { return setAside_; }
+    /// True while changes reach the file at Save (false: read-only mode, a file that cannot
+    /// be written, or after Close).
+    bool Writable() const { return writable_; }
+    /// True when the file's values were read, in full or in part (a missing file counts).
+    bool Readable() const { return readable_; }
+    /// True when the file was damaged: only some of its rows (or none) could be read.
+    bool Damaged() const { return damaged_; }
+    /// What went wrong at open, in SQLite's words where it has them; empty when nothing did.
+    const std::string& Problem() const { return problem_; }
+    /// Rows that could not be read from a damaged file.
+    size_t LostRows() const { return lostRows_; }
 
     /// True when the key holds a value (flushed or not).
     bool HasKey(const std::string& key) const;
     /// The kind of value under the key, None when absent.
     PrefType Type(const std::string& key) const;
+    /// How the value under the key was stored (a value set in this run: Integer or Text).
+    StoredKind Kind(const std::string& key) const;
     /// The integer under the key; `fallback` when absent or a text.
     int64_t GetInt(const std::string& key, int64_t fallback = 0) const;
     /// The text under the key; `fallback` when absent or an integer.
@@ -56,8 +84,9 @@ class PreferenceStore {
     /// Every key with its value, sorted by key.
     const std::map<std::string, PrefValue>& Entries() const { return values_; }
 
-    /// Writes every pending change in one durable transaction; false (and an error line)
-    /// when the disk refused it, in which case the changes stay pending.
+    /// Writes every pending change in one durable transaction; false when they did not reach
+    /// the file (the store is not writable, or the disk refused them: an error line with
+    /// SQLite's message), in which case the changes stay pending.
     bool Save();
     /// True when changes wait for a Save.
     bool Dirty() const { return !pending_.empty(); }
@@ -67,19 +96,32 @@ class PreferenceStore {
     /// Reads a pragma's value back as text (tests check journal_mode and synchronous).
     std::string Pragma(const std::string& name) const;
 
+    /// The outcome of one step on the file (the store's own bookkeeping).
+    struct ReadResult;
+
   private:
+    void OpenForWriting();
+    void OpenForReading();
     bool OpenFile();
-    bool Configure();
-    bool LoadAll();
+    ReadResult Configure();
+    ReadResult LoadAll();
+    void Recover(const std::string& why);
+    void Salvage();
+    bool SetAside();
+    void StartFrom(std::map<std::string, PrefValue> rows);
+    void StayInMemory(const std::string& why);
     void CloseDb();
-    void SetAside();
-    void OpenInMemory();
 
     std::string path_;
     std::string setAside_;
+    std::string problem_;
     sqlite3* db_ = nullptr;
-    int failCode_ = 0;  // primary SQLite result code of the last failed open step
+    bool writable_ = false;
+    bool readable_ = true;
+    bool damaged_ = false;
+    size_t lostRows_ = 0;
     std::map<std::string, PrefValue> values_;
+    std::map<std::string, StoredKind> kinds_;  // loaded values that were neither int nor text
     std::map<std::string, std::optional<PrefValue>> pending_;  // nullopt: delete
 };
 

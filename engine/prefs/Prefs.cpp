@@ -3,26 +3,28 @@
 #include "engine/core/Runtime.h"
 
 #include <filesystem>
-#include <memory>
 
 namespace wh {
 namespace {
-std::unique_ptr<PreferenceStore>& Current() {
-    static std::unique_ptr<PreferenceStore> store;
+// A plain pointer, never destroyed at exit: closing flushes and may log, and at exit the
+// log's own state may already be gone. Whoever opens the store closes it (the app at
+// shutdown, tests in their fixtures).
+PreferenceStore*& Current() {
+    static PreferenceStore* store = nullptr;
     return store;
 }
 }  // namespace
 
 PreferenceStore& Prefs::Open(const std::string& path) {
-    Current().reset();
-    Current() = std::make_unique<PreferenceStore>(path);
+    Close();
+    Current() = new PreferenceStore(path);
     return *Current();
 }
 
 PreferenceStore& Prefs::OpenForRuntime(Runtime& rt, const std::string& dataDir) {
     PreferenceStore& s = Open((std::filesystem::path(dataDir) / FILE_NAME).string());
     // Flush, not close: components destroyed after the quit hooks may still write, and the
-    // store's destructor at exit flushes those too.
+    // app's Close at shutdown flushes those too.
     rt.AddQuitHook([] {
         if (Prefs::IsOpen()) Prefs::Store().Save();
     });
@@ -39,7 +41,8 @@ bool Prefs::IsOpen() {
 }
 
 void Prefs::Close() {
-    Current().reset();
+    delete Current();
+    Current() = nullptr;
 }
 
 }  // namespace wh

@@ -15,13 +15,14 @@ class Prefs {
     /// Opens the app's store at `path` (closing an open one first); returns it.
     static PreferenceStore& Open(const std::string& path);
     /// Opens `dataDir`/prefs.sqlite3 and adds a quit hook to `rt` that flushes it, so changes
-    /// not yet saved survive a normal close (the store itself stays open until exit).
+    /// not yet saved survive a normal close (the store itself stays open until Close).
     static PreferenceStore& OpenForRuntime(Runtime& rt, const std::string& dataDir);
     /// The open store; asserts when none is open.
     static PreferenceStore& Store();
     /// True while a store is open.
     static bool IsOpen();
-    /// Flushes and closes the open store, if any.
+    /// Flushes and closes the open store, if any. Call it before main returns: nothing
+    /// closes the store at exit (a flush that fails then could not even be logged).
     static void Close();
 };
 

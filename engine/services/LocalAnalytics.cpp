@@ -163,13 +163,22 @@ void LocalAnalytics::CheckDependencies(std::function<void(DependencyStatus)> don
     Runtime::Get().RunWorker(
         [this, alive = alive_, dir = dataDir_, keep = shared_, done = std::move(done)] {
             DependencyStatus status = OpenStore(dir, *keep);
-            // Events logged while the store was closed are written by the main thread.
-            if (status == DependencyStatus::Available)
+            // Events logged while the store was closed are written by the main thread, and
+            // the log is written there too.
+            if (status == DependencyStatus::Available) {
                 Runtime::Get().Post([this, alive, keep] {
                     if (!*alive) return;
                     std::lock_guard lock(keep->mutex);
                     WritePending();
                 });
+            } else {
+                std::string why;
+                {
+                    std::lock_guard lock(keep->mutex);
+                    why = keep->lastError;
+                }
+                if (!why.empty()) Runtime::Get().Post([why] { Log::Error("analytics: {}", why); });
+            }
             done(status);
         });
 }
@@ -194,18 +203,21 @@ DependencyStatus LocalAnalytics::OpenStore(const std::string& dataDir, Shared& s
     sqlite3* db = nullptr;
     int rc =
         sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    std::string why;
     if (rc == SQLITE_OK) {
         sqlite3_busy_timeout(db, 2000);
         char* err = nullptr;
         rc = sqlite3_exec(db, "PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL;", nullptr, nullptr,
                           &err);
         if (rc == SQLITE_OK) rc = sqlite3_exec(db, SCHEMA, nullptr, nullptr, &err);
-        if (err) shared.lastError = err;
+        if (err) why = err;
         sqlite3_free(err);
     }
     if (rc != SQLITE_OK) {
         int code = rc & 0xff;
-        if (shared.lastError.empty() && db) shared.lastError = sqlite3_errmsg(db);
+        if (why.empty()) why = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
+        // The file is left as it is, for the player or support to look at.
+        shared.lastError = "cannot use the analytics store " + path + ": " + why;
         sqlite3_close_v2(db);
         if (code == SQLITE_PERM || code == SQLITE_READONLY || code == SQLITE_CANTOPEN)
             return DependencyStatus::UnavailablePermission;
@@ -214,6 +226,7 @@ DependencyStatus LocalAnalytics::OpenStore(const std::string& dataDir, Shared& s
         return DependencyStatus::UnavailableOther;
     }
     shared.db = db;
+    shared.lastError.clear();
     return DependencyStatus::Available;
 }
 
@@ -362,7 +375,7 @@ bool LocalAnalytics::Export(const std::string& dataDir, std::ostream& out, std::
     if (!fs::exists(path, ec)) return true;  // nothing logged yet: no lines
     sqlite3* db = nullptr;
     if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
-        error = std::string("cannot open the analytics store: ") +
+        error = "cannot open the analytics store " + path + ": " +
                 (db ? sqlite3_errmsg(db) : "out of memory");
         sqlite3_close_v2(db);
         return false;
@@ -371,7 +384,7 @@ bool LocalAnalytics::Export(const std::string& dataDir, std::ostream& out, std::
     {
         Stmt st(db, "SELECT seq, time_ms, session, name, params FROM events ORDER BY seq");
         if (!st.s) {
-            error = std::string("cannot read the analytics store: ") + sqlite3_errmsg(db);
+            error = "cannot read the analytics store " + path + ": " + sqlite3_errmsg(db);
             ok = false;
         }
         int rc = SQLITE_ROW;
@@ -387,7 +400,7 @@ bool LocalAnalytics::Export(const std::string& dataDir, std::ostream& out, std::
             out << line.dump() << "\n";
         }
         if (ok && rc != SQLITE_DONE) {
-            error = std::string("cannot read the analytics store: ") + sqlite3_errmsg(db);
+            error = "cannot read the analytics store " + path + ": " + sqlite3_errmsg(db);
             ok = false;
         }
     }

@@ -184,14 +184,14 @@ TEST_F(RecordE2E, ANormalCloseFlushesWhatWaitsAndAKillDoesNot) {
         SCOPED_TRACE(c.name);
         fs::remove_all(data_);
         fs::create_directories(data_);
-        ASSERT_EQ(Prefs({"set-string", "COIN", "12"}).rc, 0);
+        ASSERT_EQ(Prefs({"set-string", "COIN", "twelve"}).rc, 0);
         int rc = c.signal ? StateThenSignal(data_.string(), c.signal)
                           : Exec({"--headless", "--script", "-", "--data-dir", data_.string()},
                                  "{\"cmd\":\"state\"}\n")
                                 .rc;
         EXPECT_EQ(rc, c.rc);
         json dump = json::parse(Prefs({"dump"}).out);
-        EXPECT_EQ(dump["COIN"], json::parse(R"({"type":"text","value":"12"})"))
+        EXPECT_EQ(dump["COIN"], json::parse(R"({"type":"text","value":"twelve"})"))
             << "not rewritten before a save";
         EXPECT_EQ(dump.contains("COIN_CORRUPT"), c.flushed) << dump.dump();
     }

@@ -4,11 +4,14 @@
 #include "engine/prefs/Prefs.h"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <memory>
 #include <sstream>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -26,6 +29,30 @@ std::string ReadBytes(const std::string& path) {
     ss << in.rdbuf();
     return ss.str();
 }
+
+// Runs `sql` on the file through a connection of its own (values only another program writes).
+void Sql(const std::string& path, const std::string& sql) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+    char* err = nullptr;
+    EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &err), SQLITE_OK) << err;
+    sqlite3_free(err);
+    sqlite3_close(db);
+}
+
+// Holds the store file locked for as long as it lives, as a second copy of the game would.
+class ExclusiveLock {
+  public:
+    explicit ExclusiveLock(const std::string& path) {
+        sqlite3_open(path.c_str(), &db_);
+        sqlite3_exec(db_, "PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE; COMMIT;", nullptr,
+                     nullptr, nullptr);
+    }
+    ~ExclusiveLock() { sqlite3_close(db_); }
+
+  private:
+    sqlite3* db_ = nullptr;
+};
 
 std::string AllBytesButNul() {
     std::string s;
@@ -167,14 +194,156 @@ TEST(PreferenceStore, AnUnreadableFileIsKeptAsideAndTheStoreStartsEmpty) {
     EXPECT_EQ(ReadBytes(StorePath() + ".corrupt"), garbage);
 }
 
-TEST(PreferenceStore, AFileThatCannotBeOpenedIsLeftAloneAndTheStoreRunsInMemory) {
-    fs::create_directories(StorePath());  // a folder where the file belongs
+TEST(PreferenceStore, AFileThatCannotBeUsedIsLeftAloneAndChangesStayInMemory) {
+    struct Case {
+        const char* name;
+        std::function<void()> spoil;
+        const char* problem;  // SQLite's own words
+    };
+    std::unique_ptr<ExclusiveLock> lock;
+    const Case cases[] = {
+        {"a folder in its place", [] { fs::create_directories(StorePath()); },
+         "unable to open database file"},
+        {"locked by another program",
+         [&lock] {
+             {
+                 wh::PreferenceStore s(StorePath());
+                 s.SetInt("K", 7);
+             }
+             lock = std::make_unique<ExclusiveLock>(StorePath());
+         },
+         "database is locked"},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(StorePath());
+        c.spoil();
+        wh::LogCapture log;
+        {
+            wh::PreferenceStore store(StorePath());
+            EXPECT_TRUE(store.SetAsidePath().empty()) << "not a broken store: nothing is moved";
+            EXPECT_FALSE(store.Writable());
+            EXPECT_FALSE(store.Damaged());
+            EXPECT_EQ(store.Problem(), c.problem);
+            EXPECT_EQ(log.Count(wh::LogLevel::Error), 1) << "one line";
+            EXPECT_EQ(log.Count(wh::LogLevel::Error, c.problem), 1);
+            EXPECT_EQ(log.Count(wh::LogLevel::Error, "changes stay in memory"), 1);
+            store.SetInt("K", 1);
+            EXPECT_FALSE(store.Save()) << "nothing reached the disk";
+            EXPECT_EQ(store.GetInt("K"), 1);
+        }
+        lock.reset();
+        if (fs::is_regular_file(StorePath())) {
+            wh::PreferenceStore after(StorePath());
+            EXPECT_EQ(after.GetInt("K"), 7) << "the file was not written";
+        }
+    }
+}
+
+TEST(PreferenceStore, AFailedSaveReportsTheMessageOfTheStatementThatFailed) {
+    // A table without a unique key: the upsert cannot be prepared.
+    Sql(StorePath(),
+        "PRAGMA journal_mode=WAL; CREATE TABLE prefs(key TEXT, value);"
+        "INSERT INTO prefs VALUES('COIN', 5);");
+    wh::PreferenceStore store(StorePath());
+    EXPECT_EQ(store.GetInt("COIN"), 5);
+    store.SetInt("COIN", 6);
+    wh::LogCapture log;
+    EXPECT_FALSE(store.Save());
+    EXPECT_EQ(log.Count(wh::LogLevel::Error, "ON CONFLICT clause does not match"), 1);
+    EXPECT_FALSE(log.Contains("not an error"));
+    EXPECT_TRUE(store.Dirty()) << "the change waits for a later save";
+}
+
+// The rows read fine through the table, but the key index is garbage: the next save would
+// fail on it. The quick check at open finds it, and the store starts over from its rows.
+TEST(PreferenceStore, DamageOutsideTheRowsIsFoundAtOpenNotAtTheNextSave) {
+    {
+        wh::PreferenceStore s(StorePath());
+        for (int i = 0; i < 20; ++i) s.SetInt("KEY_" + std::to_string(i), i);
+    }
+    {
+        // Page 3 holds the key index (page 1 the schema, page 2 the table).
+        std::fstream f(StorePath(), std::ios::binary | std::ios::in | std::ios::out);
+        f.seekp(2 * 4096 + 8);
+        f << std::string(4000, '\x5a');
+    }
     wh::LogCapture log;
     wh::PreferenceStore store(StorePath());
-    EXPECT_TRUE(store.SetAsidePath().empty());
-    EXPECT_TRUE(fs::is_directory(StorePath())) << "not moved aside: it is not a broken store";
-    EXPECT_GE(log.Count(wh::LogLevel::Error, "changes stay in memory"), 1);
+    EXPECT_TRUE(store.Damaged());
+    EXPECT_EQ(log.Count(wh::LogLevel::Error, "started from the 20 rows"), 1);
+    EXPECT_EQ(store.GetInt("KEY_19"), 19);
+    store.SetInt("KEY_20", 20);
+    EXPECT_TRUE(store.Save());
+}
+
+TEST(PreferenceStore, AnEmptyFileIsReported) {
+    { std::ofstream(StorePath(), std::ios::binary); }
+    wh::LogCapture log;
+    wh::PreferenceStore store(StorePath());
+    EXPECT_EQ(log.Count(wh::LogLevel::Error, StorePath() + " is an empty file (0 bytes)"), 1);
+    EXPECT_TRUE(store.Writable());
     store.SetInt("K", 1);
     EXPECT_TRUE(store.Save());
-    EXPECT_EQ(store.GetInt("K"), 1);
+}
+
+TEST(PreferenceStore, ValuesOfOtherTypesLoadAsTextsAndKeepTheirKind) {
+    Sql(StorePath(),
+        "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, value NOT NULL);"
+        "INSERT INTO prefs VALUES('REAL', 5.5), ('BLOB', X'6100'), ('INT', 3),"
+        "('TEXT', 'x');");
+    wh::PreferenceStore store(StorePath());
+    EXPECT_EQ(store.Get("REAL"), wh::PrefValue(std::string("5.5")));
+    EXPECT_EQ(store.Get("BLOB"), wh::PrefValue(std::string("a\0", 2)));
+    EXPECT_EQ(store.Kind("REAL"), wh::StoredKind::Real);
+    EXPECT_EQ(store.Kind("BLOB"), wh::StoredKind::Blob);
+    EXPECT_EQ(store.Kind("INT"), wh::StoredKind::Integer);
+    EXPECT_EQ(store.Kind("TEXT"), wh::StoredKind::Text);
+    EXPECT_EQ(store.Kind("ABSENT"), wh::StoredKind::None);
+    EXPECT_EQ(store.Type("REAL"), wh::PrefType::Text);
+    store.SetInt("REAL", 5);
+    EXPECT_EQ(store.Kind("REAL"), wh::StoredKind::Integer) << "a new value has its own kind";
+}
+
+TEST(PreferenceStore, ReadingNeverChangesTheFile) {
+    struct Case {
+        const char* name;
+        std::function<void()> make;
+        bool damaged;
+        size_t entries;
+    };
+    const Case cases[] = {
+        {"no file", [] {}, false, 0},
+        {"a sound store",
+         [] {
+             wh::PreferenceStore s(StorePath());
+             s.SetInt("A", 1);
+             s.SetString("B", "two");
+         },
+         false, 2},
+        {"not a store", [] { std::ofstream(StorePath()) << std::string(5000, 'x'); }, true, 0},
+        {"an empty file", [] { std::ofstream(StorePath(), std::ios::binary); }, false, 0},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (auto& e : fs::directory_iterator(fs::path(StorePath()).parent_path()))
+            fs::remove_all(e.path());
+        c.make();
+        bool existed = fs::exists(StorePath());
+        std::string before = existed ? ReadBytes(StorePath()) : "";
+        wh::LogCapture log;
+        wh::PreferenceStore store(StorePath(), wh::StoreMode::ReadOnly);
+        EXPECT_EQ(store.Damaged(), c.damaged) << store.Problem();
+        EXPECT_EQ(store.Entries().size(), c.entries);
+        EXPECT_FALSE(store.Writable());
+        EXPECT_EQ(log.Count(wh::LogLevel::Error), 0) << "the caller reports what it found";
+        store.SetInt("K", 1);
+        EXPECT_FALSE(store.Save());
+        store.Close();
+        EXPECT_EQ(fs::exists(StorePath()), existed);
+        if (existed) {
+            EXPECT_TRUE(ReadBytes(StorePath()) == before) << "the bytes are unchanged";
+        }
+        EXPECT_FALSE(fs::exists(StorePath() + ".corrupt"));
+    }
 }

@@ -1,5 +1,9 @@
 #include "RecordFixture.h"
 
+#include "engine/core/ContentCheck.h"
+#include "engine/core/Log.h"
+#include "progress/StageListData.h"
+
 #include <climits>
 
 using namespace wordhook;
@@ -182,4 +186,70 @@ TEST_F(RecordFixture, ASaveBeforeTheLoadNeverWritesDefaultsOverStoredProgress) {
     PlayerRecord::Save();
     EXPECT_EQ(Store().GetInt("COIN"), 300);
     EXPECT_EQ(Store().GetString("CLEAR_STAGE_LIST"), R"({"value":[0,1]})");
+}
+
+// A stage the play scene plays without a catalogue entry (−1) or an id past the catalogue
+// is never recorded: it would count as cleared and route the player to the wrong block.
+TEST_F(RecordFixture, IdsOutsideTheirRangeAreRefusedWithALogLineAndChangeNothing) {
+    struct Case {
+        const char* name;
+        bool (*add)(int);
+        int id;
+    };
+    const int stages = 27;  // three blocks: passages 1 and 2
+    const Case cases[] = {
+        {"the play scene's own stage", PlayerRecord::AddClearStage, -1},
+        {"a stage past the catalogue", PlayerRecord::AddClearStage, stages},
+        {"a star of no stage", PlayerRecord::AddStarEarnedStage, -1},
+        {"a star past the catalogue", PlayerRecord::AddStarEarnedStage, stages},
+        {"a negative skin", PlayerRecord::AddUnlockSkin, -1},
+        {"a negative font skin", PlayerRecord::AddUnlockFontSkin, -3},
+        {"a negative decal", PlayerRecord::AddUnlockDecal, INT_MIN},
+        {"passage 0 (block 0 has no way in)", PlayerRecord::AddAcquiredFreeCoin, 0},
+        {"a passage past the last block", PlayerRecord::AddAcquiredFreeCoin, 3},
+        {"a negative passage", PlayerRecord::AddAcquiredRewardCoin, -1},
+    };
+    PlayerRecord::SetStageCount(stages);
+    Store().SetString("CLEAR_STAGE_LIST", R"({"value":[0,1]})");
+    Store().Save();
+    ASSERT_TRUE(PlayerRecord::AddClearStage(2));  // a bingo: the current clear state is set
+    const auto lists = PlayerRecord::Lists();
+    const int coin = PlayerRecord::Coin(), star = PlayerRecord::Star();
+    const int prevCoin = PlayerRecord::PrevAddCoin, prevStar = PlayerRecord::PrevAddStar;
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Store().SetInt("SENTINEL", 1);  // pending until somebody saves
+        wh::LogCapture log;
+        EXPECT_FALSE(c.add(c.id));
+        EXPECT_EQ(log.Count(wh::LogLevel::Error, std::to_string(c.id)), 1);
+        EXPECT_TRUE(Store().Dirty()) << "nothing was saved";
+        EXPECT_EQ(PlayerRecord::Lists(), lists);
+        EXPECT_EQ(PlayerRecord::Coin(), coin);
+        EXPECT_EQ(PlayerRecord::Star(), star);
+        EXPECT_EQ(PlayerRecord::PrevAddCoin, prevCoin);
+        EXPECT_EQ(PlayerRecord::PrevAddStar, prevStar);
+        EXPECT_EQ(PlayerRecord::CurrentBingoNum(), 1) << "the current clear state stays";
+        EXPECT_TRUE(PlayerRecord::CurrentUnlockFlag());
+    }
+    // The last ids inside the catalogue are recorded.
+    EXPECT_TRUE(PlayerRecord::AddClearStage(stages - 1));
+    EXPECT_TRUE(PlayerRecord::AddAcquiredFreeCoin(2));
+}
+
+TEST_F(RecordFixture, WithoutACatalogueOnlyNegativeStageIdsAreRefused) {
+    EXPECT_FALSE(PlayerRecord::AddClearStage(-1));
+    EXPECT_FALSE(PlayerRecord::AddStarEarnedStage(-9));
+    EXPECT_TRUE(PlayerRecord::AddClearStage(1000));
+    EXPECT_EQ(PlayerRecord::GetClearedList(), (std::vector<int>{1000}));
+}
+
+TEST_F(RecordFixture, TheProgressModuleTellsTheRecordHowManyStagesThereAre) {
+    std::filesystem::copy_file(std::filesystem::path(WORDHOOK_SOURCE_DIR) / "content/stages.json",
+                               dir_ / "content/stages.json");
+    ASSERT_EQ(ProgressModule::Register(*rt_), 0);
+    wh::ContentErrors errors;
+    const int stages = StageListData::Load((dir_ / "content").string(), errors)->StageCount();
+    ASSERT_GT(stages, 0);
+    EXPECT_FALSE(PlayerRecord::AddClearStage(stages));
+    EXPECT_TRUE(PlayerRecord::AddClearStage(stages - 1));
 }

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
+#include <sqlite3.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -57,6 +58,25 @@ class RecordFixture : public ::testing::Test {
         return wh::Prefs::Open(path);
     }
     wh::PreferenceStore& Store() { return wh::Prefs::Store(); }
+    /// Writes `sqlValue` (an SQL literal such as 5.5, X'00' or CAST(X'3100' AS TEXT)) under
+    /// `key` straight into the store file, bypassing the store, then reopens it: values only
+    /// another program could have written.
+    wh::PreferenceStore& PlantRaw(const std::string& key, const std::string& sqlValue) {
+        std::string path = Store().Path();
+        wh::Prefs::Close();
+        sqlite3* db = nullptr;
+        sqlite3_open(path.c_str(), &db);
+        std::string sql = "INSERT OR REPLACE INTO prefs(key, value) VALUES(?1, " + sqlValue + ")";
+        sqlite3_stmt* st = nullptr;
+        EXPECT_EQ(sqlite3_prepare_v2(db, sql.c_str(), -1, &st, nullptr), SQLITE_OK)
+            << sqlite3_errmsg(db);
+        sqlite3_bind_text(st, 1, key.c_str(), -1, SQLITE_TRANSIENT);
+        EXPECT_EQ(sqlite3_step(st), SQLITE_DONE) << sqlite3_errmsg(db);
+        sqlite3_finalize(st);
+        sqlite3_close(db);
+        PlayerRecord::Unload();
+        return wh::Prefs::Open(path);
+    }
 
     std::filesystem::path dir_;
     std::unique_ptr<wh::Runtime> rt_;

@@ -2,6 +2,7 @@
 // export as JSON Lines, and uploads that lose nothing when they fail.
 #include "TinyHttpServer.h"
 
+#include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/services/LocalAnalytics.h"
 
@@ -205,6 +206,23 @@ TEST_F(LocalAnalyticsTest, AFileCollectorReceivesTheBatchesAsJsonLines) {
     std::vector<std::string> names;
     for (std::string l; std::getline(in, l);) names.push_back(json::parse(l)["name"]);
     EXPECT_EQ(names, (std::vector<std::string>{"one", "two"})) << "each event is sent once";
+}
+
+TEST_F(LocalAnalyticsTest, ADamagedStoreIsNamedInItsErrors) {
+    const fs::path file = dir / LocalAnalytics::STORE_FILE;
+    std::ofstream(file) << std::string(4096, 'x');
+    LogCapture log;
+    DependencyStatus st;
+    auto a = Open({}, &st);
+    rt->Frame();  // the worker's finding is logged on the main thread
+    EXPECT_EQ(st, DependencyStatus::UnavailableInvalid);
+    EXPECT_EQ(log.Count(LogLevel::Error, file.string() + ": file is not a database"), 1);
+
+    std::ostringstream out;
+    std::string error;
+    EXPECT_FALSE(LocalAnalytics::Export(dir.string(), out, error));
+    EXPECT_NE(error.find(file.string()), std::string::npos) << error;
+    EXPECT_NE(error.find("file is not a database"), std::string::npos) << error;
 }
 
 TEST_F(LocalAnalyticsTest, ExportOfAnEmptyDataFolderPrintsNothing) {
