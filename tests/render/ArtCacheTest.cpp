@@ -115,6 +115,7 @@ TEST_F(Art, RootTagAttributesAreReadWhateverSurroundsThem) {
          false, 0, 0},
         {"unclosed value", "<svg width=\"4\" height=\"3", false, 0, 0},
         {"attribute without a value", "<svg width height=\"3\">", false, 0, 0},
+        {"repeated attribute", "<svg width=\"4\" width=\"5\" height=\"3\">", false, 0, 0},
         {"another root element", "<svgx width=\"4\" height=\"3\">", false, 0, 0},
     };
     for (auto& c : cases) {
