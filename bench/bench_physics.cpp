@@ -1,6 +1,7 @@
 // A frame's physics step for a pile of 12 letters on a hook above a floor, through our layer
 // and through a plain Box2D world holding the same shapes; the ratio is printed at the end.
 // Also the body-wide overlap query the hanging walk makes, with its allocations.
+#include "bench/support/AllocCounter.h"  // so the query benchmark can show it makes none
 #include "tests/physics/LetterPile.h"
 
 #include "engine/core/Log.h"
@@ -9,30 +10,9 @@
 #include <benchmark/benchmark.h>
 #include <box2d/box2d.h>
 
-#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <map>
-#include <new>
-
-// Counts allocations so the query benchmark can show it makes none.
-namespace {
-std::atomic<long> g_allocs{0};
-}
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(size_t n) {
-    ++g_allocs;
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, size_t) noexcept {
-    std::free(p);
-}
-#pragma GCC diagnostic pop
 
 namespace {
 
@@ -159,13 +139,11 @@ void BM_OverlapEveryLetter(benchmark::State& state) {
     found.reserve(64);
     ContactFilter2D filter;
     long found_total = 0;
-    long before = g_allocs.load();
+    long long before = whbench::Allocations();
     for (auto _ : state)
         for (Rigidbody2D* b : s.bodies) found_total += b->Overlap(filter, found);
-    long allocs = g_allocs.load() - before;
-    state.counters["allocs_per_query"] =
-        double(allocs) /
-        double(std::max<int64_t>(1, int64_t(state.iterations()) * int64_t(s.bodies.size())));
+    whbench::ReportAllocations(state, "allocs_per_query", before,
+                               int64_t(state.iterations()) * int64_t(s.bodies.size()));
     state.counters["found_per_letter"] =
         double(found_total) / double(std::max<int64_t>(1, state.iterations() * 12));
 }

@@ -340,7 +340,7 @@ void LocalAnalytics::UploadNow() {
     rt.RunWorker([this, alive = alive_, keep = shared_, url = settings_.collector,
                   body = std::move(body), maxSeq] {
         HttpResult r = IsHttpAddress(url) ? HttpPost(url, body, "application/x-ndjson", 10.0)
-                                          : AppendToFile(url, body);
+                                          : AppendToFile(SourceFilePath(url), body);
         Runtime::Get().Post([this, alive, keep, ok = r.ok, why = r.error, maxSeq] {
             if (!*alive) return;
             uploading_ = false;
