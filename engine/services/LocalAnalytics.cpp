@@ -94,6 +94,11 @@ int64_t MetaGet(sqlite3* db, const char* key, int64_t fallback) {
     return st.Step() == SQLITE_ROW ? st.Int(0) : fallback;
 }
 
+bool HasEventsTable(sqlite3* db) {
+    Stmt st(db, "SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'events'");
+    return st.Step() == SQLITE_ROW;
+}
+
 // A collector that is a file path receives the batches appended as JSON Lines, made
 // durable before they count as sent.
 HttpResult AppendToFile(const std::string& path, const std::string& body) {
@@ -521,6 +526,10 @@ bool LocalAnalytics::Export(const std::string& dataDir, std::ostream& out, std::
         return false;
     }
     bool ok = true;
+    if (!HasEventsTable(db)) {
+        sqlite3_close_v2(db);
+        return true;  // a first run killed before its schema was committed: nothing logged
+    }
     {
         Stmt st(db, "SELECT seq, time_ms, session, name, params FROM events ORDER BY seq");
         if (!st.s) {

@@ -324,4 +324,12 @@ TEST_F(LocalAnalyticsTest, ExportOfAnEmptyDataFolderPrintsNothing) {
     EXPECT_TRUE(Export().empty());
 }
 
+// A first run killed while it created the store leaves an empty file: nothing was logged.
+TEST_F(LocalAnalyticsTest, ExportOfAStoreKilledBeforeItsTablesPrintsNothing) {
+    std::ofstream(dir / LocalAnalytics::STORE_FILE).close();
+    EXPECT_TRUE(Export().empty());
+    auto a = Open();
+    EXPECT_TRUE(a->StoreOpen()) << "the next run creates the tables";
+}
+
 }  // namespace
