@@ -1,7 +1,10 @@
 // Costs of the services on the main thread: a stage start and a stage clear as the play
-// scene makes them (the record's counters and lists with their saves, plus the event), an
-// analytics event, the export, the skip-count check, parsing a remote configuration body,
-// and the facade's array-form conversion.
+// scene makes them (the record's counters and lists with their saves, plus the event, in a
+// window's frame), an analytics event queued, a headless frame's commit, the export, the
+// skip-count check, parsing a remote configuration body, and the facade's array-form
+// conversion.
+#include "bench/support/AllocCounter.h"
+
 #include "ads/AdManager.h"
 #include "analytics/AnalyticsManager.h"
 #include "base/SettingManager.h"
@@ -119,6 +122,7 @@ void TimeFrames(benchmark::State& state, PlayFixture& f, Fn play) {
         us.push_back(std::chrono::duration<double, std::micro>(t1 - t0).count());
     }
     ReportPercentiles(state, us);
+    f.analytics->Flush();  // a window's frames do not wait for the writer
     if (f.analytics->UnsentCount() - before != int64_t(us.size()))
         state.SkipWithError("not every event reached the analytics store");
 }
@@ -164,18 +168,62 @@ const std::vector<wh::AnalyticsParameter> STAGE_PARAMS = {{"total_start", std::s
                                                           {"total_skip", std::string("1")},
                                                           {"stage_id", std::string("2_5")}};
 
-void BM_AnalyticsDurableLogEvent(benchmark::State& state) {
+// What LogEvent costs the main thread now: the event is queued, nothing is written.
+void BM_AnalyticsLogEventQueued(benchmark::State& state) {
     wh::Log::SetStderr(false);
     StoreFixture f;
-    for (auto _ : state) f.a->LogEvent("stage_start", STAGE_PARAMS);
+    long long allocations = 0, events = 0;
+    for (auto _ : state) {
+        long long a = whbench::Allocations();
+        f.a->LogEvent("stage_start", STAGE_PARAMS);
+        allocations += whbench::Allocations() - a;
+        if (++events % 1000 == 0) {
+            state.PauseTiming();
+            f.rt.Frame();  // commits the queue, so it does not grow without end
+            state.ResumeTiming();
+        }
+    }
+    if (whbench::COUNTS_ALLOCATIONS)
+        state.counters["allocs_per_event"] = double(allocations) / double(std::max(1LL, events));
     state.SetItemsProcessed(state.iterations());
 }
-BENCHMARK(BM_AnalyticsDurableLogEvent)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_AnalyticsLogEventQueued);
+
+// A headless frame that commits its events in one transaction (the writer's work, which a
+// headless frame waits for): 1, 5 and 50 events a frame.
+void BM_AnalyticsFrameCommit(benchmark::State& state) {
+    wh::Log::SetStderr(false);
+    StoreFixture f;
+    for (auto _ : state) {
+        for (int i = 0; i < state.range(0); ++i) f.a->LogEvent("stage_start", STAGE_PARAMS);
+        f.rt.Frame();
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_AnalyticsFrameCommit)
+    ->Arg(1)
+    ->Arg(5)
+    ->Arg(50)
+    ->UseRealTime()
+    ->Unit(benchmark::kMicrosecond);
+
+// Every event committed on its own at once, as every event used to be, for comparison.
+void BM_AnalyticsCommitEachEvent(benchmark::State& state) {
+    wh::Log::SetStderr(false);
+    StoreFixture f;
+    for (auto _ : state) {
+        f.a->LogEvent("stage_start", STAGE_PARAMS);
+        f.a->Flush();
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_AnalyticsCommitEachEvent)->UseRealTime()->Unit(benchmark::kMicrosecond);
 
 void BM_AnalyticsExport1000(benchmark::State& state) {
     wh::Log::SetStderr(false);
     StoreFixture f;
     for (int i = 0; i < 1000; ++i) f.a->LogEvent("stage_start", STAGE_PARAMS);
+    if (!f.a->Flush()) return state.SkipWithError("the events were not written");
     for (auto _ : state) {
         std::ostringstream out;
         std::string error;
