@@ -33,7 +33,7 @@ bool Summarize(const std::filesystem::path& file) {
     for (const json& b : doc["benchmarks"]) {
         std::string name = b.value("name", "?");
         if (b.value("error_occurred", false)) {
-            std::printf("  %-16s %-50s error: %s\n", program.c_str(), name.c_str(),
+            std::printf("  %-16s %-56s error: %s\n", program.c_str(), name.c_str(),
                         b.value("error_message", "").c_str());
             continue;
         }
@@ -42,7 +42,7 @@ bool Summarize(const std::filesystem::path& file) {
         double time = b.value(real ? "real_time" : "cpu_time", 0.0);
         for (auto& [key, value] : b.items())
             if (key.rfind("allocs_", 0) == 0 && value.is_number())
-                std::printf("  %-16s %-50s %10.4g %-2s %-18s %g\n", program.c_str(), name.c_str(),
+                std::printf("  %-16s %-56s %10.4g %-2s %-18s %g\n", program.c_str(), name.c_str(),
                             time, b.value("time_unit", "").c_str(), key.c_str(),
                             value.get<double>());
     }
