@@ -117,13 +117,26 @@ void AnalyticsManager::Complete(wh::DependencyStatus status) {
     service->SetUserId(userId);
     service->SetSessionTimeoutDuration(SESSION_TIMEOUT_SECONDS);
     serviceInitialized = true;
-    if (g_store->GetInt(FIRST_STARTUP_KEY, 0) == 0) {
-        LogEvent("af_registration_method", "af_registration_method", "FirstStartUp");
+    if (g_store->GetInt(FIRST_STARTUP_KEY, 0) == 0) ReportFirstStartUp(*service);
+    LogEvent("af_login");
+}
+
+// Sent once per install, so each step is on disk before the mark that stops it being sent
+// again: a kill can lose neither the event nor the date for good. While the service cannot
+// write, the mark waits and the next start-up reports again.
+void AnalyticsManager::ReportFirstStartUp(wh::AnalyticsService& service) {
+    LogEvent("af_registration_method", "af_registration_method", "FirstStartUp");
+    bool written = service.Flush();
+    if (written) {
         g_store->SetInt(FIRST_STARTUP_KEY, 1);
         g_store->Save();
-        SetUserProperty("first_startup_date", UtcDateText(std::time(nullptr)));
+    } else {
+        wh::Log::Warning(
+            "analytics: the first start-up is reported again next time, as its "
+            "event could not be written");
     }
-    LogEvent("af_login");
+    SetUserProperty("first_startup_date", UtcDateText(std::time(nullptr)));
+    service.Flush();
 }
 
 void AnalyticsManager::Forward(const std::string& name,

@@ -92,6 +92,7 @@ class AnalyticsManager {
   private:
     static void OnDependencyResult(wh::DependencyStatus status);
     static void Complete(wh::DependencyStatus status);
+    static void ReportFirstStartUp(wh::AnalyticsService& service);
     static void Forward(const std::string& name, std::vector<wh::AnalyticsParameter> parameters);
 };
 

@@ -6,6 +6,7 @@
 #include "engine/core/JsonReader.h"
 #include "engine/core/Object.h"
 #include "engine/core/Runtime.h"
+#include "engine/services/ServiceSettings.h"
 
 #include <filesystem>
 #include <map>
@@ -92,10 +93,9 @@ void ReadAds(const wh::JsonNode& root, SettingsData& out) {
     out.dataRecords.push_back(std::move(r));
 }
 
-// An address is http(s) or a path; anything with another scheme is refused.
+// An address is http(s) or a path, by the rule the loaders use; another scheme is refused.
 bool IsSource(const std::string& s) {
-    auto colon = s.find("://");
-    return colon == std::string::npos || s.rfind("http://", 0) == 0 || s.rfind("https://", 0) == 0;
+    return wh::ClassifySource(s) != wh::SourceKind::Refused;
 }
 
 void ReadServices(const wh::JsonNode& root, SettingsData& out) {

@@ -4,6 +4,7 @@
 #include "engine/core/Runtime.h"
 
 #include <cmath>
+#include <deque>
 #include <map>
 
 namespace wh {
@@ -14,7 +15,9 @@ struct DriverState {
     std::map<std::string, Driver::Command> commands;
     std::vector<std::pair<std::string, Driver::Section>> sections;
     std::vector<std::function<void()>> frameListeners;
-    std::vector<std::string> log;
+    std::deque<std::string> log;  // since the last state, oldest first
+    size_t logBytes = 0;
+    int64_t logDropped = 0;
     int logSink = 0;
     int line = 0;
 };
@@ -24,11 +27,38 @@ DriverState& S() {
     return s;
 }
 
+// A script that logs without asking for state (a loop of bad lines) must not grow the
+// buffer without end: the oldest lines go, and the next state says how many.
+void KeepLogLine(std::string line) {
+    auto& s = S();
+    s.logBytes += line.size();
+    s.log.push_back(std::move(line));
+    while (s.log.size() > 1 &&
+           (s.log.size() > Driver::MAX_LOG_LINES || s.logBytes > Driver::MAX_LOG_BYTES)) {
+        s.logBytes -= s.log.front().size();
+        s.log.pop_front();
+        ++s.logDropped;
+    }
+}
+
+json TakeLogLines() {
+    auto& s = S();
+    json lines = json::array();
+    if (s.logDropped > 0)
+        lines.push_back(fmt::format("[{}] {} earlier log lines dropped",
+                                    Log::LevelName(LogLevel::Warning), s.logDropped));
+    for (auto& l : s.log) lines.push_back(std::move(l));
+    s.log.clear();
+    s.logBytes = 0;
+    s.logDropped = 0;
+    return lines;
+}
+
 void EnsureLogSink() {
     auto& s = S();
     if (s.logSink) return;
     s.logSink = Log::AddSink([](LogLevel level, std::string_view text) {
-        S().log.push_back(fmt::format("[{}] {}", Log::LevelName(level), text));
+        KeepLogLine(fmt::format("[{}] {}", Log::LevelName(level), text));
     });
 }
 
@@ -99,8 +129,7 @@ json Driver::State() {
         json v = section();
         if (!v.is_null()) st[name] = std::move(v);
     }
-    st["log"] = S().log;
-    S().log.clear();
+    st["log"] = TakeLogLines();
     return st;
 }
 
@@ -136,6 +165,19 @@ std::string Driver::String(const json& cmd, const char* field) {
     return v.get<std::string>();
 }
 
+std::string Driver::Printable(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (char c : text) {
+        auto u = static_cast<unsigned char>(c);
+        if (u < 0x20 || u == 0x7f)
+            out += fmt::format("\\u{:04x}", u);
+        else
+            out += c;
+    }
+    return out;
+}
+
 int Driver::Run(std::istream& in, std::ostream& out) {
     AddBuiltins();
     EnsureLogSink();
@@ -143,8 +185,9 @@ int Driver::Run(std::istream& in, std::ostream& out) {
     int status = 0;
     std::string text;
     auto fail = [&](const std::string& why) {
-        out << json{{"error", why}, {"line", S().line}}.dump() << '\n' << std::flush;
-        Log::Warning("driver line {}: {}", S().line, why);
+        json line = {{"error", why}, {"line", S().line}};
+        out << line.dump(-1, ' ', false, json::error_handler_t::replace) << '\n' << std::flush;
+        Log::Warning("driver line {}: {}", S().line, Printable(why));
         status = 2;
     };
     while (!rt.QuitRequested() && std::getline(in, text)) {
@@ -173,7 +216,7 @@ int Driver::Run(std::istream& in, std::ostream& out) {
         try {
             it->second(cmd);
         } catch (const DriverError& e) {
-            fail(e.what());
+            fail(e.Message());
         } catch (const json::exception& e) {
             fail(e.what());
         }

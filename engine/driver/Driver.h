@@ -10,13 +10,23 @@
 #include <ostream>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace wh {
 
-/// Thrown by a command handler to report an error line; the run goes on.
-struct DriverError : std::runtime_error {
-    using std::runtime_error::runtime_error;
+/// Thrown by a command handler to report an error line; the run goes on. The message is
+/// kept whole: what() stops at a NUL byte that a script's text may carry.
+class DriverError : public std::runtime_error {
+  public:
+    explicit DriverError(const std::string& message)
+        : std::runtime_error(message), message_(message) {}
+    explicit DriverError(const char* message) : DriverError(std::string(message)) {}
+    /// The whole message, NUL bytes and what follows them included.
+    const std::string& Message() const { return message_; }
+
+  private:
+    std::string message_;
 };
 
 class Driver {
@@ -36,6 +46,11 @@ class Driver {
     static int Run(std::istream& in, std::ostream& out);
     /// Steps n frames of the runtime (stops early when the game asks to quit).
     static void StepFrames(int64_t n);
+    /// Log lines a `state` keeps between two states; older ones are dropped and counted.
+    static constexpr size_t MAX_LOG_LINES = 1000;
+    /// Bytes of log text a `state` keeps between two states (the newest line always stays).
+    static constexpr size_t MAX_LOG_BYTES = 1 << 20;
+
     /// The state object as the `state` command prints it.
     static nlohmann::json State();
     /// Number of the script line being run (1-based), for error messages.
@@ -46,6 +61,8 @@ class Driver {
     static int64_t Integer(const nlohmann::json& cmd, const char* field);
     static bool Bool(const nlohmann::json& cmd, const char* field);
     static std::string String(const nlohmann::json& cmd, const char* field);
+    /// `text` with control bytes written as \u00XX, for log lines that quote a script.
+    static std::string Printable(std::string_view text);
     /// Resets registered commands, sections and captured lines (tests).
     static void Reset();
 };

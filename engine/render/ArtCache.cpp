@@ -9,10 +9,10 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <map>
-#include <regex>
 #include <spawn.h>
 #include <sstream>
 #include <sys/wait.h>
@@ -39,12 +39,66 @@ bool ReadFile(const std::string& path, std::string& out) {
     return bool(in) || in.eof();
 }
 
-// The value of attribute `name` in the root tag, or empty.
-std::string Attribute(const std::string& tag, const std::string& name) {
-    std::regex re("[\\s]" + name + "\\s*=\\s*(\"([^\"]*)\"|'([^']*)')");
-    std::smatch m;
-    if (!std::regex_search(tag, m, re)) return {};
-    return m[2].matched ? m[2].str() : m[3].str();
+bool IsSpace(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r';
+}
+
+// Index of the first element's '<' after the XML declaration, comments, a doctype and
+// whitespace; npos when the prologue never ends.
+size_t SkipPrologue(const std::string& text) {
+    size_t i = text.rfind("\xEF\xBB\xBF", 0) == 0 ? 3 : 0;  // a UTF-8 byte order mark
+    for (;;) {
+        while (i < text.size() && IsSpace(text[i])) ++i;
+        const char* close = text.compare(i, 2, "<?") == 0          ? "?>"
+                            : text.compare(i, 4, "<!--") == 0      ? "-->"
+                            : text.compare(i, 9, "<!DOCTYPE") == 0 ? ">"
+                                                                   : nullptr;
+        if (!close) return i;
+        size_t from = i + 2;
+        // A doctype's internal subset may hold '>' of its own.
+        if (close[0] == '>' && text.find('[', i) < text.find('>', i)) from = text.find(']', i);
+        size_t end = from == std::string::npos ? from : text.find(close, from);
+        if (end == std::string::npos) return end;
+        i = end + std::strlen(close);
+    }
+}
+
+// The attributes of the root <svg> tag, read by hand in one pass: a regex per attribute
+// recursed once per character of a value and overflowed the stack on long ones. Empty
+// `why` with false means there is no <svg> root at all.
+bool RootAttributes(const std::string& text, std::map<std::string, std::string>& attrs,
+                    std::string& why) {
+    size_t i = SkipPrologue(text);
+    if (i == std::string::npos || text.compare(i, 4, "<svg") != 0 || i + 4 >= text.size() ||
+        !(IsSpace(text[i + 4]) || text[i + 4] == '>' || text[i + 4] == '/'))
+        return false;
+    for (i += 4;;) {
+        while (i < text.size() && IsSpace(text[i])) ++i;
+        if (i == text.size()) return why = "the tag never closes", false;
+        if (text[i] == '>' || text.compare(i, 2, "/>") == 0) return true;
+        size_t nameEnd = text.find_first_of(" \t\n\r=>/", i);
+        if (nameEnd == i || nameEnd == std::string::npos) return why = "a stray character", false;
+        std::string name = text.substr(i, nameEnd - i);
+        i = nameEnd;
+        while (i < text.size() && IsSpace(text[i])) ++i;
+        if (i + 1 >= text.size() || text[i] != '=')
+            return why = "the attribute " + name + " has no value", false;
+        ++i;
+        while (i < text.size() && IsSpace(text[i])) ++i;
+        size_t close = i < text.size() && (text[i] == '"' || text[i] == '\'')
+                           ? text.find(text[i], i + 1)
+                           : std::string::npos;
+        if (close == std::string::npos)
+            return why = "the value of " + name + " is not a closed quoted text", false;
+        if (!attrs.emplace(name, text.substr(i + 1, close - i - 1)).second)
+            return why = "the attribute " + name + " is repeated", false;
+        i = close + 1;
+    }
+}
+
+std::string Attribute(const std::map<std::string, std::string>& attrs, const char* name) {
+    auto it = attrs.find(name);
+    return it == attrs.end() ? std::string() : it->second;
 }
 
 bool ParseLength(const std::string& s, double& out) {
@@ -111,13 +165,13 @@ bool ArtCache::ReadSvgInfo(const std::string& path, SvgInfo& info, std::string& 
         error = "cannot read the SVG " + path;
         return false;
     }
-    size_t at = text.find("<svg");
-    size_t end = at == std::string::npos ? at : text.find('>', at);
-    if (end == std::string::npos) {
-        error = "the SVG " + path + " has no <svg> element";
+    std::map<std::string, std::string> tag;
+    std::string why;
+    if (!RootAttributes(text, tag, why)) {
+        error = why.empty() ? "the SVG " + path + " has no <svg> element"
+                            : "the SVG " + path + " has a malformed <svg> tag: " + why;
         return false;
     }
-    std::string tag = text.substr(at, end - at);
     double w = 0, h = 0;
     bool hasW = ParseLength(Attribute(tag, "width"), w),
          hasH = ParseLength(Attribute(tag, "height"), h);

@@ -46,6 +46,10 @@ class AnalyticsService {
     virtual void LogEvent(const std::string& name,
                           const std::vector<AnalyticsParameter>& parameters) = 0;
     virtual void SetUserProperty(const std::string& name, const std::string& value) = 0;
+    /// Makes every event and property handed over so far durable before returning; false
+    /// when that could not be done (main thread; may block for a disk write). A service that
+    /// records synchronously has nothing to do.
+    virtual bool Flush() { return true; }
 };
 
 }  // namespace wh

@@ -7,7 +7,9 @@
 #include <nlohmann/json.hpp>
 #include <sqlite3.h>
 
+#include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <cstdio>
 #include <ctime>
 #include <filesystem>
@@ -92,11 +94,11 @@ int64_t MetaGet(sqlite3* db, const char* key, int64_t fallback) {
     return st.Step() == SQLITE_ROW ? st.Int(0) : fallback;
 }
 
-void MetaSet(sqlite3* db, const char* key, int64_t v) {
-    Stmt st(db,
-            "INSERT INTO meta(key, value) VALUES(?1, ?2) "
-            "ON CONFLICT(key) DO UPDATE SET value = excluded.value");
-    st.Bind(1, std::string(key)).Bind(2, v).Step();
+// SQLITE_ROW when the events table exists, SQLITE_DONE when the store has none yet, and an
+// error code when the file cannot be read as a store at all.
+int FindEventsTable(sqlite3* db) {
+    Stmt st(db, "SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'events'");
+    return st.Step();
 }
 
 // A collector that is a file path receives the batches appended as JSON Lines, made
@@ -132,24 +134,87 @@ std::string ParamsJson(const std::vector<AnalyticsParameter>& ps) {
 }
 }  // namespace
 
+struct LocalAnalytics::Batch {
+    std::vector<Record> records;
+    std::string userId;
+    double sessionTimeout = 30 * 60;
+};
+
 struct LocalAnalytics::Shared {
+    // The hand-over between the main thread and the writer.
     std::mutex mutex;
+    std::condition_variable wake;       // the writer: a batch, or stop
+    std::condition_variable committed;  // the main thread: an attempt finished
+    Batch inbox;                        // handed over, not yet taken by the writer
+    bool paused = false;  // the last attempt failed: wait for the next hand-over to retry
+    bool stop = false;
+    uint64_t handedTicket = 0, committedTicket = 0;
+    bool failed = false;     // the last attempt failed
+    std::string writeError;  // and why, for the main thread to log
+
+    // The store, its statements and the session state: the writer's, and whoever holds dbMutex.
+    std::atomic<bool> open{false};
+    std::mutex dbMutex;
     sqlite3* db = nullptr;
-    std::deque<Pending> pending;
+    sqlite3_stmt* insertEvent = nullptr;
+    sqlite3_stmt* upsertProperty = nullptr;
+    sqlite3_stmt* setMeta = nullptr;
+    bool sessionLoaded = false;
+    bool sessionOpened = false;  // this run's first stored event starts a session
+    int64_t session = 0, lastEventMs = -1;
     std::string lastError;
+
     ~Shared() {
+        for (sqlite3_stmt* st : {insertEvent, upsertProperty, setMeta}) sqlite3_finalize(st);
         if (db) sqlite3_close_v2(db);
     }
 };
 
+namespace {
+bool Prepare(sqlite3* db, sqlite3_stmt*& st, const char* sql) {
+    return st || sqlite3_prepare_v2(db, sql, -1, &st, nullptr) == SQLITE_OK;
+}
+
+bool StepOnce(sqlite3_stmt* st) {
+    int rc = sqlite3_step(st);
+    sqlite3_reset(st);
+    sqlite3_clear_bindings(st);
+    return rc == SQLITE_DONE;
+}
+
+void BindText(sqlite3_stmt* st, int i, const std::string& v) {
+    sqlite3_bind_text(st, i, v.data(), int(v.size()), SQLITE_STATIC);  // outlives the step
+}
+}  // namespace
+
 LocalAnalytics::LocalAnalytics(std::string dataDir, AnalyticsSettings settings)
     : dataDir_(std::move(dataDir)),
       settings_(std::move(settings)),
-      shared_(std::make_shared<Shared>()) {}
+      shared_(std::make_shared<Shared>()),
+      writer_(&LocalAnalytics::WriterLoop, shared_) {
+    runtime_ = &Runtime::Get();
+    frameHook_ = runtime_->AddPhaseHook(FramePhase::EndOfFrame, [this, alive = alive_](double) {
+        if (*alive) EndOfFrame();
+    });
+    runtime_->AddQuitHook([this, alive = alive_] {
+        if (*alive) Flush();
+    });
+}
 
 LocalAnalytics::~LocalAnalytics() {
     *alive_ = false;
-    if (uploadTimer_ && Runtime::Exists()) Runtime::Get().CancelTimer(uploadTimer_);
+    if (Runtime::Exists() && &Runtime::Get() == runtime_) {
+        runtime_->RemovePhaseHook(frameHook_);
+        if (uploadTimer_) runtime_->CancelTimer(uploadTimer_);
+    }
+    // Quietly: in the app this runs at exit, after the log may be gone.
+    HandOver(true);
+    {
+        std::lock_guard lock(shared_->mutex);
+        shared_->stop = true;
+    }
+    shared_->wake.notify_all();
+    writer_.join();
 }
 
 int64_t LocalAnalytics::NowMs() const {
@@ -159,28 +224,20 @@ int64_t LocalAnalytics::NowMs() const {
 }
 
 void LocalAnalytics::CheckDependencies(std::function<void(DependencyStatus)> done) {
-    // The worker touches only copies and the shared block, never this object.
-    Runtime::Get().RunWorker(
-        [this, alive = alive_, dir = dataDir_, keep = shared_, done = std::move(done)] {
-            DependencyStatus status = OpenStore(dir, *keep);
-            // Events logged while the store was closed are written by the main thread, and
-            // the log is written there too.
-            if (status == DependencyStatus::Available) {
-                Runtime::Get().Post([this, alive, keep] {
-                    if (!*alive) return;
-                    std::lock_guard lock(keep->mutex);
-                    WritePending();
-                });
-            } else {
-                std::string why;
-                {
-                    std::lock_guard lock(keep->mutex);
-                    why = keep->lastError;
-                }
-                if (!why.empty()) Runtime::Get().Post([why] { Log::Error("analytics: {}", why); });
+    // The worker touches only copies and the shared block, never this object. Records
+    // logged while the store was closed go with the next frame's batch.
+    Runtime::Get().RunWorker([dir = dataDir_, keep = shared_, done = std::move(done)] {
+        DependencyStatus status = OpenStore(dir, *keep);
+        if (status != DependencyStatus::Available) {
+            std::string why;
+            {
+                std::lock_guard lock(keep->dbMutex);
+                why = keep->lastError;
             }
-            done(status);
-        });
+            if (!why.empty()) Runtime::Get().Post([why] { Log::Error("analytics: {}", why); });
+        }
+        done(status);
+    });
 }
 
 void LocalAnalytics::FixDependencies(std::function<void()> done) {
@@ -194,7 +251,7 @@ void LocalAnalytics::FixDependencies(std::function<void()> done) {
 }
 
 DependencyStatus LocalAnalytics::OpenStore(const std::string& dataDir, Shared& shared) {
-    std::lock_guard lock(shared.mutex);
+    std::lock_guard lock(shared.dbMutex);
     if (shared.db) return DependencyStatus::Available;
     std::error_code ec;
     if (dataDir.empty() || !fs::is_directory(dataDir, ec))
@@ -227,18 +284,16 @@ DependencyStatus LocalAnalytics::OpenStore(const std::string& dataDir, Shared& s
     }
     shared.db = db;
     shared.lastError.clear();
+    shared.open = true;
     return DependencyStatus::Available;
 }
 
 bool LocalAnalytics::StoreOpen() const {
-    std::lock_guard lock(shared_->mutex);
-    return shared_->db != nullptr;
+    return shared_->open;
 }
 
 void LocalAnalytics::SetAnalyticsCollectionEnabled(bool enabled) {
     collection_ = enabled;
-    std::lock_guard lock(shared_->mutex);
-    if (enabled && shared_->db) WritePending();
     if (enabled) ScheduleUpload();
 }
 
@@ -250,68 +305,167 @@ void LocalAnalytics::SetSessionTimeoutDuration(double seconds) {
     if (seconds > 0 && std::isfinite(seconds)) sessionTimeout_ = seconds;
 }
 
+void LocalAnalytics::Enqueue(Record r) {
+    if (queue_.size() >= MAX_PENDING) queue_.pop_front();  // the store never opened: oldest go
+    queue_.push_back(std::move(r));
+}
+
 void LocalAnalytics::LogEvent(const std::string& name,
                               const std::vector<AnalyticsParameter>& parameters) {
     if (!collection_) return;  // collection off: nothing is recorded
-    std::lock_guard lock(shared_->mutex);
-    if (shared_->pending.size() >= MAX_PENDING) shared_->pending.pop_front();
-    shared_->pending.push_back({NowMs(), name, ParamsJson(parameters)});
-    if (shared_->db) WritePending();
-}
-
-void LocalAnalytics::WritePending() {
-    if (!shared_->db) return;
-    for (auto& [name, value] : pendingProperties_) WriteProperty(name, value);
-    pendingProperties_.clear();
-    if (!collection_) return;
-    while (!shared_->pending.empty()) {
-        WriteEvent(shared_->pending.front());
-        shared_->pending.pop_front();
-    }
-}
-
-void LocalAnalytics::WriteEvent(const Pending& e) {
-    sqlite3* db = shared_->db;
-    // A new session starts after `sessionTimeout_` without events, also across runs.
-    int64_t last = MetaGet(db, "last_event_ms", -1);
-    int64_t session = MetaGet(db, "session", 0);
-    bool fresh =
-        sessionOpened_ == false || last < 0 || e.timeMs - last > int64_t(sessionTimeout_ * 1000);
-    sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
-    if (fresh) {
-        ++session;
-        MetaSet(db, "session", session);
-        sessionOpened_ = true;
-    }
-    MetaSet(db, "last_event_ms", e.timeMs);
-    Stmt st(
-        db,
-        "INSERT INTO events(time_ms, session, name, params, user_id) VALUES(?1, ?2, ?3, ?4, ?5)");
-    st.Bind(1, e.timeMs).Bind(2, session).Bind(3, e.name).Bind(4, e.paramsJson).Bind(5, userId_);
-    int rc = st.Step();
-    sqlite3_exec(db, rc == SQLITE_DONE ? "COMMIT" : "ROLLBACK", nullptr, nullptr, nullptr);
-    if (rc != SQLITE_DONE)
-        Log::Error("analytics: cannot write the event \"{}\": {}", e.name, sqlite3_errmsg(db));
+    Enqueue({false, NowMs(), name, ParamsJson(parameters)});
 }
 
 void LocalAnalytics::SetUserProperty(const std::string& name, const std::string& value) {
-    std::lock_guard lock(shared_->mutex);
-    if (!shared_->db) {
-        pendingProperties_.emplace_back(name, value);
-        return;
-    }
-    WriteProperty(name, value);
+    Enqueue({true, NowMs(), name, value});
 }
 
-void LocalAnalytics::WriteProperty(const std::string& name, const std::string& value) {
-    Stmt st(shared_->db,
-            "INSERT INTO user_properties(name, value, time_ms) VALUES(?1, ?2, ?3) "
-            "ON CONFLICT(name) DO UPDATE SET value = excluded.value, time_ms = excluded.time_ms");
-    st.Bind(1, name).Bind(2, value).Bind(3, NowMs()).Step();
+void LocalAnalytics::EndOfFrame() {
+    // A headless frame ends only once its records are on disk: runs are reproducible and a
+    // kill loses at most the frame in progress. A window's frame hands over and goes on.
+    bool ok = HandOver(runtime_->Headless());
+    std::string why;
+    {
+        std::lock_guard lock(shared_->mutex);
+        ok = ok && !shared_->failed;
+        why = shared_->writeError;
+    }
+    if (!ok && shared_->open && !reportedFailure_)
+        Log::Error(
+            "analytics: cannot write to the store ({}); the records wait and are retried "
+            "every frame",
+            why);
+    reportedFailure_ = !ok && shared_->open;
+}
+
+bool LocalAnalytics::Flush() {
+    bool ok = HandOver(true);
+    if (!ok && shared_->open) Log::Warning("analytics: the records could not be written yet");
+    return ok;
+}
+
+bool LocalAnalytics::HandOver(bool wait) {
+    Shared& s = *shared_;
+    if (!s.open) return queue_.empty();
+    std::unique_lock lock(s.mutex);
+    auto& in = s.inbox.records;
+    in.insert(in.end(), std::make_move_iterator(queue_.begin()),
+              std::make_move_iterator(queue_.end()));
+    queue_.clear();
+    s.paused = false;  // a failed batch is tried again with this one
+    if (!in.empty()) {
+        // A store that keeps failing must not hold the whole run in memory.
+        if (in.size() > MAX_PENDING) in.erase(in.begin(), in.end() - MAX_PENDING);
+        s.inbox.userId = userId_;
+        s.inbox.sessionTimeout = sessionTimeout_;
+        ++s.handedTicket;
+        s.wake.notify_one();
+    }
+    if (!wait) return true;
+    uint64_t ticket = s.handedTicket;
+    s.committed.wait(lock, [&] { return s.committedTicket >= ticket; });
+    return !s.failed;
+}
+
+// The writer: takes the batch handed over, commits it, tells the main thread. A batch that
+// fails goes back to the front of the inbox and waits for the next hand-over, so records
+// keep their order and a broken store is not hammered in a loop.
+void LocalAnalytics::WriterLoop(std::shared_ptr<Shared> keep) {
+    Shared& s = *keep;
+    std::unique_lock lock(s.mutex);
+    for (;;) {
+        s.wake.wait(lock, [&] { return s.stop || (!s.paused && !s.inbox.records.empty()); });
+        if (s.paused || s.inbox.records.empty()) return;  // stopping, nothing more to try
+        Batch batch = std::move(s.inbox);
+        s.inbox = Batch{};
+        uint64_t ticket = s.handedTicket;
+        lock.unlock();
+        std::string error;
+        bool ok = CommitBatch(s, batch, error);
+        lock.lock();
+        if (!ok) {
+            auto& in = s.inbox.records;
+            in.insert(in.begin(), std::make_move_iterator(batch.records.begin()),
+                      std::make_move_iterator(batch.records.end()));
+            if (s.inbox.userId.empty()) s.inbox.userId = batch.userId;
+            s.paused = true;
+            s.writeError = error;
+        }
+        s.failed = !ok;
+        s.committedTicket = ticket;
+        s.committed.notify_all();
+    }
+}
+
+// One transaction for the whole batch, through statements prepared once. The session
+// state changes only when the transaction commits.
+bool LocalAnalytics::CommitBatch(Shared& s, const Batch& batch, std::string& error) {
+    std::lock_guard lock(s.dbMutex);
+    sqlite3* db = s.db;
+    auto fail = [&](bool rollback) {
+        error = sqlite3_errmsg(db);
+        if (rollback) sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+        return false;
+    };
+    if (!Prepare(db, s.insertEvent,
+                 "INSERT INTO events(time_ms, session, name, params, user_id) "
+                 "VALUES(?1, ?2, ?3, ?4, ?5)") ||
+        !Prepare(db, s.upsertProperty,
+                 "INSERT INTO user_properties(name, value, time_ms) VALUES(?1, ?2, ?3) "
+                 "ON CONFLICT(name) DO UPDATE SET value = excluded.value, "
+                 "time_ms = excluded.time_ms") ||
+        !Prepare(db, s.setMeta,
+                 "INSERT INTO meta(key, value) VALUES(?1, ?2) "
+                 "ON CONFLICT(key) DO UPDATE SET value = excluded.value"))
+        return fail(false);
+    if (!s.sessionLoaded) {
+        // A new session starts after the timeout without events, also across runs.
+        s.lastEventMs = MetaGet(db, "last_event_ms", -1);
+        s.session = MetaGet(db, "session", 0);
+        s.sessionLoaded = true;
+    }
+    if (sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK)
+        return fail(false);
+    int64_t session = s.session, last = s.lastEventMs;
+    bool opened = s.sessionOpened, anyEvent = false;
+    for (const Record& r : batch.records) {
+        bool ok;
+        if (r.property) {
+            BindText(s.upsertProperty, 1, r.name);
+            BindText(s.upsertProperty, 2, r.value);
+            sqlite3_bind_int64(s.upsertProperty, 3, r.timeMs);
+            ok = StepOnce(s.upsertProperty);
+        } else {
+            if (!opened || last < 0 || r.timeMs - last > int64_t(batch.sessionTimeout * 1000))
+                ++session;
+            opened = anyEvent = true;
+            last = r.timeMs;
+            sqlite3_bind_int64(s.insertEvent, 1, r.timeMs);
+            sqlite3_bind_int64(s.insertEvent, 2, session);
+            BindText(s.insertEvent, 3, r.name);
+            BindText(s.insertEvent, 4, r.value);
+            BindText(s.insertEvent, 5, batch.userId);
+            ok = StepOnce(s.insertEvent);
+        }
+        if (!ok) return fail(true);
+    }
+    if (anyEvent) {
+        for (auto [key, value] :
+             {std::pair{"session", session}, std::pair{"last_event_ms", last}}) {
+            sqlite3_bind_text(s.setMeta, 1, key, -1, SQLITE_STATIC);
+            sqlite3_bind_int64(s.setMeta, 2, value);
+            if (!StepOnce(s.setMeta)) return fail(true);
+        }
+    }
+    if (sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) return fail(true);
+    s.session = session;
+    s.lastEventMs = last;
+    s.sessionOpened = opened;
+    return true;
 }
 
 int64_t LocalAnalytics::UnsentCount() const {
-    std::lock_guard lock(shared_->mutex);
+    std::lock_guard lock(shared_->dbMutex);
     if (!shared_->db) return 0;
     Stmt st(shared_->db, "SELECT COUNT(*) FROM events WHERE uploaded = 0");
     return st.Step() == SQLITE_ROW ? st.Int(0) : 0;
@@ -326,45 +480,52 @@ void LocalAnalytics::ScheduleUpload() {
     });
 }
 
-void LocalAnalytics::UploadNow() {
-    if (settings_.collector.empty() || uploading_ || !collection_) return;
+// Up to 200 committed events not yet sent, as JSON Lines; `maxSeq` is the last one's seq.
+std::string LocalAnalytics::ReadUnsent(Shared& s, int64_t& maxSeq) {
+    std::lock_guard lock(s.dbMutex);
     std::string body;
-    int64_t maxSeq = 0;
-    {
-        std::lock_guard lock(shared_->mutex);
-        if (!shared_->db) return;
-        Stmt st(shared_->db,
-                "SELECT seq, time_ms, session, name, params, user_id FROM events "
-                "WHERE uploaded = 0 ORDER BY seq LIMIT 200");
-        while (st.Step() == SQLITE_ROW) {
-            json line = {{"seq", st.Int(0)},
-                         {"time", IsoTime(st.Int(1))},
-                         {"session", st.Int(2)},
-                         {"name", st.Text(3)},
-                         {"params", json::parse(st.Text(4), nullptr, false)},
-                         {"userId", st.Text(5)}};
-            body += line.dump() + "\n";
-            maxSeq = st.Int(0);
-        }
+    if (!s.db) return body;
+    Stmt st(s.db,
+            "SELECT seq, time_ms, session, name, params, user_id FROM events "
+            "WHERE uploaded = 0 ORDER BY seq LIMIT 200");
+    while (st.Step() == SQLITE_ROW) {
+        json line = {{"seq", st.Int(0)},
+                     {"time", IsoTime(st.Int(1))},
+                     {"session", st.Int(2)},
+                     {"name", st.Text(3)},
+                     {"params", json::parse(st.Text(4), nullptr, false)},
+                     {"userId", st.Text(5)}};
+        body += line.dump() + "\n";
+        maxSeq = st.Int(0);
     }
-    if (body.empty()) return;
+    return body;
+}
+
+void LocalAnalytics::UploadNow() {
+    if (settings_.collector.empty() || uploading_ || !collection_ || !StoreOpen()) return;
     uploading_ = true;
-    auto& rt = Runtime::Get();
-    rt.RunWorker([this, alive = alive_, keep = shared_, url = settings_.collector,
-                  body = std::move(body), maxSeq] {
-        HttpResult r = IsHttpAddress(url) ? HttpPost(url, body, "application/x-ndjson", 10.0)
-                                          : AppendToFile(url, body);
-        Runtime::Get().Post([this, alive, keep, ok = r.ok, why = r.error, maxSeq] {
+    // Reading, sending and marking all happen on the worker; the main thread only learns
+    // the outcome.
+    Runtime::Get().RunWorker([this, alive = alive_, keep = shared_, url = settings_.collector] {
+        int64_t maxSeq = 0;
+        std::string body = ReadUnsent(*keep, maxSeq);
+        HttpResult r;
+        r.ok = true;
+        if (!body.empty()) {
+            r = IsHttpAddress(url) ? HttpPost(url, body, "application/x-ndjson", 10.0)
+                                   : AppendToFile(SourceFilePath(url), body);
+            if (r.ok) {
+                std::lock_guard lock(keep->dbMutex);
+                Stmt st(keep->db,
+                        "UPDATE events SET uploaded = 1 WHERE uploaded = 0 AND seq <= ?1");
+                st.Bind(1, maxSeq).Step();
+            }
+        }
+        Runtime::Get().Post([this, alive, ok = r.ok, why = r.error] {
             if (!*alive) return;
             uploading_ = false;
-            if (!ok) {
-                // The rows stay unsent; the next round tries again.
-                Log::Warning("analytics: upload failed ({}); will retry", why);
-                return;
-            }
-            std::lock_guard lock(keep->mutex);
-            Stmt st(keep->db, "UPDATE events SET uploaded = 1 WHERE uploaded = 0 AND seq <= ?1");
-            st.Bind(1, maxSeq).Step();
+            // The rows stay unsent; the next round tries again.
+            if (!ok) Log::Warning("analytics: upload failed ({}); will retry", why);
         });
     });
 }
@@ -381,6 +542,14 @@ bool LocalAnalytics::Export(const std::string& dataDir, std::ostream& out, std::
         return false;
     }
     bool ok = true;
+    int table = FindEventsTable(db);
+    if (table != SQLITE_ROW) {
+        // No table: a first run killed before its schema was committed, nothing logged.
+        if (table != SQLITE_DONE)
+            error = "cannot read the analytics store " + path + ": " + sqlite3_errmsg(db);
+        sqlite3_close_v2(db);
+        return table == SQLITE_DONE;
+    }
     {
         Stmt st(db, "SELECT seq, time_ms, session, name, params FROM events ORDER BY seq");
         if (!st.s) {

@@ -56,6 +56,36 @@ std::optional<int64_t> WholeNumber(const nlohmann::json& v) {
     if (v.is_string()) return WholeText(v.get<std::string>());
     return std::nullopt;
 }
+// The body the source holds; false and `why` when there is none to be had.
+bool ReadSource(const RemoteConfigSettings& s, const std::string& baseDir, std::string& body,
+                std::string& why) {
+    switch (ClassifySource(s.source)) {
+        case SourceKind::None:
+            why = "no source is configured";
+            return false;
+        case SourceKind::Refused:
+            why = "the source is neither an http(s) address nor a file path";
+            return false;
+        case SourceKind::Http: {
+            HttpResult r = HttpGet(s.source, s.timeoutSeconds, MAX_BODY);
+            if (!r.ok) {
+                why = "the server did not answer: " + r.error;  // the address may carry a token
+                return false;
+            }
+            body = std::move(r.body);
+            break;
+        }
+        case SourceKind::File: {
+            std::filesystem::path p = SourceFilePath(s.source);
+            if (p.is_relative() && !baseDir.empty()) p = std::filesystem::path(baseDir) / p;
+            if (!LocalRemoteConfig::ReadFileBounded(p.string(), s.timeoutSeconds, MAX_BODY, body,
+                                                    why))
+                return false;
+            break;
+        }
+    }
+    return true;
+}
 }  // namespace
 
 LocalRemoteConfig::LocalRemoteConfig(RemoteConfigSettings settings, std::string baseDir)
@@ -119,22 +149,7 @@ bool LocalRemoteConfig::FetchNow(const RemoteConfigSettings& s, const std::strin
                                  Shared& shared, std::string& why,
                                  std::vector<std::string>& ignored) {
     std::string body;
-    if (s.source.empty()) {
-        why = "no source is configured";
-        return false;
-    }
-    if (IsHttpAddress(s.source)) {
-        HttpResult r = HttpGet(s.source, s.timeoutSeconds, MAX_BODY);
-        if (!r.ok) {
-            why = "the server did not answer: " + r.error;  // the address may carry a token
-            return false;
-        }
-        body = std::move(r.body);
-    } else {
-        std::filesystem::path p = s.source.rfind("file://", 0) == 0 ? s.source.substr(7) : s.source;
-        if (p.is_relative() && !baseDir.empty()) p = std::filesystem::path(baseDir) / p;
-        if (!ReadFileBounded(p.string(), s.timeoutSeconds, MAX_BODY, body, why)) return false;
-    }
+    if (!ReadSource(s, baseDir, body, why)) return false;
     auto values = ParseValues(body, why, ignored);
     if (!values) return false;
     std::lock_guard lock(shared.mutex);

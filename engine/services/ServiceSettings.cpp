@@ -19,9 +19,41 @@ bool IsValidAdUnitId(const std::string& id) {
 }
 
 bool IsHttpAddress(const std::string& source) {
-    std::string head;
-    for (char c : source.substr(0, 8)) head += char(std::tolower(static_cast<unsigned char>(c)));
-    return head.rfind("http://", 0) == 0 || head.rfind("https://", 0) == 0;
+    return ClassifySource(source) == SourceKind::Http;
+}
+
+namespace {
+// The lower-cased scheme of `s` ("http" of "HTTP://…"), or empty when `s` has none: a letter,
+// then letters, digits, '+', '-' or '.', then ':'.
+std::string Scheme(const std::string& s) {
+    if (s.empty() || !std::isalpha(static_cast<unsigned char>(s[0]))) return {};
+    std::string scheme;
+    for (char c : s) {
+        auto u = static_cast<unsigned char>(c);
+        if (c == ':') return scheme;
+        if (!std::isalnum(u) && c != '+' && c != '-' && c != '.') return {};
+        scheme += char(std::tolower(u));
+    }
+    return {};
+}
+}  // namespace
+
+SourceKind ClassifySource(const std::string& source) {
+    if (source.empty()) return SourceKind::None;
+    // open() and curl would stop at a NUL and read some other file or address.
+    for (unsigned char c : source)
+        if (c < 0x20 || c == 0x7f) return SourceKind::Refused;
+    std::string scheme = Scheme(source);
+    if (scheme.empty()) return SourceKind::File;
+    if (source.compare(scheme.size(), 3, "://") != 0) return SourceKind::Refused;
+    std::string rest = source.substr(scheme.size() + 3);
+    if (scheme == "file") return rest.empty() ? SourceKind::Refused : SourceKind::File;
+    bool host = !rest.empty() && rest[0] != '/';
+    return (scheme == "http" || scheme == "https") && host ? SourceKind::Http : SourceKind::Refused;
+}
+
+std::string SourceFilePath(const std::string& source) {
+    return Scheme(source) == "file" ? source.substr(7) : source;
 }
 
 }  // namespace wh

@@ -41,4 +41,17 @@ bool IsValidAdUnitId(const std::string& id);
 /// True when `source` names an http:// or https:// address (case-insensitive scheme).
 bool IsHttpAddress(const std::string& source);
 
+/// What a remote-configuration source (or analytics collector) names.
+enum class SourceKind {
+    None,     ///< empty: no source
+    File,     ///< a path, or a file:// address
+    Http,     ///< an http:// or https:// address with a host
+    Refused,  ///< another scheme, an address without a host or path, or a control byte
+};
+/// The one rule for sources, shared by the settings check and the loaders: a text that starts
+/// with a scheme ("name:") must use http, https or file (any case); one without is a path.
+SourceKind ClassifySource(const std::string& source);
+/// The path a File source names: the text itself, or what follows "file://".
+std::string SourceFilePath(const std::string& source);
+
 }  // namespace wh

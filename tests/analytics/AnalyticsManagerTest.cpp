@@ -90,6 +90,11 @@ class FakeService : public wh::AnalyticsService {
     void SetUserProperty(const std::string& n, const std::string& v) override {
         g_timeline.push_back("property " + n + "=" + v);
     }
+    bool flushWorks = true;
+    bool Flush() override {
+        g_timeline.push_back(flushWorks ? "flush" : "flush failed");
+        return flushWorks;
+    }
     void Main() { offMainSeen = offMainSeen && std::this_thread::get_id() == mainThread; }
 };
 
@@ -130,9 +135,10 @@ TEST_F(AnalyticsTest, FirstStartUpRunsEveryStepInOrder) {
     EXPECT_EQ(g_timeline,
               (std::vector<std::string>{
                   "set USER_ID", "save", "check", "collection on", "user id " + id, "timeout 1800",
-                  "event af_registration_method af_registration_method=FirstStartUp(t)",
-                  "set FIRST_STARTUP=1", "save", "property first_startup_date=" + today,
-                  "event af_login"}));
+                  "event af_registration_method af_registration_method=FirstStartUp(t)", "flush",
+                  "set FIRST_STARTUP=1", "save", "property first_startup_date=" + today, "flush",
+                  "event af_login"}))
+        << "the event and the date are on disk before and after the mark";
     EXPECT_TRUE(service.offMainSeen) << "the completion step runs on the main thread";
     EXPECT_TRUE(AnalyticsManager::serviceInitialized);
     EXPECT_EQ(AnalyticsManager::dependencyStatus, wh::DependencyStatus::Available);
@@ -173,6 +179,16 @@ TEST_F(AnalyticsTest, UnusableServiceLogsOneErrorAndTheFirstStartUpWaits) {
     EXPECT_NE(std::find(g_timeline.begin(), g_timeline.end(),
                         "event af_registration_method af_registration_method=FirstStartUp(t)"),
               g_timeline.end());
+}
+
+TEST_F(AnalyticsTest, ARegistrationThatCannotBeWrittenLeavesTheMarkForNextTime) {
+    service.flushWorks = false;
+    StartUp();
+    EXPECT_EQ(std::count(g_timeline.begin(), g_timeline.end(), "set FIRST_STARTUP=1"), 0);
+    EXPECT_EQ(store.inner.savedInts.count("FIRST_STARTUP"), 0u);
+    service.flushWorks = true;
+    StartUp();
+    EXPECT_EQ(store.inner.savedInts.at("FIRST_STARTUP"), 1) << "reported on the next start-up";
 }
 
 TEST_F(AnalyticsTest, AFixThatWorksLetsTheServiceUp) {

@@ -83,6 +83,55 @@ TEST_F(Art, SizesAndBordersComeFromTheRootElement) {
     }
 }
 
+// Root tags as artists' tools write them: other attributes, odd spacing, either quote,
+// a prologue before the root, and values tens of kilobytes long (embedded metadata).
+TEST_F(Art, RootTagAttributesAreReadWhateverSurroundsThem) {
+    const std::string longText(50'000, 'x');
+    const std::string longNumbers = [] {
+        std::string s;
+        while (s.size() < 50'000) s += "1 ";
+        return s;
+    }();
+    struct Case {
+        const char* name;
+        std::string svg;
+        bool ok;
+        int w, h;
+    } cases[] = {
+        {"single quotes and spaces round =", "<svg width = '12' height\n=\t\"7\"></svg>", true, 12,
+         7},
+        {"prologue and comment first",
+         "<?xml version=\"1.0\"?>\n<!-- <svg width=\"1\"> -->\n<!DOCTYPE svg>\n"
+         "<svg width=\"30\" height=\"20\"/>",
+         true, 30, 20},
+        {"a name that only ends like width", "<svg stroke-width=\"99\" width=\"5\" height=\"6\">",
+         true, 5, 6},
+        {"> inside a value", "<svg data-note=\"a>b\" width=\"8\" height=\"9\">", true, 8, 9},
+        {"long unread value", "<svg data-note=\"" + longText + "\" width=\"4\" height=\"3\">", true,
+         4, 3},
+        {"long width", "<svg width=\"" + longText + "\" height=\"3\">", false, 0, 0},
+        {"long viewBox", "<svg viewBox=\"" + longNumbers + "\">", false, 0, 0},
+        {"long data-slice", "<svg width=\"4\" height=\"3\" data-slice=\"" + longNumbers + "\">",
+         false, 0, 0},
+        {"unclosed value", "<svg width=\"4\" height=\"3", false, 0, 0},
+        {"attribute without a value", "<svg width height=\"3\">", false, 0, 0},
+        {"repeated attribute", "<svg width=\"4\" width=\"5\" height=\"3\">", false, 0, 0},
+        {"another root element", "<svgx width=\"4\" height=\"3\">", false, 0, 0},
+    };
+    for (auto& c : cases) {
+        std::string path = Write("art/case.svg", c.svg);
+        SvgInfo info;
+        std::string error;
+        EXPECT_EQ(ArtCache::ReadSvgInfo(path, info, error), c.ok) << c.name << ": " << error;
+        if (!c.ok) {
+            EXPECT_NE(error.find("case.svg"), std::string::npos) << c.name << ": " << error;
+            continue;
+        }
+        EXPECT_EQ(info.width, c.w) << c.name;
+        EXPECT_EQ(info.height, c.h) << c.name;
+    }
+}
+
 TEST_F(Art, HeadlessSpritesKnowTheirSizeWithoutRasterising) {
     Write("art/panel.svg", RedSvg(40, 20, "data-slice=\"5 5 5 5\""));
     Assets::SetLoadPixels(false);

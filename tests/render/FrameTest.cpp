@@ -113,8 +113,8 @@ TEST_F(Frame, MainLightAndAmbientReachEveryPass) {
     l->SetColor({1, 0.5f, 0.5f, 1});
     l->SetIntensity(2);
     const LightData& d = r.BuildFrame().cameras[0].light;
-    EXPECT_EQ(d.ambient, Color(0.2f, 0.3f, 0.4f, 1));
-    EXPECT_EQ(d.color, Color(2, 1, 1, 1));
+    EXPECT_EQ(d.ambient, (Color{0.2f, 0.3f, 0.4f, 1}));
+    EXPECT_EQ(d.color, (Color{2, 1, 1, 1}));
     EXPECT_NEAR(d.direction.y, -1, 1e-5f);  // turned 90° about x: shining down
 }
 

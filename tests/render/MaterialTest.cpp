@@ -30,12 +30,12 @@ TEST(Material, NamedPropertiesKeepTheirValues) {
     m.SetTextureOffset("_DecalTex", {0.25f, 7.5f});
     m.SetColor("_DecalColor", {0, 1, 0, 0.5f});
     m.SetFloat("_Decal", 0.75f);
-    EXPECT_EQ(m.MainColor(), Color(1, 0, 0, 1));
+    EXPECT_EQ(m.MainColor(), (Color{1, 0, 0, 1}));
     EXPECT_EQ(m.GetTexture("_MainTex"), tex);
     EXPECT_EQ(m.GetTextureScale("_MainTex"), Vec2(2, 3));
     EXPECT_EQ(m.GetTextureOffset("_DecalTex"), Vec2(0.25f, 7.5f));
     EXPECT_EQ(m.GetTextureScale("_DecalTex"), Vec2(1, 1));  // offset alone leaves the scale neutral
-    EXPECT_EQ(m.GetColor("_DecalColor"), Color(0, 1, 0, 0.5f));
+    EXPECT_EQ(m.GetColor("_DecalColor"), (Color{0, 1, 0, 0.5f}));
     EXPECT_EQ(m.GetFloat("_Decal"), 0.75f);
 }
 
@@ -54,7 +54,7 @@ TEST(Material, NonFiniteValuesLeaveThePropertyUnchanged) {
         EXPECT_EQ(m.GetFloat("_Decal"), 0.5f);
         EXPECT_EQ(m.GetTextureOffset("_DecalTex"), Vec2(1, 2));
         EXPECT_EQ(m.GetTextureScale("_DecalTex"), Vec2(1, 1));
-        EXPECT_EQ(m.GetColor("_DecalColor"), Color(0.1f, 0.2f, 0.3f, 1));
+        EXPECT_EQ(m.GetColor("_DecalColor"), (Color{0.1f, 0.2f, 0.3f, 1}));
     }
 }
 
@@ -85,8 +85,8 @@ TEST_F(RendererMaterial, ChangingTheSharedMaterialReachesEveryRendererUsingIt) {
     auto* a = Object::Create("A")->AddComponent<MeshRenderer>(mesh, shared);
     auto* b = Object::Create("B")->AddComponent<MeshRenderer>(mesh, shared);
     shared->SetMainColor({0, 0, 1, 1});
-    EXPECT_EQ(a->SharedMaterial()->MainColor(), Color(0, 0, 1, 1));
-    EXPECT_EQ(b->SharedMaterial()->MainColor(), Color(0, 0, 1, 1));
+    EXPECT_EQ(a->SharedMaterial()->MainColor(), (Color{0, 0, 1, 1}));
+    EXPECT_EQ(b->SharedMaterial()->MainColor(), (Color{0, 0, 1, 1}));
 }
 
 }  // namespace

@@ -8,10 +8,13 @@
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
+#include <sqlite3.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <thread>
 #include <unistd.h>
 
 using namespace wh;
@@ -36,9 +39,11 @@ class LocalAnalyticsTest : public ::testing::Test {
         rt.reset();
         fs::remove_all(dir);
     }
-    void NewRuntime() {
+    void NewRuntime(bool headless = true) {
         rt.reset();
-        rt = std::make_unique<Runtime>();
+        RuntimeConfig config;
+        config.headless = headless;
+        rt = std::make_unique<Runtime>(config);
         rt->RegisterScene("S", 0, [](Scene&) {});
         rt->Start();
     }
@@ -52,6 +57,29 @@ class LocalAnalyticsTest : public ::testing::Test {
         if (status) *status = got;
         return a;
     }
+    // A window's frames do not join the worker that opens the store.
+    void WaitUntilOpen(LocalAnalytics& a) {
+        for (int i = 0; i < 10000 && !a.StoreOpen(); ++i) {
+            rt->Frame();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        ASSERT_TRUE(a.StoreOpen());
+    }
+    std::vector<std::string> Names() {
+        std::vector<std::string> names;
+        for (auto& l : Export()) names.push_back(l["name"]);
+        return names;
+    }
+    // Another connection to the store, as a second process would hold it.
+    struct OtherConnection {
+        sqlite3* db = nullptr;
+        explicit OtherConnection(const fs::path& path) { sqlite3_open(path.c_str(), &db); }
+        ~OtherConnection() { sqlite3_close_v2(db); }
+        void Exec(const char* sql) {
+            char* err = nullptr;
+            ASSERT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, &err), SQLITE_OK) << err;
+        }
+    };
     std::vector<json> Export(std::vector<std::string>* raw = nullptr) {
         std::ostringstream out;
         std::string error;
@@ -74,6 +102,7 @@ TEST_F(LocalAnalyticsTest, EventsAreStoredInOrderWithTypedParametersAndExported)
                 {{"total_start", std::string("3")}, {"stage_id", std::string("1_5")}});
     now += 1500;
     a->LogEvent("typed", {{"i", int64_t(-4)}, {"d", 2.5}});
+    rt->Frame();
     std::vector<std::string> raw;
     auto lines = Export(&raw);
     ASSERT_EQ(lines.size(), 2u);
@@ -84,6 +113,83 @@ TEST_F(LocalAnalyticsTest, EventsAreStoredInOrderWithTypedParametersAndExported)
     EXPECT_EQ(lines[1]["time"], "2027-01-15T08:00:01.500Z");
 }
 
+TEST_F(LocalAnalyticsTest, AHeadlessFrameEndsWithItsRecordsOnDiskAndFlushWritesAtOnce) {
+    auto a = Open();
+    a->LogEvent("one", {});
+    a->LogEvent("two", {});
+    EXPECT_TRUE(Export().empty()) << "nothing is written while the frame runs";
+    rt->Frame();
+    EXPECT_EQ(Names(), (std::vector<std::string>{"one", "two"}));
+    a->LogEvent("three", {});
+    EXPECT_TRUE(a->Flush());
+    EXPECT_EQ(Names(), (std::vector<std::string>{"one", "two", "three"}));
+}
+
+// With the store locked by another connection the window's frame still returns at once; the
+// writer then lands the record by itself once the lock is gone, with no further frame. (A
+// frame that waited would have seen the write give up after the store's busy timeout, and
+// the record would wait for the next frame's hand-over.)
+TEST_F(LocalAnalyticsTest, AWindowFrameHandsItsRecordsToTheWriterAndGoesOn) {
+    NewRuntime(false);
+    LocalAnalytics a(dir.string());
+    a.CheckDependencies([](DependencyStatus) {});
+    WaitUntilOpen(a);
+    LogCapture log;
+    OtherConnection other(dir / LocalAnalytics::STORE_FILE);
+    other.Exec("BEGIN IMMEDIATE");
+    a.LogEvent("queued", {});
+    rt->Frame();
+    EXPECT_TRUE(Export().empty()) << "the frame returned before the write";
+    other.Exec("COMMIT");
+    for (int i = 0; i < 10000 && Export().empty(); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    EXPECT_EQ(Names(), (std::vector<std::string>{"queued"}));
+    EXPECT_EQ(log.Count(LogLevel::Error, "analytics"), 0);
+}
+
+TEST_F(LocalAnalyticsTest, AFailedWriteKeepsItsRecordsInOrderAndRetriesEveryFrame) {
+    auto a = Open();
+    a->LogEvent("before", {});
+    rt->Frame();
+    OtherConnection other(dir / LocalAnalytics::STORE_FILE);
+    other.Exec(
+        "CREATE TRIGGER refuse BEFORE INSERT ON events BEGIN SELECT RAISE(ABORT, 'full'); END");
+    LogCapture log;
+    a->LogEvent("one", {});
+    rt->Frame();
+    a->LogEvent("two", {});
+    a->SetUserProperty("first_startup_date", "20270115");
+    rt->Frame();
+    EXPECT_FALSE(a->Flush());
+    EXPECT_EQ(Names(), (std::vector<std::string>{"before"}));
+    EXPECT_EQ(log.Count(LogLevel::Error, "analytics: cannot write"), 1) << "once per outage";
+    other.Exec("DROP TRIGGER refuse");
+    a->LogEvent("three", {});
+    rt->Frame();
+    EXPECT_EQ(Names(), (std::vector<std::string>{"before", "one", "two", "three"}));
+    EXPECT_TRUE(a->Flush());
+}
+
+TEST_F(LocalAnalyticsTest, ANormalCloseWritesWhatIsQueued) {
+    struct Case {
+        const char* name;
+        bool quit;  // the runtime's quit hooks; else the service is destroyed
+    };
+    for (Case c : {Case{"quit hooks", true}, Case{"destruction", false}}) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        NewRuntime();
+        auto a = Open();
+        a->LogEvent("last words", {});
+        if (c.quit)
+            rt->Shutdown();
+        else
+            a.reset();
+        EXPECT_EQ(Names(), (std::vector<std::string>{"last words"}));
+    }
+}
+
 TEST_F(LocalAnalyticsTest, EventsBeforeTheStoreOpensAreWrittenOnceItDoes) {
     LocalAnalytics a(dir.string());
     a.LogEvent("early", {});
@@ -92,6 +198,7 @@ TEST_F(LocalAnalyticsTest, EventsBeforeTheStoreOpensAreWrittenOnceItDoes) {
     a.CheckDependencies([](DependencyStatus) {});
     rt->Frame();
     a.LogEvent("late", {});
+    rt->Frame();
     auto lines = Export();
     ASSERT_EQ(lines.size(), 2u);
     EXPECT_EQ(lines[0]["name"], "early");
@@ -107,11 +214,13 @@ TEST_F(LocalAnalyticsTest, SessionsStartPerRunAndAfterTheTimeout) {
         a->LogEvent("b", {});  // same session
         now += 61'000;
         a->LogEvent("c", {});  // after the timeout: a new one
+        rt->Frame();
     }
     NewRuntime();
     now += 1000;
     auto a = Open();
     a->LogEvent("d", {});  // a new run
+    rt->Frame();
     auto lines = Export();
     ASSERT_EQ(lines.size(), 4u);
     EXPECT_EQ(lines[0]["session"], 1);
@@ -127,6 +236,7 @@ TEST_F(LocalAnalyticsTest, CollectionOffRecordsNothing) {
     a->LogEvent("dropped", {});
     a->SetAnalyticsCollectionEnabled(true);
     a->LogEvent("kept", {});
+    rt->Frame();
     auto lines = Export();
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_EQ(lines[0]["name"], "kept");
@@ -177,6 +287,7 @@ TEST_F(LocalAnalyticsTest, FailedUploadsAreRetriedWithoutLoss) {
     auto a = Open(s);
     a->LogEvent("one", {{"p", std::string("v")}});
     a->LogEvent("two", {});
+    rt->Frame();  // only committed events are sent
     a->UploadNow();
     rt->Frame();
     EXPECT_EQ(a->UnsentCount(), 2) << "a refused batch stays unsent";
@@ -196,9 +307,11 @@ TEST_F(LocalAnalyticsTest, AFileCollectorReceivesTheBatchesAsJsonLines) {
     s.collector = (dir / "collected.jsonl").string();
     auto a = Open(s);
     a->LogEvent("one", {});
+    rt->Frame();
     a->UploadNow();
     rt->Frame();
     a->LogEvent("two", {});
+    rt->Frame();
     a->UploadNow();
     rt->Frame();
     EXPECT_EQ(a->UnsentCount(), 0);
@@ -227,6 +340,14 @@ TEST_F(LocalAnalyticsTest, ADamagedStoreIsNamedInItsErrors) {
 
 TEST_F(LocalAnalyticsTest, ExportOfAnEmptyDataFolderPrintsNothing) {
     EXPECT_TRUE(Export().empty());
+}
+
+// A first run killed while it created the store leaves an empty file: nothing was logged.
+TEST_F(LocalAnalyticsTest, ExportOfAStoreKilledBeforeItsTablesPrintsNothing) {
+    std::ofstream(dir / LocalAnalytics::STORE_FILE).close();
+    EXPECT_TRUE(Export().empty());
+    auto a = Open();
+    EXPECT_TRUE(a->StoreOpen()) << "the next run creates the tables";
 }
 
 }  // namespace

@@ -66,6 +66,9 @@ TEST_F(RemoteConfigTest, FileSourcesAndTheirFaultsKeepTheValueInEffect) {
         {"null.json", R"({"k": null})", true, 7},
         {"missing-key.json", R"({"other": 1})", true, 7},
         {"huge.json", R"({"k": 99999999999999999999999})", true, INT64_MAX},
+        {"negative.json", R"({"k": -1})", true, -1},  // a negative skip number lets all through
+        {"negative-text.json", R"({"k": "-3"})", true, -3},
+        {"most-negative.json", R"({"k": -99999999999999999999999})", true, INT64_MIN},
         {"array.json", "[1,2]", false, 7},
         {"garbage.json", "{not json", false, 7},
         {"empty.json", "", false, 7},
@@ -128,6 +131,24 @@ TEST_F(RemoteConfigTest, ActivateKeepsEarlierValuesForKeysTheNextFetchLacks) {
     EXPECT_EQ(rc.GetInt64("k"), 4);
     EXPECT_EQ(rc.GetInt64("j"), 2);
     EXPECT_EQ(rc.GetInt64("unknown"), 0);
+}
+
+TEST_F(RemoteConfigTest, ASourceTheRuleRefusesIsNeverReadAsAPath) {
+    // Files sit where a loader that took these texts for paths would find them.
+    fs::create_directories(dir / "ftp:" / "config.example");
+    Write("ftp:/config.example/rc.json", R"({"k": 1})");
+    Write("rc.json", R"({"k": 2})");
+    LogCapture log;
+    EXPECT_EQ(FetchK("ftp://config.example/rc.json"), std::make_pair(false, int64_t(7)));
+    EXPECT_EQ(FetchK(std::string("rc.json\0.old", 12)), std::make_pair(false, int64_t(7)));
+    EXPECT_TRUE(log.Contains("neither an http(s) address nor a file path"));
+}
+
+TEST_F(RemoteConfigTest, AFileAddressIsReadFromItsPath) {
+    Write("rc.json", R"({"k": 2})");
+    EXPECT_EQ(FetchK("file://" + (dir / "rc.json").string()), std::make_pair(true, int64_t(2)));
+    EXPECT_EQ(FetchK("FILE://rc.json"), std::make_pair(true, int64_t(2)))
+        << "relative to the content folder, like a plain path";
 }
 
 TEST_F(RemoteConfigTest, NoSourceFails) {
