@@ -36,6 +36,8 @@ wh::Handle<AlphabetObject> GameManager::GetAlphabetFromCollider(wh::Collider2D* 
     return gm->colliderToAlphabetDict_.emplace(collider->Id(), lookup()).first->second;
 }
 
+void GameManager::OnDragPanel(PanelObject*) {}
+
 void GameManager::RequireCheck() {
     if (GameManager* gm = Instance()) gm->isRequiredCheck = true;
 }

@@ -20,6 +20,7 @@ namespace wordhook {
 
 class AlphabetObject;
 class HookObject;
+class PanelObject;
 
 class GameManager : public wh::Component {
   public:
@@ -27,6 +28,9 @@ class GameManager : public wh::Component {
     /// scene hand-off, which the stage select writes too.
     static inline int& StageID = SceneHandoff::StageID;
     static inline int DEBUG_FONT_ID = 0;
+
+    /// A panel's drag movement: creates the held letter piece for it unless one is held.
+    static void OnDragPanel(PanelObject* panel);
 
     /// The live controller, or nullptr.
     static GameManager* Instance() { return instance_.Get(); }
