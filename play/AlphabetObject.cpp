@@ -57,6 +57,8 @@ void AlphabetObject::SetColorAndDecal(const std::string& letterId, const FontSki
     }
     if (otherRenderer) otherRenderer->GetMaterial().SetMainColor(color);
     decalMove = decalData.move;
+    fontSkinName_ = skinData.name;
+    decalName_ = decalData.name;
 }
 
 void AlphabetObject::Initialize() {

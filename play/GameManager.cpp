@@ -23,6 +23,7 @@
 #include "progress/StageListData.h"
 #include "skins/FontSkinDataList.h"
 #include "skins/SkinDataList.h"
+#include "skins/SpriteColorGroup.h"
 #include "ui/MyExtensions.h"
 
 #include <fmt/format.h>
@@ -324,6 +325,8 @@ int GameManager::TouchingCount() const {
 }
 
 // ---------------------------------------------------------------- gesture notices
+
+void GameManager::SetUpTutorial() {}
 
 void GameManager::OnPressed(const wh::Gesture&) {
     isPressed = true;

@@ -12,7 +12,7 @@
 #include "play/ClearParticle.h"
 #include "play/FontSetData.h"
 #include "play/GameManager.h"
-#include "play/PlayTray.h"
+#include "play/TrayBuilder.h"
 #include "progress/StageListData.h"
 #include "skins/SkinContent.h"
 #include "skins/SkinEffectObject.h"
@@ -136,7 +136,7 @@ void BuildHud(GameManager& gm) {
     gm.countdown3 = H(Numeral(canvas, 3));
     gm.countdown2 = H(Numeral(canvas, 2));
     gm.countdown1 = H(Numeral(canvas, 1));
-    gm.panelManager = H(BuildPlayTray(canvas));
+    gm.panelManager = H(BuildTray(canvas));
 }
 
 void BuildSkip(GameManager& gm) {
@@ -325,7 +325,6 @@ void BuildGameScene(wh::Scene&) {
     Author(*gm);
     BuildWorld(*gm);
     BuildHud(*gm);
-    BuildPlayTutorial(*gm);
     BuildFailed(*gm);
     BuildSkip(*gm);
     BuildClear(*gm);
