@@ -53,8 +53,11 @@ void PanelManager::AddPage() {
     wh::Object* page = rt.Instantiate(*pageTemplate->GetObject(), contentRoot->GetObject());
     wh::Object* dot = rt.Instantiate(*dotTemplate->GetObject(), pageDotRoot->GetObject());
     page->SetName(wh::ListName("pageObjects", i));
+    // Side by side, one page width apart: page i shows when the view has moved i widths.
+    auto* rect = wh::RectTransform::Of(page);
+    rect->SetAnchoredPosition({float(i) * pageTemplate->Size().x, rect->AnchoredPosition().y});
     dot->SetName(wh::ListName("dotObjects", i));
-    pageObjects.push_back(wh::RectTransform::Of(page)->HandleAs<wh::RectTransform>());
+    pageObjects.push_back(rect->HandleAs<wh::RectTransform>());
     dotObjects.push_back(dot->GetComponent<wh::Image>()->HandleAs<wh::Image>());
 }
 
