@@ -202,7 +202,7 @@ std::string GameManager::StageIdText() const {
 
 void GameManager::CreateCurrentObject(PanelObject* panel) {
     if (currentObject || !panel || !Playing()) return;
-    const FontSetData::Entry* tpl = FontSetData{alphabetTemplates}.Find(panel->Id());
+    const FontSetData::Entry* tpl = FindTemplate(panel->Id());
     if (!tpl) return;
     ReleaseAll();
     wh::Object* o = wh::Runtime::Get().Instantiate(tpl->templateName);
@@ -217,6 +217,12 @@ void GameManager::CreateCurrentObject(PanelObject* panel) {
     alphabetObjects.push_back(currentObject);
     if (panelManager) panelManager->Drag(panel);
     ++putNum;
+}
+
+const FontSetData::Entry* GameManager::FindTemplate(const std::string& id) const {
+    for (const FontSetData::Entry& e : alphabetTemplates)
+        if (e.id == id) return &e;
+    return nullptr;
 }
 
 void GameManager::ReleaseAll() {

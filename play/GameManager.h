@@ -187,6 +187,8 @@ class GameManager : public wh::Component, public wh::GestureHandler {
     void ReleaseCurrentAlphabet();
     void DropCurrentAlphabet();
     void ReleaseAll();
+    // The first letter template whose id is `id`, or nullptr.
+    const FontSetData::Entry* FindTemplate(const std::string& id) const;
     void PickUpAgain();
     void MoveHeld();
     wh::Vec2 GetMouseScreenPoint() const;

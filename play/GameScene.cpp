@@ -12,6 +12,7 @@
 #include "play/ClearParticle.h"
 #include "play/FontSetData.h"
 #include "play/GameManager.h"
+#include "play/PanelManager.h"
 #include "play/TrayBuilder.h"
 #include "progress/StageListData.h"
 #include "skins/SkinContent.h"
@@ -277,6 +278,9 @@ void BuildClearVariants(GameManager& gm, wh::Object* root) {
                                .color = CAPTION,
                                .wrap = false});
     Pop(plain, 0.2f);
+    // The clear picks one of the two.
+    star->SetActive(false);
+    plain->SetActive(false);
     gm.clearStarRoot = H(star);
     gm.clearNoStarRoot = H(plain);
 }

@@ -34,8 +34,10 @@ namespace wordhook::PlayDriver {
 namespace {
 using json = nlohmann::json;
 
-double Round(double v, double unit = 1e-4) {
-    return std::round(v / unit) * unit;
+// `v` to `digits` decimals, so the state prints short numbers.
+double Round(double v, int digits = 4) {
+    double scale = std::pow(10.0, digits);
+    return std::round(v * scale) / scale;
 }
 
 bool Active(const wh::Handle<wh::Object>& o) {
@@ -62,7 +64,7 @@ json Piece(const AlphabetObject& a, size_t index) {
             {"id", a.Id()},
             {"x", Round(p.x)},
             {"y", Round(p.y)},
-            {"rotation", Round(b ? b->Rotation() : 0, 1e-3)},
+            {"rotation", Round(b ? b->Rotation() : 0, 3)},
             {"released", a.isRelease},
             {"asleep", b && b->IsSleeping()},
             {"isTouchingHook", a.IsTouchingHook()},
@@ -144,7 +146,7 @@ json Tutorial(const GameManager& gm) {
         line = t->lineRenderer ? t->lineRenderer->Positions().size() : 0;
     return {{"sprites", sprites && sprites->GetObject()->ActiveInHierarchy()},
             {"camera", gm.tutorialCamera && gm.tutorialCamera->GetObject()->ActiveInHierarchy()},
-            {"alpha", sprites ? Round(sprites->Color().a, 1e-3) : 0.0},
+            {"alpha", sprites ? Round(sprites->Color().a, 3) : 0.0},
             {"arrow", arrow},
             {"line", line}};
 }
