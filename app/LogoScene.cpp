@@ -45,27 +45,27 @@ LogoScreen BuildScreen() {
                                               .color = {1, 1, 1, 0},
                                               .raycastTarget = false});
     wh::UiFactory::CreateText({.name = "taglineShadow",
-                                                  .parent = canvas,
-                                                  .position = {3, -123},
-                                                  .sizeDelta = {860, 80},
-                                                  .text = "hang every letter",
-                                                  .fontSize = 56,
-                                                  .color = {0.1f, 0.1f, 0.2f, 0.35f}});
+                               .parent = canvas,
+                               .position = {3, 57},
+                               .sizeDelta = {860, 80},
+                               .text = "hang every letter",
+                               .fontSize = 56,
+                               .color = {0.1f, 0.1f, 0.2f, 0.35f}});
     s.taglineText = wh::UiFactory::CreateText({.name = "taglineText",
                                                .parent = canvas,
-                                               .position = {0, -120},
+                                               .position = {0, 60},
                                                .sizeDelta = {860, 80},
                                                .text = "hang every letter",
                                                .fontSize = 56,
                                                .color = TAGLINE_COLOR});
     for (int i = 0; i < STAR_COUNT; ++i)
-        s.stars.push_back(wh::UiFactory::CreateImage(
-            {.name = wh::ListName("stars", size_t(i)),
-             .parent = canvas,
-             .position = {STAR_SPACING * float(i - STAR_COUNT / 2), -260},
-             .sizeDelta = {100, 100},
-             .sprite = "art/icons/star.svg",
-             .raycastTarget = false}));
+        s.stars.push_back(
+            wh::UiFactory::CreateImage({.name = wh::ListName("stars", size_t(i)),
+                                        .parent = canvas,
+                                        .position = {STAR_SPACING * float(i - STAR_COUNT / 2), -80},
+                                        .sizeDelta = {100, 100},
+                                        .sprite = "art/icons/star.svg",
+                                        .raycastTarget = false}));
     return s;
 }
 

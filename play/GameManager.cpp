@@ -70,6 +70,11 @@ void GameManager::OnEnable() {
 }
 
 void GameManager::Start() {
+    // Without its catalogue (a controller made outside the play scene) there is no stage to set up.
+    if (!stageListData) {
+        wh::Log::Warning("play: the controller has no stage catalogue; no stage is set up");
+        return;
+    }
     SetUp();
 }
 
@@ -103,8 +108,8 @@ void GameManager::SetUp() {
 
 void GameManager::ChooseStage() {
     if (stageListData)
-        stageData = StageID < 0 ? &stageListData->currentStageData
-                                : stageListData->GetStageData(StageID);
+        stageData =
+            StageID < 0 ? &stageListData->currentStageData : stageListData->GetStageData(StageID);
     if (!stageData) {
         // The driver and the stage select check ids; an id from elsewhere plays the default.
         wh::Log::Error("play: no stage {} in the catalogue; playing the default stage", StageID);
@@ -134,8 +139,8 @@ void GameManager::ApplySkinLook() {
     if (panelManager) panelManager->Initialize(*skinData);
     const SkinData& s = *skinData;
     if (screenEffectVolume)
-        screenEffectVolume->SetProfile(std::make_shared<wh::PostProcessProfile>(
-            s.screenEffectProfile));
+        screenEffectVolume->SetProfile(
+            std::make_shared<wh::PostProcessProfile>(s.screenEffectProfile));
     if (touchCountText) touchCountText->SetColor(s.countTextColor);
     s.clearLabel.Apply(clearLabelBgImage.Get(), clearLabelImage.Get(), nullptr);
     if (clearNextImage) clearNextImage->SetSprite(s.clearNextSprite);
@@ -177,7 +182,8 @@ void GameManager::ShowStartScreens() {
     ShowCountdown();
     SetUpTutorial();
     // Leaving a stage for the stage select is offered once there is something to go back to.
-    if (PlayerRecord::GetClearedCount() == 0 && exitButton) exitButton->GetObject()->SetActive(false);
+    if (PlayerRecord::GetClearedCount() == 0 && exitButton)
+        exitButton->GetObject()->SetActive(false);
 }
 
 // ---------------------------------------------------------------- points
@@ -212,7 +218,8 @@ void GameManager::CreateCurrentObject(PanelObject* panel) {
     if (piece->body) piece->body->SetPosition(GetMouseWorldPoint().XY());
     currentObject = piece->HandleAs<AlphabetObject>();
     piece->Initialize();
-    if (fontSkinData && fontDecalData) piece->SetColorAndDecal(piece->id, *fontSkinData, *fontDecalData);
+    if (fontSkinData && fontDecalData)
+        piece->SetColorAndDecal(piece->id, *fontSkinData, *fontDecalData);
     piece->SetPanelObject(panel);
     alphabetObjects.push_back(currentObject);
     if (panelManager) panelManager->Drag(panel);
@@ -288,7 +295,7 @@ void GameManager::MoveHeld() {
 // ---------------------------------------------------------------- the frame step
 
 void GameManager::Update() {
-    if (isCleared || isFailed) return;
+    if (!stageData || isCleared || isFailed) return;  // no stage set up, or the stage has ended
     PickUpAgain();
     MoveHeld();
     RunRequestedCheck();
