@@ -102,8 +102,8 @@ json Hook(const HookObject& h) {
     float b[4] = {INF, INF, -INF, -INF};
     for (auto& c : h.colliders)
         if (c) Extend(*c, b);
-    json bounds = b[0] <= b[2] ? json{Round(b[0]), Round(b[1]), Round(b[2]), Round(b[3])}
-                               : json::array();
+    json bounds =
+        b[0] <= b[2] ? json{Round(b[0]), Round(b[1]), Round(b[2]), Round(b[3])} : json::array();
     return {{"name", h.GetObject()->Name()},
             {"tutorialPos", HookObject::TutorialPosName(h.Tutorial())},
             {"bounds", bounds}};
@@ -157,20 +157,35 @@ json Section() {
     return State(*gm);
 }
 
-// The finger's target: a world point made a screen point by the play camera.
-wh::Vec2 DragTarget(const GameManager& gm, const json& cmd) {
-    auto to = cmd.find("to");
-    if (to == cmd.end() || !to->is_object() || !to->contains("world"))
-        throw wh::DriverError("\"to\" must be {\"world\":[x, y]}");
-    const json& w = (*to)["world"];
+// A world point [x, y] made a screen point by the play camera.
+wh::Vec2 WorldPoint(const GameManager& gm, const json& w, const char* what) {
     if (!w.is_array() || w.size() != 2 || !w[0].is_number() || !w[1].is_number())
-        throw wh::DriverError("\"to.world\" must be [x, y] in world units");
+        throw wh::DriverError(fmt::format("\"{}\" must be [x, y] in world units", what));
     double x = w[0].get<double>(), y = w[1].get<double>();
     if (!std::isfinite(x) || !std::isfinite(y) || std::fabs(x) > 1000 || std::fabs(y) > 1000)
-        throw wh::DriverError("\"to.world\" must be finite world units within ±1000");
+        throw wh::DriverError(fmt::format("\"{}\" must be finite world units within ±1000", what));
     if (!gm.targetCamera) throw wh::DriverError("the play scene has no camera");
     wh::Vec3 s = gm.targetCamera->WorldToScreenPoint({float(x), float(y), 0});
     return {s.x, s.y};
+}
+
+// The finger's way: the optional "via" points, then "to" (the finger's target, not the piece's).
+std::vector<wh::Vec2> DragPath(const GameManager& gm, const json& cmd) {
+    std::vector<wh::Vec2> path;
+    if (auto via = cmd.find("via"); via != cmd.end()) {
+        if (!via->is_array() || via->size() > 16)
+            throw wh::DriverError("\"via\" must be a list of at most 16 {\"world\":[x, y]}");
+        for (const json& v : *via) {
+            if (!v.is_object() || !v.contains("world"))
+                throw wh::DriverError("each \"via\" point must be {\"world\":[x, y]}");
+            path.push_back(WorldPoint(gm, v["world"], "via.world"));
+        }
+    }
+    auto to = cmd.find("to");
+    if (to == cmd.end() || !to->is_object() || !to->contains("world"))
+        throw wh::DriverError("\"to\" must be {\"world\":[x, y]}");
+    path.push_back(WorldPoint(gm, (*to)["world"], "to.world"));
+    return path;
 }
 
 // The visible panel K, on the tray's current page and not covered by another element.
@@ -180,13 +195,13 @@ PanelObject* DragPanel(const GameManager& gm, const json& cmd) {
     if (!pm) throw wh::DriverError("the play scene has no tray");
     auto visible = pm->VisiblePanels();
     if (k < 0 || k >= int64_t(visible.size()))
-        throw wh::DriverError(fmt::format("no visible panel {} (the tray shows {})", k,
-                                          visible.size()));
+        throw wh::DriverError(
+            fmt::format("no visible panel {} (the tray shows {})", k, visible.size()));
     int page = int(k / std::max(1, pm->panelNumPerPage));
     int current = pm->scrollView ? pm->scrollView->CurrentPage() : 0;
     if (page != current)
-        throw wh::DriverError(fmt::format("panel {} is on page {}, the tray shows page {}", k,
-                                          page, current));
+        throw wh::DriverError(
+            fmt::format("panel {} is on page {}, the tray shows page {}", k, page, current));
     return visible[size_t(k)];
 }
 
@@ -196,11 +211,22 @@ bool Under(const wh::Object* o, const wh::Object* root) {
     return false;
 }
 
+// The finger on from where it is along `to`, one move per frame over `frames` frames.
+void MoveFinger(int64_t id, wh::Vec2 from, wh::Vec2 to, int64_t frames) {
+    for (int64_t i = 1; i <= frames; ++i) {
+        if (!wh::Input::IsDown(wh::InputSource::Script, id)) return;  // lost to a focus change
+        float t = float(i) / float(frames);
+        wh::Input::QueueTouch(wh::InputSource::Script, id, wh::TouchPhase::Moved,
+                              from + (to - from) * t);
+        wh::Driver::StepFrames(1);
+    }
+}
+
 void DragCommand(const json& cmd) {
     GameManager* gm = GameManager::Instance();
     if (!gm) throw wh::DriverError("drag needs the play scene");
     PanelObject* panel = DragPanel(*gm, cmd);
-    wh::Vec2 to = DragTarget(*gm, cmd);
+    std::vector<wh::Vec2> path = DragPath(*gm, cmd);
     double seconds = cmd.contains("seconds") ? wh::Driver::Number(cmd, "seconds") : 0.3;
     bool hold = cmd.contains("hold") ? wh::Driver::Bool(cmd, "hold") : false;
     if (!std::isfinite(seconds) || seconds < 0 || seconds > 3600)
@@ -210,7 +236,23 @@ void DragCommand(const json& cmd) {
     if (!hit || !Under(hit, panel->GetObject()))
         throw wh::DriverError("panel " + std::to_string(wh::Driver::Integer(cmd, "panel")) +
                               " is occluded by " + (hit ? hit->Path() : std::string("nothing")));
-    wh::ScriptedInput::Drag(from, to, seconds, hold);
+    // The time is shared out over the legs by their lengths.
+    float total = 0;
+    wh::Vec2 at = from;
+    for (wh::Vec2 p : path) total += (p - at).Length(), at = p;
+    auto frames = [&](wh::Vec2 a, wh::Vec2 b) {
+        double share = total > 0 ? double((b - a).Length() / total) : 1.0 / double(path.size());
+        return std::max<int64_t>(1, int64_t(std::ceil(seconds * share * 60.0 - 1e-9)));
+    };
+    bool more = path.size() > 1;
+    int64_t id =
+        wh::ScriptedInput::Drag(from, path[0], double(frames(from, path[0])) / 60.0, hold || more);
+    for (size_t i = 1; i < path.size(); ++i)
+        MoveFinger(id, path[i - 1], path[i], frames(path[i - 1], path[i]));
+    if (more && !hold && wh::Input::IsDown(wh::InputSource::Script, id)) {
+        wh::Input::QueueTouch(wh::InputSource::Script, id, wh::TouchPhase::Ended, path.back());
+        wh::Driver::StepFrames(1);
+    }
 }
 }  // namespace
 

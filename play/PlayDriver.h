@@ -7,6 +7,9 @@
 //     the tray's current page), moves in a straight line to the screen point over the world
 //     point (the finger's target, not the piece's) over ceil(seconds × 60) frames and lifts
 //     with one more frame unless `hold`. The same recogniser and UI routing as a real finger.
+//     An optional "via":[{"world":[x,y]}, …] sends the finger through those points first (a
+//     held letter collides with the structure on its way, so a test can lead it around);
+//     the time is shared out over the legs by their lengths.
 #include <nlohmann/json.hpp>
 
 namespace wordhook {
