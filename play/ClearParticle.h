@@ -16,10 +16,10 @@ namespace wordhook {
 
 class ClearParticle : public wh::Component {
   public:
-    int count = 70;             ///< pieces
-    float gravity = 1400;       ///< reference pixels per second²
-    float drag = 1.6f;          ///< per second: how fast fluttering pieces lose speed
-    float fallSpeed = 260;      ///< terminal falling speed, pixels per second
+    int count = 70;         ///< pieces
+    float gravity = 1400;   ///< reference pixels per second²
+    float drag = 1.6f;      ///< per second: how fast fluttering pieces lose speed
+    float fallSpeed = 260;  ///< terminal falling speed, pixels per second
     std::vector<wh::Color> colors{{0.96f, 0.36f, 0.36f, 1}, {1.0f, 0.78f, 0.2f, 1},
                                   {0.3f, 0.75f, 0.95f, 1},  {0.45f, 0.85f, 0.4f, 1},
                                   {0.85f, 0.45f, 0.95f, 1}, {1, 1, 1, 1}};
@@ -36,9 +36,10 @@ class ClearParticle : public wh::Component {
         wh::Image* image = nullptr;
         wh::Vec2 pos, vel;  // screen pixels, y up from the bottom-left corner
         float angle = 0, spin = 0, phase = 0;
+        float fall = 0;  // its own terminal speed, pixels per second
     };
     void Burst(Piece& p, bool left);
-    void Rain(Piece& p, bool anywhere);
+    void Rain(Piece& p);
     void Place(const Piece& p);
     std::vector<Piece> pieces_;
     float time_ = 0;

@@ -28,8 +28,12 @@ namespace {
 // Canvases from bottom to top: the play screen, the failure screen, the skip button (which
 // stays reachable over the failure screen), the clear screen over everything.
 constexpr int HUD_ORDER = 0, FAILED_ORDER = 10, SKIP_ORDER = 20, CLEAR_ORDER = 30;
-// The play field: y −7.7 … 9.7 on screen; the structures hang from y 3.5 … 7.6.
-constexpr wh::Vec3 CAMERA_POSITION{0, 1, -15};
+// The play field: about y −5.4 … 8.4 on screen, a letter as wide as a tray panel; the
+// structures hang from y 3.5 … 7.6 and the stars lie below them. The camera stands a little
+// to the right of and above the field's middle and looks at it, so the letters show their
+// sides and read as solid.
+constexpr wh::Vec3 CAMERA_POSITION{1.3f, 3.0f, -12};
+constexpr wh::Vec3 CAMERA_EULER{7.1f, -6.2f, 0};  // degrees: down and to the left, at (0, 1.5, 0)
 constexpr float CAMERA_FOV = 60;
 constexpr wh::Color NUMERAL_COLOR{0.15f, 0.2f, 0.3f, 1}, BADGE_COLOR{1, 1, 1, 0.92f};
 constexpr wh::Color LABEL_TEXT{1, 1, 1, 1}, CAPTION{1, 1, 1, 1};
@@ -63,6 +67,7 @@ wh::CanvasGroup* GroupCanvas(const std::string& name, int order) {
 void BuildWorld(GameManager& gm) {
     wh::Object* camObj = wh::Object::Create("targetCamera");
     camObj->SetLocalPosition(CAMERA_POSITION);
+    camObj->SetLocalRotation(wh::Quat::FromEuler(CAMERA_EULER));
     auto* cam = camObj->AddComponent<wh::Camera>();
     cam->SetClearFlags(wh::CameraClear::DepthOnly);  // the skin's background shows behind
     cam->SetFieldOfView(CAMERA_FOV);
@@ -89,10 +94,10 @@ wh::Button* IconButton(const std::string& name, wh::Object* parent, wh::UiAnchor
                                                  .sprite = "art/ui/circle.svg",
                                                  .onClick = std::move(click)});
     wh::Image* iconImage = wh::UiFactory::CreateImage({.name = name + "Icon",
-                                                      .parent = b->GetObject(),
-                                                      .sizeDelta = {96, 96},
-                                                      .sprite = icon,
-                                                      .raycastTarget = false});
+                                                       .parent = b->GetObject(),
+                                                       .sizeDelta = {96, 96},
+                                                       .sprite = icon,
+                                                       .raycastTarget = false});
     auto* skin = b->GetObject()->AddComponent<SkinButtonObject>();
     skin->bgImage = H(b->GetObject()->GetComponent<wh::Image>());
     skin->iconImage = H(iconImage);
@@ -103,13 +108,13 @@ wh::Button* IconButton(const std::string& name, wh::Object* parent, wh::UiAnchor
 wh::Object* Numeral(wh::Object* parent, int digit) {
     std::string name = "countdown" + std::to_string(digit);
     wh::Image* badge = wh::UiFactory::CreateImage({.name = name,
-                                                  .parent = parent,
-                                                  .anchors = wh::UiAnchors::Top(),
-                                                  .position = {0, -300},
-                                                  .sizeDelta = {300, 300},
-                                                  .sprite = "art/ui/circle.svg",
-                                                  .color = BADGE_COLOR,
-                                                  .raycastTarget = false});
+                                                   .parent = parent,
+                                                   .anchors = wh::UiAnchors::Bottom(),
+                                                   .position = {0, 470},
+                                                   .sizeDelta = {300, 300},
+                                                   .sprite = "art/ui/circle.svg",
+                                                   .color = BADGE_COLOR,
+                                                   .raycastTarget = false});
     wh::UiFactory::CreateText({.name = name + "Text",
                                .parent = badge->GetObject(),
                                .anchors = wh::UiAnchors::Stretch(),
@@ -164,17 +169,17 @@ void LabelPlate(wh::Object* parent, const std::string& prefix, wh::Vec2 position
                 const std::string& caption, wh::Handle<wh::Image>& base,
                 wh::Handle<wh::Image>& frame) {
     wh::Image* b = wh::UiFactory::CreateImage({.name = prefix + "LabelBgImage",
-                                              .parent = parent,
-                                              .position = position,
-                                              .sizeDelta = {820, 246},
-                                              .sliced = true,
-                                              .raycastTarget = false});
+                                               .parent = parent,
+                                               .position = position,
+                                               .sizeDelta = {820, 246},
+                                               .sliced = true,
+                                               .raycastTarget = false});
     wh::Image* f = wh::UiFactory::CreateImage({.name = prefix + "LabelImage",
-                                              .parent = b->GetObject(),
-                                              .anchors = wh::UiAnchors::Stretch(),
-                                              .sizeDelta = {0, 0},
-                                              .sliced = true,
-                                              .raycastTarget = false});
+                                               .parent = b->GetObject(),
+                                               .anchors = wh::UiAnchors::Stretch(),
+                                               .sizeDelta = {0, 0},
+                                               .sliced = true,
+                                               .raycastTarget = false});
     wh::UiFactory::CreateText({.name = prefix + "LabelText",
                                .parent = b->GetObject(),
                                .anchors = wh::UiAnchors::Stretch(),
@@ -189,28 +194,37 @@ void LabelPlate(wh::Object* parent, const std::string& prefix, wh::Vec2 position
 
 // A big round result button: a clear quad that catches the press, the skin's picture over it
 // and a caption below.
+// A caption of a result screen. Over the clear screen's light colour it takes the skin's label
+// colour; over the failure screen's dark one it stays white.
+wh::Text* Caption(const wh::TextDef& def, bool skinned) {
+    wh::Text* t = wh::UiFactory::CreateText(def);
+    if (skinned) t->GetObject()->AddComponent<SkinLabelObject>();
+    return t;
+}
+
 template <class B = wh::Button>
 B* ResultButton(wh::Object* parent, const std::string& name, wh::Vec2 position,
                 const std::string& imageName, const std::string& caption,
-                wh::Handle<wh::Image>& image, std::function<void()> click) {
+                wh::Handle<wh::Image>& image, std::function<void()> click, bool skinned) {
     wh::Image* quad = wh::UiFactory::CreateImage({.name = name,
-                                                 .parent = parent,
-                                                 .position = position,
-                                                 .sizeDelta = {330, 330},
-                                                 .color = {1, 1, 1, 0}});
+                                                  .parent = parent,
+                                                  .position = position,
+                                                  .sizeDelta = {330, 330},
+                                                  .color = {1, 1, 1, 0}});
     wh::Image* picture = wh::UiFactory::CreateImage({.name = imageName,
-                                                    .parent = quad->GetObject(),
-                                                    .anchors = wh::UiAnchors::Stretch(),
-                                                    .sizeDelta = {0, 0}});
-    wh::UiFactory::CreateText({.name = name + "Text",
-                               .parent = quad->GetObject(),
-                               .anchors = wh::UiAnchors::Bottom(),
-                               .position = {0, -110},
-                               .sizeDelta = {420, 90},
-                               .text = caption,
-                               .fontSize = 60,
-                               .color = CAPTION,
-                               .wrap = false});
+                                                     .parent = quad->GetObject(),
+                                                     .anchors = wh::UiAnchors::Stretch(),
+                                                     .sizeDelta = {0, 0}});
+    Caption({.name = name + "Text",
+             .parent = quad->GetObject(),
+             .anchors = wh::UiAnchors::Bottom(),
+             .position = {0, -110},
+             .sizeDelta = {420, 90},
+             .text = caption,
+             .fontSize = 60,
+             .color = CAPTION,
+             .wrap = false},
+            skinned);
     auto* b = quad->GetObject()->AddComponent<B>();
     b->SetTargetGraphic(picture);
     b->onClick.AddListener(std::move(click));
@@ -231,56 +245,52 @@ void BuildFailed(GameManager& gm) {
     wh::CanvasGroup* group = GroupCanvas("failedCanvas", FAILED_ORDER);
     wh::Object* root = group->GetObject();
     gm.failedCanvas = H(group);
-    gm.failedBgImage = H(wh::UiFactory::CreateImage(
-        {.name = "failedBgImage", .parent = root, .anchors = wh::UiAnchors::Stretch(),
-         .sizeDelta = {0, 0}}));
+    gm.failedBgImage = H(wh::UiFactory::CreateImage({.name = "failedBgImage",
+                                                     .parent = root,
+                                                     .anchors = wh::UiAnchors::Stretch(),
+                                                     .sizeDelta = {0, 0}}));
     LabelPlate(root, "failed", {0, 420}, "OOPS!", gm.failedLabelBgImage, gm.failedLabelImage);
     Pop(gm.failedLabelBgImage->GetObject(), 0);
     ResultButton(root, "OnPressRetry", {-230, -80}, "failedRetryImage", "RETRY",
-                 gm.failedRetryImage, Call(gm, &GameManager::OnPressRetry));
-    auto* cont = ResultButton<RewardButton>(root, "OnPressReplay", {230, -80},
-                                            "failedContinueImage", "CONTINUE",
-                                            gm.failedContinueImage,
-                                            Call(gm, &GameManager::OnPressReplay));
+                 gm.failedRetryImage, Call(gm, &GameManager::OnPressRetry), false);
+    auto* cont = ResultButton<RewardButton>(
+        root, "OnPressReplay", {230, -80}, "failedContinueImage", "CONTINUE",
+        gm.failedContinueImage, Call(gm, &GameManager::OnPressReplay), false);
     cont->adTag = AdTag::RewardContinue;
 }
 
 void BuildClearVariants(GameManager& gm, wh::Object* root) {
-    wh::Object* star = wh::UiFactory::Create({.name = "clearStarRoot",
-                                              .parent = root,
-                                              .position = {0, 110},
-                                              .sizeDelta = {420, 420}});
+    wh::Object* star = wh::UiFactory::Create(
+        {.name = "clearStarRoot", .parent = root, .position = {0, 110}, .sizeDelta = {420, 420}});
     wh::UiFactory::CreateImage({.name = "clearStarImage",
                                 .parent = star,
                                 .sizeDelta = {340, 340},
                                 .sprite = "art/icons/star.svg",
                                 .raycastTarget = false});
-    wh::UiFactory::CreateText({.name = "clearStarText",
-                               .parent = star,
-                               .anchors = wh::UiAnchors::Bottom(),
-                               .position = {0, -20},
-                               .sizeDelta = {420, 100},
-                               .text = "STAR +1",
-                               .fontSize = 64,
-                               .color = CAPTION,
-                               .wrap = false});
+    Caption({.name = "clearStarText",
+             .parent = star,
+             .anchors = wh::UiAnchors::Bottom(),
+             .position = {0, -20},
+             .sizeDelta = {420, 100},
+             .text = "STAR +1",
+             .fontSize = 64,
+             .color = CAPTION,
+             .wrap = false},
+            true);
     Pop(star, 0.2f);
-    wh::Object* plain = wh::UiFactory::Create({.name = "clearNoStarRoot",
-                                               .parent = root,
-                                               .position = {0, 110},
-                                               .sizeDelta = {700, 300}});
-    wh::UiFactory::CreateText({.name = "clearNoStarText",
-                               .parent = plain,
-                               .anchors = wh::UiAnchors::Stretch(),
-                               .sizeDelta = {0, 0},
-                               .text = "WELL DONE!",
-                               .fontSize = 96,
-                               .color = CAPTION,
-                               .wrap = false});
+    wh::Object* plain = wh::UiFactory::Create(
+        {.name = "clearNoStarRoot", .parent = root, .position = {0, 110}, .sizeDelta = {700, 300}});
+    Caption({.name = "clearNoStarText",
+             .parent = plain,
+             .anchors = wh::UiAnchors::Stretch(),
+             .sizeDelta = {0, 0},
+             .text = "WELL DONE!",
+             .fontSize = 96,
+             .color = CAPTION,
+             .wrap = false},
+            true);
     Pop(plain, 0.2f);
-    // The clear picks one of the two.
-    star->SetActive(false);
-    plain->SetActive(false);
+    // Both active under the hidden screen, so the skin styles their captions; the clear keeps one.
     gm.clearStarRoot = H(star);
     gm.clearNoStarRoot = H(plain);
 }
@@ -289,9 +299,10 @@ void BuildClear(GameManager& gm) {
     wh::CanvasGroup* group = GroupCanvas("clearCanvas", CLEAR_ORDER);
     wh::Object* root = group->GetObject();
     gm.clearCanvas = H(group);
-    gm.clearBgImage = H(wh::UiFactory::CreateImage(
-        {.name = "clearBgImage", .parent = root, .anchors = wh::UiAnchors::Stretch(),
-         .sizeDelta = {0, 0}}));
+    gm.clearBgImage = H(wh::UiFactory::CreateImage({.name = "clearBgImage",
+                                                    .parent = root,
+                                                    .anchors = wh::UiAnchors::Stretch(),
+                                                    .sizeDelta = {0, 0}}));
     wh::Object* burst = wh::UiFactory::Create({.name = "clearParticle",
                                                .parent = root,
                                                .anchors = wh::UiAnchors::Stretch(),
@@ -303,7 +314,7 @@ void BuildClear(GameManager& gm) {
     Pop(gm.clearLabelBgImage->GetObject(), 0);
     BuildClearVariants(gm, root);
     wh::Button* next = ResultButton(root, "OnPressNext", {0, -380}, "clearNextImage", "NEXT",
-                                    gm.clearNextImage, Call(gm, &GameManager::OnPressNext));
+                                    gm.clearNextImage, Call(gm, &GameManager::OnPressNext), true);
     Pop(next->GetObject(), 0.35f);
 }
 
