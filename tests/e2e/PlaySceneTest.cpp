@@ -239,9 +239,10 @@ TEST_F(PlayE2E, ALetterLetGoOffTheStructureFailsTheStage) {
 
 TEST_F(PlayE2E, LiftingOverTheTrayPutsTheLetterBack) {
     Script s;
-    s.Play(1).Drag(0, {{0, 1}}, {0, -6.2}).Frames(2).State();
+    s.Play(1).Drag(0, {{0, 1}}, {0, -4.7}).Frames(2).State();
     Outcome r = Play(s, data);
     ASSERT_EQ(r.states.size(), 1u) << r.err;
+    ASSERT_GT(r.states[0]["input"]["pointer"]["y"].get<double>(), 1600) << "lifted over the tray";
     const json& p = r.states[0]["play"];
     EXPECT_EQ(p["pieces"], json::array());
     EXPECT_EQ(p["putNum"], 0);
