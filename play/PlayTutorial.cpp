@@ -164,10 +164,10 @@ void PlayTutorial::ShowGuide(wh::Vec3 target) {
     tutorialLine->Show(targetCamera->ScreenToWorldPoint(screen, target.z), target);
 }
 
-void PlayTutorial::Update() {
-    // The line is no sprite display: it follows the group's fade here.
-    if (tutorialSprites && tutorialLine && tutorialLine->lineRenderer)
-        tutorialLine->lineRenderer->SetColor(tutorialSprites->Color());
+void PlayTutorial::SetColor(wh::Color c) {
+    tutorialSprites->SetColor(c);
+    // The line is no sprite display: it takes the group's colour here.
+    if (tutorialLine && tutorialLine->lineRenderer) tutorialLine->lineRenderer->SetColor(c);
 }
 
 void PlayTutorial::OnDestroy() {

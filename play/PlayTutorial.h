@@ -49,10 +49,10 @@ class PlayTutorial : public wh::Component {
     /// Where a letter goes for a structure of this kind, from the hook's object, world units.
     static wh::Vec2 TargetOffset(HookObject::TutorialPos pos);
 
-    void Update() override;
     void OnDestroy() override;
 
   private:
+    void SetColor(wh::Color c);
     void SwitchOff();
     void ShowGuide(wh::Vec3 target);
     wh::Tween fade_;
