@@ -111,14 +111,13 @@ void PlayTutorial::Setup(bool shown, const SkinData& skinData, const HookObject*
         return;
     }
     SpriteColorGroup* group = tutorialSprites.Get();
-    group->SetColor(
-        {skinData.countTextColor.r, skinData.countTextColor.g, skinData.countTextColor.b, 0});
+    SetColor({skinData.countTextColor.r, skinData.countTextColor.g, skinData.countTextColor.b, 0});
     fade_.Kill();
     fade_ = wh::Tween::Float([group] { return group->Color().a; },
-                             [group](float a) {
+                             [this, group](float a) {
                                  wh::Color c = group->Color();
                                  c.a = a;
-                                 group->SetColor(c);
+                                 SetColor(c);
                              },
                              1, FADE_SECONDS)
                 .SetTarget(group);
