@@ -159,7 +159,9 @@ void PlayTutorial::ShowGuide(wh::Vec3 target) {
         cam->SetClipPlanes(targetCamera->NearClip(), targetCamera->FarClip());
     }
     wh::UiSystem::ForceLayout(panelManager->GetObject());
-    wh::Vec2 screen = wh::RectTransform::Of(panels.front()->GetObject())->ScreenCenter();
+    // From the top edge of the first panel, so the line leaves its letter readable.
+    wh::Rect panel = wh::RectTransform::Of(panels.front()->GetObject())->ScreenRect();
+    wh::Vec2 screen{panel.x + panel.w / 2, panel.y};
     tutorialLine->Show(targetCamera->ScreenToWorldPoint(screen, target.z), target);
 }
 

@@ -30,7 +30,8 @@ constexpr float PANEL_GAP = 80;
 constexpr float LIST_TOP = 120;  ///< room above the first panel
 constexpr float TITLE_FONT = 80;
 constexpr float WORD_FONT = 50;
-constexpr float STAR_SIZE = 84;
+constexpr float STAR_SCALE = 0.45f;  ///< of the star sprite's own size
+constexpr float STAR_INSET = 46;     ///< from the button's top-right corner to the star's centre
 constexpr wh::Color CLEAR{0, 0, 0, 0};
 
 wh::Image* Stretched(const char* name, wh::Object* parent, const char* sprite, bool raycast) {
@@ -64,14 +65,16 @@ StageButtonObject* BuildButton(wh::Object* grid, int cell) {
                                               .fontSize = WORD_FONT,
                                               .wrap = false})
                        ->HandleAs<wh::Text>();
-    s->starImage = wh::UiFactory::CreateImage({.name = "starImage",
-                                               .parent = o,
-                                               .anchors = wh::UiAnchors::TopRight(),
-                                               .position = {10, 10},
-                                               .sizeDelta = {STAR_SIZE, STAR_SIZE},
-                                               .sprite = "skins/ui/star.svg",
-                                               .raycastTarget = false})
-                       ->HandleAs<wh::Image>();
+    // The mark takes its sprite's own size when shown; the scale makes that a corner badge.
+    wh::Image* star = wh::UiFactory::CreateImage({.name = "starImage",
+                                                  .parent = o,
+                                                  .anchors = {{1, 1}, {1, 1}, {0.5f, 0.5f}},
+                                                  .position = {-STAR_INSET, -STAR_INSET},
+                                                  .sprite = "skins/ui/star.svg",
+                                                  .nativeSize = true,
+                                                  .raycastTarget = false});
+    star->GetObject()->SetLocalScale({STAR_SCALE, STAR_SCALE, 1});
+    s->starImage = star->HandleAs<wh::Image>();
     return s;
 }
 

@@ -121,9 +121,9 @@ TEST_F(PlayTutorialTest, TheGuideLineRunsFromTheFirstPanelToWhereTheLetterGoes) 
     EXPECT_NEAR(points.back().x, target.x, 1e-4);
     EXPECT_NEAR(points.back().y, target.y, 1e-4);
     wh::Vec3 onScreen = tutorial->tutorialCamera->WorldToScreenPoint(points.front());
-    wh::Vec2 panel = Center(tray->panelObjects[0].Get());
-    EXPECT_NEAR(onScreen.x, panel.x, 0.5f) << "the line starts over the first panel";
-    EXPECT_NEAR(onScreen.y, panel.y, 0.5f);
+    wh::Rect panel = wh::RectTransform::Of(tray->panelObjects[0]->GetObject())->ScreenRect();
+    EXPECT_NEAR(onScreen.x, panel.x + panel.w / 2, 0.5f) << "the line leaves the first panel";
+    EXPECT_NEAR(onScreen.y, panel.y, 0.5f) << "from its top edge";
 }
 
 TEST_F(PlayTutorialTest, OnlyTheTutorialCameraDrawsTheTutorialLayer) {
