@@ -249,19 +249,23 @@ TEST_F(PlayE2E, LiftingOverTheTrayPutsTheLetterBack) {
     EXPECT_EQ(p["tray"]["visible"], json({"S", "U", "N"}));
 }
 
-// U hangs on the bar; S is let go beside it and falls: continue (the reward earned) puts U back
-// where it hung, asleep, and returns S to the tray.
+// U hangs on the bar; N is let go off the structure and falls while S is held. Continue (the
+// reward earned) puts U back where it hung, asleep, and returns N and S to the tray.
 TEST_F(PlayE2E, ContinueRestoresTheHangingLettersAndReturnsTheOthers) {
     Script s;
     s.Play(1).Drag(1, {{-3.2, 4.6}}, {0, 4.6}).Wait(1).State();
-    s.Drag(0, {}, {-3.5, 0.0}).Wait(2).State();
+    s.Drag(1, {}, {3.5, 0.0}).Drag(0, {}, {-2.5, 0.0}, true).Wait(2).State();
+    // The finger lifts after the failure (ignored by then); the tap is a fresh finger.
+    s.Add({{"cmd", "touch"}, {"phase", "up"}, {"id", 0}, {"x", 540}, {"y", 1000}});
     s.Wait(1).Tap("OnPressReplay").Wait(16).Frames(2).State();
     Outcome r = Play(s, data);
     ASSERT_EQ(r.states.size(), 3u) << r.err;
     ASSERT_TRUE(r.errors.empty()) << r.errors[0].dump();
     const json& hung = r.states[0]["play"]["pieces"][0];
     ASSERT_TRUE(hung["isTouchingHook"]);
-    ASSERT_TRUE(r.states[1]["play"]["isFailed"]);
+    const json& failed = r.states[1]["play"];
+    ASSERT_TRUE(failed["isFailed"]);
+    ASSERT_EQ(failed["held"], 2) << "S is held when N falls";
     const json& p = r.states[2]["play"];
     EXPECT_FALSE(p["isFailed"]);
     EXPECT_FALSE(p["screens"]["failed"]);
@@ -272,9 +276,10 @@ TEST_F(PlayE2E, ContinueRestoresTheHangingLettersAndReturnsTheOthers) {
     EXPECT_NEAR(u["y"].get<double>(), hung["y"].get<double>(), 0.01);
     EXPECT_TRUE(u["asleep"]);
     EXPECT_EQ(p["putNum"], 1);
-    EXPECT_EQ(p["tray"]["visible"], json({"S", "N"}));
+    EXPECT_EQ(p["tray"]["visible"], json({"S", "N"})) << "in the word's order";
     EXPECT_EQ(p["held"], nullptr);
     EXPECT_EQ(p["prev"], nullptr);
+    EXPECT_EQ(p["clearCount"], 3.0);
 }
 
 TEST_F(PlayE2E, RetryReloadsTheSameStageAndRaisesTheCounters) {
@@ -372,6 +377,31 @@ TEST_F(PlayE2E, ATwoFingerTurnTurnsTheLetterByItsAngle) {
             << "with one finger the angle stays";
         EXPECT_EQ(r.states[2]["play"]["held"], 0);
     }
+}
+
+// The fingers' last turn and the lift of the second finger can come in one frame: the turn
+// still reaches the letter.
+TEST_F(PlayE2E, ATurnEndingInTheFrameItMovedStillTurnsTheLetter) {
+    Script probe;
+    probe.Play(1).Drag(1, {}, {2.0, 0.0}, true).Frames(1).State();
+    Outcome first = Play(probe, data);
+    ASSERT_EQ(first.states.size(), 1u) << first.err;
+    double x = first.states[0]["input"]["pointer"]["x"],
+           y = first.states[0]["input"]["pointer"]["y"];
+    const double r = 200, deg = 25, rad = deg * 3.14159265358979 / 180;
+    auto touch = [](const char* phase, double tx, double ty) {
+        return json{{"cmd", "touch"}, {"phase", phase}, {"id", 1}, {"x", tx}, {"y", ty}};
+    };
+    Script s = probe;
+    s.Add(touch("down", x + r, y)).Frames(1);
+    // Screen y grows downwards: counter-clockwise is up.
+    s.Add(touch("move", x + r * std::cos(rad), y - r * std::sin(rad)));
+    s.Add(touch("up", x + r * std::cos(rad), y - r * std::sin(rad))).Frames(2).State();
+    Outcome o = Play(s, whtest::TempDir("turn-second"));
+    ASSERT_EQ(o.states.size(), 2u) << o.err;
+    double before = o.states[0]["play"]["pieces"][0]["rotation"];
+    double after = o.states[1]["play"]["pieces"][0]["rotation"];
+    EXPECT_NEAR(after - before, deg, 0.05);
 }
 
 }  // namespace
