@@ -23,18 +23,17 @@ void ClearParticle::OnEnable() {
 
 void ClearParticle::Make() {
     for (int i = 0; i < count; ++i) {
-        wh::Vec2 size = wh::Random::Value() < 0.3f
-                            ? wh::Vec2{26, 26}
-                            : wh::Vec2{wh::Random::Range(18.0f, 26.0f), wh::Random::Range(34.0f, 48.0f)};
+        wh::Vec2 size = wh::Random::Value() < 0.3f ? wh::Vec2{26, 26}
+                                                   : wh::Vec2{wh::Random::Range(18.0f, 26.0f),
+                                                              wh::Random::Range(34.0f, 48.0f)};
         Piece p;
-        p.image = wh::UiFactory::CreateImage(
-            {.name = wh::ListName("confetti", size_t(i)),
-             .parent = GetObject(),
-             .anchors = wh::UiAnchors::BottomLeft(),
-             .sizeDelta = size,
-             .sprite = size.x == size.y ? "art/ui/circle.svg" : "",
-             .color = colors[size_t(i) % colors.size()],
-             .raycastTarget = false});
+        p.image = wh::UiFactory::CreateImage({.name = wh::ListName("confetti", size_t(i)),
+                                              .parent = GetObject(),
+                                              .anchors = wh::UiAnchors::BottomLeft(),
+                                              .sizeDelta = size,
+                                              .sprite = size.x == size.y ? "art/ui/circle.svg" : "",
+                                              .color = colors[size_t(i) % colors.size()],
+                                              .raycastTarget = false});
         wh::RectTransform::Of(p.image->GetObject())->SetPivot({0.5f, 0.5f});
         pieces_.push_back(p);
     }

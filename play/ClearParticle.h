@@ -16,10 +16,10 @@ namespace wordhook {
 
 class ClearParticle : public wh::Component {
   public:
-    int count = 70;             ///< pieces
-    float gravity = 1400;       ///< reference pixels per second²
-    float drag = 1.6f;          ///< per second: how fast fluttering pieces lose speed
-    float fallSpeed = 260;      ///< terminal falling speed, pixels per second
+    int count = 70;         ///< pieces
+    float gravity = 1400;   ///< reference pixels per second²
+    float drag = 1.6f;      ///< per second: how fast fluttering pieces lose speed
+    float fallSpeed = 260;  ///< terminal falling speed, pixels per second
     std::vector<wh::Color> colors{{0.96f, 0.36f, 0.36f, 1}, {1.0f, 0.78f, 0.2f, 1},
                                   {0.3f, 0.75f, 0.95f, 1},  {0.45f, 0.85f, 0.4f, 1},
                                   {0.85f, 0.45f, 0.95f, 1}, {1, 1, 1, 1}};

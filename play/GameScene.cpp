@@ -89,10 +89,10 @@ wh::Button* IconButton(const std::string& name, wh::Object* parent, wh::UiAnchor
                                                  .sprite = "art/ui/circle.svg",
                                                  .onClick = std::move(click)});
     wh::Image* iconImage = wh::UiFactory::CreateImage({.name = name + "Icon",
-                                                      .parent = b->GetObject(),
-                                                      .sizeDelta = {96, 96},
-                                                      .sprite = icon,
-                                                      .raycastTarget = false});
+                                                       .parent = b->GetObject(),
+                                                       .sizeDelta = {96, 96},
+                                                       .sprite = icon,
+                                                       .raycastTarget = false});
     auto* skin = b->GetObject()->AddComponent<SkinButtonObject>();
     skin->bgImage = H(b->GetObject()->GetComponent<wh::Image>());
     skin->iconImage = H(iconImage);
@@ -103,13 +103,13 @@ wh::Button* IconButton(const std::string& name, wh::Object* parent, wh::UiAnchor
 wh::Object* Numeral(wh::Object* parent, int digit) {
     std::string name = "countdown" + std::to_string(digit);
     wh::Image* badge = wh::UiFactory::CreateImage({.name = name,
-                                                  .parent = parent,
-                                                  .anchors = wh::UiAnchors::Top(),
-                                                  .position = {0, -300},
-                                                  .sizeDelta = {300, 300},
-                                                  .sprite = "art/ui/circle.svg",
-                                                  .color = BADGE_COLOR,
-                                                  .raycastTarget = false});
+                                                   .parent = parent,
+                                                   .anchors = wh::UiAnchors::Top(),
+                                                   .position = {0, -300},
+                                                   .sizeDelta = {300, 300},
+                                                   .sprite = "art/ui/circle.svg",
+                                                   .color = BADGE_COLOR,
+                                                   .raycastTarget = false});
     wh::UiFactory::CreateText({.name = name + "Text",
                                .parent = badge->GetObject(),
                                .anchors = wh::UiAnchors::Stretch(),
@@ -164,17 +164,17 @@ void LabelPlate(wh::Object* parent, const std::string& prefix, wh::Vec2 position
                 const std::string& caption, wh::Handle<wh::Image>& base,
                 wh::Handle<wh::Image>& frame) {
     wh::Image* b = wh::UiFactory::CreateImage({.name = prefix + "LabelBgImage",
-                                              .parent = parent,
-                                              .position = position,
-                                              .sizeDelta = {820, 246},
-                                              .sliced = true,
-                                              .raycastTarget = false});
+                                               .parent = parent,
+                                               .position = position,
+                                               .sizeDelta = {820, 246},
+                                               .sliced = true,
+                                               .raycastTarget = false});
     wh::Image* f = wh::UiFactory::CreateImage({.name = prefix + "LabelImage",
-                                              .parent = b->GetObject(),
-                                              .anchors = wh::UiAnchors::Stretch(),
-                                              .sizeDelta = {0, 0},
-                                              .sliced = true,
-                                              .raycastTarget = false});
+                                               .parent = b->GetObject(),
+                                               .anchors = wh::UiAnchors::Stretch(),
+                                               .sizeDelta = {0, 0},
+                                               .sliced = true,
+                                               .raycastTarget = false});
     wh::UiFactory::CreateText({.name = prefix + "LabelText",
                                .parent = b->GetObject(),
                                .anchors = wh::UiAnchors::Stretch(),
@@ -194,14 +194,14 @@ B* ResultButton(wh::Object* parent, const std::string& name, wh::Vec2 position,
                 const std::string& imageName, const std::string& caption,
                 wh::Handle<wh::Image>& image, std::function<void()> click) {
     wh::Image* quad = wh::UiFactory::CreateImage({.name = name,
-                                                 .parent = parent,
-                                                 .position = position,
-                                                 .sizeDelta = {330, 330},
-                                                 .color = {1, 1, 1, 0}});
+                                                  .parent = parent,
+                                                  .position = position,
+                                                  .sizeDelta = {330, 330},
+                                                  .color = {1, 1, 1, 0}});
     wh::Image* picture = wh::UiFactory::CreateImage({.name = imageName,
-                                                    .parent = quad->GetObject(),
-                                                    .anchors = wh::UiAnchors::Stretch(),
-                                                    .sizeDelta = {0, 0}});
+                                                     .parent = quad->GetObject(),
+                                                     .anchors = wh::UiAnchors::Stretch(),
+                                                     .sizeDelta = {0, 0}});
     wh::UiFactory::CreateText({.name = name + "Text",
                                .parent = quad->GetObject(),
                                .anchors = wh::UiAnchors::Bottom(),
@@ -231,25 +231,23 @@ void BuildFailed(GameManager& gm) {
     wh::CanvasGroup* group = GroupCanvas("failedCanvas", FAILED_ORDER);
     wh::Object* root = group->GetObject();
     gm.failedCanvas = H(group);
-    gm.failedBgImage = H(wh::UiFactory::CreateImage(
-        {.name = "failedBgImage", .parent = root, .anchors = wh::UiAnchors::Stretch(),
-         .sizeDelta = {0, 0}}));
+    gm.failedBgImage = H(wh::UiFactory::CreateImage({.name = "failedBgImage",
+                                                     .parent = root,
+                                                     .anchors = wh::UiAnchors::Stretch(),
+                                                     .sizeDelta = {0, 0}}));
     LabelPlate(root, "failed", {0, 420}, "OOPS!", gm.failedLabelBgImage, gm.failedLabelImage);
     Pop(gm.failedLabelBgImage->GetObject(), 0);
     ResultButton(root, "OnPressRetry", {-230, -80}, "failedRetryImage", "RETRY",
                  gm.failedRetryImage, Call(gm, &GameManager::OnPressRetry));
-    auto* cont = ResultButton<RewardButton>(root, "OnPressReplay", {230, -80},
-                                            "failedContinueImage", "CONTINUE",
-                                            gm.failedContinueImage,
-                                            Call(gm, &GameManager::OnPressReplay));
+    auto* cont = ResultButton<RewardButton>(
+        root, "OnPressReplay", {230, -80}, "failedContinueImage", "CONTINUE",
+        gm.failedContinueImage, Call(gm, &GameManager::OnPressReplay));
     cont->adTag = AdTag::RewardContinue;
 }
 
 void BuildClearVariants(GameManager& gm, wh::Object* root) {
-    wh::Object* star = wh::UiFactory::Create({.name = "clearStarRoot",
-                                              .parent = root,
-                                              .position = {0, 110},
-                                              .sizeDelta = {420, 420}});
+    wh::Object* star = wh::UiFactory::Create(
+        {.name = "clearStarRoot", .parent = root, .position = {0, 110}, .sizeDelta = {420, 420}});
     wh::UiFactory::CreateImage({.name = "clearStarImage",
                                 .parent = star,
                                 .sizeDelta = {340, 340},
@@ -265,10 +263,8 @@ void BuildClearVariants(GameManager& gm, wh::Object* root) {
                                .color = CAPTION,
                                .wrap = false});
     Pop(star, 0.2f);
-    wh::Object* plain = wh::UiFactory::Create({.name = "clearNoStarRoot",
-                                               .parent = root,
-                                               .position = {0, 110},
-                                               .sizeDelta = {700, 300}});
+    wh::Object* plain = wh::UiFactory::Create(
+        {.name = "clearNoStarRoot", .parent = root, .position = {0, 110}, .sizeDelta = {700, 300}});
     wh::UiFactory::CreateText({.name = "clearNoStarText",
                                .parent = plain,
                                .anchors = wh::UiAnchors::Stretch(),
@@ -289,9 +285,10 @@ void BuildClear(GameManager& gm) {
     wh::CanvasGroup* group = GroupCanvas("clearCanvas", CLEAR_ORDER);
     wh::Object* root = group->GetObject();
     gm.clearCanvas = H(group);
-    gm.clearBgImage = H(wh::UiFactory::CreateImage(
-        {.name = "clearBgImage", .parent = root, .anchors = wh::UiAnchors::Stretch(),
-         .sizeDelta = {0, 0}}));
+    gm.clearBgImage = H(wh::UiFactory::CreateImage({.name = "clearBgImage",
+                                                    .parent = root,
+                                                    .anchors = wh::UiAnchors::Stretch(),
+                                                    .sizeDelta = {0, 0}}));
     wh::Object* burst = wh::UiFactory::Create({.name = "clearParticle",
                                                .parent = root,
                                                .anchors = wh::UiAnchors::Stretch(),

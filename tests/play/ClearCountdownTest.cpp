@@ -38,22 +38,22 @@ TEST_P(CountdownStep, AdvancesHoldsOrClears) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, CountdownStep,
-    ::testing::Values(
-        StepCase{"every piece marked: runs and the grace time is spent", 3, 0.05f, true, true, DT,
-                 3 - DT, 0, false},
-        StepCase{"no clear condition: back to the start, grace kept", 1.5f, 0.05f, false, true,
-                 DT, 3, 0.05f, false},
-        StepCase{"a piece off within the grace time: still runs", 2, 0, true, false, 0.05f,
-                 1.95f, 0.05f, false},
-        StepCase{"a piece off just under the grace time: still runs", 2, 0.05f, true, false,
-                 0.0499f, 1.9501f, 0.0999f, false},
-        StepCase{"a piece off for the whole grace time: back to the start", 2, 0.05f, true,
-                 false, 0.05f, 3, 0.1f, false},
-        StepCase{"going below zero clears", 0.01f, 0, true, true, DT, 0.01f - DT, 0, true},
-        StepCase{"landing exactly on zero does not clear yet", 0.5f, 0, true, true, 0.5f, 0, 0,
-                 false},
-        StepCase{"a piece off does not clear once past its grace", 0.01f, 0.2f, true, false, DT,
-                 3, 0.2f + DT, false}),
+    ::testing::Values(StepCase{"every piece marked: runs and the grace time is spent", 3, 0.05f,
+                               true, true, DT, 3 - DT, 0, false},
+                      StepCase{"no clear condition: back to the start, grace kept", 1.5f, 0.05f,
+                               false, true, DT, 3, 0.05f, false},
+                      StepCase{"a piece off within the grace time: still runs", 2, 0, true, false,
+                               0.05f, 1.95f, 0.05f, false},
+                      StepCase{"a piece off just under the grace time: still runs", 2, 0.05f, true,
+                               false, 0.0499f, 1.9501f, 0.0999f, false},
+                      StepCase{"a piece off for the whole grace time: back to the start", 2, 0.05f,
+                               true, false, 0.05f, 3, 0.1f, false},
+                      StepCase{"going below zero clears", 0.01f, 0, true, true, DT, 0.01f - DT, 0,
+                               true},
+                      StepCase{"landing exactly on zero does not clear yet", 0.5f, 0, true, true,
+                               0.5f, 0, 0, false},
+                      StepCase{"a piece off does not clear once past its grace", 0.01f, 0.2f, true,
+                               false, DT, 3, 0.2f + DT, false}),
     [](const auto& info) {
         std::string n = info.param.name;
         for (char& ch : n)
@@ -67,8 +67,8 @@ struct BandCase {
 };
 
 TEST(CountdownBand, EachNumeralShowsInItsSecond) {
-    const BandCase cases[] = {{3.0f, 0},  {2.9999f, 3}, {2.0f, 3}, {1.9999f, 2},  {1.0f, 2},
-                              {0.999f, 1}, {0.0f, 1},   {-0.001f, 0}, {5.0f, 0}, {-3.0f, 0}};
+    const BandCase cases[] = {{3.0f, 0},   {2.9999f, 3}, {2.0f, 3},    {1.9999f, 2}, {1.0f, 2},
+                              {0.999f, 1}, {0.0f, 1},    {-0.001f, 0}, {5.0f, 0},    {-3.0f, 0}};
     for (const BandCase& c : cases)
         EXPECT_EQ(ClearCountdown::Band(c.clearCount), c.band) << "clearCount " << c.clearCount;
 }

@@ -1,10 +1,11 @@
 // The actions that leave a stage: the counter each raises before its event, the ad placement
 // it passes, the scene change it asks for once the ad is over, and that a second press while
 // that change is pending counts nothing.
+#include "tests/progress/RecordFixture.h"
+
 #include "base/SceneHandoff.h"
 #include "base/SceneManager.h"
 #include "play/ResultActions.h"
-#include "tests/progress/RecordFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -30,8 +31,8 @@ struct Calls {
         p.logStageEvent = [this](Event e, int id) {
             // The counters as the event's parameters carry them.
             log.push_back(std::string(AnalyticsManager::StageEventName(e)) + " " +
-                          std::to_string(id) + " retry=" +
-                          std::to_string(PlayerRecord::TotalRetryCount()) +
+                          std::to_string(id) +
+                          " retry=" + std::to_string(PlayerRecord::TotalRetryCount()) +
                           " clear=" + std::to_string(PlayerRecord::TotalClearCount()) +
                           " skip=" + std::to_string(PlayerRecord::TotalSkipCount()));
         };
@@ -109,32 +110,31 @@ TEST_P(EachAction, CounterThenEventThenAdThenScene) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, EachAction,
-    ::testing::Values(
-        ActionCase{"retry",
-                   Action::Retry,
-                   4,
-                   {"stage_retry 4 retry=1 clear=0 skip=0", "ad InterstitialRetry"},
-                   {"reload"}},
-        ActionCase{"next in the first block has no ad",
-                   Action::Next,
-                   8,
-                   {"stage_clear 8 retry=0 clear=1 skip=0", "load StageSelectScene"},
-                   {}},
-        ActionCase{"next from stage 9 passes the clear placement",
-                   Action::Next,
-                   9,
-                   {"stage_clear 9 retry=0 clear=1 skip=0", "ad InterstitialClear"},
-                   {"load StageSelectScene"}},
-        ActionCase{"exit counts nothing and shows no ad",
-                   Action::Exit,
-                   13,
-                   {"stage_exit 13 retry=0 clear=0 skip=0", "load StageSelectScene"},
-                   {}},
-        ActionCase{"skip",
-                   Action::Skip,
-                   2,
-                   {"stage_skip 2 retry=0 clear=0 skip=1", "ad InterstitialSkip"},
-                   {"load StageSelectScene"}}),
+    ::testing::Values(ActionCase{"retry",
+                                 Action::Retry,
+                                 4,
+                                 {"stage_retry 4 retry=1 clear=0 skip=0", "ad InterstitialRetry"},
+                                 {"reload"}},
+                      ActionCase{"next in the first block has no ad",
+                                 Action::Next,
+                                 8,
+                                 {"stage_clear 8 retry=0 clear=1 skip=0", "load StageSelectScene"},
+                                 {}},
+                      ActionCase{"next from stage 9 passes the clear placement",
+                                 Action::Next,
+                                 9,
+                                 {"stage_clear 9 retry=0 clear=1 skip=0", "ad InterstitialClear"},
+                                 {"load StageSelectScene"}},
+                      ActionCase{"exit counts nothing and shows no ad",
+                                 Action::Exit,
+                                 13,
+                                 {"stage_exit 13 retry=0 clear=0 skip=0", "load StageSelectScene"},
+                                 {}},
+                      ActionCase{"skip",
+                                 Action::Skip,
+                                 2,
+                                 {"stage_skip 2 retry=0 clear=0 skip=1", "ad InterstitialSkip"},
+                                 {"load StageSelectScene"}}),
     [](const auto& info) {
         std::string n = info.param.name;
         for (char& ch : n)
