@@ -18,6 +18,7 @@
 #include "play/HookObject.h"
 #include "play/PanelManager.h"
 #include "play/PanelObject.h"
+#include "play/PlayTutorial.h"
 #include "play/StarObject.h"
 #include "progress/PlayerRecord.h"
 #include "progress/StageListData.h"
@@ -339,7 +340,13 @@ int GameManager::TouchingCount() const {
 
 // ---------------------------------------------------------------- gesture notices
 
-void GameManager::SetUpTutorial() {}
+void GameManager::SetUpTutorial() {
+    PlayTutorial* t = playTutorial.Get();
+    if (!t || !skinData) return;
+    // The lesson reads the structure's first hook for its arrow.
+    HookObject* first = hookObjects.empty() ? nullptr : hookObjects.front().Get();
+    t->Setup(PlayerRecord::UnlockedBlock() == 0, *skinData, first);
+}
 
 void GameManager::OnPressed(const wh::Gesture&) {
     isPressed = true;

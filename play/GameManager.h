@@ -43,6 +43,7 @@ class FontSkinDataList;
 class HookObject;
 class PanelManager;
 class PanelObject;
+class PlayTutorial;
 class SkinData;
 class SkinDataList;
 class SpriteColorGroup;
@@ -114,6 +115,8 @@ class GameManager : public wh::Component, public wh::GestureHandler {
     wh::Handle<SpriteColorGroup> tutorialSprites;
     std::vector<wh::Handle<wh::Object>> tutorialArrows;
     wh::Handle<wh::Camera> tutorialCamera;
+    /// The lesson that owns the sprites, arrows, camera and guide line; authored.
+    wh::Handle<PlayTutorial> playTutorial;
     wh::Handle<wh::PostProcessVolume> screenEffectVolume;
     wh::Handle<wh::Image> clearLabelBgImage, clearLabelImage, clearNextImage, clearBgImage;
     wh::Handle<wh::Image> failedLabelBgImage, failedLabelImage, failedRetryImage,

@@ -13,6 +13,7 @@
 #include "play/FontSetData.h"
 #include "play/GameManager.h"
 #include "play/PanelManager.h"
+#include "play/PlayTutorial.h"
 #include "play/TrayBuilder.h"
 #include "progress/StageListData.h"
 #include "skins/SkinContent.h"
@@ -145,6 +146,15 @@ void BuildHud(GameManager& gm) {
     gm.panelManager = H(BuildTray(canvas));
 }
 
+// The lesson over the field: its sprites and arrows, its camera over the UI, its guide line.
+void BuildTutorial(GameManager& gm) {
+    PlayTutorial* t = BuildPlayTutorial(*gm.targetCamera, gm.panelManager.Get());
+    gm.playTutorial = H(t);
+    gm.tutorialSprites = t->tutorialSprites;
+    gm.tutorialArrows = t->tutorialArrows;
+    gm.tutorialCamera = t->tutorialCamera;
+}
+
 void BuildSkip(GameManager& gm) {
     wh::Object* canvas = wh::UiFactory::CreateCanvas("SkipCanvas", SKIP_ORDER);
     wh::Button* b = wh::UiFactory::CreateButton({.name = "OnPressSkip",
@@ -192,8 +202,6 @@ void LabelPlate(wh::Object* parent, const std::string& prefix, wh::Vec2 position
     frame = H(f);
 }
 
-// A big round result button: a clear quad that catches the press, the skin's picture over it
-// and a caption below.
 // A caption of a result screen. Over the clear screen's light colour it takes the skin's label
 // colour; over the failure screen's dark one it stays white.
 wh::Text* Caption(const wh::TextDef& def, bool skinned) {
@@ -202,6 +210,8 @@ wh::Text* Caption(const wh::TextDef& def, bool skinned) {
     return t;
 }
 
+// A big round result button: a clear quad that catches the press, the skin's picture over it
+// and a caption below.
 template <class B = wh::Button>
 B* ResultButton(wh::Object* parent, const std::string& name, wh::Vec2 position,
                 const std::string& imageName, const std::string& caption,
@@ -340,6 +350,7 @@ void BuildGameScene(wh::Scene&) {
     Author(*gm);
     BuildWorld(*gm);
     BuildHud(*gm);
+    BuildTutorial(*gm);
     BuildFailed(*gm);
     BuildSkip(*gm);
     BuildClear(*gm);

@@ -18,7 +18,7 @@ using L = TrayLayout;
 constexpr float PAGE_WIDTH = wh::Canvas::REFERENCE_WIDTH;
 // A faint band that tells the player where letters go back; the skins' backgrounds show
 // through it.
-constexpr wh::Color BAND_COLOR{1, 1, 1, 0.28f};
+constexpr wh::Color BAND_COLOR{1, 1, 1, 0.22f};
 constexpr wh::Color CLEAR{0, 0, 0, 0};
 
 // Base, frame and letter; the skin's panel look styles all three (the sprites here are what

@@ -5,7 +5,6 @@
 #include "engine/render/RenderComponents.h"
 
 #include <cmath>
-#include <numbers>
 #include <vector>
 
 namespace wordhook {
@@ -21,7 +20,7 @@ wh::Vec3 Lerp(wh::Vec3 a, wh::Vec3 b, float t) {
 }  // namespace
 
 float TutorialLine::EaseInOutSin(float x) {
-    return -(std::cos(std::numbers::pi_v<float> * x) - 1) / 2;
+    return -(std::cos(wh::PI * x) - 1) / 2;
 }
 
 void TutorialLine::Awake() {
@@ -47,7 +46,7 @@ void TutorialLine::Show(wh::Vec3 start, wh::Vec3 end) {
     for (int i = 1; i < segments; ++i) {
         float t = float(i) / float(segments);
         wh::Vec3 p = Lerp(corner, end, EaseInOutSin(t));
-        points.push_back(p + WORLD_UP * (h * std::sin(std::numbers::pi_v<float> * t)));
+        points.push_back(p + WORLD_UP * (h * std::sin(wh::PI * t)));
     }
     points.push_back(end);
     if (lineRenderer) lineRenderer->SetPositions(points);

@@ -380,6 +380,32 @@ TEST_F(PlayE2E, ATwoFingerTurnTurnsTheLetterByItsAngle) {
     }
 }
 
+// A new player's lesson: shown over the first block's stages with the arrow the structure asks
+// for, gone with the first touch (its camera stays); not shown once a second block is open.
+TEST_F(PlayE2E, TheLessonShowsInTheFirstBlockAndGoesWithTheFirstTouch) {
+    Script s;
+    s.Play(4).Wait(1).State();
+    s.Add({{"cmd", "touch"}, {"phase", "down"}, {"id", 0}, {"x", 540}, {"y", 900}}).Frames(1).State();
+    Outcome r = Play(s, data);
+    ASSERT_EQ(r.states.size(), 2u) << r.err;
+    const json& before = r.states[0]["play"]["tutorial"];
+    EXPECT_TRUE(before["sprites"]);
+    EXPECT_TRUE(before["camera"]);
+    EXPECT_EQ(before["arrow"], r.states[0]["play"]["hooks"][0]["tutorialPos"]);
+    EXPECT_GT(before["alpha"].get<double>(), 0.3) << "fading in";
+    const json& after = r.states[1]["play"]["tutorial"];
+    EXPECT_FALSE(after["sprites"]);
+    EXPECT_TRUE(after["camera"]);
+
+    ASSERT_EQ(Prefs(data, {"set-int", "UNLOCKED_BLOCK", "1"}), 0);
+    Script later;
+    later.Play(4).State();
+    Outcome o = Play(later, data);
+    ASSERT_EQ(o.states.size(), 1u) << o.err;
+    EXPECT_FALSE(o.states[0]["play"]["tutorial"]["sprites"]);
+    EXPECT_FALSE(o.states[0]["play"]["tutorial"]["camera"]);
+}
+
 // The fingers' last turn and the lift of the second finger can come in one frame: the turn
 // still reaches the letter.
 TEST_F(PlayE2E, ATurnEndingInTheFrameItMovedStillTurnsTheLetter) {
