@@ -385,7 +385,9 @@ TEST_F(PlayE2E, ATwoFingerTurnTurnsTheLetterByItsAngle) {
 TEST_F(PlayE2E, TheLessonShowsInTheFirstBlockAndGoesWithTheFirstTouch) {
     Script s;
     s.Play(4).Wait(1).State();
-    s.Add({{"cmd", "touch"}, {"phase", "down"}, {"id", 0}, {"x", 540}, {"y", 900}}).Frames(1).State();
+    s.Add({{"cmd", "touch"}, {"phase", "down"}, {"id", 0}, {"x", 540}, {"y", 900}})
+        .Frames(1)
+        .State();
     Outcome r = Play(s, data);
     ASSERT_EQ(r.states.size(), 2u) << r.err;
     const json& before = r.states[0]["play"]["tutorial"];
