@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -132,6 +133,44 @@ TEST_F(PlayE2E, AFreshInstallGoesFromTheLogoToStageFourAfterTheLogo) {
                                        {"total_retry", "0"},
                                        {"total_skip", "0"},
                                        {"stage_id", "1_5"}}));
+}
+
+std::vector<std::string> Keys(const json& o) {
+    std::vector<std::string> k;
+    for (auto it = o.begin(); it != o.end(); ++it) k.push_back(it.key());
+    return k;
+}
+
+// Every state carries the hand-off and the skin; while the play scene is live, "play" has
+// exactly its documented fields.
+TEST_F(PlayE2E, TheStateCarriesTheHandOffTheSkinAndThePlaySection) {
+    Script s;
+    s.Frames(1).State().Play(1).Drag(0, {}, {2, 0}, true).State();
+    Outcome r = Play(s, data);
+    ASSERT_EQ(r.states.size(), 2u) << r.err;
+    const json& logo = r.states[0];
+    EXPECT_EQ(logo["handoff"], json({{"StageID", -1}, {"ClearedStageID", -1}}));
+    EXPECT_EQ(logo["skin"], json({{"skin", "Classic"}, {"fontSkin", "Plain"}, {"decal", "None"}}));
+    EXPECT_FALSE(logo.contains("play")) << "no play section outside the play scene";
+    const json& p = r.states[1]["play"];
+    std::vector<std::string> want = {
+        "StageID", "clearCount", "countdown",    "counterText", "exitButton", "graceCount",
+        "held",    "hooks",      "isCheckClear", "isCleared",   "isFailed",   "panelNum",
+        "pieces",  "prev",       "putNum",       "screens",     "stageId",    "star",
+        "theme",   "tray",       "tutorial"};
+    std::sort(want.begin(), want.end());
+    EXPECT_EQ(Keys(p), want);
+    EXPECT_EQ(Keys(p["pieces"][0]),
+              (std::vector<std::string>{"asleep", "decal", "fontSkin", "hasReplay", "id", "index",
+                                        "isTouchingHook", "released", "rotation", "x", "y"}));
+    EXPECT_EQ(Keys(p["screens"]), (std::vector<std::string>{"clear", "clearNoStar", "clearParticle",
+                                                            "clearStar", "failed"}));
+    EXPECT_EQ(Keys(p["tutorial"]),
+              (std::vector<std::string>{"alpha", "arrow", "camera", "line", "sprites"}));
+    EXPECT_EQ(Keys(p["hooks"][0]), (std::vector<std::string>{"bounds", "name", "tutorialPos"}));
+    EXPECT_EQ(p["hooks"][0]["name"], "hook_bar");
+    EXPECT_EQ(p["hooks"][0]["bounds"], json({-1.6, 3.45, 1.6, 3.75}));
+    EXPECT_EQ(p["star"], nullptr) << "stage 1 has no star";
 }
 
 TEST_F(PlayE2E, APlayerWithAClearedStageGoesToTheStageSelect) {
@@ -388,8 +427,14 @@ TEST_F(PlayE2E, TheLessonShowsInTheFirstBlockAndGoesWithTheFirstTouch) {
     s.Add({{"cmd", "touch"}, {"phase", "down"}, {"id", 0}, {"x", 540}, {"y", 900}})
         .Frames(1)
         .State();
+    // Again, with the first touch on the tray once the fade is over.
+    s.Add({{"cmd", "touch"}, {"phase", "up"}, {"id", 0}, {"x", 540}, {"y", 900}});
+    s.Add({{"cmd", "play"}, {"stage", 4}}).Wait(2.5).State().Drag(0, {}, {2, 0}, true).State();
     Outcome r = Play(s, data);
-    ASSERT_EQ(r.states.size(), 2u) << r.err;
+    ASSERT_EQ(r.states.size(), 4u) << r.err;
+    EXPECT_TRUE(r.states[2]["play"]["tutorial"]["sprites"]);
+    EXPECT_EQ(r.states[2]["play"]["tutorial"]["alpha"], 1.0);
+    EXPECT_FALSE(r.states[3]["play"]["tutorial"]["sprites"]);
     const json& before = r.states[0]["play"]["tutorial"];
     EXPECT_TRUE(before["sprites"]);
     EXPECT_TRUE(before["camera"]);
