@@ -7,6 +7,7 @@
 #include "analytics/AnalyticsDriver.h"
 #include "analytics/AnalyticsManager.h"
 #include "analytics/PrefsKeyValueStore.h"
+#include "app/AppDriver.h"
 #include "app/LogoScene.h"
 #include "app/PrefsCommand.h"
 #include "base/AppSettings.h"
@@ -245,6 +246,11 @@ int InstallTweensAndUi(wh::Runtime& rt) {
     return 0;
 }
 
+int RegisterAppDriver(wh::Runtime&) {
+    AppDriver::Register();
+    return 0;
+}
+
 int InstallServices(wh::Runtime& rt) {
     RegisterServices(rt);
     return 0;
@@ -269,6 +275,7 @@ constexpr GameModule MODULES[] = {
     {"stage select", StageSelectModule::RegisterContent, StageSelectModule::Register},
     {"skin select", SkinSelectModule::RegisterContent, SkinSelectModule::Register},
     {"logo", nullptr, RegisterLogoScene},
+    {"driver", nullptr, RegisterAppDriver},
     {"ui kit", UiModule::RegisterContent, UiModule::Register},
     {"tweens and UI", nullptr, InstallTweensAndUi},
     {"art", RegisterArtContent, nullptr},

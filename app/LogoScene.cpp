@@ -1,6 +1,6 @@
 #include "app/LogoScene.h"
 
-#include "analytics/AnalyticsManager.h"
+#include "app/InitializeManager.h"
 #include "base/SceneManager.h"
 #include "engine/render/ArtCache.h"
 #include "engine/render/RenderComponents.h"
@@ -11,7 +11,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UiFactory.h"
 #include "engine/ui/UiTweens.h"
-#include "progress/PlayerRecord.h"
+#include "skins/SkinContent.h"
 
 #include <memory>
 #include <vector>
@@ -19,88 +19,53 @@
 namespace wordhook {
 namespace {
 
-// Drawn behind the tiles' camera (which clears only depth); the screen canvas draws over them.
-constexpr int BACKGROUND_SORT_ORDER = -100;
-constexpr wh::Color SKY_TOP{0.16f, 0.42f, 0.78f, 1}, SKY_BOTTOM{0.42f, 0.16f, 0.52f, 1};
-constexpr wh::Color TITLE_COLOR{0.95f, 0.45f, 0.18f, 1}, TITLE_SHADOW{0.1f, 0.1f, 0.2f, 0.25f};
 // The logo sweeps BOB_PIXELS above and below its place, one sweep every BOB_SECONDS (π/2 s).
-constexpr float LOGO_Y = 330, BOB_PIXELS = 12, BOB_SECONDS = 1.5708f;
+constexpr float LOGO_Y = 420, BOB_PIXELS = 12, BOB_SECONDS = 1.5708f;
+constexpr wh::Vec2 LOGO_SIZE{880, 396};  // the skins' logos are 800 × 360
 constexpr float STAR_SPACING = 120, STAR_DEGREES_PER_SECOND = 40, STAR_PHASE_DEGREES = 25;
 constexpr int STAR_COUNT = 3;
+constexpr wh::Color TAGLINE_COLOR{1, 1, 1, 0.95f};
 
-// The start-up screen's elements, each object named after the field that holds it.
+// The start-up screen's elements, each object named after the field that holds it. The
+// skin gives the background (behind the tiles' camera) and the logo.
 struct LogoScreen {
-    wh::Image* background = nullptr;
     wh::Image* logoImage = nullptr;
-    wh::Image* titlePanel = nullptr;
-    wh::Text* titleShadow = nullptr;
-    wh::Text* titleText = nullptr;
     wh::Text* taglineText = nullptr;
     std::vector<wh::Image*> stars;
 };
 
-wh::Image* BuildBackground() {
-    wh::Object* canvas = wh::UiFactory::CreateCanvas("LogoBackground", BACKGROUND_SORT_ORDER);
-    wh::Image* sky = wh::UiFactory::CreateImage({.name = "background",
-                                                 .parent = canvas,
-                                                 .anchors = wh::UiAnchors::Stretch(),
-                                                 .sizeDelta = {0, 0},
-                                                 .raycastTarget = false});
-    sky->GetObject()->AddComponent<wh::Gradient>()->SetColors(SKY_TOP, SKY_BOTTOM);
-    return sky;
-}
-
-// The title on its panel: a faint copy a few pixels down and right stands for a shadow.
-void BuildTitle(LogoScreen& s) {
-    s.titlePanel = wh::UiFactory::CreateImage({.name = "titlePanel",
-                                               .parent = s.logoImage->GetObject()->Parent(),
-                                               .position = {0, -150},
-                                               .sizeDelta = {860, 220},
-                                               .sprite = "art/ui/panel.svg",
-                                               .color = {1, 1, 1, 0.92f},
-                                               .sliced = true,
-                                               .raycastTarget = false});
-    const wh::TextDef title{.name = "titleText",
-                            .parent = s.titlePanel->GetObject(),
-                            .anchors = wh::UiAnchors::Stretch(),
-                            .sizeDelta = {0, 0},
-                            .text = "WORDHOOK",
-                            .fontSize = 112,
-                            .color = TITLE_COLOR,
-                            .wrap = false};
-    wh::TextDef shadow = title;
-    shadow.name = "titleShadow", shadow.position = {4, -6}, shadow.color = TITLE_SHADOW;
-    s.titleShadow = wh::UiFactory::CreateText(shadow);
-    s.titleText = wh::UiFactory::CreateText(title);
-}
-
 LogoScreen BuildScreen() {
     LogoScreen s;
-    s.background = BuildBackground();
     wh::Object* canvas = wh::UiFactory::CreateCanvas("LogoCanvas");
     s.logoImage = wh::UiFactory::CreateImage({.name = "logoImage",
                                               .parent = canvas,
                                               .anchors = wh::UiAnchors::Top(),
                                               .position = {0, -LOGO_Y},
-                                              .sizeDelta = {640, 640},
-                                              .sprite = "art/logo.svg",
+                                              .sizeDelta = LOGO_SIZE,
+                                              .color = {1, 1, 1, 0},
                                               .raycastTarget = false});
-    BuildTitle(s);
+    wh::UiFactory::CreateText({.name = "taglineShadow",
+                               .parent = canvas,
+                               .position = {3, 57},
+                               .sizeDelta = {860, 80},
+                               .text = "hang every letter",
+                               .fontSize = 56,
+                               .color = {0.1f, 0.1f, 0.2f, 0.35f}});
     s.taglineText = wh::UiFactory::CreateText({.name = "taglineText",
                                                .parent = canvas,
-                                               .position = {0, -340},
+                                               .position = {0, 60},
                                                .sizeDelta = {860, 80},
                                                .text = "hang every letter",
-                                               .fontSize = 48,
-                                               .color = {1, 1, 1, 0.9f}});
+                                               .fontSize = 56,
+                                               .color = TAGLINE_COLOR});
     for (int i = 0; i < STAR_COUNT; ++i)
-        s.stars.push_back(wh::UiFactory::CreateImage(
-            {.name = wh::ListName("stars", size_t(i)),
-             .parent = canvas,
-             .position = {STAR_SPACING * float(i - STAR_COUNT / 2), -460},
-             .sizeDelta = {100, 100},
-             .sprite = "art/icons/star.svg",
-             .raycastTarget = false}));
+        s.stars.push_back(
+            wh::UiFactory::CreateImage({.name = wh::ListName("stars", size_t(i)),
+                                        .parent = canvas,
+                                        .position = {STAR_SPACING * float(i - STAR_COUNT / 2), -80},
+                                        .sizeDelta = {100, 100},
+                                        .sprite = "art/icons/star.svg",
+                                        .raycastTarget = false}));
     return s;
 }
 
@@ -187,11 +152,13 @@ void BuildTiles() {
 }  // namespace
 
 void BuildLogoScene(wh::Scene&) {
-    AnalyticsManager::Initialize();
-    PlayerRecord::Initialize();
-    StartMotion(BuildScreen());
+    LogoScreen screen = BuildScreen();
+    StartMotion(screen);
     BuildCameraAndLight();
     BuildTiles();
+    auto* manager = wh::Object::Create("InitializeManager")->AddComponent<InitializeManager>();
+    manager->logoImage = screen.logoImage->HandleAs<wh::Image>();
+    manager->skinDataList = &Skins().skins;
 }
 
 int RegisterLogoScene(wh::Runtime& rt) {

@@ -11,6 +11,7 @@
 #include "play/ColliderSet.h"
 #include "play/Const.h"
 #include "play/GameManager.h"
+#include "play/HangingCheck.h"
 #include "skins/FontSkinData.h"
 
 namespace wordhook {
@@ -56,6 +57,8 @@ void AlphabetObject::SetColorAndDecal(const std::string& letterId, const FontSki
     }
     if (otherRenderer) otherRenderer->GetMaterial().SetMainColor(color);
     decalMove = decalData.move;
+    fontSkinName_ = skinData.name;
+    decalName_ = decalData.name;
 }
 
 void AlphabetObject::Initialize() {
@@ -123,20 +126,7 @@ void AlphabetObject::Update() {
 }
 
 void AlphabetObject::CheckTouchingHook(ColliderSet& checked, size_t depth) {
-    if (!isRelease || !body) return;  // a held piece neither hangs nor passes the hold on
-    isTouchingHook = true;
-    body->Overlap(GameManager::AlphabetContactFilter(), overlapResults);
-    // A nested visit may reach this piece again and refill overlapResults: walk a snapshot.
-    GameManager* gm = GameManager::Instance();
-    std::vector<wh::Collider2D*> local;
-    std::vector<wh::Collider2D*>& found = gm ? gm->VisitBuffer(depth) : local;
-    found.assign(overlapResults.begin(), overlapResults.end());
-    for (size_t i = 0; i < found.size(); ++i) {
-        wh::Collider2D* c = found[i];
-        if (!checked.Add(c)) continue;
-        if (AlphabetObject* piece = GameManager::GetAlphabetFromCollider(c).Get())
-            piece->CheckTouchingHook(checked, depth + 1);
-    }
+    HangingCheck::Shared().VisitPiece(*this, checked, depth);
 }
 
 void AlphabetObject::SaveReplayData() {

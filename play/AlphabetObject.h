@@ -74,6 +74,9 @@ class AlphabetObject : public wh::Component {
     bool LoadReplayData();
     void SetPanelObject(PanelObject* panel) { panelObject_ = panel; }
     PanelObject* GetPanelObject() const { return panelObject_; }
+    /// Record names of the font skin and decal the face was last painted with ("" before).
+    const std::string& FontSkinName() const { return fontSkinName_; }
+    const std::string& DecalName() const { return decalName_; }
 
     void Awake() override;
     void Update() override;
@@ -82,6 +85,7 @@ class AlphabetObject : public wh::Component {
 
   private:
     PanelObject* panelObject_ = nullptr;
+    std::string fontSkinName_, decalName_;
 };
 
 }  // namespace wordhook

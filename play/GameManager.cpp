@@ -1,20 +1,40 @@
 #include "play/GameManager.h"
 
+#include "analytics/AnalyticsManager.h"
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
 #include "engine/core/Runtime.h"
+#include "engine/core/Text.h"
+#include "engine/input/Input.h"
 #include "engine/physics/Collider2D.h"
+#include "engine/physics/Rigidbody2D.h"
+#include "engine/render/RenderComponents.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
 #include "play/AlphabetObject.h"
+#include "play/HangingCheck.h"
 #include "play/HookObject.h"
+#include "play/PanelManager.h"
+#include "play/PanelObject.h"
+#include "play/PlayTutorial.h"
+#include "play/StarObject.h"
+#include "progress/PlayerRecord.h"
+#include "progress/StageListData.h"
+#include "skins/FontSkinDataList.h"
+#include "skins/SkinDataList.h"
+#include "skins/SpriteColorGroup.h"
+#include "ui/MyExtensions.h"
+
+#include <fmt/format.h>
 
 namespace wordhook {
 
-void GameManager::Awake() {
-    instance_ = HandleAs<GameManager>();
-}
+// ---------------------------------------------------------------- static services
 
-void GameManager::OnDestroy() {
-    if (instance_.Get() == this || !instance_.Live()) instance_.Reset();
+void GameManager::OnDragPanel(PanelObject* panel) {
+    if (GameManager* gm = Instance()) gm->CreateCurrentObject(panel);
 }
 
 wh::ContactFilter2D GameManager::AlphabetContactFilter() {
@@ -40,16 +60,268 @@ void GameManager::RequireCheck() {
     if (GameManager* gm = Instance()) gm->isRequiredCheck = true;
 }
 
-void GameManager::OnFailed() {
-    GameManager* gm = Instance();
-    if (!gm || gm->isFailed || gm->isCleared) return;  // reported every frame; acted on once
-    gm->isFailed = true;
-    wh::Log::Info("stage failed: a letter fell below the dead line");
+// ---------------------------------------------------------------- lifecycle
+
+void GameManager::Awake() {
+    instance_ = HandleAs<GameManager>();
 }
 
-std::vector<wh::Collider2D*>& GameManager::VisitBuffer(size_t depth) {
-    if (visitBuffers_.size() <= depth) visitBuffers_.resize(depth + 1);
-    return visitBuffers_[depth];
+void GameManager::OnEnable() {
+    gestureListener_ = wh::Input::AddGestureHandler(*this, *this);
+}
+
+void GameManager::Start() {
+    // Without its catalogue (a controller made outside the play scene) there is no stage to set up.
+    if (!stageListData) {
+        wh::Log::Warning("play: the controller has no stage catalogue; no stage is set up");
+        return;
+    }
+    SetUp();
+}
+
+void GameManager::OnDisable() {
+    // The scene ends (or the controller is switched off) with a piece held: it goes back to
+    // the tray rather than staying half-held.
+    DropCurrentAlphabet();
+    wh::Input::RemoveGestureListener(gestureListener_);
+    gestureListener_ = 0;
+}
+
+void GameManager::OnDestroy() {
+    if (instance_.Get() == this || !instance_.Live()) instance_.Reset();
+}
+
+void GameManager::OnApplicationFocus(bool focused) {
+    if (!focused) DropCurrentAlphabet();
+}
+
+// ---------------------------------------------------------------- set-up
+
+void GameManager::SetUp() {
+    PlayerRecord::ResetBingoFlag();  // no bingo result is pending while a stage is played
+    ChooseStage();
+    BuildStructure();
+    ApplySkinLook();
+    CountStart();
+    MakePanels();
+    ShowStartScreens();
+}
+
+void GameManager::ChooseStage() {
+    if (stageListData)
+        stageData =
+            StageID < 0 ? &stageListData->currentStageData : stageListData->GetStageData(StageID);
+    if (!stageData) {
+        // The driver and the stage select check ids; an id from elsewhere plays the default.
+        wh::Log::Error("play: no stage {} in the catalogue; playing the default stage", StageID);
+        static const StageData none;
+        stageData = stageListData ? &stageListData->currentStageData : &none;
+    }
+    theme = wh::ToUpper(stageData->theme, wh::DeviceLanguage());
+}
+
+void GameManager::BuildStructure() {
+    auto& rt = wh::Runtime::Get();
+    if (!stageData->hookTemplate.empty()) rt.Instantiate(stageData->hookTemplate);
+    CollectHooks();
+    bool starOpen = StageID < 0 || !PlayerRecord::IsStarEarnedStage(StageID);
+    if (!stageData->starTemplate.empty() && starOpen)
+        if (wh::Object* star = rt.Instantiate(stageData->starTemplate))
+            if (auto* s = star->GetComponent<StarObject>()) starObject = s->HandleAs<StarObject>();
+}
+
+void GameManager::ApplySkinLook() {
+    if (!skinDataList) return;
+    skinData = skinDataList->GetCurrentSkinData();
+    if (!skinData) return;
+    skinData->Initialize();  // the background, and every skin component (the hooks too)
+    if (fontSkinDataList) fontSkinData = fontSkinDataList->GetCurrentData();
+    if (fontDecalDataList) fontDecalData = fontDecalDataList->GetCurrentData();
+    if (panelManager) panelManager->Initialize(*skinData);
+    const SkinData& s = *skinData;
+    if (screenEffectVolume)
+        screenEffectVolume->SetProfile(
+            std::make_shared<wh::PostProcessProfile>(s.screenEffectProfile));
+    if (touchCountText) touchCountText->SetColor(s.countTextColor);
+    s.clearLabel.Apply(clearLabelBgImage.Get(), clearLabelImage.Get(), nullptr);
+    if (clearNextImage) clearNextImage->SetSprite(s.clearNextSprite);
+    if (clearBgImage) clearBgImage->SetColor(s.clearBgColor);
+    s.failedLabel.Apply(failedLabelBgImage.Get(), failedLabelImage.Get(), nullptr);
+    if (failedRetryImage) failedRetryImage->SetSprite(s.failedRetrySprite);
+    if (failedContinueImage) failedContinueImage->SetSprite(s.failedContinueSprite);
+    if (failedBgImage) failedBgImage->SetColor(s.failedBgColor);
+    wh::RenderSettings::SetAmbientColor(s.ambientColor);
+    if (mainLight) {
+        mainLight->SetColor(s.lightColor);
+        mainLight->SetIntensity(s.lightIntensity);
+    }
+}
+
+void GameManager::CountStart() {
+    PlayerRecord::SetTotalStartCount(
+        PlayerRecord::SaturatingAdd(PlayerRecord::TotalStartCount(), 1));
+    AnalyticsManager::LogStageEvent(AnalyticsManager::StageEvent::Start, StageID);
+}
+
+void GameManager::MakePanels() {
+    if (fontSetData) alphabetTemplates = fontSetData->alphabetTemplates;
+    FontSetData set{alphabetTemplates};
+    // Characters without a template (spaces inside the word, punctuation) get no panel.
+    for (const std::string& id : set.PanelLetters(theme, wh::DeviceLanguage())) {
+        if (panelManager) panelManager->Add(id);
+        ++panelNum;
+    }
+    if (panelManager) panelManager->Refresh();
+    ShowCounter();
+}
+
+void GameManager::ShowStartScreens() {
+    MyExtensions::Hide(clearCanvas.Get());
+    MyExtensions::Hide(failedCanvas.Get());
+    if (clearParticle) clearParticle->SetActive(false);
+    countdown.clearCount = Const::CLEAR_COUNT_TIME;
+    ShowCountdown();
+    SetUpTutorial();
+    // Leaving a stage for the stage select is offered once there is something to go back to.
+    if (PlayerRecord::GetClearedCount() == 0 && exitButton)
+        exitButton->GetObject()->SetActive(false);
+}
+
+// ---------------------------------------------------------------- points
+
+wh::Vec2 GameManager::GetMouseScreenPoint() const {
+    // The first touch; once it has lifted, where it left (a release is tested against the tray).
+    return wh::Input::PointerPosition();
+}
+
+wh::Vec3 GameManager::GetMouseWorldPoint() const {
+    wh::Camera* cam = targetCamera.Get();
+    if (!cam) return {};
+    // The camera sits on negative z looking along +z: the point on z = 0 under the finger.
+    return cam->ScreenToWorldPoint(GetMouseScreenPoint(), 0);
+}
+
+std::string GameManager::StageIdText() const {
+    return AnalyticsManager::StageIdText(StageID);
+}
+
+// ---------------------------------------------------------------- the held piece
+
+void GameManager::CreateCurrentObject(PanelObject* panel) {
+    if (currentObject || !panel || !Playing()) return;
+    const FontSetData::Entry* tpl = FindTemplate(panel->Id());
+    if (!tpl) return;
+    ReleaseAll();
+    wh::Object* o = wh::Runtime::Get().Instantiate(tpl->templateName);
+    auto* piece = o ? o->GetComponent<AlphabetObject>() : nullptr;
+    if (!piece) return;
+    // At the finger itself (without the offset), upright; the frame step moves it on.
+    if (piece->body) piece->body->SetPosition(GetMouseWorldPoint().XY());
+    currentObject = piece->HandleAs<AlphabetObject>();
+    piece->Initialize();
+    if (fontSkinData && fontDecalData)
+        piece->SetColorAndDecal(piece->id, *fontSkinData, *fontDecalData);
+    piece->SetPanelObject(panel);
+    alphabetObjects.push_back(currentObject);
+    if (panelManager) panelManager->Drag(panel);
+    ++putNum;
+}
+
+const FontSetData::Entry* GameManager::FindTemplate(const std::string& id) const {
+    for (const FontSetData::Entry& e : alphabetTemplates)
+        if (e.id == id) return &e;
+    return nullptr;
+}
+
+void GameManager::ReleaseAll() {
+    for (auto& a : alphabetObjects)
+        if (a) a->Release();
+}
+
+void GameManager::ReleaseCurrentAlphabet() {
+    AlphabetObject* piece = currentObject.Get();
+    if (!piece) return;
+    piece->Release();
+    prevObject = currentObject;
+    currentObject.Reset();
+    RequireCheck();
+}
+
+void GameManager::DropCurrentAlphabet() {
+    AlphabetObject* piece = currentObject.Get();
+    if (!piece) return;
+    std::erase_if(alphabetObjects, [piece](auto& a) { return a.Get() == piece || !a; });
+    isCheckClear = false;
+    --putNum;
+    PanelObject* panel = piece->GetPanelObject();
+    wh::Object::Destroy(piece->GetObject());
+    currentObject.Reset();
+    prevObject.Reset();
+    if (panelManager && panel && panel->Live()) panelManager->Drop(panel);
+    RequireCheck();
+}
+
+void GameManager::PickUpAgain() {
+    AlphabetObject* prev = prevObject.Get();
+    if (currentObject || !prev || !IsPress() || !prev->IsClick(GetMouseWorldPoint().XY())) return;
+    currentObject = prevObject;
+    prevObject.Reset();
+    ReleaseAll();
+    prev->Initialize();
+    RequireCheck();  // putNum stays: the piece never went back to the tray
+}
+
+void GameManager::MoveHeld() {
+    AlphabetObject* piece = currentObject.Get();
+    if (!piece) return;
+    if (isPressed) {
+        float rot = completedTurn_;
+        completedTurn_ = 0;
+        if (isMultiTap) {
+            rot += multiTapDeltaRotate;
+            multiTapDeltaRotate = 0;
+        }
+        wh::Vec3 at = GetMouseWorldPoint() + fingerPositionOffset;
+        piece->Move(at.XY(), rot);
+    } else if (prevPressed) {
+        // Let go over the tray: back to its panel; anywhere else it falls.
+        if (panelManager && panelManager->Contains(GetMouseScreenPoint()))
+            DropCurrentAlphabet();
+        else
+            ReleaseCurrentAlphabet();
+    }
+    countdown.Hold();  // while held and in the step it is let go, the countdown stands still
+}
+
+// ---------------------------------------------------------------- the frame step
+
+void GameManager::Update() {
+    if (!stageData || isCleared || isFailed) return;  // no stage set up, or the stage has ended
+    PickUpAgain();
+    MoveHeld();
+    RunRequestedCheck();
+    StepCountdown(float(wh::Runtime::Get().DeltaTime()));
+    ShowCounter();
+    ShowCountdown();
+    prevPressed = isPressed;
+}
+
+void GameManager::StepCountdown(float dt) {
+    bool allMarked = HangingCheck::Count(alphabetObjects).allMarked;
+    if (countdown.Step(isCheckClear, allMarked, dt)) OnClear();
+}
+
+void GameManager::ShowCounter() {
+    if (touchCountText) touchCountText->SetText(fmt::format("{0}/{1}", TouchingCount(), panelNum));
+}
+
+bool GameManager::RunRequestedCheck() {
+    if (!isRequiredCheck) return false;
+    isRequiredCheck = false;
+    HangingCheck::Result r = HangingCheck::Shared().Run(alphabetObjects, hookObjects);
+    // Run computes the marks before the poses are saved; the flag depends on the marks only.
+    isCheckClear = r.allMarked && putNum >= panelNum;
+    return true;
 }
 
 void GameManager::CollectHooks() {
@@ -63,26 +335,45 @@ void GameManager::CollectHooks() {
 }
 
 int GameManager::TouchingCount() const {
-    int n = 0;
-    for (auto& a : alphabetObjects)
-        if (a && a->IsTouchingHook()) ++n;
-    return n;
+    return HangingCheck::Count(alphabetObjects).marked;
 }
 
-bool GameManager::RunRequestedCheck() {
-    if (!isRequiredCheck) return false;
-    isRequiredCheck = false;
-    for (auto& a : alphabetObjects)
-        if (a) a->ResetTouchingHook();
-    for (auto& h : hookObjects)
-        if (h) h->CheckTouching();
-    bool all = true;
-    for (auto& a : alphabetObjects)
-        if (a && !a->IsTouchingHook()) all = false;
-    isCheckClear = all && putNum >= panelNum;
-    for (auto& a : alphabetObjects)
-        if (a) a->SaveReplayData();
-    return true;
+// ---------------------------------------------------------------- gesture notices
+
+void GameManager::SetUpTutorial() {
+    PlayTutorial* t = playTutorial.Get();
+    if (!t || !skinData) return;
+    // The lesson reads the structure's first hook for its arrow.
+    HookObject* first = hookObjects.empty() ? nullptr : hookObjects.front().Get();
+    t->Setup(PlayerRecord::UnlockedBlock() == 0, *skinData, first);
+}
+
+void GameManager::OnPressed(const wh::Gesture&) {
+    isPressed = true;
+    if (tutorialSprites) tutorialSprites->GetObject()->SetActive(false);
+}
+
+void GameManager::OnReleased(const wh::Gesture&) {
+    isPressed = false;
+    isMultiTap = false;
+    completedTurn_ = 0;
+}
+
+void GameManager::OnTransformStarted(const wh::Gesture&) {
+    isMultiTap = true;
+    multiTapDeltaRotate = 0;
+}
+
+void GameManager::OnTransformed(const wh::Gesture& g) {
+    multiTapDeltaRotate = g.deltaRotation;  // replaces a value not yet applied
+}
+
+void GameManager::OnTransformCompleted(const wh::Gesture&) {
+    // The fingers' last turn may arrive with the end of the transform, before a step applied
+    // it: keep it, so the piece turns by exactly the fingers' angle.
+    if (isMultiTap) completedTurn_ += multiTapDeltaRotate;
+    isMultiTap = false;
+    multiTapDeltaRotate = 0;
 }
 
 }  // namespace wordhook

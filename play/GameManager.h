@@ -1,36 +1,69 @@
 #pragma once
-// The play scene's controller. This part holds the services the letter pieces, the hooks
-// and the star lean on: the contact filter of every overlap query, the collider-to-piece
-// lookup, the hanging-check request and the check itself, and the failure report.
+// The play scene's controller: runs one stage from set-up to clear or failure. It builds the
+// stage (hook structure, star, skin look, one tray panel per theme letter), turns finger input
+// into the life of the held letter (created from a dragged panel, moved and turned, released
+// or dropped back, picked up again), runs the hanging check when asked, the clear countdown
+// and the "{0}/{1}" counter, and starts the results. The results and the button actions live
+// in GameManagerResults.cpp.
+//
+// Notices (gestures, UI drags, collisions, focus) only set flags or create the held piece;
+// the frame step reads the flags once per frame in a fixed order.
 #include "base/SceneHandoff.h"
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
+#include "engine/core/Math.h"
+#include "engine/input/Gesture.h"
 #include "engine/physics/PhysicsTypes.h"
-#include "play/ColliderSet.h"
+#include "play/ClearCountdown.h"
+#include "play/FontSetData.h"
+#include "play/ResultActions.h"
 
-#include <deque>
+#include <memory>
+#include <string>
 #include <unordered_map>
 #include <vector>
 
 namespace wh {
+class Button;
+class Camera;
+class CanvasGroup;
 class Collider2D;
-}
+class Image;
+class Light;
+class Object;
+class PostProcessVolume;
+class Text;
+}  // namespace wh
 
 namespace wordhook {
 
 class AlphabetObject;
+class FontSkinData;
+class FontSkinDataList;
 class HookObject;
+class PanelManager;
+class PanelObject;
+class PlayTutorial;
+class SkinData;
+class SkinDataList;
+class SpriteColorGroup;
+class StarObject;
+struct StageData;
+struct StageListData;
 
-class GameManager : public wh::Component {
+class GameManager : public wh::Component, public wh::GestureHandler {
   public:
     /// The stage to play: block × 9 + cell; negative when none was chosen. Kept in the
     /// scene hand-off, which the stage select writes too.
     static inline int& StageID = SceneHandoff::StageID;
+    /// Written only by the debug font actions.
     static inline int DEBUG_FONT_ID = 0;
 
     /// The live controller, or nullptr.
     static GameManager* Instance() { return instance_.Get(); }
 
+    /// A panel's drag moved: creates the held piece for it (nothing while one is held).
+    static void OnDragPanel(PanelObject* panel);
     /// A copy of the filter every overlap query of the play scene uses (a default filter when
     /// no controller is live).
     static wh::ContactFilter2D AlphabetContactFilter();
@@ -39,11 +72,31 @@ class GameManager : public wh::Component {
     static wh::Handle<AlphabetObject> GetAlphabetFromCollider(wh::Collider2D* collider);
     /// Asks for a hanging check in the controller's next frame step.
     static void RequireCheck();
-    /// The stage is failed (a released piece fell below the dead line).
+    /// The stage is failed (a released piece fell below the dead line); ignored once cleared.
     static void OnFailed();
 
-    // ---- authored and state fields ----
-    wh::ContactFilter2D alphabetContactFilter;
+    // ---- authored references (set by the scene builder before the component wakes) ----
+    std::shared_ptr<const StageListData> stageListData;
+    const StageData* stageData = nullptr;
+    wh::Handle<wh::Camera> targetCamera;
+    const FontSetData* fontSetData = nullptr;
+    std::vector<FontSetData::Entry> alphabetTemplates;
+    const SkinDataList* skinDataList = nullptr;
+    const SkinData* skinData = nullptr;
+    const FontSkinDataList* fontSkinDataList = nullptr;
+    const FontSkinDataList* fontDecalDataList = nullptr;
+    const FontSkinData* fontSkinData = nullptr;
+    const FontSkinData* fontDecalData = nullptr;
+    wh::Handle<PanelManager> panelManager;
+    std::string theme;
+    wh::Handle<wh::Text> touchCountText;
+    wh::Handle<wh::Object> countdown1, countdown2, countdown3;
+    wh::Handle<wh::CanvasGroup> clearCanvas, failedCanvas;
+    wh::Handle<wh::Object> clearParticle;
+
+    // ---- state ----
+    wh::Handle<AlphabetObject> currentObject;
+    wh::Handle<AlphabetObject> prevObject;
     std::vector<wh::Handle<AlphabetObject>> alphabetObjects;
     std::vector<wh::Handle<HookObject>> hookObjects;
     int panelNum = 0;
@@ -51,7 +104,56 @@ class GameManager : public wh::Component {
     bool isCheckClear = false;
     bool isFailed = false;
     bool isCleared = false;
+    /// clearCount (seconds left, CLEAR_COUNT_TIME when idle) and graceCount.
+    ClearCountdown countdown;
+    bool isPressed = false;
+    bool prevPressed = false;
+    bool isMultiTap = false;
+    float multiTapDeltaRotate = 0;
+
+    // ---- more authored references ----
+    wh::Handle<SpriteColorGroup> tutorialSprites;
+    std::vector<wh::Handle<wh::Object>> tutorialArrows;
+    wh::Handle<wh::Camera> tutorialCamera;
+    /// The lesson that owns the sprites, arrows, camera and guide line; authored.
+    wh::Handle<PlayTutorial> playTutorial;
+    wh::Handle<wh::PostProcessVolume> screenEffectVolume;
+    wh::Handle<wh::Image> clearLabelBgImage, clearLabelImage, clearNextImage, clearBgImage;
+    wh::Handle<wh::Image> failedLabelBgImage, failedLabelImage, failedRetryImage,
+        failedContinueImage, failedBgImage;
+    wh::Handle<wh::Light> mainLight;
+    wh::Handle<wh::Button> exitButton;
+    wh::Vec3 fingerPositionOffset{};  ///< world units from the finger to the held piece
+    wh::ContactFilter2D alphabetContactFilter;
+    wh::Handle<wh::Object> clearStarRoot, clearNoStarRoot;
+    wh::Handle<StarObject> starObject;
     bool isRequiredCheck = false;
+
+    /// The counters, events, ads and scene changes of the leaving actions.
+    ResultActions results;
+
+    // ---- gesture notices ----
+    void OnPressed(const wh::Gesture& g) override;
+    void OnReleased(const wh::Gesture& g) override;
+    void OnTransformStarted(const wh::Gesture& g) override;
+    void OnTransformed(const wh::Gesture& g) override;
+    void OnTransformCompleted(const wh::Gesture& g) override;
+
+    // ---- results and actions (GameManagerResults.cpp) ----
+    /// Each countdown numeral is active exactly in its band of the clear count.
+    void ShowCountdown();
+    /// The countdown ran out: records the clear, the star, and shows the clear screen.
+    void OnClear();
+    void OnPressRetry();
+    void OnPressNext();
+    void OnPressExit();
+    void OnPressSkip();
+    /// Continue after a failure: hanging pieces back to their saved poses, the rest to the tray.
+    void OnPressReplay();
+    /// An editor aid that does nothing.
+    void DEBUG_ForceClear() {}
+    void DEBUG_ChangeFontRed();
+    void DEBUG_ChangeFontBlue();
 
     /// Runs the hanging check when one was requested: reset every mark, let every hook walk,
     /// derive the clear flag, then let every piece save or drop its pose. True when it ran.
@@ -60,18 +162,51 @@ class GameManager : public wh::Component {
     void CollectHooks();
     /// Number of pieces marked as hanging at the last check.
     int TouchingCount() const;
-
-    /// Scratch list for one visit of the walk at `depth` (each visit walks its own snapshot).
-    std::vector<wh::Collider2D*>& VisitBuffer(size_t depth);
+    /// The stage id as analytics shows it: "{block}_{cell}", both from 1.
+    std::string StageIdText() const;
+    /// True while the stage is being played (neither cleared nor failed).
+    bool Playing() const { return !isCleared && !isFailed; }
 
     void Awake() override;
+    void OnEnable() override;
+    void Start() override;
+    void Update() override;
+    void OnDisable() override;
     void OnDestroy() override;
+    void OnApplicationFocus(bool focused) override;
 
   private:
+    // Set-up, in its order.
+    void SetUp();
+    void ChooseStage();
+    void BuildStructure();
+    void ApplySkinLook();
+    void CountStart();
+    void MakePanels();
+    void ShowStartScreens();
+
+    // Held-piece life.
+    void CreateCurrentObject(PanelObject* panel);
+    void ReleaseCurrentAlphabet();
+    void DropCurrentAlphabet();
+    void ReleaseAll();
+    // The first letter template whose id is `id`, or nullptr.
+    const FontSetData::Entry* FindTemplate(const std::string& id) const;
+    void PickUpAgain();
+    void MoveHeld();
+    wh::Vec2 GetMouseScreenPoint() const;
+    wh::Vec3 GetMouseWorldPoint() const;
+    bool IsPress() const { return isPressed && !prevPressed; }
+    bool IsRelease() const { return prevPressed && !isPressed; }
+    void StepCountdown(float dt);
+    void ShowCounter();
+    // The play-scene tutorial: shown while no block beyond the first is open.
+    void SetUpTutorial();
+
     static inline wh::Handle<GameManager> instance_;
     std::unordered_map<uint64_t, wh::Handle<AlphabetObject>> colliderToAlphabetDict_;
-    // A deque: growing it for a deeper visit never moves the buffers outer visits are walking.
-    std::deque<std::vector<wh::Collider2D*>> visitBuffers_;
+    int gestureListener_ = 0;
+    float completedTurn_ = 0;  // a turn that ended before a step applied it, degrees
 };
 
 }  // namespace wordhook

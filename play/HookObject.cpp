@@ -4,8 +4,7 @@
 #include "engine/physics/Collider2D.h"
 #include "engine/render/Material.h"
 #include "engine/render/RenderComponents.h"
-#include "play/AlphabetObject.h"
-#include "play/GameManager.h"
+#include "play/HangingCheck.h"
 #include "skins/SkinData.h"
 
 namespace wordhook {
@@ -30,18 +29,7 @@ void HookObject::SetSkin(const SkinData& skinData) {
 }
 
 void HookObject::CheckTouching() {
-    checkedColliders.Clear();
-    wh::ContactFilter2D filter = GameManager::AlphabetContactFilter();
-    for (auto& h : colliders) {
-        if (!h) continue;
-        h->Overlap(filter, overlapResults);
-        for (size_t i = 0; i < overlapResults.size(); ++i) {
-            wh::Collider2D* c = overlapResults[i];
-            if (!checkedColliders.Add(c)) continue;
-            if (AlphabetObject* piece = GameManager::GetAlphabetFromCollider(c).Get())
-                piece->CheckTouchingHook(checkedColliders);
-        }
-    }
+    HangingCheck::Shared().WalkFromHook(*this);
 }
 
 void HookObject::SetComponents() {

@@ -6,6 +6,7 @@
 #include "engine/core/Text.h"
 #include "play/FontSetData.h"
 #include "play/GameScene.h"
+#include "play/PlayDriver.h"
 #include "play/ShapeTemplate.h"
 #include "play/StageTemplates.h"
 #include "progress/StageListData.h"
@@ -34,6 +35,7 @@ int Register(wh::Runtime& rt) {
         themes.push_back(stages->currentStageData.theme);
     }
     RegisterLetterTemplates(rt, themes, wh::DeviceLanguage());
+    PlayDriver::Register();
     return 0;
 }
 

@@ -10,6 +10,7 @@ void RegisterContent() {}
 
 int Register(wh::Runtime& rt) {
     rt.RegisterScene(STAGE_SELECT_SCENE, STAGE_SELECT_SCENE_INDEX, BuildStageSelectScene);
+    RegisterStageSelectTemplates(rt);
     return 0;
 }
 

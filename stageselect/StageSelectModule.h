@@ -6,9 +6,9 @@ class Runtime;
 
 namespace wordhook::StageSelectModule {
 
-/// The scene has no content of its own yet.
+/// The scene has no content checks of its own.
 void RegisterContent();
-/// Registers the scene under its name and build index; 0 on success.
+/// Registers the scene under its name and build index, and its panel template; 0 on success.
 int Register(wh::Runtime& rt);
 
 }  // namespace wordhook::StageSelectModule

@@ -52,6 +52,8 @@ class Object {
     /// Finds a descendant by name or by a '/'-joined path of names; nullptr when absent.
     Object* Find(std::string_view path) const;
     Scene* GetScene() const { return scene_; }
+    /// The template this object was built from by Runtime::Instantiate (empty otherwise).
+    const std::string& TemplateName() const { return templateName_; }
 
     // Transform: local values relative to the parent; world values derived from the chain.
     Vec3 LocalPosition() const { return localPosition_; }
@@ -134,6 +136,7 @@ class Object {
     void DoSetParent(Object* parent, bool keepWorld);
 
     std::string name_;
+    std::string templateName_;
     std::shared_ptr<LiveToken> token_ = std::make_shared<LiveToken>();
     bool activeSelf_ = true;
     bool activeInHierarchy_ = false;

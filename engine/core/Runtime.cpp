@@ -450,8 +450,17 @@ Object* Runtime::Instantiate(const std::string& name, Object* parent) {
     }
     BeginBuild();
     Object* obj = it->second(parent);
+    if (obj) obj->templateName_ = name;
     EndBuild();
     return obj;
+}
+
+Object* Runtime::Instantiate(const Object& original, Object* parent) {
+    if (original.TemplateName().empty()) {
+        Log::Error("\"{}\" was not built from a template and cannot be copied", original.Name());
+        return nullptr;
+    }
+    return Instantiate(original.TemplateName(), parent);
 }
 
 }  // namespace wh

@@ -149,6 +149,10 @@ class Runtime {
     /// Builds a copy under `parent` (nullptr: a root of the active scene). Its created and
     /// enabled hooks have run when it returns. nullptr and an error line when unknown.
     Object* Instantiate(const std::string& name, Object* parent = nullptr);
+    /// A copy of an authored object: a fresh build, under `parent`, of the template `original`
+    /// was built from (what was changed on the original after its build is not copied).
+    /// nullptr and an error line when `original` was not built from a template.
+    Object* Instantiate(const Object& original, Object* parent = nullptr);
     /// Registers a resource loader; Load<T> calls it on every load.
     template <class T>
     void RegisterResource(std::string name, std::function<std::shared_ptr<T>()> loader) {

@@ -36,8 +36,22 @@ void GridLayout::SetSpacing(Vec2 s) {
     spacing_ = {std::max(s.x, -cellSize_.x), std::max(s.y, -cellSize_.y)};
 }
 
+// Left edge of the first cell of `row` among `count` placed children.
+float GridLayout::RowStart(int row, int count) const {
+    if (!centerRows_) return padding_.x;
+    int inRow = std::min(columns_, count - row * columns_);
+    float span = float(inRow) * cellSize_.x + float(inRow - 1) * spacing_.x;
+    const RectTransform* rt = RectTransform::Of(GetObject());
+    float width = rt ? rt->Size().x : span;
+    return (width - span) / 2;
+}
+
 void GridLayout::LayoutNow() {
     Object* o = GetObject();
+    int count = 0;
+    for (size_t k = 0; k < o->ChildCount(); ++k)
+        if (o->Child(k)->Live() && o->Child(k)->ActiveSelf() && RectTransform::Of(o->Child(k)))
+            ++count;
     int i = 0;
     for (size_t k = 0; k < o->ChildCount(); ++k) {
         Object* ch = o->Child(k);
@@ -49,7 +63,7 @@ void GridLayout::LayoutNow() {
         rt->SetSizeDelta(cellSize_);
         Vec2 pv = rt->Pivot();
         rt->SetAnchoredPosition(
-            {padding_.x + float(col) * (cellSize_.x + spacing_.x) + pv.x * cellSize_.x,
+            {RowStart(row, count) + float(col) * (cellSize_.x + spacing_.x) + pv.x * cellSize_.x,
              -(padding_.y + float(row) * (cellSize_.y + spacing_.y)) - (1 - pv.y) * cellSize_.y});
     }
 }

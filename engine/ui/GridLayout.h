@@ -2,6 +2,8 @@
 // A grid layout with a fixed column count: active children with a RectTransform are placed
 // row by row from the top-left corner (after padding) in cells of cellSize with spacing
 // between them. Spacing may be negative (overlapping cells) down to minus the cell size.
+// With centred rows, each row is centred across the rectangle's width instead (padding then
+// only offsets the rows vertically): a short last row, or a lone dot, sits in the middle.
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 
@@ -29,6 +31,10 @@ class GridLayout : public Component {
     void SetPadding(Vec2 p) {
         if (IsFinite(p)) padding_ = p;
     }
+    /// Whether rows are centred across the width.
+    bool CenterRows() const { return centerRows_; }
+    /// Centres every row across the rectangle's width (the horizontal padding is ignored).
+    void SetCenterRows(bool on) { centerRows_ = on; }
     /// Places the children now.
     void LayoutNow();
     /// Width and height the laid-out children need, padding included.
@@ -41,7 +47,9 @@ class GridLayout : public Component {
 
   private:
     int columns_ = 3;
+    float RowStart(int row, int count) const;
     Vec2 cellSize_{100, 100}, spacing_{}, padding_{};
+    bool centerRows_ = false;
 };
 
 }  // namespace wh

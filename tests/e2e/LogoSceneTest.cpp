@@ -1,5 +1,6 @@
 // The start-up scene through the real game binary: its screen is made of named UI elements
-// the driver can see, laid out without overlaps, and it keeps moving.
+// the driver can see (the skin's background and logo among them), laid out without overlaps,
+// and it keeps moving.
 #include "tests/support/Process.h"
 
 #include <gtest/gtest.h>
@@ -50,10 +51,8 @@ TEST_F(LogoSceneE2E, ItsElementsAreListedByName) {
         const char* text;  // nullptr: not a label
     };
     const Case cases[] = {
-        {"background", "LogoBackground/background", nullptr},
+        {"bgImage", "SkinBackground/bgImage", nullptr},
         {"logoImage", "LogoCanvas/logoImage", nullptr},
-        {"titlePanel", "LogoCanvas/titlePanel", nullptr},
-        {"titleText", "LogoCanvas/titlePanel/titleText", "WORDHOOK"},
         {"taglineText", "LogoCanvas/taglineText", "hang every letter"},
         {"stars_0", "LogoCanvas/stars_0", nullptr},
         {"stars_1", "LogoCanvas/stars_1", nullptr},
@@ -72,13 +71,12 @@ TEST_F(LogoSceneE2E, ItsElementsAreListedByName) {
     }
 }
 
-TEST_F(LogoSceneE2E, LogoTitleTaglineAndStarsStackWithoutOverlapping) {
-    // Later the logo has bobbed to its lowest point; it must still clear the title.
+TEST_F(LogoSceneE2E, LogoTaglineAndStarsStackWithoutOverlapping) {
+    // Later the logo has bobbed to its lowest point; it must still clear the tagline.
     for (const json* st : {&early, &later}) {
         auto ui = UiByName(*st);
         SCOPED_TRACE((*st)["frame"].dump());
-        EXPECT_LT(Bottom(ui["logoImage"]), Top(ui["titlePanel"]));
-        EXPECT_LT(Bottom(ui["titlePanel"]), Top(ui["taglineText"]));
+        EXPECT_LT(Bottom(ui["logoImage"]), Top(ui["taglineText"]));
         EXPECT_LT(Bottom(ui["taglineText"]), Top(ui["stars_1"]));
         EXPECT_LT(Bottom(ui["stars_1"]), 1920);
     }

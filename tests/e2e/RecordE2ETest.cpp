@@ -134,8 +134,9 @@ TEST_F(RecordE2E, ABrokenContentCopyIsRefusedWithPreciseErrors) {
 }
 
 namespace {
-// Starts the game headless on a pipe, sends one state command, waits for its line and ends
-// the process with `sig`.
+// Starts the game headless on a pipe, steps the first frame (the start-up scene loads the
+// record as it starts), sends one state command, waits for its line and ends the process
+// with `sig`.
 int StateThenSignal(const std::string& dataDir, int sig) {
     int in[2], out[2];
     if (pipe(in) != 0 || pipe(out) != 0) return -1;
@@ -151,7 +152,7 @@ int StateThenSignal(const std::string& dataDir, int sig) {
     }
     close(in[0]);
     close(out[1]);
-    const char cmd[] = "{\"cmd\":\"state\"}\n";
+    const char cmd[] = "{\"cmd\":\"frames\",\"n\":1}\n{\"cmd\":\"state\"}\n";
     if (write(in[1], cmd, sizeof cmd - 1) != ssize_t(sizeof cmd - 1)) return -1;
     FILE* f = fdopen(out[0], "r");
     char line[65536];
@@ -185,9 +186,13 @@ TEST_F(RecordE2E, ANormalCloseFlushesWhatWaitsAndAKillDoesNot) {
         fs::remove_all(data_);
         fs::create_directories(data_);
         ASSERT_EQ(Prefs({"set-string", "COIN", "twelve"}).rc, 0);
+        // An install that started before: the analytics set-up of the first frame saves
+        // nothing, so only the close can flush the record's copy.
+        ASSERT_EQ(Prefs({"set-string", "USER_ID", "0123456789abcdef0123456789abcdef"}).rc, 0);
+        ASSERT_EQ(Prefs({"set-int", "FIRST_STARTUP", "1"}).rc, 0);
         int rc = c.signal ? StateThenSignal(data_.string(), c.signal)
                           : Exec({"--headless", "--script", "-", "--data-dir", data_.string()},
-                                 "{\"cmd\":\"state\"}\n")
+                                 "{\"cmd\":\"frames\",\"n\":1}\n{\"cmd\":\"state\"}\n")
                                 .rc;
         EXPECT_EQ(rc, c.rc);
         json dump = json::parse(Prefs({"dump"}).out);

@@ -91,6 +91,28 @@ TEST_F(Layout, GridWithNegativeSpacingAndForcedPass) {
     ExpectRect(RectTransform::Of(cells[1])->ScreenRect(), 540, 960, 100, 100, "moved up");
 }
 
+TEST_F(Layout, CentredRowsSitInTheMiddleOfTheWidthAndAShortLastRowToo) {
+    Object* grid = UiFactory::CreateElement("grid", canvas, {}, {600, 600});
+    RectTransform::Of(grid)->SetPivot({0, 1});
+    auto* g = grid->AddComponent<GridLayout>();
+    g->SetColumns(3);
+    g->SetCellSize({100, 100});
+    g->SetSpacing({50, 0});
+    g->SetPadding({999, 10});  // horizontal padding has no say in centred rows
+    g->SetCenterRows(true);
+    std::vector<Object*> cells;
+    for (int i = 0; i < 4; ++i) cells.push_back(UiFactory::CreateElement("cell", grid));
+    UiSystem::ForceLayout();
+    // A full row spans 400 of 600 px: it starts 100 px in; the lone cell of row 2 250 px in.
+    ExpectRect(RectTransform::Of(cells[0])->ScreenRect(), 540 + 100, 970, 100, 100, "row 1");
+    ExpectRect(RectTransform::Of(cells[2])->ScreenRect(), 540 + 400, 970, 100, 100, "row 1 end");
+    ExpectRect(RectTransform::Of(cells[3])->ScreenRect(), 540 + 250, 1070, 100, 100, "row 2");
+    cells[3]->SetActive(false);
+    cells[1]->SetActive(false);  // two cells left, one row
+    UiSystem::ForceLayout();
+    ExpectRect(RectTransform::Of(cells[2])->ScreenRect(), 540 + 325, 970, 100, 100, "pair");
+}
+
 TEST_F(Layout, BadValuesAreIgnored) {
     Object* o = UiFactory::CreateElement("o", canvas, {10, 20}, {30, 40});
     auto* rt = RectTransform::Of(o);

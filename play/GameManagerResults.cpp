@@ -1,0 +1,95 @@
+// The outcome side of the play controller: the countdown display, the clear and the
+// failure, and the actions behind the play scene's buttons.
+#include "base/SceneHandoff.h"
+#include "base/SceneManager.h"
+#include "engine/core/Log.h"
+#include "engine/core/Object.h"
+#include "engine/ui/CanvasGroup.h"
+#include "play/AlphabetObject.h"
+#include "play/GameManager.h"
+#include "play/PanelManager.h"
+#include "play/StarObject.h"
+#include "progress/PlayerRecord.h"
+#include "ui/MyExtensions.h"
+
+namespace wordhook {
+namespace {
+void SetActive(const wh::Handle<wh::Object>& o, bool on) {
+    if (wh::Object* obj = o.Get()) obj->SetActive(on);
+}
+}  // namespace
+
+void GameManager::ShowCountdown() {
+    int band = ClearCountdown::Band(countdown.clearCount);
+    SetActive(countdown3, band == 3);
+    SetActive(countdown2, band == 2);
+    SetActive(countdown1, band == 1);
+}
+
+void GameManager::OnClear() {
+    isCleared = true;
+    if (PlayerRecord::AddClearStage(StageID)) SceneHandoff::ClearedStageID = StageID;
+    bool star = starObject && starObject->CheckOverlap();
+    if (star) PlayerRecord::AddStarEarnedStage(StageID);
+    SetActive(clearStarRoot, star);
+    SetActive(clearNoStarRoot, !star);
+    MyExtensions::Show(clearCanvas.Get());
+    SetActive(clearParticle, true);
+    wh::Log::Info("stage {} cleared{}", StageIdText(), star ? " with its star" : "");
+}
+
+void GameManager::OnFailed() {
+    GameManager* gm = Instance();
+    if (!gm || gm->isCleared) return;  // once cleared, a piece falling off changes nothing
+    if (!gm->isFailed) wh::Log::Info("stage {} failed: a letter fell", gm->StageIdText());
+    gm->isFailed = true;
+    MyExtensions::Show(gm->failedCanvas.Get());  // reported every frame; shown again each time
+}
+
+void GameManager::OnPressRetry() {
+    results.Retry(StageID);
+}
+
+void GameManager::OnPressNext() {
+    results.Next(StageID);
+}
+
+void GameManager::OnPressExit() {
+    results.Exit(StageID);
+}
+
+void GameManager::OnPressSkip() {
+    results.Skip(StageID);
+}
+
+void GameManager::OnPressReplay() {
+    std::vector<AlphabetObject*> removal;
+    for (auto& a : alphabetObjects)
+        if (AlphabetObject* piece = a.Get(); piece && !piece->LoadReplayData())
+            removal.push_back(piece);
+    for (AlphabetObject* piece : removal) {
+        std::erase_if(alphabetObjects, [piece](auto& a) { return a.Get() == piece; });
+        if (PanelObject* panel = piece->GetPanelObject(); panel && panelManager)
+            panelManager->Drop(panel);
+        wh::Object::Destroy(piece->GetObject());
+    }
+    std::erase_if(alphabetObjects, [](auto& a) { return !a; });
+    isCheckClear = false;
+    isFailed = false;
+    currentObject.Reset();
+    prevObject.Reset();
+    putNum = int(alphabetObjects.size());
+    MyExtensions::Hide(failedCanvas.Get());
+}
+
+void GameManager::DEBUG_ChangeFontRed() {
+    DEBUG_FONT_ID = 0;
+    SceneManager::ReloadScene();
+}
+
+void GameManager::DEBUG_ChangeFontBlue() {
+    DEBUG_FONT_ID = 1;
+    SceneManager::ReloadScene();
+}
+
+}  // namespace wordhook

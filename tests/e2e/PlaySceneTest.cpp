@@ -1,0 +1,481 @@
+// The play scene through the real game binary and its driver: from the logo into the first
+// stage, letters dragged out of the tray and hung on the structure, the countdown and the
+// clear, a fall and the failure, continue, retry, skip, the exit button, focus loss and the
+// two-finger turn.
+#include "tests/support/Process.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+using nlohmann::json;
+
+namespace {
+
+// A driver script built command by command.
+struct Script {
+    std::string text;
+    Script& Add(const json& c) {
+        text += c.dump() + "\n";
+        return *this;
+    }
+    Script& Frames(int n) { return Add({{"cmd", "frames"}, {"n", n}}); }
+    Script& Wait(double s) { return Add({{"cmd", "wait"}, {"seconds", s}}); }
+    Script& State() { return Add({{"cmd", "state"}}); }
+    Script& Tap(const std::string& target) { return Add({{"cmd", "tap"}, {"target", target}}); }
+    Script& Focus(bool on) { return Add({{"cmd", "focus"}, {"value", on}}); }
+    /// Past the start-up scene's first frame, then straight into a stage.
+    Script& Play(int stage) {
+        Frames(1);
+        Add({{"cmd", "play"}, {"stage", stage}});
+        return Frames(2);
+    }
+    /// Panel K's letter led by the finger through `via` to `to` (world units), let go there
+    /// unless `hold`.
+    Script& Drag(int panel, std::vector<std::pair<double, double>> via,
+                 std::pair<double, double> to, bool hold = false, double seconds = 0.5) {
+        json v = json::array();
+        for (auto& [x, y] : via) v.push_back({{"world", {x, y}}});
+        return Add({{"cmd", "drag"},
+                    {"panel", panel},
+                    {"via", v},
+                    {"to", {{"world", {to.first, to.second}}}},
+                    {"seconds", seconds},
+                    {"hold", hold}});
+    }
+    /// Stage 1, "SUN" on a 3.2-unit bar at y 3.6: U in the middle, then S and N beside it,
+    /// each led around the bar's end and let go just above it.
+    Script& HangSun() {
+        Drag(1, {{-3.2, 4.6}}, {0, 4.6}).Wait(1);
+        Drag(0, {{-3.2, 4.6}}, {-1.1, 4.6}).Wait(1);
+        return Drag(0, {{3.2, 4.6}}, {1.1, 4.6});
+    }
+};
+
+struct Outcome {
+    int exitCode = -1;
+    std::vector<json> states;  // every state line, in order
+    std::vector<json> errors;
+    std::string err;
+};
+
+Outcome Play(const Script& s, const std::string& dataDir) {
+    auto r = whtest::RunWordhook(
+        {"--headless", "--seed", "7", "--data-dir", dataDir, "--script", "-"}, s.text);
+    Outcome out;
+    out.exitCode = r.exitCode;
+    out.err = r.err;
+    for (const std::string& line : r.lines) {
+        json j = json::parse(line);
+        (j.contains("error") ? out.errors : out.states).push_back(j);
+    }
+    return out;
+}
+
+int Prefs(const std::string& dataDir, std::vector<std::string> args) {
+    args.insert(args.begin(), {"--data-dir", dataDir, "prefs"});
+    return whtest::RunWordhook(args).exitCode;
+}
+
+// The events of every state line, in order, with their parameters as pairs.
+std::vector<json> Events(const Outcome& r) {
+    std::vector<json> out;
+    for (const json& st : r.states)
+        for (const json& e : st["events"]) out.push_back(e);
+    return out;
+}
+
+// The first event of that name (a copy; null when there is none).
+json FindEvent(const std::vector<json>& events, const std::string& name) {
+    for (const json& e : events)
+        if (e["name"] == name) return e;
+    return nullptr;
+}
+
+json Params(std::vector<std::pair<std::string, std::string>> p) {
+    json out = json::array();
+    for (auto& [k, v] : p) out.push_back({k, v});
+    return out;
+}
+
+class PlayE2E : public ::testing::Test {
+  protected:
+    std::string data =
+        whtest::TempDir(::testing::UnitTest::GetInstance()->current_test_info()->name());
+    /// Records stage `id` as cleared before the run, as an earlier session would have.
+    void Cleared(int id) {
+        ASSERT_EQ(Prefs(data, {"set-string", "CLEAR_STAGE_LIST",
+                               "{\"value\":[" + std::to_string(id) + "]}"}),
+                  0);
+    }
+};
+
+// ---------------------------------------------------------------- start-up
+
+TEST_F(PlayE2E, AFreshInstallGoesFromTheLogoToStageFourAfterTheLogo) {
+    Script s;
+    s.Frames(120).State().Frames(10).State();
+    Outcome r = Play(s, data);
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    ASSERT_EQ(r.states.size(), 2u);
+    EXPECT_EQ(r.states[0]["scene"]["name"], "Logo") << "2.0 s in, the logo still shows";
+    EXPECT_EQ(r.states[1]["scene"]["name"], "GameScene");
+    EXPECT_EQ(r.states[1]["handoff"]["StageID"], 4);
+    EXPECT_EQ(r.states[1]["play"]["stageId"], "1_5");
+    json start = FindEvent(Events(r), "stage_start");
+    ASSERT_FALSE(start.is_null());
+    EXPECT_EQ(start["params"], Params({{"total_start", "1"},
+                                       {"total_clear", "0"},
+                                       {"total_retry", "0"},
+                                       {"total_skip", "0"},
+                                       {"stage_id", "1_5"}}));
+}
+
+std::vector<std::string> Keys(const json& o) {
+    std::vector<std::string> k;
+    for (auto it = o.begin(); it != o.end(); ++it) k.push_back(it.key());
+    return k;
+}
+
+// Every state carries the hand-off and the skin; while the play scene is live, "play" has
+// exactly its documented fields.
+TEST_F(PlayE2E, TheStateCarriesTheHandOffTheSkinAndThePlaySection) {
+    Script s;
+    s.Frames(1).State().Play(1).Drag(0, {}, {2, 0}, true).State();
+    Outcome r = Play(s, data);
+    ASSERT_EQ(r.states.size(), 2u) << r.err;
+    const json& logo = r.states[0];
+    EXPECT_EQ(logo["handoff"], json({{"StageID", -1}, {"ClearedStageID", -1}}));
+    EXPECT_EQ(logo["skin"], json({{"skin", "Classic"}, {"fontSkin", "Plain"}, {"decal", "None"}}));
+    EXPECT_FALSE(logo.contains("play")) << "no play section outside the play scene";
+    const json& p = r.states[1]["play"];
+    std::vector<std::string> want = {
+        "StageID", "clearCount", "countdown",    "counterText", "exitButton", "graceCount",
+        "held",    "hooks",      "isCheckClear", "isCleared",   "isFailed",   "panelNum",
+        "pieces",  "prev",       "putNum",       "screens",     "stageId",    "star",
+        "theme",   "tray",       "tutorial"};
+    std::sort(want.begin(), want.end());
+    EXPECT_EQ(Keys(p), want);
+    EXPECT_EQ(Keys(p["pieces"][0]),
+              (std::vector<std::string>{"asleep", "decal", "fontSkin", "hasReplay", "id", "index",
+                                        "isTouchingHook", "released", "rotation", "x", "y"}));
+    EXPECT_EQ(Keys(p["screens"]), (std::vector<std::string>{"clear", "clearNoStar", "clearParticle",
+                                                            "clearStar", "failed"}));
+    EXPECT_EQ(Keys(p["tutorial"]),
+              (std::vector<std::string>{"alpha", "arrow", "camera", "line", "sprites"}));
+    EXPECT_EQ(Keys(p["hooks"][0]), (std::vector<std::string>{"bounds", "name", "tutorialPos"}));
+    EXPECT_EQ(p["hooks"][0]["name"], "hook_bar");
+    EXPECT_EQ(p["hooks"][0]["bounds"], json({-1.6, 3.45, 1.6, 3.75}));
+    EXPECT_EQ(p["star"], nullptr) << "stage 1 has no star";
+}
+
+TEST_F(PlayE2E, APlayerWithAClearedStageGoesToTheStageSelect) {
+    Cleared(0);
+    Script s;
+    s.Frames(130).State();
+    Outcome r = Play(s, data);
+    ASSERT_EQ(r.states.size(), 1u) << r.err;
+    EXPECT_EQ(r.states[0]["scene"]["name"], "StageSelectScene");
+    EXPECT_EQ(r.states[0]["handoff"]["StageID"], -1);
+}
+
+TEST_F(PlayE2E, PlayNeedsTheStartUpAndACatalogueStage) {
+    Script s;
+    s.Add({{"cmd", "play"}, {"stage", 1}}).Frames(1);
+    s.Add({{"cmd", "play"}, {"stage", 9999}}).Add({{"cmd", "play"}, {"stage", -2}});
+    s.Add({{"cmd", "play"}, {"stage", -1}}).Frames(2).State();
+    Outcome r = Play(s, data);
+    EXPECT_EQ(r.exitCode, 2);
+    ASSERT_EQ(r.errors.size(), 3u) << r.err;
+    EXPECT_EQ(r.errors[0]["line"], 1);
+    EXPECT_EQ(r.errors[1]["line"], 3);
+    EXPECT_EQ(r.errors[2]["line"], 4);
+    ASSERT_EQ(r.states.size(), 1u);
+    EXPECT_EQ(r.states[0]["play"]["StageID"], -1);
+    EXPECT_EQ(r.states[0]["play"]["stageId"], "1_0");
+}
+
+// ---------------------------------------------------------------- a stage
+
+TEST_F(PlayE2E, EveryLetterHangsTheCountdownRunsAndTheStageClears) {
+    Script s;
+    s.Play(1).State().HangSun();
+    for (int i = 0; i < 9; ++i) s.Wait(0.5).State();
+    s.Tap("OnPressNext").Frames(2).State();
+    Outcome r = Play(s, data);
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    const json& start = r.states.front()["play"];
+    EXPECT_EQ(start["theme"], "SUN");
+    EXPECT_EQ(start["counterText"], "0/3");
+    EXPECT_EQ(start["tray"]["visible"], json({"S", "U", "N"}));
+
+    std::vector<int> numerals;
+    const json* cleared = nullptr;
+    for (const json& st : r.states) {
+        if (!st.contains("play")) continue;
+        const json& p = st["play"];
+        if (p["countdown"].is_number() &&
+            (numerals.empty() || numerals.back() != p["countdown"].get<int>()))
+            numerals.push_back(p["countdown"]);
+        if (p["isCleared"] == true && !cleared) cleared = &st;
+    }
+    EXPECT_EQ(numerals, (std::vector<int>{3, 2, 1}));
+    ASSERT_NE(cleared, nullptr) << "the stage never cleared";
+    const json& p = (*cleared)["play"];
+    EXPECT_EQ(p["counterText"], "3/3");
+    EXPECT_EQ(p["countdown"], nullptr);
+    EXPECT_TRUE(p["screens"]["clear"]);
+    EXPECT_TRUE(p["screens"]["clearNoStar"]) << "stage 1 has no star";
+    EXPECT_FALSE(p["screens"]["clearStar"]);
+    EXPECT_TRUE(p["screens"]["clearParticle"]);
+    for (const json& piece : p["pieces"]) EXPECT_TRUE(piece["isTouchingHook"]) << piece.dump();
+    EXPECT_EQ((*cleared)["record"]["clearStageList"], json({1}));
+    EXPECT_EQ((*cleared)["handoff"]["ClearedStageID"], 1);
+
+    const json& last = r.states.back();
+    EXPECT_EQ(last["scene"]["name"], "StageSelectScene");
+    json clear = FindEvent(Events(r), "stage_clear");
+    ASSERT_FALSE(clear.is_null());
+    EXPECT_EQ(clear["params"], Params({{"total_start", "1"},
+                                       {"total_clear", "1"},
+                                       {"total_retry", "0"},
+                                       {"total_skip", "0"},
+                                       {"stage_id", "1_2"}}));
+    EXPECT_EQ(last["record"]["totalClearCount"], 1);
+}
+
+TEST_F(PlayE2E, TheCreatedLetterSitsUnderTheDraggingFinger) {
+    Script s;
+    s.Play(1).Drag(2, {}, {2.0, -1.0}, true).Frames(2).State();
+    Outcome r = Play(s, data);
+    ASSERT_EQ(r.states.size(), 1u) << r.err;
+    const json& p = r.states[0]["play"];
+    ASSERT_EQ(p["held"], 0);
+    EXPECT_NEAR(p["pieces"][0]["x"].get<double>(), 2.0, 0.01);
+    EXPECT_NEAR(p["pieces"][0]["y"].get<double>(), -1.0, 0.01);
+    EXPECT_EQ(p["pieces"][0]["id"], "N");
+    EXPECT_EQ(p["pieces"][0]["fontSkin"], r.states[0]["skin"]["fontSkin"]);
+    EXPECT_EQ(p["pieces"][0]["decal"], r.states[0]["skin"]["decal"]);
+    EXPECT_EQ(p["tray"]["visible"], json({"S", "U"}));
+    EXPECT_EQ(p["putNum"], 1);
+}
+
+TEST_F(PlayE2E, ALetterLetGoOffTheStructureFailsTheStage) {
+    Script s;
+    s.Play(1).Drag(0, {}, {3.5, 0.0}).Wait(0.2).State().Wait(2).State();
+    Outcome r = Play(s, data);
+    ASSERT_EQ(r.states.size(), 2u) << r.err;
+    EXPECT_FALSE(r.states[0]["play"]["isFailed"]) << "still falling";
+    const json& p = r.states[1]["play"];
+    EXPECT_TRUE(p["isFailed"]);
+    EXPECT_TRUE(p["screens"]["failed"]);
+    EXPECT_LT(p["pieces"][0]["y"].get<double>(), -8.0);
+}
+
+TEST_F(PlayE2E, LiftingOverTheTrayPutsTheLetterBack) {
+    Script s;
+    s.Play(1).Drag(0, {{0, 1}}, {0, -4.7}).Frames(2).State();
+    Outcome r = Play(s, data);
+    ASSERT_EQ(r.states.size(), 1u) << r.err;
+    ASSERT_GT(r.states[0]["input"]["pointer"]["y"].get<double>(), 1600) << "lifted over the tray";
+    const json& p = r.states[0]["play"];
+    EXPECT_EQ(p["pieces"], json::array());
+    EXPECT_EQ(p["putNum"], 0);
+    EXPECT_EQ(p["prev"], nullptr);
+    EXPECT_EQ(p["tray"]["visible"], json({"S", "U", "N"}));
+}
+
+// U hangs on the bar; N is let go off the structure and falls while S is held. Continue (the
+// reward earned) puts U back where it hung, asleep, and returns N and S to the tray.
+TEST_F(PlayE2E, ContinueRestoresTheHangingLettersAndReturnsTheOthers) {
+    Script s;
+    s.Play(1).Drag(1, {{-3.2, 4.6}}, {0, 4.6}).Wait(1).State();
+    s.Drag(1, {}, {3.5, 0.0}).Drag(0, {}, {-2.5, 0.0}, true).Wait(2).State();
+    // The finger lifts after the failure (ignored by then); the tap is a fresh finger.
+    s.Add({{"cmd", "touch"}, {"phase", "up"}, {"id", 0}, {"x", 540}, {"y", 1000}});
+    s.Wait(1).Tap("OnPressReplay").Wait(16).Frames(2).State();
+    Outcome r = Play(s, data);
+    ASSERT_EQ(r.states.size(), 3u) << r.err;
+    ASSERT_TRUE(r.errors.empty()) << r.errors[0].dump();
+    const json& hung = r.states[0]["play"]["pieces"][0];
+    ASSERT_TRUE(hung["isTouchingHook"]);
+    const json& failed = r.states[1]["play"];
+    ASSERT_TRUE(failed["isFailed"]);
+    ASSERT_EQ(failed["held"], 2) << "S is held when N falls";
+    const json& p = r.states[2]["play"];
+    EXPECT_FALSE(p["isFailed"]);
+    EXPECT_FALSE(p["screens"]["failed"]);
+    ASSERT_EQ(p["pieces"].size(), 1u);
+    const json& u = p["pieces"][0];
+    EXPECT_EQ(u["id"], "U");
+    EXPECT_NEAR(u["x"].get<double>(), hung["x"].get<double>(), 0.01);
+    EXPECT_NEAR(u["y"].get<double>(), hung["y"].get<double>(), 0.01);
+    EXPECT_TRUE(u["asleep"]);
+    EXPECT_EQ(p["putNum"], 1);
+    EXPECT_EQ(p["tray"]["visible"], json({"S", "N"})) << "in the word's order";
+    EXPECT_EQ(p["held"], nullptr);
+    EXPECT_EQ(p["prev"], nullptr);
+    EXPECT_EQ(p["clearCount"], 3.0);
+}
+
+TEST_F(PlayE2E, RetryReloadsTheSameStageAndRaisesTheCounters) {
+    Script s;
+    s.Play(1).Drag(0, {}, {3.5, 0.0}).Wait(2).Tap("OnPressRetry").Frames(3).State();
+    Outcome r = Play(s, data);
+    ASSERT_EQ(r.states.size(), 1u) << r.err;
+    const json& st = r.states[0];
+    EXPECT_EQ(st["scene"]["name"], "GameScene");
+    EXPECT_EQ(st["play"]["StageID"], 1);
+    EXPECT_EQ(st["play"]["pieces"], json::array()) << "a fresh stage";
+    EXPECT_EQ(st["record"]["totalRetryCount"], 1);
+    EXPECT_EQ(st["record"]["totalStartCount"], 2);
+    EXPECT_EQ(st["record"]["CurrentRetryCount"], 1);
+    std::vector<json> events = Events(r);
+    json retry = FindEvent(events, "stage_retry");
+    ASSERT_FALSE(retry.is_null());
+    EXPECT_EQ(retry["params"], Params({{"total_start", "1"},
+                                       {"total_clear", "0"},
+                                       {"total_retry", "1"},
+                                       {"total_skip", "0"},
+                                       {"stage_id", "1_2"}}));
+    EXPECT_EQ(events.back()["name"], "stage_start");
+    EXPECT_EQ(events.back()["params"][0], json({"total_start", "2"}));
+}
+
+TEST_F(PlayE2E, SkipRecordsTheStageAsClearedAndHandsItToTheStageSelect) {
+    Script s;
+    s.Play(3).Tap("OnPressSkip").Frames(2).State();
+    Outcome r = Play(s, data);
+    ASSERT_EQ(r.states.size(), 1u) << r.err;
+    const json& st = r.states[0];
+    EXPECT_EQ(st["scene"]["name"], "StageSelectScene");
+    EXPECT_EQ(st["record"]["clearStageList"], json({3}));
+    EXPECT_EQ(st["record"]["totalSkipCount"], 1);
+    EXPECT_EQ(st["handoff"]["ClearedStageID"], 3);
+    json skip = FindEvent(Events(r), "stage_skip");
+    ASSERT_FALSE(skip.is_null());
+    EXPECT_EQ(skip["params"].back(), json({"stage_id", "1_4"}));
+    EXPECT_EQ(skip["params"][3], json({"total_skip", "1"}));
+}
+
+TEST_F(PlayE2E, TheExitButtonShowsOnlyOnceAStageWasCleared) {
+    Script s;
+    s.Play(1).State();
+    Outcome fresh = Play(s, data);
+    ASSERT_EQ(fresh.states.size(), 1u) << fresh.err;
+    EXPECT_FALSE(fresh.states[0]["play"]["exitButton"]);
+
+    Cleared(0);
+    Script again;
+    again.Play(1).State().Tap("exitButton").Frames(2).State();
+    Outcome r = Play(again, data);
+    ASSERT_EQ(r.states.size(), 2u) << r.err;
+    EXPECT_TRUE(r.states[0]["play"]["exitButton"]);
+    EXPECT_EQ(r.states[1]["scene"]["name"], "StageSelectScene");
+    json exit = FindEvent(Events(r), "stage_exit");
+    ASSERT_FALSE(exit.is_null());
+    EXPECT_EQ(r.states[1]["record"]["totalClearCount"], 0) << "exit changes no counter";
+}
+
+TEST_F(PlayE2E, LosingFocusWhileHoldingPutsTheLetterBack) {
+    Script s;
+    s.Play(1).Drag(1, {}, {2.0, 0.0}, true).Frames(1).State().Focus(false).Frames(2).State();
+    Outcome r = Play(s, data);
+    ASSERT_EQ(r.states.size(), 2u) << r.err;
+    ASSERT_EQ(r.states[0]["play"]["held"], 0);
+    const json& p = r.states[1]["play"];
+    EXPECT_EQ(p["held"], nullptr);
+    EXPECT_EQ(p["pieces"], json::array());
+    EXPECT_EQ(p["putNum"], 0);
+    EXPECT_EQ(p["tray"]["visible"], json({"S", "U", "N"}));
+}
+
+struct TurnCase {
+    double degrees, seconds;
+};
+
+TEST_F(PlayE2E, ATwoFingerTurnTurnsTheLetterByItsAngle) {
+    const TurnCase cases[] = {{30, 0.2}, {-75, 0.5}, {200, 1.0}};
+    for (const TurnCase& c : cases) {
+        SCOPED_TRACE(c.degrees);
+        Script s;
+        s.Play(1).Drag(1, {}, {2.0, 0.0}, true).Frames(1).State();
+        s.Add({{"cmd", "rotate"}, {"degrees", c.degrees}, {"seconds", c.seconds}})
+            .Frames(1)
+            .State();
+        s.Frames(10).State();
+        Outcome r = Play(s, data);
+        ASSERT_EQ(r.states.size(), 3u) << r.err;
+        double before = r.states[0]["play"]["pieces"][0]["rotation"];
+        double after = r.states[1]["play"]["pieces"][0]["rotation"];
+        EXPECT_NEAR(after - before, c.degrees, 0.01);
+        EXPECT_NEAR(r.states[2]["play"]["pieces"][0]["rotation"].get<double>(), after, 1e-6)
+            << "with one finger the angle stays";
+        EXPECT_EQ(r.states[2]["play"]["held"], 0);
+    }
+}
+
+// A new player's lesson: shown over the first block's stages with the arrow the structure asks
+// for, gone with the first touch (its camera stays); not shown once a second block is open.
+TEST_F(PlayE2E, TheLessonShowsInTheFirstBlockAndGoesWithTheFirstTouch) {
+    Script s;
+    s.Play(4).Wait(1).State();
+    s.Add({{"cmd", "touch"}, {"phase", "down"}, {"id", 0}, {"x", 540}, {"y", 900}})
+        .Frames(1)
+        .State();
+    // Again, with the first touch on the tray once the fade is over.
+    s.Add({{"cmd", "touch"}, {"phase", "up"}, {"id", 0}, {"x", 540}, {"y", 900}});
+    s.Add({{"cmd", "play"}, {"stage", 4}}).Wait(2.5).State().Drag(0, {}, {2, 0}, true).State();
+    Outcome r = Play(s, data);
+    ASSERT_EQ(r.states.size(), 4u) << r.err;
+    EXPECT_TRUE(r.states[2]["play"]["tutorial"]["sprites"]);
+    EXPECT_EQ(r.states[2]["play"]["tutorial"]["alpha"], 1.0);
+    EXPECT_FALSE(r.states[3]["play"]["tutorial"]["sprites"]);
+    const json& before = r.states[0]["play"]["tutorial"];
+    EXPECT_TRUE(before["sprites"]);
+    EXPECT_TRUE(before["camera"]);
+    EXPECT_EQ(before["arrow"], r.states[0]["play"]["hooks"][0]["tutorialPos"]);
+    EXPECT_GT(before["alpha"].get<double>(), 0.3) << "fading in";
+    const json& after = r.states[1]["play"]["tutorial"];
+    EXPECT_FALSE(after["sprites"]);
+    EXPECT_TRUE(after["camera"]);
+
+    ASSERT_EQ(Prefs(data, {"set-int", "UNLOCKED_BLOCK", "1"}), 0);
+    Script later;
+    later.Play(4).State();
+    Outcome o = Play(later, data);
+    ASSERT_EQ(o.states.size(), 1u) << o.err;
+    EXPECT_FALSE(o.states[0]["play"]["tutorial"]["sprites"]);
+    EXPECT_FALSE(o.states[0]["play"]["tutorial"]["camera"]);
+}
+
+// The fingers' last turn and the lift of the second finger can come in one frame: the turn
+// still reaches the letter.
+TEST_F(PlayE2E, ATurnEndingInTheFrameItMovedStillTurnsTheLetter) {
+    Script probe;
+    probe.Play(1).Drag(1, {}, {2.0, 0.0}, true).Frames(1).State();
+    Outcome first = Play(probe, data);
+    ASSERT_EQ(first.states.size(), 1u) << first.err;
+    double x = first.states[0]["input"]["pointer"]["x"],
+           y = first.states[0]["input"]["pointer"]["y"];
+    const double r = 200, deg = 25, rad = deg * 3.14159265358979 / 180;
+    auto touch = [](const char* phase, double tx, double ty) {
+        return json{{"cmd", "touch"}, {"phase", phase}, {"id", 1}, {"x", tx}, {"y", ty}};
+    };
+    Script s = probe;
+    s.Add(touch("down", x + r, y)).Frames(1);
+    // Screen y grows downwards: counter-clockwise is up.
+    s.Add(touch("move", x + r * std::cos(rad), y - r * std::sin(rad)));
+    s.Add(touch("up", x + r * std::cos(rad), y - r * std::sin(rad))).Frames(2).State();
+    Outcome o = Play(s, whtest::TempDir("turn-second"));
+    ASSERT_EQ(o.states.size(), 2u) << o.err;
+    double before = o.states[0]["play"]["pieces"][0]["rotation"];
+    double after = o.states[1]["play"]["pieces"][0]["rotation"];
+    EXPECT_NEAR(after - before, deg, 0.05);
+}
+
+}  // namespace

@@ -1,0 +1,97 @@
+// The stage select through the real game binary: a player with a cleared stage starts on it
+// (the start-up scene routes there), sees the catalogue's blocks as panels of stage buttons,
+// and a press on an open button enters the play scene on that stage.
+#include "tests/support/Process.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <map>
+#include <string>
+
+using nlohmann::json;
+using whtest::RunWordhook;
+
+namespace {
+
+// The state's ui section by path below the stage select's canvas, layout containers left out.
+std::map<std::string, json> UiByPath(const json& state) {
+    std::map<std::string, json> out;
+    for (const json& e : state["ui"]) out[e["path"].get<std::string>()] = e;
+    return out;
+}
+
+const json* Find(const std::map<std::string, json>& ui, const std::string& suffix) {
+    for (auto& [path, e] : ui)
+        if (path.size() >= suffix.size() &&
+            path.compare(path.size() - suffix.size(), suffix.size(), suffix) == 0)
+            return &e;
+    return nullptr;
+}
+
+class StageSelectE2E : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        data_ = whtest::TempDir("stage-select");
+        auto set = RunWordhook(
+            {"--data-dir", data_, "prefs", "set-string", "CLEAR_STAGE_LIST", R"({"value":[0]})"});
+        ASSERT_EQ(set.exitCode, 0) << set.err;
+    }
+    whtest::ProcessResult Run(const std::string& script) {
+        return RunWordhook({"--headless", "--script", "-", "--data-dir", data_}, script);
+    }
+    std::string data_;
+};
+
+TEST_F(StageSelectE2E, ABlockPanelPerCatalogueBlockWithTheClearedStageMarkedAndTheNextLocked) {
+    auto r = Run("{\"cmd\":\"wait\",\"seconds\":3}\n{\"cmd\":\"state\"}\n");
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    ASSERT_EQ(r.lines.size(), 1u) << r.out;
+    json st = json::parse(r.lines[0]);
+    ASSERT_EQ(st["scene"]["name"], "StageSelectScene") << "a player with a clear starts here";
+    auto ui = UiByPath(st);
+    const json* title = Find(ui, "stageBlocks_0/stageText");
+    ASSERT_NE(title, nullptr);
+    EXPECT_EQ((*title)["text"], "LEVEL1");
+    const json* open = Find(ui, "stageBlocks_0/stageButtonGrid/stageButtons_4");
+    ASSERT_NE(open, nullptr);
+    EXPECT_EQ((*open)["interactable"], true);
+    const json* cleared = Find(ui, "stageBlocks_0/stageButtonGrid/stageButtons_0");
+    ASSERT_NE(cleared, nullptr);
+    EXPECT_EQ((*cleared)["interactable"], true) << "a cleared stage can be played again";
+    const json* locked = Find(ui, "stageBlocks_1/stageButtonGrid/stageButtons_0");
+    ASSERT_NE(locked, nullptr) << "every block has a panel, locked or not";
+    EXPECT_EQ((*locked)["interactable"], false);
+    const json* lockedWord = Find(ui, "stageBlocks_1/stageButtonGrid/stageButtons_0/themeText");
+    ASSERT_NE(lockedWord, nullptr);
+    EXPECT_EQ((*lockedWord)["text"], "?");
+}
+
+TEST_F(StageSelectE2E, PressingAStageButtonEntersThePlaySceneOnThatStage) {
+    auto r =
+        Run("{\"cmd\":\"wait\",\"seconds\":3}\n"
+            "{\"cmd\":\"tap\",\"target\":\"stageBlocks_0/stageButtons_4\"}\n"
+            "{\"cmd\":\"state\"}\n");
+    ASSERT_EQ(r.exitCode, 0) << r.err << r.out;
+    ASSERT_EQ(r.lines.size(), 1u) << r.out;
+    json st = json::parse(r.lines[0]);
+    EXPECT_EQ(st["scene"]["name"], "GameScene");
+    EXPECT_EQ(st["handoff"]["StageID"], 4);
+    EXPECT_EQ(st["handoff"]["ClearedStageID"], -1);
+}
+
+TEST_F(StageSelectE2E, ALockedButtonCannotBeTapped) {
+    auto r =
+        Run("{\"cmd\":\"wait\",\"seconds\":3}\n"
+            "{\"cmd\":\"swipe\",\"from\":[540,1500],\"to\":[540,700],\"seconds\":0.3}\n"
+            "{\"cmd\":\"wait\",\"seconds\":1}\n"
+            "{\"cmd\":\"tap\",\"target\":\"stageBlocks_1/stageButtons_4\"}\n"
+            "{\"cmd\":\"state\"}\n");
+    EXPECT_EQ(r.exitCode, 0) << "the tap reached the button: on screen, nothing on top\n" << r.out;
+    ASSERT_EQ(r.lines.size(), 1u) << r.out;
+    json st = json::parse(r.lines.back());
+    EXPECT_EQ(st["scene"]["name"], "StageSelectScene");
+    EXPECT_EQ(st["handoff"]["StageID"], -1);
+}
+
+}  // namespace

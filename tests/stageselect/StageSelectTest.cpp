@@ -1,0 +1,215 @@
+// The stage-select scene as the app builds it: the catalogue's blocks as panels of nine
+// buttons over the player record, styled by the current skin, starting stages when pressed.
+#include "base/BaseModule.h"
+#include "base/SceneHandoff.h"
+#include "base/SceneManager.h"
+#include "engine/core/Runtime.h"
+#include "engine/prefs/Prefs.h"
+#include "engine/tween/TweenEngine.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollRect.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiDriver.h"
+#include "engine/ui/UiEventSystem.h"
+#include "engine/ui/UiSystem.h"
+#include "progress/PlayerRecord.h"
+#include "progress/ProgressModule.h"
+#include "progress/StageListData.h"
+#include "skins/SkinContent.h"
+#include "stageselect/StageBlockObject.h"
+#include "stageselect/StageButtonObject.h"
+#include "stageselect/StageSelectManager.h"
+#include "stageselect/StageSelectScene.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+namespace wordhook::test {
+namespace {
+
+class StageSelect : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        SceneHandoff::StageID = -1;
+        SceneHandoff::ClearedStageID = -1;
+        wh::UiEventSystem::Reset();
+        wh::TweenEngine::Get().KillAll();
+        dir_ = std::filesystem::path(std::getenv("XDG_DATA_HOME")) / "stage-select";
+        std::filesystem::remove_all(dir_);
+        std::filesystem::create_directories(dir_);
+        PlayerRecord::Unload();
+        wh::Prefs::Open((dir_ / "prefs.sqlite3").string());
+        PlayerRecord::Initialize();
+        wh::RuntimeConfig cfg;
+        cfg.contentDir = std::string(WORDHOOK_SOURCE_DIR) + "/content";
+        rt = std::make_unique<wh::Runtime>(cfg);
+        rt->RegisterScene("Empty", 0, [](wh::Scene&) {});
+        rt->RegisterScene(GAME_SCENE, GAME_SCENE_INDEX, [](wh::Scene&) {});
+        rt->RegisterScene(STAGE_SELECT_SCENE, STAGE_SELECT_SCENE_INDEX, BuildStageSelectScene);
+        wh::TweenEngine::Get().Install(*rt);
+        wh::UiSystem::Install(*rt);
+        BaseModule::RegisterContent();
+        ProgressModule::RegisterContent();
+        BaseModule::Register(*rt);
+        ProgressModule::Register(*rt);
+        RegisterSkinTemplates(*rt);
+        rt->Start();
+    }
+    void TearDown() override {
+        wh::TweenEngine::Get().KillAll();
+        wh::UiEventSystem::Reset();
+        rt.reset();
+        PlayerRecord::Unload();
+        wh::Prefs::Close();
+        std::filesystem::remove_all(dir_);
+        SceneHandoff::StageID = -1;
+        SceneHandoff::ClearedStageID = -1;
+    }
+    /// Loads the scene and runs its set-up (the load ends one frame, Start runs in the next).
+    void Open() {
+        SceneManager::LoadScene(STAGE_SELECT_SCENE);
+        rt->Frame();
+        rt->Frame();
+        ASSERT_EQ(rt->ActiveScene().Name(), STAGE_SELECT_SCENE);
+    }
+    StageButtonObject* Button(int block, int cell) {
+        // Found as the driver finds its targets.
+        auto found = wh::UiDriver::Find(Path(block, cell));
+        return found.size() == 1 ? found[0]->GetComponent<StageButtonObject>() : nullptr;
+    }
+    static std::string Path(int block, int cell) {
+        return wh::ListName("stageBlocks", size_t(block)) + "/" +
+               wh::ListName("stageButtons", size_t(cell));
+    }
+    const SkinData& Skin() const { return *Skins().skins.GetCurrentSkinData(); }
+    void Tap(wh::Vec2 p) {
+        wh::UiEventSystem::PointerDown(0, p);
+        rt->Frame();
+        wh::UiEventSystem::PointerUp(0, p);
+        rt->Frame();
+    }
+    wh::Vec2 Center(const wh::Component* c) const {
+        return wh::RectTransform::Of(c->GetObject())->ScreenCenter();
+    }
+
+    std::filesystem::path dir_;
+    std::unique_ptr<wh::Runtime> rt;
+};
+
+TEST_F(StageSelect, EveryBlockIsAPanelOfNineButtonsUnderItsLevelTitle) {
+    Open();
+    auto* m = StageSelectManager::Instance();
+    ASSERT_NE(m, nullptr);
+    size_t blocks = m->stageList->stageBlocks.size();
+    ASSERT_GE(blocks, 2u);
+    ASSERT_EQ(m->stageBlocks.size(), blocks);
+    for (size_t b = 0; b < blocks; ++b) {
+        StageBlockObject* block = m->stageBlocks[b].Get();
+        EXPECT_EQ(block->GetObject()->Name(), wh::ListName("stageBlocks", b));
+        EXPECT_EQ(block->stageText->GetText(), "LEVEL" + std::to_string(b + 1));
+        for (int c = 0; c < StageBlockObject::BUTTON_COUNT; ++c)
+            EXPECT_EQ(Button(int(b), c), block->stageButtons[c].Get()) << b << "/" << c;
+    }
+    EXPECT_EQ(Button(0, 4)->themeText->GetText(), m->stageList->stageBlocks[0].stage5.theme);
+}
+
+TEST_F(StageSelect, ABlockBeyondTheUnlockedOneIsLockedWholeWhateverTheRecordSays) {
+    PlayerRecord::AddClearStage(9 + 2);
+    PlayerRecord::AddStarEarnedStage(9 + 2);
+    Open();
+    for (int c = 0; c < 9; ++c) {
+        StageButtonObject* b = Button(1, c);
+        EXPECT_EQ(b->themeText->GetText(), "?") << c;
+        EXPECT_FALSE(b->button->IsInteractable()) << c;
+        EXPECT_FALSE(b->starImage->GetObject()->ActiveSelf()) << c;
+        EXPECT_TRUE(Button(0, c)->button->IsInteractable()) << c;
+    }
+    EXPECT_EQ(Button(1, 0)->themeText->GetColor(),
+              Skin().stageSelectButtonLocked.objectData.color1);
+}
+
+TEST_F(StageSelect, ClearedStagesAreMarkedAndAnEarnedStarShows) {
+    PlayerRecord::AddClearStage(3);
+    PlayerRecord::AddClearStage(4);
+    PlayerRecord::AddStarEarnedStage(4);
+    Open();
+    const SkinData& skin = Skin();
+    StageButtonObject* open = Button(0, 0);
+    StageButtonObject* cleared = Button(0, 3);
+    StageButtonObject* starred = Button(0, 4);
+    EXPECT_EQ(open->themeText->GetColor(), skin.stageSelectButtonUnlocked.objectData.color1);
+    EXPECT_EQ(cleared->themeText->GetColor(), skin.stageSelectButtonCleared.objectData.color1);
+    EXPECT_EQ(starred->themeText->GetColor(), skin.stageSelectButtonStarText.color1);
+    EXPECT_NE(skin.stageSelectButtonUnlocked.objectData.color1,
+              skin.stageSelectButtonCleared.objectData.color1)
+        << "the skin tells the two looks apart";
+    EXPECT_FALSE(open->starImage->GetObject()->ActiveSelf());
+    EXPECT_FALSE(cleared->starImage->GetObject()->ActiveSelf());
+    EXPECT_TRUE(starred->starImage->GetObject()->ActiveSelf());
+    EXPECT_TRUE(starred->button->IsInteractable()) << "a cleared stage can be played again";
+}
+
+TEST_F(StageSelect, PressingAnOpenButtonStartsItsStageWithNoClearToCelebrate) {
+    PlayerRecord::SetUnlockedBlock(2);
+    SceneHandoff::ClearedStageID = 11;
+    Open();
+    wh::Vec2 at = Center(Button(2, 7));
+    ASSERT_EQ(wh::UiEventSystem::TopmostHit(at), Button(2, 7)->GetObject()) << "nothing on top";
+    Tap(at);
+    EXPECT_EQ(rt->ActiveScene().Name(), GAME_SCENE);
+    EXPECT_EQ(SceneHandoff::StageID, 25);
+    EXPECT_EQ(SceneHandoff::ClearedStageID, -1);
+}
+
+TEST_F(StageSelect, PressingALockedButtonStartsNothing) {
+    Open();
+    StageButtonObject* locked = Button(1, 0);
+    auto* m = StageSelectManager::Instance();
+    m->scrollRect->SetVerticalNormalizedPosition(m->scrollRect->NormalizedPositionFor(
+        wh::RectTransform::Of(locked->GetObject()), wh::ScrollRect::Align::Center));
+    wh::UiSystem::ForceLayout();
+    Tap(Center(locked));
+    EXPECT_EQ(rt->ActiveScene().Name(), STAGE_SELECT_SCENE);
+    EXPECT_EQ(SceneHandoff::StageID, -1);
+}
+
+TEST_F(StageSelect, TheListOpensOnTheBlockOfTheStagePlayedLast) {
+    PlayerRecord::SetUnlockedBlock(3);
+    SceneHandoff::StageID = 13;
+    Open();
+    auto* m = StageSelectManager::Instance();
+    EXPECT_NEAR(Center(m->stageBlocks[1].Get()).y, 960, 1) << "block 1 in the middle";
+}
+
+TEST_F(StageSelect, WithoutAStagePlayedTheListOpensOnTheUnlockedBlock) {
+    PlayerRecord::SetUnlockedBlock(2);
+    Open();
+    auto* m = StageSelectManager::Instance();
+    EXPECT_NEAR(Center(m->stageBlocks[2].Get()).y, 960, 1);
+}
+
+TEST_F(StageSelect, AWordTooLongForItsButtonShrinksToFitAndAShortOneKeepsItsSize) {
+    Open();
+    StageButtonObject* b = Button(0, 0);
+    wh::Text* t = b->themeText.Get();
+    float authored = t->FontSize();
+    b->Initialize(b->stageBlock, 0, "WATERMELONSEEDS", false, false, false, Skin());
+    EXPECT_LT(t->FontSize(), authored);
+    EXPECT_LE(t->PreferredSize().x, t->GetRectTransform()->Size().x - 20);
+    b->Initialize(b->stageBlock, 0, "SUN", false, false, false, Skin());
+    EXPECT_EQ(t->FontSize(), authored) << "the next word starts from the authored size";
+    auto* m = StageSelectManager::Instance();
+    for (auto& block : m->stageBlocks)
+        for (auto& sb : block->GetStageButtons())
+            EXPECT_LE(sb->themeText->PreferredSize().x, t->GetRectTransform()->Size().x - 20)
+                << sb->themeText->GetText();
+}
+
+}  // namespace
+}  // namespace wordhook::test
