@@ -98,7 +98,18 @@ int64_t MetaGet(sqlite3* db, const char* key, int64_t fallback) {
 // error code when the file cannot be read as a store at all.
 int FindEventsTable(sqlite3* db) {
     Stmt st(db, "SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'events'");
-    return st.Step();
+    return st.s ? st.Step() : sqlite3_extended_errcode(db);
+}
+
+// Opens the store at `path` into `db` (closing what `db` held) and looks for its events
+// table; returns what FindEventsTable returns, or the open's own error.
+int OpenForExport(const std::string& path, sqlite3*& db, int flags) {
+    sqlite3_close_v2(db);
+    db = nullptr;
+    int rc = sqlite3_open_v2(path.c_str(), &db, flags, nullptr);
+    if (rc != SQLITE_OK) return rc;
+    sqlite3_extended_result_codes(db, 1);
+    return FindEventsTable(db);
 }
 
 // A collector that is a file path receives the batches appended as JSON Lines, made
@@ -535,14 +546,15 @@ bool LocalAnalytics::Export(const std::string& dataDir, std::ostream& out, std::
     std::error_code ec;
     if (!fs::exists(path, ec)) return true;  // nothing logged yet: no lines
     sqlite3* db = nullptr;
-    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
-        error = "cannot open the analytics store " + path + ": " +
-                (db ? sqlite3_errmsg(db) : "out of memory");
-        sqlite3_close_v2(db);
+    int table = OpenForExport(path, db, SQLITE_OPEN_READONLY);
+    // A run killed with its write-ahead log unmerged leaves a log a read-only connection may
+    // not replay; replaying it (what any next run does) changes no stored event.
+    if ((table & 0xff) == SQLITE_READONLY) table = OpenForExport(path, db, SQLITE_OPEN_READWRITE);
+    if (!db) {
+        error = "cannot open the analytics store " + path + ": out of memory";
         return false;
     }
     bool ok = true;
-    int table = FindEventsTable(db);
     if (table != SQLITE_ROW) {
         // No table: a first run killed before its schema was committed, nothing logged.
         if (table != SQLITE_DONE)
