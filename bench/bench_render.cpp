@@ -1,6 +1,9 @@
 // CPU cost of building and submitting one frame: 30 letter-sized meshes with their own
 // letter materials and a UI of 200 elements (panels, images, labels), with the draw calls
-// it costs. The null backend measures our own work; the GL one adds llvmpipe's.
+// it costs, and the heap allocations of a warm frame. The null backend measures our own work;
+// the GL one adds llvmpipe's.
+#include "bench/support/AllocCounter.h"
+
 #include "engine/core/Runtime.h"
 #include "engine/platform/Window.h"
 #include "engine/render/ArtCache.h"
@@ -110,10 +113,22 @@ void Report(benchmark::State& state, RenderSystem& r) {
     state.counters["uiBatches"] = r.Stats().batches2D;
 }
 
+// Frames of the null backend once a few have warmed every list, with their allocations.
+void RenderFrames(benchmark::State& state, RenderSystem& r) {
+    for (int i = 0; i < 10; ++i) r.RenderPhase();
+    long long before = whbench::Allocations();
+    int64_t frames = 0;
+    for (auto _ : state) {
+        r.RenderPhase();
+        ++frames;
+    }
+    whbench::ReportAllocations(state, "allocs_per_frame", before, frames);
+    Report(state, r);
+}
+
 void BM_FrameNullBackend(benchmark::State& state) {
     Scene s(nullptr);
-    for (auto _ : state) s.renderer->RenderPhase();
-    Report(state, *s.renderer);
+    RenderFrames(state, *s.renderer);
 }
 BENCHMARK(BM_FrameNullBackend)->Unit(benchmark::kMicrosecond);
 
@@ -159,8 +174,7 @@ void BM_FrameNullBackendToolkitUi(benchmark::State& state) {
         }
     }
     InstallUiDrawing(*s.renderer);
-    for (auto _ : state) s.renderer->RenderPhase();
-    Report(state, *s.renderer);
+    RenderFrames(state, *s.renderer);
 }
 BENCHMARK(BM_FrameNullBackendToolkitUi)->Unit(benchmark::kMicrosecond);
 
