@@ -12,20 +12,21 @@ int FrameList::DrawCalls() const {
     return n;
 }
 
+// Every rule ends on the renderers' sequence numbers, which are unique: the order is total, so
+// an unstable sort gives the stable result, and std::sort needs no buffer (stable_sort takes
+// one from the heap on every call).
 void SortPass(CameraPass& p) {
-    std::stable_sort(p.opaque.begin(), p.opaque.end(), [](const DrawItem& a, const DrawItem& b) {
+    std::sort(p.opaque.begin(), p.opaque.end(), [](const DrawItem& a, const DrawItem& b) {
         if (a.material->Shader() != b.material->Shader())
             return a.material->Shader() < b.material->Shader();
         if (a.material != b.material) return a.material < b.material;
         return a.seq < b.seq;
     });
-    std::stable_sort(p.transparent.begin(), p.transparent.end(),
-                     [](const DrawItem& a, const DrawItem& b) {
-                         if (a.sortingOrder != b.sortingOrder)
-                             return a.sortingOrder < b.sortingOrder;
-                         if (a.distance != b.distance) return a.distance > b.distance;
-                         return a.seq < b.seq;
-                     });
+    std::sort(p.transparent.begin(), p.transparent.end(), [](const DrawItem& a, const DrawItem& b) {
+        if (a.sortingOrder != b.sortingOrder) return a.sortingOrder < b.sortingOrder;
+        if (a.distance != b.distance) return a.distance > b.distance;
+        return a.seq < b.seq;
+    });
 }
 
 void NullBackend::Touch(const Texture* t) {

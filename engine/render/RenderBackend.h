@@ -117,7 +117,8 @@ class NullBackend : public RenderBackend {
 };
 
 /// Sorts draws of a pass: opaque by shader then material, transparent by sorting order
-/// then far to near, ties by the order renderers were enabled.
+/// then far to near, ties by the order renderers were enabled. Distances must be finite.
+/// Allocates nothing.
 void SortPass(CameraPass& pass);
 
 }  // namespace wh

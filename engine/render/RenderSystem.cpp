@@ -4,6 +4,7 @@
 #include "engine/core/Runtime.h"
 
 #include <algorithm>
+#include <cmath>
 
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #include <stb/stb_image_write.h>
@@ -68,6 +69,8 @@ void RenderSystem::BuildCamera(Camera* cam, CameraPass& p) {
         if (!r->GetDraw(d.mesh, d.material, d.model)) continue;
         Vec3 centre = d.model.TransformPoint((d.mesh->BoundsMin() + d.mesh->BoundsMax()) * 0.5f);
         d.distance = (centre - p.position).Dot(forward);
+        if (!std::isfinite(d.distance))
+            d.distance = 0;  // a broken pose sorts, never breaks the sort
         d.sortingOrder = r->SortingOrder();
         d.seq = r->Sequence();
         (d.material->Queue() == RenderQueue::Transparent ? p.transparent : p.opaque).push_back(d);
@@ -81,7 +84,8 @@ const FrameList& RenderSystem::BuildFrame() {
 
     std::vector<Camera*>& cams = cameras_;  // reused: no allocation per frame
     cams = world.cameras;
-    std::stable_sort(cams.begin(), cams.end(), [](Camera* a, Camera* b) {
+    // Sequence numbers are unique, so the order is total and std::sort (no buffer) suffices.
+    std::sort(cams.begin(), cams.end(), [](Camera* a, Camera* b) {
         return a->Depth() != b->Depth() ? a->Depth() < b->Depth() : a->Sequence() < b->Sequence();
     });
     if (frame_.cameras.size() < cams.size()) frame_.cameras.resize(cams.size());
@@ -105,11 +109,11 @@ const FrameList& RenderSystem::BuildFrame() {
     frame_.ui = &ui_;
     for (size_t i = 0; i < ui_.Layers().size(); ++i)
         frame_.passes.push_back({PassRef::LayerKind, uint32_t(i), float(ui_.Layers()[i].order)});
-    std::stable_sort(
-        frame_.passes.begin(), frame_.passes.end(), [](const PassRef& a, const PassRef& b) {
-            if (a.order != b.order) return a.order < b.order;
-            return a.kind < b.kind;  // at equal order the world is drawn first, the UI over it
-        });
+    std::sort(frame_.passes.begin(), frame_.passes.end(), [](const PassRef& a, const PassRef& b) {
+        if (a.order != b.order) return a.order < b.order;
+        if (a.kind != b.kind) return a.kind < b.kind;  // the world first, the UI over it
+        return a.index < b.index;                      // as added: a total order, no buffer
+    });
 
     PostProcessVolume* best = nullptr;
     for (PostProcessVolume* v : world.volumes)
