@@ -8,8 +8,8 @@
 #include "engine/physics/PhysicsTypes.h"
 #include "play/ColliderSet.h"
 
+#include <cstdint>
 #include <deque>
-#include <unordered_map>
 #include <vector>
 
 namespace wh {
@@ -63,13 +63,20 @@ class GameManager : public wh::Component {
 
     /// Scratch list for one visit of the walk at `depth` (each visit walks its own snapshot).
     std::vector<wh::Collider2D*>& VisitBuffer(size_t depth);
+    /// Length of the collider-to-piece cache (tests: bounded by the most colliders alive at once).
+    size_t ColliderCacheSize() const { return colliderToAlphabetDict_.size(); }
 
     void Awake() override;
     void OnDestroy() override;
 
   private:
     static inline wh::Handle<GameManager> instance_;
-    std::unordered_map<uint64_t, wh::Handle<AlphabetObject>> colliderToAlphabetDict_;
+    // By collider slot; the id tells whether the entry is still that slot's collider's.
+    struct CachedPiece {
+        uint64_t colliderId = 0;  // 0: empty (ids start at 1)
+        wh::Handle<AlphabetObject> piece;
+    };
+    std::vector<CachedPiece> colliderToAlphabetDict_;
     // A deque: growing it for a deeper visit never moves the buffers outer visits are walking.
     std::deque<std::vector<wh::Collider2D*>> visitBuffers_;
 };
