@@ -354,6 +354,7 @@ bool AttachWindow(wh::Window& window) {
     int w = 0, h = 0;
     window.DrawableSize(w, h);
     r.SetTarget({w, h, false});
+    r.WarmUp();  // the first scene loaded before the window's renderer existed
     return true;
 }
 

@@ -36,6 +36,9 @@ void NullBackend::Touch(const Texture* t) {
     if (tex->gpuVersion != tex->Version()) {
         tex->gpuVersion = tex->Version();
         ++stats_.textureUploads;
+        const PixelRect& r = tex->DirtyRect();
+        if (!r.Empty() && tex->HasPixels()) stats_.texelUploads += int64_t(r.w) * r.h;
+        tex->ClearDirty();
     }
 }
 
@@ -56,6 +59,10 @@ void NullBackend::Execute(const FrameList& f, const RenderTarget& target) {
     stats_.cameraPasses = int(f.cameraCount);
     stats_.batches2D = f.ui ? int(f.ui->Batches().size()) : 0;
     ++stats_.frames;
+    TouchAll(f);
+}
+
+void NullBackend::TouchAll(const FrameList& f) {
     for (size_t i = 0; i < f.cameraCount; ++i)
         for (auto* list : {&f.cameras[i].opaque, &f.cameras[i].transparent})
             for (const DrawItem& d : *list) {
@@ -65,6 +72,11 @@ void NullBackend::Execute(const FrameList& f, const RenderTarget& target) {
     if (f.ui)
         for (auto& b : f.ui->Batches())
             for (int i = 0; i < b.textureCount; ++i) Touch(b.textures[i]);
+}
+
+void NullBackend::WarmUp(const FrameList& f, const RenderTarget&) {
+    ++stats_.warmUps;
+    TouchAll(f);
 }
 
 bool NullBackend::ReadPixels(std::vector<uint8_t>&, int&, int&, std::string& error) {

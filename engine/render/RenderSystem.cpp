@@ -21,8 +21,10 @@ RenderSystem::RenderSystem(std::unique_ptr<RenderBackend> backend) : backend_(st
 }
 
 RenderSystem::~RenderSystem() {
-    if (runtime_ && Runtime::Exists() && &Runtime::Get() == runtime_)
+    if (runtime_ && Runtime::Exists() && &Runtime::Get() == runtime_) {
         runtime_->RemovePhaseHook(hookId_);
+        runtime_->RemoveSceneLoadedListener(loadListenerId_);
+    }
     g_instance = nullptr;
 }
 
@@ -42,6 +44,7 @@ bool RenderSystem::Exists() {
 void RenderSystem::Install(Runtime& rt) {
     runtime_ = &rt;
     hookId_ = rt.AddPhaseHook(FramePhase::Render, [this](double) { RenderPhase(); });
+    loadListenerId_ = rt.AddSceneLoadedListener([this] { WarmUp(); });
 }
 
 int RenderSystem::AddSource2D(std::function<void(DrawList2D&)> source) {
@@ -133,6 +136,14 @@ void RenderSystem::RenderPhase() {
         drewLast_ = true;
         captureNext_ = false;
     }
+    ui_.Clear();
+    frame_.ui = nullptr;
+}
+
+void RenderSystem::WarmUp() {
+    if (!everyFrame_ || target_.width <= 0 || target_.height <= 0) return;
+    BuildFrame();
+    backend_->WarmUp(frame_, target_);
     ui_.Clear();
     frame_.ui = nullptr;
 }

@@ -31,7 +31,8 @@ class RenderSystem {
     /// True while a renderer exists.
     static bool Exists();
 
-    /// Adds the render-phase hook; call once after every other module registered its hooks.
+    /// Adds the render-phase hook and the warm-up at every scene load; call once after every
+    /// other module registered its hooks.
     void Install(Runtime& rt);
     /// The backend in use.
     RenderBackend& Backend() { return *backend_; }
@@ -64,6 +65,11 @@ class RenderSystem {
     const FrameList& BuildFrame();
     /// Builds and, when drawing is on or a capture is pending, draws the frame.
     void RenderPhase();
+    /// When every frame is drawn: builds the current scene's frame and lets the backend
+    /// prepare it unseen (textures, meshes, shader variants), so the scene's first frame does
+    /// not pay for them. Runs at every scene load once installed; call it after a backend
+    /// change too. Builds nothing when frames are not drawn (headless runs).
+    void WarmUp();
     /// The last built frame.
     const FrameList& Frame() const { return frame_; }
     /// Draw calls and uploads of the last drawn frame.
@@ -85,6 +91,7 @@ class RenderSystem {
     bool captureNext_ = false;
     bool drewLast_ = false;
     int hookId_ = 0;
+    int loadListenerId_ = 0;
     Runtime* runtime_ = nullptr;
 };
 
