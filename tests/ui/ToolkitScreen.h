@@ -17,6 +17,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UiEventSystem.h"
 #include "engine/ui/UiFactory.h"
+#include "engine/ui/UiSystem.h"
 
 #include <string>
 
@@ -36,6 +37,7 @@ struct ToolkitScreen {
         for (int p = 0; p < 4; ++p) Panel(canvas, p);
         Scroll(canvas);
         Overlay();
+        UiSystem::ForceLayout();  // the grids place their cells before the first press
     }
 
     /// Presses on the scroll view (call once, before the frames).
