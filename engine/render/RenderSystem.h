@@ -72,6 +72,8 @@ class RenderSystem {
     void WarmUp();
     /// The last built frame.
     const FrameList& Frame() const { return frame_; }
+    /// Frames built so far, warm-ups included (headless runs build none).
+    int64_t BuiltFrames() const { return builtFrames_; }
     /// Draw calls and uploads of the last drawn frame.
     const FrameStats& Stats() const { return backend_->Stats(); }
 
@@ -86,6 +88,7 @@ class RenderSystem {
     DrawList2D ui_;
     std::vector<std::pair<int, std::function<void(DrawList2D&)>>> sources_;
     int nextSource_ = 1;
+    int64_t builtFrames_ = 0;
     RenderTarget target_{540, 960, true};
     bool everyFrame_ = false;
     bool captureNext_ = false;
