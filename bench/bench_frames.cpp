@@ -5,7 +5,7 @@
 //   keep beginning and ending;
 // - the game's own logo scene as the game runs it headless, not drawn and drawn every frame.
 #include "bench/support/AllocCounter.h"
-#include "tests/physics/LetterPile.h"
+#include "tests/physics/StirredPile.h"
 #include "tests/ui/ToolkitScreen.h"
 
 #include "app/GameModules.h"
@@ -71,18 +71,6 @@ BENCHMARK(BM_UiSteadyFrame)->Unit(benchmark::kMicrosecond);
 
 // ---------------------------------------------------------------- the stirred pile
 
-// Counts the touching pairs that begin, as a letter sees them.
-struct PairCounter : wh::Component {
-    static inline long long begun = 0;
-    void OnCollisionEnter2D(const wh::Collision2D&) override { ++begun; }
-};
-
-void AddWall(wh::Object* parent, wh::Vec2 pos, wh::Vec2 size) {
-    wh::Object* o = wh::Object::Create("wall", parent);
-    o->SetLocalPosition({pos, 0});
-    o->AddComponent<wh::Collider2D>(wh::ColliderDef{{wh::Shape2D::Box(size)}});
-}
-
 void BM_PhysicsPileFrame(benchmark::State& state) {
     wh::Log::SetStderr(false);
     wh::Runtime rt;
@@ -91,29 +79,17 @@ void BM_PhysicsPileFrame(benchmark::State& state) {
     auto world = std::make_unique<wh::PhysicsWorld>();
     world->SetAllowSleep(false);
     wh::GlyphBuilder glyphs(wh::GlyphBuilder::DefaultFontPath());
-    for (wh::Rigidbody2D* b : wh::test::BuildLetterPile(glyphs, "WORDHOOKGAME"))
-        b->GetObject()->AddComponent<PairCounter>();
-    wh::Object* box = wh::Object::Create("box");
-    AddWall(box, {0, -1}, {9, 1});
-    AddWall(box, {-4.5f, 3}, {0.5f, 9});
-    AddWall(box, {4.5f, 3}, {0.5f, 9});
-    // A paddle turning on the floor keeps the fallen letters tumbling.
-    wh::Object* paddle = wh::Object::Create("paddle");
-    paddle->SetLocalPosition({0, 0.6f, 0});
-    auto* body = paddle->AddComponent<wh::Rigidbody2D>();
-    body->SetType(wh::BodyType::Kinematic);
-    body->SetAngularVelocity(120);
-    paddle->AddComponent<wh::Collider2D>(wh::ColliderDef{{wh::Shape2D::Box({6, 0.3f})}});
+    wh::test::BuildStirredPile(glyphs, "WORDHOOKGAME");
     long long begunBefore = 0;
     int64_t frames = 0;
     MeasureFrames(state, [&] {
-        if (frames == WARM_FRAMES) begunBefore = PairCounter::begun;
+        if (frames == WARM_FRAMES) begunBefore = wh::test::PairCounter::begun;
         rt.Frame();
         ++frames;
     });
     frames -= WARM_FRAMES;
     state.counters["pairs_begun_per_frame"] =
-        double(PairCounter::begun - begunBefore) / double(frames > 0 ? frames : 1);
+        double(wh::test::PairCounter::begun - begunBefore) / double(frames > 0 ? frames : 1);
     state.counters["bodies"] = double(world->BodyCount());
     world.reset();
     rt.Shutdown();
