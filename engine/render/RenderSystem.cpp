@@ -82,6 +82,7 @@ void RenderSystem::BuildCamera(Camera* cam, CameraPass& p) {
 }
 
 const FrameList& RenderSystem::BuildFrame() {
+    ++builtFrames_;
     auto& world = RenderWorld::Get();
     for (auto& [id, fn] : sources_) fn(ui_);
 

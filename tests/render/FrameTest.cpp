@@ -267,6 +267,7 @@ TEST_F(FrameLoads, ASceneLoadWarmsUpSoItsFirstFrameUploadsNothing) {
     EXPECT_EQ(stats.textureUploads, textures) << "uploaded during the load, not now";
     EXPECT_EQ(stats.meshUploads, meshes);
     EXPECT_EQ(stats.frames, 3);
+    EXPECT_EQ(renderer_->BuiltFrames(), 5) << "three frames, and a warm-up at each of two loads";
 }
 
 TEST_F(FrameLoads, FramesNobodyDrawsAreNeverBuiltNorWarmedUp) {
