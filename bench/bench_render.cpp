@@ -12,6 +12,7 @@
 #include "engine/render/RenderSystem.h"
 #include "engine/render/UiRenderer.h"
 #include "engine/render/gl/GlBackend.h"
+#include "engine/ui/Font.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/UiFactory.h"
 
@@ -157,6 +158,54 @@ void BM_FrameGlBackend(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_FrameGlBackend)->Unit(benchmark::kMillisecond);
+
+// A frame showing one glyph its atlas has not drawn before (a letter of a new theme, a digit
+// at a new size), on the GL backend: what adding and uploading that glyph costs. The atlas
+// is a fresh one every few hundred glyphs, outside the timing, so it never fills.
+void BM_FrameWithANewGlyphGl(benchmark::State& state) {
+    std::string error;
+    auto window = Window::OpenOffscreen(270, 480, error);
+    auto backend = window ? gl::CreateBackend(error) : nullptr;
+    if (!backend) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    {
+        Runtime rt;
+        rt.RegisterScene("Bench", 0, [](wh::Scene&) {});
+        rt.Start();
+        RenderSystem renderer(std::move(backend));
+        renderer.SetDrawEveryFrame(true);
+        renderer.SetTarget({270, 480, true});
+        std::unique_ptr<FontAtlas> atlas;
+        uint32_t cp = 0;
+        float size = 0;
+        renderer.AddSource2D([&](DrawList2D& ui) {
+            ui.SetLayer(0);
+            ui.Glyph(*atlas, size, cp, {100, 200}, Color::White());
+        });
+        int glyph = 0;
+        auto reopen = [&] {
+            atlas = FontAtlas::Open(Font::DefaultPath(), error);
+            renderer.RenderPhase();  // the fresh atlas's first, whole upload
+        };
+        reopen();
+        for (auto _ : state) {
+            // Capitals of Latin, Greek and Cyrillic at four sizes: never twice in one atlas.
+            const uint32_t alphabets[3] = {0x41, 0x391, 0x410};
+            cp = alphabets[(glyph / 26) % 3] + uint32_t(glyph % 26);
+            size = float(16 + 16 * ((glyph / 78) % 4));
+            renderer.RenderPhase();
+            if (++glyph % 300 == 0) {
+                state.PauseTiming();
+                reopen();
+                state.ResumeTiming();
+            }
+        }
+        state.counters["textureUploads"] = renderer.Stats().textureUploads;
+    }
+}
+BENCHMARK(BM_FrameWithANewGlyphGl)->Unit(benchmark::kMicrosecond);
 
 // The same frame with the UI toolkit's own elements: its draw list plus our drawing of it.
 void BM_FrameNullBackendToolkitUi(benchmark::State& state) {

@@ -348,7 +348,8 @@ void GlBackend::UploadTexels(Texture& t, bool fresh) {
     if (t.Mipmaps()) glGenerateMipmap(GL_TEXTURE_2D);
 }
 
-// Marks the program as having drawn in `state`; the first time outside a warm-up is counted.
+// Marks the program as having drawn in `state`, counting the first time (Execute reports the
+// count of its own frame, so what a warm-up met first is not counted again).
 void GlBackend::Use(Program& p, uint32_t state) {
     if (onFinal_) state |= ON_FINAL_TARGET;
     if ((p.drawnStates & state) == state) return;
