@@ -77,7 +77,8 @@ class StageReload : public ::testing::Test {
         GameManager::RequireCheck();
         gm->RunRequestedCheck();
         Tables t;
-        for (auto& h : gm->hookObjects) t.stamps = std::max(t.stamps, h->checkedColliders.StampTableSize());
+        for (auto& h : gm->hookObjects)
+            t.stamps = std::max(t.stamps, h->checkedColliders.StampTableSize());
         t.cache = gm->ColliderCacheSize();
         t.pairs = world->TouchingPairs();
         t.pairSlots = world->TouchingPairCapacity();
