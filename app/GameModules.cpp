@@ -133,6 +133,14 @@ int RegisterRenderer(wh::Runtime& rt, const Options& o) {
         std::string error;
         if (!r.SavePng(path, error)) throw wh::DriverError(error);
     });
+    // What the renderer has done: headless runs without --render gl build no frame at all.
+    wh::Driver::AddStateSection("render", [] {
+        auto& r = wh::RenderSystem::Get();
+        return nlohmann::json{{"backend", r.Backend().Name()},
+                              {"builtFrames", r.BuiltFrames()},
+                              {"drawnFrames", r.Stats().frames},
+                              {"warmUps", r.Stats().warmUps}};
+    });
     wh::InstallUiDrawing(*m.renderer);  // the toolkit's elements, in every drawn frame
     // Last of every render-phase hook, so layout has run when the frame is built.
     m.renderer->Install(rt);
@@ -375,6 +383,7 @@ bool AttachWindow(wh::Window& window) {
     int w = 0, h = 0;
     window.DrawableSize(w, h);
     r.SetTarget({w, h, false});
+    r.WarmUp();  // the first scene loaded before the window's renderer existed
     return true;
 }
 

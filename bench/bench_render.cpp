@@ -1,6 +1,9 @@
 // CPU cost of building and submitting one frame: 30 letter-sized meshes with their own
 // letter materials and a UI of 200 elements (panels, images, labels), with the draw calls
-// it costs. The null backend measures our own work; the GL one adds llvmpipe's.
+// it costs, and the heap allocations of a warm frame. The null backend measures our own work;
+// the GL one adds llvmpipe's.
+#include "bench/support/AllocCounter.h"
+
 #include "engine/core/Runtime.h"
 #include "engine/platform/Window.h"
 #include "engine/render/ArtCache.h"
@@ -9,6 +12,7 @@
 #include "engine/render/RenderSystem.h"
 #include "engine/render/UiRenderer.h"
 #include "engine/render/gl/GlBackend.h"
+#include "engine/ui/Font.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/UiFactory.h"
 
@@ -110,10 +114,22 @@ void Report(benchmark::State& state, RenderSystem& r) {
     state.counters["uiBatches"] = r.Stats().batches2D;
 }
 
+// Frames of the null backend once a few have warmed every list, with their allocations.
+void RenderFrames(benchmark::State& state, RenderSystem& r) {
+    for (int i = 0; i < 10; ++i) r.RenderPhase();
+    long long before = whbench::Allocations();
+    int64_t frames = 0;
+    for (auto _ : state) {
+        r.RenderPhase();
+        ++frames;
+    }
+    whbench::ReportAllocations(state, "allocs_per_frame", before, frames);
+    Report(state, r);
+}
+
 void BM_FrameNullBackend(benchmark::State& state) {
     Scene s(nullptr);
-    for (auto _ : state) s.renderer->RenderPhase();
-    Report(state, *s.renderer);
+    RenderFrames(state, *s.renderer);
 }
 BENCHMARK(BM_FrameNullBackend)->Unit(benchmark::kMicrosecond);
 
@@ -143,6 +159,54 @@ void BM_FrameGlBackend(benchmark::State& state) {
 }
 BENCHMARK(BM_FrameGlBackend)->Unit(benchmark::kMillisecond);
 
+// A frame showing one glyph its atlas has not drawn before (a letter of a new theme, a digit
+// at a new size), on the GL backend: what adding and uploading that glyph costs. The atlas
+// is a fresh one every few hundred glyphs, outside the timing, so it never fills.
+void BM_FrameWithANewGlyphGl(benchmark::State& state) {
+    std::string error;
+    auto window = Window::OpenOffscreen(270, 480, error);
+    auto backend = window ? gl::CreateBackend(error) : nullptr;
+    if (!backend) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    {
+        Runtime rt;
+        rt.RegisterScene("Bench", 0, [](wh::Scene&) {});
+        rt.Start();
+        RenderSystem renderer(std::move(backend));
+        renderer.SetDrawEveryFrame(true);
+        renderer.SetTarget({270, 480, true});
+        std::unique_ptr<FontAtlas> atlas;
+        uint32_t cp = 0;
+        float size = 0;
+        renderer.AddSource2D([&](DrawList2D& ui) {
+            ui.SetLayer(0);
+            ui.Glyph(*atlas, size, cp, {100, 200}, Color::White());
+        });
+        int glyph = 0;
+        auto reopen = [&] {
+            atlas = FontAtlas::Open(Font::DefaultPath(), error);
+            renderer.RenderPhase();  // the fresh atlas's first, whole upload
+        };
+        reopen();
+        for (auto _ : state) {
+            // Capitals of Latin, Greek and Cyrillic at four sizes: never twice in one atlas.
+            const uint32_t alphabets[3] = {0x41, 0x391, 0x410};
+            cp = alphabets[(glyph / 26) % 3] + uint32_t(glyph % 26);
+            size = float(16 + 16 * ((glyph / 78) % 4));
+            renderer.RenderPhase();
+            if (++glyph % 300 == 0) {
+                state.PauseTiming();
+                reopen();
+                state.ResumeTiming();
+            }
+        }
+        state.counters["textureUploads"] = renderer.Stats().textureUploads;
+    }
+}
+BENCHMARK(BM_FrameWithANewGlyphGl)->Unit(benchmark::kMicrosecond);
+
 // The same frame with the UI toolkit's own elements: its draw list plus our drawing of it.
 void BM_FrameNullBackendToolkitUi(benchmark::State& state) {
     Scene s(nullptr);
@@ -159,8 +223,7 @@ void BM_FrameNullBackendToolkitUi(benchmark::State& state) {
         }
     }
     InstallUiDrawing(*s.renderer);
-    for (auto _ : state) s.renderer->RenderPhase();
-    Report(state, *s.renderer);
+    RenderFrames(state, *s.renderer);
 }
 BENCHMARK(BM_FrameNullBackendToolkitUi)->Unit(benchmark::kMicrosecond);
 

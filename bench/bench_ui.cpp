@@ -1,5 +1,5 @@
-// A raycast, a layout pass and the draw list over a screen of 200 UI elements, with the draw
-// list's heap allocations per build once its buffers are warm.
+// A raycast, a layout pass and the draw list over a screen of 200 UI elements, each with its
+// heap allocations per call once its buffers are warm.
 #include "bench/support/AllocCounter.h"
 
 #include "engine/core/Runtime.h"
@@ -50,19 +50,30 @@ struct Screen {
 void BM_UiRaycast200(benchmark::State& state) {
     Screen s;
     std::vector<wh::RaycastHit> hits;
+    hits.reserve(64);
     float x = 100;
+    long long before = whbench::Allocations();
+    int64_t n = 0;
     for (auto _ : state) {
         wh::UiSystem::Raycast({x, 960}, hits);
         x = x > 1000 ? 100 : x + 37;
         benchmark::DoNotOptimize(hits.data());
+        ++n;
     }
+    whbench::ReportAllocations(state, "allocs_per_raycast", before, n);
     state.counters["elements"] = s.elements;
 }
 BENCHMARK(BM_UiRaycast200);
 
 void BM_UiLayoutPass200(benchmark::State& state) {
     Screen s;
-    for (auto _ : state) wh::UiSystem::ForceLayout();
+    long long before = whbench::Allocations();
+    int64_t n = 0;
+    for (auto _ : state) {
+        wh::UiSystem::ForceLayout();
+        ++n;
+    }
+    whbench::ReportAllocations(state, "allocs_per_pass", before, n);
     state.counters["elements"] = s.elements;
 }
 BENCHMARK(BM_UiLayoutPass200);

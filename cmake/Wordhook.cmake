@@ -21,8 +21,9 @@ function(wordhook_test name)
 endfunction()
 
 # wordhook_bench(NAME SOURCES ... LIBS ...)
+# Every benchmark program counts its heap allocations (bench/support/AllocCounter.h).
 function(wordhook_bench name)
   cmake_parse_arguments(B "" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${B_SOURCES})
-  target_link_libraries(${name} PRIVATE ${B_LIBS} benchmark::benchmark)
+  target_link_libraries(${name} PRIVATE ${B_LIBS} benchmark::benchmark wh_alloc_counter)
 endfunction()

@@ -50,10 +50,15 @@ wh::Handle<AlphabetObject> GameManager::GetAlphabetFromCollider(wh::Collider2D* 
         return a ? a->HandleAs<AlphabetObject>() : wh::Handle<AlphabetObject>{};
     };
     if (!gm) return lookup();
-    auto it = gm->colliderToAlphabetDict_.find(collider->Id());
-    if (it != gm->colliderToAlphabetDict_.end()) return it->second;
+    auto& cache = gm->colliderToAlphabetDict_;
+    size_t slot = collider->Slot();
+    if (slot >= cache.size()) cache.resize(wh::Collider2D::SlotLimit());
+    CachedPiece& entry = cache[slot];
+    if (entry.colliderId == collider->Id()) return entry.piece;
     // Stored also when no piece owns it, so hooks and stars are looked up once.
-    return gm->colliderToAlphabetDict_.emplace(collider->Id(), lookup()).first->second;
+    entry.colliderId = collider->Id();
+    entry.piece = lookup();
+    return entry.piece;
 }
 
 void GameManager::RequireCheck() {

@@ -18,9 +18,9 @@
 #include "play/FontSetData.h"
 #include "play/ResultActions.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 namespace wh {
@@ -166,6 +166,8 @@ class GameManager : public wh::Component, public wh::GestureHandler {
     std::string StageIdText() const;
     /// True while the stage is being played (neither cleared nor failed).
     bool Playing() const { return !isCleared && !isFailed; }
+    /// Length of the collider-to-piece cache (tests: bounded by the most colliders alive at once).
+    size_t ColliderCacheSize() const { return colliderToAlphabetDict_.size(); }
 
     void Awake() override;
     void OnEnable() override;
@@ -204,7 +206,12 @@ class GameManager : public wh::Component, public wh::GestureHandler {
     void SetUpTutorial();
 
     static inline wh::Handle<GameManager> instance_;
-    std::unordered_map<uint64_t, wh::Handle<AlphabetObject>> colliderToAlphabetDict_;
+    // By collider slot; the id tells whether the entry is still that slot's collider's.
+    struct CachedPiece {
+        uint64_t colliderId = 0;  // 0: empty (ids start at 1)
+        wh::Handle<AlphabetObject> piece;
+    };
+    std::vector<CachedPiece> colliderToAlphabetDict_;
     int gestureListener_ = 0;
     float completedTurn_ = 0;  // a turn that ended before a step applied it, degrees
 };

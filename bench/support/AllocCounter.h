@@ -1,10 +1,20 @@
 #pragma once
-// Counts heap allocations made through operator new, for "allocations per frame" figures.
-// Include in exactly one translation unit of a benchmark program (it replaces operator new).
-// Under AddressSanitizer and in fuzzing builds the sanitizer brings its own allocator and
-// checks new/delete pairs itself: the counter then steps aside, replaces nothing, and
-// reports no figure rather than a wrong one.
-#if defined(__SANITIZE_ADDRESS__) || defined(FUZZING_BUILD_MODE_UNSAFE_FOR_PRODUCTION)
+// Counts every heap allocation of the process, for "allocations per frame" figures in
+// benchmarks and for tests that a steady frame allocates nothing.
+//
+// Link the `wh_alloc_counter` target (benchmarks get it from wordhook_bench()). Its source is
+// compiled into the linking program with that program's own flags, and it replaces the whole
+// C allocator (malloc, calloc, realloc, free, aligned_alloc, posix_memalign, memalign, valloc,
+// pvalloc) and every operator new and delete (plain, array, sized, aligned, nothrow). Counted
+// calls go on to glibc's own allocator, so memory behaves exactly as without the counter.
+//
+// Under a sanitizer and in fuzzing builds the sanitizer brings its own allocator: the counter
+// then steps aside, replaces nothing, and reports no figure rather than a wrong one. Off glibc
+// it steps aside too (no way to reach the real allocator without going through our own).
+#include <cstddef>  // also brings __GLIBC__ where it applies
+
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__) || \
+    defined(FUZZING_BUILD_MODE_UNSAFE_FOR_PRODUCTION) || !defined(__GLIBC__)
 #define WHBENCH_COUNTS_ALLOCATIONS 0
 #elif defined(__has_feature)
 #if __has_feature(address_sanitizer) || __has_feature(memory_sanitizer) || \
@@ -16,50 +26,44 @@
 #define WHBENCH_COUNTS_ALLOCATIONS 1
 #endif
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
-
 namespace whbench {
-/// False when a sanitizer owns the allocator and nothing is counted.
+
+/// False when a sanitizer owns the allocator (or the C library is not glibc): nothing is
+/// counted and every figure below stays 0.
 inline constexpr bool COUNTS_ALLOCATIONS = WHBENCH_COUNTS_ALLOCATIONS != 0;
-inline std::atomic<long long> g_allocations{0};
-/// Allocations so far (always 0 when nothing is counted).
-inline long long Allocations() {
-    return g_allocations.load(std::memory_order_relaxed);
-}
+
+/// Allocations (malloc, calloc, realloc, aligned and operator new of every kind) made by every
+/// thread of the process so far.
+long long Allocations();
+/// Allocations made so far by the calling thread.
+long long ThreadAllocations();
+/// Frees (free, realloc to 0, operator delete of every kind) of non-null pointers so far.
+long long Frees();
+
+/// Called on every counted allocation with its size in bytes, on the allocating thread, while
+/// set; allocations the hook makes itself are counted but not reported again. For finding
+/// where steady-state allocations come from (print a backtrace); nullptr removes it.
+using AllocationHook = void (*)(std::size_t bytes);
+void SetAllocationHook(AllocationHook hook);
+
+/// Counts this thread's allocations from construction on.
+class AllocationScope {
+  public:
+    AllocationScope() : start_(ThreadAllocations()) {}
+    /// Allocations since construction (0 when nothing is counted).
+    long long Count() const { return ThreadAllocations() - start_; }
+
+  private:
+    long long start_;
+};
+
 /// Records as counter `name` the allocations since `before` per measured iteration; records
 /// nothing when nothing is counted.
 template <class State>
 void ReportAllocations(State& state, const char* name, long long before, long long iterations) {
     if (!COUNTS_ALLOCATIONS) return;
-    state.counters[name] = double(Allocations() - before) / double(iterations > 0 ? iterations : 1);
+    double perIteration = double(Allocations() - before) / double(iterations > 0 ? iterations : 1);
+    state.counters[name] = perIteration;
 }
-}  // namespace whbench
 
-#if WHBENCH_COUNTS_ALLOCATIONS
-// GCC cannot see that these replacements pair malloc with free on purpose.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t n) {
-    whbench::g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t n) {
-    return operator new(n);
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, std::size_t) noexcept {
-    std::free(p);
-}
-#pragma GCC diagnostic pop
-#endif
+}  // namespace whbench

@@ -104,6 +104,7 @@ void Runtime::BuildScene(const SceneEntry& entry) {
     BeginBuild();
     entry.builder(*scene_);
     EndBuild();
+    for (size_t i = 0; i < sceneLoadedListeners_.size(); ++i) sceneLoadedListeners_[i].second();
 }
 
 void Runtime::EndBuild() {
@@ -351,6 +352,16 @@ int Runtime::AddFocusListener(std::function<void(bool)> fn) {
 
 void Runtime::RemoveFocusListener(int id) {
     std::erase_if(focusListeners_, [id](const auto& l) { return l.first == id; });
+}
+
+int Runtime::AddSceneLoadedListener(std::function<void()> fn) {
+    int id = nextHookId_++;
+    sceneLoadedListeners_.emplace_back(id, std::move(fn));
+    return id;
+}
+
+void Runtime::RemoveSceneLoadedListener(int id) {
+    std::erase_if(sceneLoadedListeners_, [id](const auto& l) { return l.first == id; });
 }
 
 void Runtime::SetFocus(bool focused) {

@@ -15,7 +15,8 @@
 //  8. Layout and drawing                                         (FramePhase::Render)
 //  9. Deferred destroys: disabled, then destroyed hooks
 // 10. A pending scene load: old scene disabled then destroyed hooks, then the new scene's
-//     created and enabled hooks; its Start hooks run at the next frame's step 1.
+//     created and enabled hooks, then the scene-loaded listeners; its Start hooks run at the
+//     next frame's step 1.
 // 11. End-of-frame hooks                                         (FramePhase::EndOfFrame)
 // engine/core/README.md gives each component hook: when it runs and what it may do.
 #include "engine/core/Log.h"
@@ -98,6 +99,11 @@ class Runtime {
     /// App focus lost or regained: OnApplicationFocus on every active component.
     void SetFocus(bool focused);
     bool Focused() const { return focused_; }
+    /// Adds a function called whenever a scene has been built (at Start and at every load),
+    /// after its created and enabled hooks; returns an id for RemoveSceneLoadedListener.
+    int AddSceneLoadedListener(std::function<void()> fn);
+    /// Removes a scene-loaded listener; unknown ids are ignored.
+    void RemoveSceneLoadedListener(int id);
     /// Adds a function told of every SetFocus before the components are (input drops its
     /// fingers on focus loss); returns an id for RemoveFocusListener.
     int AddFocusListener(std::function<void(bool focused)> fn);
@@ -260,6 +266,7 @@ class Runtime {
     std::vector<Hook> hooks_;
     int nextHookId_ = 1;
     std::vector<std::pair<int, std::function<void(bool)>>> focusListeners_;
+    std::vector<std::pair<int, std::function<void()>>> sceneLoadedListeners_;
 
     std::map<std::string, TemplateBuilder> templates_;
     std::map<std::string, std::function<std::any()>> resources_;

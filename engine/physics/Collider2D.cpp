@@ -15,6 +15,22 @@ namespace {
 
 uint64_t g_nextColliderId = 1;
 
+// Slots of colliders that are gone, handed out again before new ones (main thread only).
+struct Slots {
+    std::vector<uint32_t> free;
+    uint32_t limit = 0;
+    uint32_t Take() {
+        if (free.empty()) return limit++;
+        uint32_t s = free.back();
+        free.pop_back();
+        return s;
+    }
+};
+Slots& TheSlots() {
+    static auto* slots = new Slots();  // colliders of other statics may die after it
+    return *slots;
+}
+
 // The physics engine's own limits (b2_maxPolygonVertices, half b2_linearSlop for welding).
 PolygonLimits BoxLimits() {
     PolygonLimits l;
@@ -25,7 +41,8 @@ PolygonLimits BoxLimits() {
 
 }  // namespace
 
-Collider2D::Collider2D(ColliderDef def) : def_(std::move(def)), id_(g_nextColliderId++) {
+Collider2D::Collider2D(ColliderDef def)
+    : def_(std::move(def)), id_(g_nextColliderId++), slot_(TheSlots().Take()) {
     if (def_.layer < 0 || def_.layer >= PhysicsWorld::MAX_LAYERS) {
         Log::Warning("collider layer {} out of range, using 0", def_.layer);
         def_.layer = 0;
@@ -34,6 +51,11 @@ Collider2D::Collider2D(ColliderDef def) : def_(std::move(def)), id_(g_nextCollid
 
 Collider2D::~Collider2D() {
     Detach();
+    TheSlots().free.push_back(slot_);
+}
+
+uint32_t Collider2D::SlotLimit() {
+    return TheSlots().limit;
 }
 
 Rigidbody2D* Collider2D::AttachedRigidbody() const {

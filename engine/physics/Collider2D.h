@@ -61,6 +61,12 @@ class Collider2D : public Component {
 
     /// A number never reused during the run: key caches by it rather than by address.
     uint64_t Id() const { return id_; }
+    /// A small number unique among the colliders alive now and reused once one is gone, so a
+    /// table indexed by it stays as long as the most colliders ever alive at once; keep Id()
+    /// in the entry to tell a reused slot's new owner from the old.
+    uint32_t Slot() const { return slot_; }
+    /// One more than the largest slot handed out so far: the size a slot-indexed table needs.
+    static uint32_t SlotLimit();
     /// The definition as last set (shapes, trigger flag, layer, material).
     const ColliderDef& Def() const { return def_; }
     /// The body it is attached to, or nullptr for a body-less (fixed) collider.
@@ -110,6 +116,7 @@ class Collider2D : public Component {
 
     ColliderDef def_;
     uint64_t id_;
+    uint32_t slot_;
     Rigidbody2D* body_ = nullptr;  // attached body component
     b2Body* ownBody_ = nullptr;    // fixed body of its own when there is no Rigidbody2D
     PhysicsWorld* world_ = nullptr;

@@ -13,6 +13,7 @@ namespace wh {
 namespace {
 PhysicsWorld* g_world = nullptr;
 std::unique_ptr<PhysicsWorld> g_installed;
+constexpr size_t NOTICE_ROOM = 256;
 
 Collider2D* ColliderOf(b2Fixture* f) {
     return reinterpret_cast<Collider2D*>(f->GetUserData().pointer);
@@ -37,6 +38,9 @@ PhysicsWorld::PhysicsWorld(Vec2 gravity) {
     listener_ = std::make_unique<Listener>(*this);
     world_->SetContactListener(listener_.get());
     for (auto& row : matrix_) row = 0xFFFF;
+    // Room for a busy step's notices up front, so a pile does not grow these while it plays.
+    pending_.reserve(NOTICE_ROOM);
+    delivering_.reserve(NOTICE_ROOM);
     if (Runtime::Exists()) {
         Runtime& rt = Runtime::Get();
         runtime_ = &rt;
@@ -146,14 +150,7 @@ void PhysicsWorld::OnContact(b2Contact* contact, bool begin) {
     uint64_t key = lo << 32 | (hi & 0xFFFFFFFFu);
     // A collider pair may touch through several shape pairs: one notice when the first
     // begins, one when the last ends.
-    if (begin) {
-        if (touching_[key]++ > 0) return;
-    } else {
-        auto it = touching_.find(key);
-        if (it == touching_.end()) return;
-        if (--it->second > 0) return;
-        touching_.erase(it);
-    }
+    if (begin ? touching_.Increment(key) > 0 : touching_.Decrement(key) != 0) return;
     Notice n;
     n.a = ca->HandleAs<Collider2D>();
     n.b = cb->HandleAs<Collider2D>();

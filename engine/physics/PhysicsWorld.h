@@ -4,11 +4,11 @@
 // step to the components of the bodies' objects.
 #include "engine/core/Handle.h"
 #include "engine/physics/Collider2D.h"
+#include "engine/physics/PairTable.h"
 #include "engine/physics/Rigidbody2D.h"
 
 #include <cstdint>
 #include <memory>
-#include <unordered_map>
 #include <vector>
 
 class b2World;
@@ -70,6 +70,14 @@ class PhysicsWorld {
     uint64_t StateHash() const;
     /// Notices waiting for delivery.
     size_t PendingNotices() const { return pending_.size(); }
+    /// Collider pairs touching now.
+    size_t TouchingPairs() const { return touching_.Size(); }
+    /// Slots of the touching-pair table (tests: bounded by the most pairs touching at once).
+    size_t TouchingPairCapacity() const { return touching_.Capacity(); }
+    /// Bodies the world keeps track of (tests: they leave with their objects).
+    size_t TrackedBodies() const { return bodies_.size(); }
+    /// Colliders the world keeps track of (tests: they leave with their objects).
+    size_t TrackedColliders() const { return colliders_.size(); }
 
   private:
     friend class Rigidbody2D;
@@ -97,7 +105,7 @@ class PhysicsWorld {
     std::vector<Rigidbody2D*> bodies_;
     std::vector<Collider2D*> colliders_;
     std::vector<Notice> pending_, delivering_;
-    std::unordered_map<uint64_t, int> touching_;  // collider pair -> touching fixture pairs
+    PairTable touching_;  // collider pair -> touching fixture pairs
     uint16_t matrix_[MAX_LAYERS];
     uint32_t queryStamp_ = 0;
     int stepHook_ = 0, noticeHook_ = 0;

@@ -29,6 +29,7 @@ std::string g_writeDir;
 std::string g_contentDir = "content";
 bool g_loadPixels = false;
 std::map<std::string, std::shared_ptr<Sprite>> g_sprites;
+uint32_t g_generation = 1;  // bumped whenever g_sprites is emptied
 
 bool ReadFile(const std::string& path, std::string& out) {
     std::ifstream in(path, std::ios::binary);
@@ -314,11 +315,15 @@ const std::string& Assets::ContentDir() {
     return g_contentDir;
 }
 void Assets::SetLoadPixels(bool on) {
-    if (on != g_loadPixels) g_sprites.clear();
+    if (on != g_loadPixels) Clear();
     g_loadPixels = on;
 }
 void Assets::Clear() {
     g_sprites.clear();
+    if (++g_generation == 0) g_generation = 1;
+}
+uint32_t Assets::Generation() {
+    return g_generation;
 }
 
 std::shared_ptr<Sprite> Assets::LoadSprite(const std::string& path, std::string& error) {

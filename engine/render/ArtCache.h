@@ -11,6 +11,7 @@
 // attribute the UI layer reads for layout).
 #include "engine/render/Texture.h"
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -66,6 +67,9 @@ class Assets {
     static std::shared_ptr<Texture> LoadTexture(const std::string& path, std::string& error);
     /// Forgets every loaded sprite (tests; a content reload).
     static void Clear();
+    /// Changes whenever loaded sprites are forgotten (Clear, a change of SetLoadPixels), so a
+    /// sprite kept from an earlier LoadSprite is known to be stale; never 0.
+    static uint32_t Generation();
 };
 
 }  // namespace wh

@@ -164,14 +164,18 @@ void DrawList2D::NineSlice(Rect2D d, const Sprite& sp, Color c, float borderScal
 }
 
 void DrawList2D::NineSliceColors(Rect2D d, const Sprite& sp, const Color cs[4], float borderScale) {
-    const Texture* tex = sp.texture.get();
-    if (sp.border.Empty() || sp.width <= 0 || sp.height <= 0) {
+    NineSliceColors(d, sp.texture.get(), {sp.width, sp.height}, sp.border, cs, borderScale);
+}
+
+void DrawList2D::NineSliceColors(Rect2D d, const Texture* tex, Vec2 size, const SliceBorder& border,
+                                 const Color cs[4], float borderScale) {
+    if (border.Empty() || size.x <= 0 || size.y <= 0) {
         QuadColors(d, tex, cs);
         return;
     }
     if (alpha_ <= 0 && mask_ != Mask2D::WriteMask) return;
-    float l = sp.border.left * borderScale, r = sp.border.right * borderScale;
-    float t = sp.border.top * borderScale, b = sp.border.bottom * borderScale;
+    float l = border.left * borderScale, r = border.right * borderScale;
+    float t = border.top * borderScale, b = border.bottom * borderScale;
     // Borders larger than the rectangle shrink evenly so the corners meet.
     if (l + r > d.w && l + r > 0) {
         float k = d.w / (l + r);
@@ -185,8 +189,8 @@ void DrawList2D::NineSliceColors(Rect2D d, const Sprite& sp, const Color cs[4], 
     }
     const float xs[4] = {d.x, d.x + l, d.x + d.w - r, d.x + d.w};
     const float ys[4] = {d.y, d.y + t, d.y + d.h - b, d.y + d.h};
-    const float us[4] = {0, sp.border.left / sp.width, 1 - sp.border.right / sp.width, 1};
-    const float vs[4] = {0, sp.border.top / sp.height, 1 - sp.border.bottom / sp.height, 1};
+    const float us[4] = {0, border.left / size.x, 1 - border.right / size.x, 1};
+    const float vs[4] = {0, border.top / size.y, 1 - border.bottom / size.y, 1};
     int s = TextureSlot(tex);
     Vertex2D v[16];
     for (int j = 0; j < 4; ++j)

@@ -102,6 +102,10 @@ class DrawList2D {
     /// blended across the slices (a gradient over a nine-slice image).
     void NineSliceColors(Rect2D dst, const Sprite& s, const Color corners[4],
                          float borderScale = 1);
+    /// The same from its parts: `tex` is an image of `imageSize` pixels (a sprite's own size,
+    /// which its texture's need not match) with `border` pixels kept unscaled.
+    void NineSliceColors(Rect2D dst, const Texture* tex, Vec2 imageSize, const SliceBorder& border,
+                         const Color corners[4], float borderScale = 1);
     /// One glyph with its pen at `pen` on the baseline (callers that place text themselves).
     void Glyph(FontAtlas& font, float pixelSize, uint32_t codepoint, Vec2 pen, Color c);
     /// The same with a gradient: each corner of the glyph takes the blend of `corners`

@@ -62,6 +62,8 @@ std::unique_ptr<FontAtlas> FontAtlas::Open(const std::string& path, std::string&
     f->atlas_ = Texture::FromPixels(ATLAS_SIZE, ATLAS_SIZE);
     f->atlas_->SetSource("glyph atlas of " + path);
     f->atlas_->SetWrap(TextureWrap::Clamp);
+    // Text is drawn near its bucket size: no mipmaps, so a new glyph uploads only itself.
+    f->atlas_->SetMipmaps(false);
     // White everywhere; coverage goes into alpha.
     auto& px = f->atlas_->MutablePixels();
     for (size_t i = 0; i < px.size(); i += 4) px[i] = px[i + 1] = px[i + 2] = 255;
@@ -137,9 +139,9 @@ const Glyph& FontAtlas::GetGlyph(uint32_t cp, float pixelSize) {
         g.bearingY = float(face->glyph->bitmap_top);
         g.advance = float(face->glyph->linearHoriAdvance) / 65536.0f;
         if (w > 0) {
+            atlas_->MarkDirty({penX_, penY_, w, h});  // backends upload just this glyph
             penX_ += w + 1;
             rowH_ = std::max(rowH_, h);
-            atlas_->MarkDirty();
         }
     }
     g.scale = pixelSize / float(bucket);

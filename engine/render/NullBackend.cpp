@@ -12,20 +12,21 @@ int FrameList::DrawCalls() const {
     return n;
 }
 
+// Every rule ends on the renderers' sequence numbers, which are unique: the order is total, so
+// an unstable sort gives the stable result, and std::sort needs no buffer (stable_sort takes
+// one from the heap on every call).
 void SortPass(CameraPass& p) {
-    std::stable_sort(p.opaque.begin(), p.opaque.end(), [](const DrawItem& a, const DrawItem& b) {
+    std::sort(p.opaque.begin(), p.opaque.end(), [](const DrawItem& a, const DrawItem& b) {
         if (a.material->Shader() != b.material->Shader())
             return a.material->Shader() < b.material->Shader();
         if (a.material != b.material) return a.material < b.material;
         return a.seq < b.seq;
     });
-    std::stable_sort(p.transparent.begin(), p.transparent.end(),
-                     [](const DrawItem& a, const DrawItem& b) {
-                         if (a.sortingOrder != b.sortingOrder)
-                             return a.sortingOrder < b.sortingOrder;
-                         if (a.distance != b.distance) return a.distance > b.distance;
-                         return a.seq < b.seq;
-                     });
+    std::sort(p.transparent.begin(), p.transparent.end(), [](const DrawItem& a, const DrawItem& b) {
+        if (a.sortingOrder != b.sortingOrder) return a.sortingOrder < b.sortingOrder;
+        if (a.distance != b.distance) return a.distance > b.distance;
+        return a.seq < b.seq;
+    });
 }
 
 void NullBackend::Touch(const Texture* t) {
@@ -35,6 +36,9 @@ void NullBackend::Touch(const Texture* t) {
     if (tex->gpuVersion != tex->Version()) {
         tex->gpuVersion = tex->Version();
         ++stats_.textureUploads;
+        const PixelRect& r = tex->DirtyRect();
+        if (!r.Empty() && tex->HasPixels()) stats_.texelUploads += int64_t(r.w) * r.h;
+        tex->ClearDirty();
     }
 }
 
@@ -55,6 +59,10 @@ void NullBackend::Execute(const FrameList& f, const RenderTarget& target) {
     stats_.cameraPasses = int(f.cameraCount);
     stats_.batches2D = f.ui ? int(f.ui->Batches().size()) : 0;
     ++stats_.frames;
+    TouchAll(f);
+}
+
+void NullBackend::TouchAll(const FrameList& f) {
     for (size_t i = 0; i < f.cameraCount; ++i)
         for (auto* list : {&f.cameras[i].opaque, &f.cameras[i].transparent})
             for (const DrawItem& d : *list) {
@@ -64,6 +72,11 @@ void NullBackend::Execute(const FrameList& f, const RenderTarget& target) {
     if (f.ui)
         for (auto& b : f.ui->Batches())
             for (int i = 0; i < b.textureCount; ++i) Touch(b.textures[i]);
+}
+
+void NullBackend::WarmUp(const FrameList& f, const RenderTarget&) {
+    ++stats_.warmUps;
+    TouchAll(f);
 }
 
 bool NullBackend::ReadPixels(std::vector<uint8_t>&, int&, int&, std::string& error) {

@@ -72,9 +72,14 @@ struct FrameStats {
     int drawCalls = 0;
     int cameraPasses = 0;
     int batches2D = 0;
-    int textureUploads = 0;
-    int meshUploads = 0;
-    int64_t frames = 0;
+    int textureUploads = 0;    ///< so far: uploads of new or changed textures
+    int64_t texelUploads = 0;  ///< so far: pixels those uploads sent
+    int meshUploads = 0;       ///< so far
+    int64_t frames = 0;        ///< frames executed so far (warm-ups not counted)
+    int64_t warmUps = 0;       ///< warm-ups run so far (see RenderBackend::WarmUp)
+    /// Draws of the last frame that used a shader in a pipeline state for the first time
+    /// (each may make the driver compile a variant): 0 once warmed up.
+    int firstDraws = 0;
 };
 
 class RenderBackend {
@@ -88,6 +93,10 @@ class RenderBackend {
     virtual void Execute(const FrameList& frame, const RenderTarget& target) = 0;
     /// The last offscreen frame as RGBA8, top row first; false and `error` when unavailable.
     virtual bool ReadPixels(std::vector<uint8_t>& rgba, int& w, int& h, std::string& error) = 0;
+    /// Prepares everything `frame` needs without showing it: uploads its textures and meshes
+    /// and draws it once where nobody sees it, so a newly loaded scene's first frame compiles
+    /// no shader variant. Leaves the last frame and ReadPixels as they were.
+    virtual void WarmUp(const FrameList& frame, const RenderTarget& target) = 0;
     /// Counts of the last executed frame.
     const FrameStats& Stats() const { return stats_; }
 
@@ -102,6 +111,7 @@ class NullBackend : public RenderBackend {
     bool DrawsPixels() const override { return false; }
     void Execute(const FrameList& frame, const RenderTarget& target) override;
     bool ReadPixels(std::vector<uint8_t>& rgba, int& w, int& h, std::string& error) override;
+    void WarmUp(const FrameList& frame, const RenderTarget& target) override;
     /// Slots handed out so far (tests: a texture used twice is uploaded once).
     uint32_t TextureSlots() const { return nextTexture_ - 1; }
     /// Mesh slots handed out so far.
@@ -112,12 +122,14 @@ class NullBackend : public RenderBackend {
   private:
     void Touch(const Texture* t);
     void Touch(const Mesh* m);
+    void TouchAll(const FrameList& f);
     uint32_t nextTexture_ = 1, nextMesh_ = 1;
     RenderTarget last_;
 };
 
 /// Sorts draws of a pass: opaque by shader then material, transparent by sorting order
-/// then far to near, ties by the order renderers were enabled.
+/// then far to near, ties by the order renderers were enabled. Distances must be finite.
+/// Allocates nothing.
 void SortPass(CameraPass& pass);
 
 }  // namespace wh

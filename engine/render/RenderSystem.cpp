@@ -4,6 +4,7 @@
 #include "engine/core/Runtime.h"
 
 #include <algorithm>
+#include <cmath>
 
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #include <stb/stb_image_write.h>
@@ -20,8 +21,10 @@ RenderSystem::RenderSystem(std::unique_ptr<RenderBackend> backend) : backend_(st
 }
 
 RenderSystem::~RenderSystem() {
-    if (runtime_ && Runtime::Exists() && &Runtime::Get() == runtime_)
+    if (runtime_ && Runtime::Exists() && &Runtime::Get() == runtime_) {
         runtime_->RemovePhaseHook(hookId_);
+        runtime_->RemoveSceneLoadedListener(loadListenerId_);
+    }
     g_instance = nullptr;
 }
 
@@ -41,6 +44,7 @@ bool RenderSystem::Exists() {
 void RenderSystem::Install(Runtime& rt) {
     runtime_ = &rt;
     hookId_ = rt.AddPhaseHook(FramePhase::Render, [this](double) { RenderPhase(); });
+    loadListenerId_ = rt.AddSceneLoadedListener([this] { WarmUp(); });
 }
 
 int RenderSystem::AddSource2D(std::function<void(DrawList2D&)> source) {
@@ -68,6 +72,8 @@ void RenderSystem::BuildCamera(Camera* cam, CameraPass& p) {
         if (!r->GetDraw(d.mesh, d.material, d.model)) continue;
         Vec3 centre = d.model.TransformPoint((d.mesh->BoundsMin() + d.mesh->BoundsMax()) * 0.5f);
         d.distance = (centre - p.position).Dot(forward);
+        if (!std::isfinite(d.distance))
+            d.distance = 0;  // a broken pose sorts, never breaks the sort
         d.sortingOrder = r->SortingOrder();
         d.seq = r->Sequence();
         (d.material->Queue() == RenderQueue::Transparent ? p.transparent : p.opaque).push_back(d);
@@ -76,12 +82,14 @@ void RenderSystem::BuildCamera(Camera* cam, CameraPass& p) {
 }
 
 const FrameList& RenderSystem::BuildFrame() {
+    ++builtFrames_;
     auto& world = RenderWorld::Get();
     for (auto& [id, fn] : sources_) fn(ui_);
 
     std::vector<Camera*>& cams = cameras_;  // reused: no allocation per frame
     cams = world.cameras;
-    std::stable_sort(cams.begin(), cams.end(), [](Camera* a, Camera* b) {
+    // Sequence numbers are unique, so the order is total and std::sort (no buffer) suffices.
+    std::sort(cams.begin(), cams.end(), [](Camera* a, Camera* b) {
         return a->Depth() != b->Depth() ? a->Depth() < b->Depth() : a->Sequence() < b->Sequence();
     });
     if (frame_.cameras.size() < cams.size()) frame_.cameras.resize(cams.size());
@@ -105,11 +113,11 @@ const FrameList& RenderSystem::BuildFrame() {
     frame_.ui = &ui_;
     for (size_t i = 0; i < ui_.Layers().size(); ++i)
         frame_.passes.push_back({PassRef::LayerKind, uint32_t(i), float(ui_.Layers()[i].order)});
-    std::stable_sort(
-        frame_.passes.begin(), frame_.passes.end(), [](const PassRef& a, const PassRef& b) {
-            if (a.order != b.order) return a.order < b.order;
-            return a.kind < b.kind;  // at equal order the world is drawn first, the UI over it
-        });
+    std::sort(frame_.passes.begin(), frame_.passes.end(), [](const PassRef& a, const PassRef& b) {
+        if (a.order != b.order) return a.order < b.order;
+        if (a.kind != b.kind) return a.kind < b.kind;  // the world first, the UI over it
+        return a.index < b.index;                      // as added: a total order, no buffer
+    });
 
     PostProcessVolume* best = nullptr;
     for (PostProcessVolume* v : world.volumes)
@@ -129,6 +137,14 @@ void RenderSystem::RenderPhase() {
         drewLast_ = true;
         captureNext_ = false;
     }
+    ui_.Clear();
+    frame_.ui = nullptr;
+}
+
+void RenderSystem::WarmUp() {
+    if (!everyFrame_ || target_.width <= 0 || target_.height <= 0) return;
+    BuildFrame();
+    backend_->WarmUp(frame_, target_);
     ui_.Clear();
     frame_.ui = nullptr;
 }

@@ -31,7 +31,8 @@ class RenderSystem {
     /// True while a renderer exists.
     static bool Exists();
 
-    /// Adds the render-phase hook; call once after every other module registered its hooks.
+    /// Adds the render-phase hook and the warm-up at every scene load; call once after every
+    /// other module registered its hooks.
     void Install(Runtime& rt);
     /// The backend in use.
     RenderBackend& Backend() { return *backend_; }
@@ -64,8 +65,15 @@ class RenderSystem {
     const FrameList& BuildFrame();
     /// Builds and, when drawing is on or a capture is pending, draws the frame.
     void RenderPhase();
+    /// When every frame is drawn: builds the current scene's frame and lets the backend
+    /// prepare it unseen (textures, meshes, shader variants), so the scene's first frame does
+    /// not pay for them. Runs at every scene load once installed; call it after a backend
+    /// change too. Builds nothing when frames are not drawn (headless runs).
+    void WarmUp();
     /// The last built frame.
     const FrameList& Frame() const { return frame_; }
+    /// Frames built so far, warm-ups included (headless runs build none).
+    int64_t BuiltFrames() const { return builtFrames_; }
     /// Draw calls and uploads of the last drawn frame.
     const FrameStats& Stats() const { return backend_->Stats(); }
 
@@ -80,11 +88,13 @@ class RenderSystem {
     DrawList2D ui_;
     std::vector<std::pair<int, std::function<void(DrawList2D&)>>> sources_;
     int nextSource_ = 1;
+    int64_t builtFrames_ = 0;
     RenderTarget target_{540, 960, true};
     bool everyFrame_ = false;
     bool captureNext_ = false;
     bool drewLast_ = false;
     int hookId_ = 0;
+    int loadListenerId_ = 0;
     Runtime* runtime_ = nullptr;
 };
 

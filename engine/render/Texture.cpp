@@ -1,5 +1,6 @@
 #include "engine/render/Texture.h"
 
+#include <algorithm>
 #include <cstring>
 #include <mutex>
 #include <utility>
@@ -35,6 +36,22 @@ std::vector<uint32_t> GpuReleaseQueue::Take(int kind) {
     return std::exchange(l.ids[kind & 1], {});
 }
 
+PixelRect PixelRect::Union(const PixelRect& o) const {
+    if (o.Empty()) return *this;
+    if (Empty()) return o;
+    int x0 = std::min(x, o.x), y0 = std::min(y, o.y);
+    int x1 = std::max(x + w, o.x + o.w), y1 = std::max(y + h, o.y + o.h);
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+
+void Texture::MarkDirty(PixelRect r) {
+    ++version_;
+    int x0 = std::clamp(r.x, 0, width_), y0 = std::clamp(r.y, 0, height_);
+    int x1 = std::clamp(r.x + std::max(r.w, 0), 0, width_);
+    int y1 = std::clamp(r.y + std::max(r.h, 0), 0, height_);
+    dirty_ = dirty_.Union({x0, y0, x1 - x0, y1 - y0});
+}
+
 Texture::~Texture() {
     GpuReleaseQueue::Push(0, gpuId);
 }
@@ -59,6 +76,7 @@ std::shared_ptr<Texture> Texture::FromPixels(int w, int h, const uint8_t* rgba) 
     t->height_ = h;
     t->pixels_.assign(size_t(w) * size_t(h) * 4, 0);
     if (rgba) std::memcpy(t->pixels_.data(), rgba, t->pixels_.size());
+    t->dirty_ = {0, 0, w, h};  // nothing uploaded yet
     return t;
 }
 

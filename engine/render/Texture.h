@@ -20,6 +20,15 @@ struct SliceBorder {
 
 enum class TextureWrap { Clamp, Repeat };
 
+/// A rectangle of a texture's pixels, x and y from the top-left corner.
+struct PixelRect {
+    int x = 0, y = 0, w = 0, h = 0;
+    /// True when it covers no pixel.
+    bool Empty() const { return w <= 0 || h <= 0; }
+    /// The smallest rectangle holding both (an empty one adds nothing).
+    PixelRect Union(const PixelRect& o) const;
+};
+
 class Texture {
   public:
     /// An empty texture (0×0); use the factories.
@@ -50,8 +59,16 @@ class Texture {
     const std::vector<uint8_t>& Pixels() const { return pixels_; }
     /// Writable pixels; call MarkDirty() after changing them so the backend re-uploads.
     std::vector<uint8_t>& MutablePixels() { return pixels_; }
-    /// Asks backends to upload the pixels again.
-    void MarkDirty() { ++version_; }
+    /// Asks backends to upload all the pixels again.
+    void MarkDirty() { MarkDirty({0, 0, width_, height_}); }
+    /// Asks backends to upload again only `r` (clipped to the image), with whatever else
+    /// changed since their last upload (a glyph added to an atlas).
+    void MarkDirty(PixelRect r);
+    /// The pixels changed since a backend last uploaded them: all of them for a new texture,
+    /// none after ClearDirty (then only settings changed, if the version did).
+    const PixelRect& DirtyRect() const { return dirty_; }
+    /// Backends call it once they have uploaded DirtyRect().
+    void ClearDirty() { dirty_ = {}; }
     /// Bumped by every change.
     uint32_t Version() const { return version_; }
     /// Clamp or repeat at the edges.
@@ -68,6 +85,14 @@ class Texture {
         linear_ = on;
         ++version_;
     }
+    /// Whether backends keep smaller copies for draws far away (default on).
+    bool Mipmaps() const { return mipmaps_; }
+    /// Off for images always drawn near their own size (a glyph atlas): uploads of a changed
+    /// part then cost only that part. Set before the first draw.
+    void SetMipmaps(bool on) {
+        mipmaps_ = on;
+        MarkDirty();
+    }
 
     /// Backend slot (0: not uploaded); only backends touch it.
     uint32_t gpuId = 0;
@@ -78,8 +103,10 @@ class Texture {
     std::string source_;
     std::vector<uint8_t> pixels_;
     uint32_t version_ = 1;
+    PixelRect dirty_;
     TextureWrap wrap_ = TextureWrap::Repeat;
     bool linear_ = true;
+    bool mipmaps_ = true;
 };
 
 /// A sprite: a texture, its size in pixels, a nine-slice border and how many pixels make

@@ -42,30 +42,51 @@ std::shared_ptr<Sprite> SpriteFor(const std::string& path) {
     return s;
 }
 
+// The graphic's sprite, looked up by name only when the graphic's art or the loaded sprites
+// changed since the last frame; nullptr for none (a plain quad) or a missing one.
+const Sprite* SpriteOf(const Graphic* g, const std::string* path) {
+    if (!path || path->empty()) return nullptr;
+    if (!g) return SpriteFor(*path).get();  // Assets keeps it alive
+    Graphic::RenderSlot& slot = g->RenderCache();
+    if (slot.generation != Assets::Generation()) {
+        slot.resource = SpriteFor(*path);
+        slot.generation = Assets::Generation();
+    }
+    return static_cast<const Sprite*>(slot.resource.get());
+}
+
+const Texture* TextureOf(const Sprite* s) {
+    return s ? s->texture.get() : nullptr;
+}
+
 void DrawImage(const UiDrawItem& it, DrawList2D& out) {
     const Color flat[4] = {it.color, it.color, it.color, it.color};
     const Color* cs = it.gradient ? it.cornerColors : flat;
-    auto sprite = it.sprite ? SpriteFor(*it.sprite) : nullptr;
+    const Sprite* sprite = SpriteOf(it.graphic, it.sprite);
     out.SetTransform(Flipped(it.toScreen));
     Rect2D r = FlipRect(it.localRect);
     if (sprite && it.sliced) {
-        Sprite s = *sprite;
-        s.border = {it.border.left, it.border.bottom, it.border.right, it.border.top};
-        if (it.spriteSize.x > 0 && it.spriteSize.y > 0) {
-            s.width = it.spriteSize.x;
-            s.height = it.spriteSize.y;
-        }
-        out.NineSliceColors(r, s, cs);
+        // The element's own border and natural size, drawn with the sprite's texture.
+        const SliceBorder border{it.border.left, it.border.bottom, it.border.right, it.border.top};
+        bool sized = it.spriteSize.x > 0 && it.spriteSize.y > 0;
+        Vec2 size = sized ? it.spriteSize : Vec2{sprite->width, sprite->height};
+        out.NineSliceColors(r, TextureOf(sprite), size, border, cs);
     } else {
-        out.QuadColors(r, sprite ? sprite->texture.get() : nullptr, cs);
+        out.QuadColors(r, TextureOf(sprite), cs);
     }
 }
 
 void DrawText(const UiDrawItem& it, DrawList2D& out) {
     if (!it.text || !it.layout) return;
-    const std::string& path = it.text->FontPath();
-    Font* metrics = Font::Get(path);
-    FontAtlas* atlas = FontAtlas::Get(path);
+    // Both fonts live for the run: found by name once per label, not once per frame.
+    Graphic::RenderSlot& slot = it.text->RenderCache();
+    if (slot.generation == 0) {
+        slot.kept[0] = Font::Get(it.text->FontPath());
+        slot.kept[1] = FontAtlas::Get(it.text->FontPath());
+        slot.generation = 1;
+    }
+    auto* metrics = static_cast<Font*>(slot.kept[0]);
+    auto* atlas = static_cast<FontAtlas*>(slot.kept[1]);
     if (!metrics || !atlas) return;
     float size = it.text->FontSize();
     // A gradient blends over the label's rectangle, as it does over an image's.
@@ -132,9 +153,8 @@ void DrawUiItems(const UiDrawList& list, DrawList2D& out) {
             for (uint32_t k = it.cutOutBegin;
                  k < it.cutOutBegin + it.cutOutCount && k < list.cutOuts.size(); ++k) {
                 const UiCutOutShape& c = list.cutOuts[k];
-                auto sprite = c.sprite ? SpriteFor(*c.sprite) : nullptr;
                 out.SetTransform(Flipped(c.toScreen));
-                out.Quad(FlipRect(c.localRect), sprite ? sprite->texture.get() : nullptr,
+                out.Quad(FlipRect(c.localRect), TextureOf(SpriteOf(c.image, c.sprite)),
                          Color::White());
             }
             out.SetMask(Mask2D::OutsideMask);

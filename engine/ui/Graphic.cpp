@@ -75,6 +75,7 @@ void CanvasGroup::SetAlpha(float a) {
 
 void Image::SetSprite(std::string path) {
     sprite_ = std::move(path);
+    ResetRenderCache();
     info_ = sprite_.empty() ? SpriteInfo{} : GetSpriteInfo(sprite_);
 }
 
@@ -113,6 +114,7 @@ void Text::SetWrap(bool on) {
 }
 void Text::SetFontPath(std::string path) {
     fontPath_ = std::move(path), dirty_ = true;
+    ResetRenderCache();
 }
 
 const TextLayout& Text::Layout() const {

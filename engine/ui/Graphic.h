@@ -7,6 +7,8 @@
 #include "engine/core/Math.h"
 #include "engine/ui/UiBehaviour.h"
 
+#include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace wh {
@@ -41,7 +43,22 @@ class Graphic : public UiBehaviour {
     /// True when the screen point lies in one of the cut-outs' shapes.
     bool InCutOut(Vec2 screen) const;
 
+    /// What the renderer resolved for this graphic (its sprite), kept from frame to frame so
+    /// nothing is looked up by name while drawing. Only the renderer reads or writes it;
+    /// `generation` 0 means not resolved yet, and the graphic resets it when its art changes.
+    struct RenderSlot {
+        std::shared_ptr<const void> resource;  ///< shared art (an image's sprite)
+        void* kept[2] = {};                    ///< what lives for the whole run (a label's fonts)
+        uint32_t generation = 0;
+    };
+    /// The renderer's slot (main thread, while drawing).
+    RenderSlot& RenderCache() const { return renderSlot_; }
+
     void Awake() override;
+
+  protected:
+    /// Forgets what the renderer resolved (the art changed).
+    void ResetRenderCache() { renderSlot_ = {}; }
 
   private:
     friend class CutOut;
@@ -50,6 +67,7 @@ class Graphic : public UiBehaviour {
     bool raycastTarget_ = true;
     RectTransform* rect_ = nullptr;
     std::vector<Handle<CutOut>> cutOuts_;
+    mutable RenderSlot renderSlot_;
 };
 
 }  // namespace wh

@@ -19,7 +19,7 @@
 // - Mesh: vertices (local space, y up, with colours) and triangle indices
 // - cut-outs: [cutOutBegin, cutOutBegin + cutOutCount) in UiDrawList::cutOuts: shapes NOT to
 //   draw of this item (holes in a dimming overlay), each with its screen corners, toScreen,
-//   localRect and the cut-out's own sprite (empty: its rectangle)
+//   localRect and the cut-out's own sprite (empty: its rectangle) with the image it is on
 #include "engine/ui/MeshGraphic.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiTypes.h"
@@ -39,6 +39,7 @@ struct UiCutOutShape {
     Affine2 toScreen;
     Rect localRect;
     const std::string* sprite = nullptr;
+    const Graphic* image = nullptr;  ///< the cut-out's image when it has one (sprite's owner)
 };
 
 struct UiDrawItem {

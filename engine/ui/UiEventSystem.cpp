@@ -24,6 +24,7 @@ struct Queued {
 struct EventState {
     std::map<int, PointerState> pointers;
     std::vector<Queued> queue;
+    std::vector<Queued> draining;  // swapped with queue, so both keep their capacity
     std::vector<RaycastHit> hits;
 };
 
@@ -153,10 +154,15 @@ void UiEventSystem::Queue(Phase phase, int id, Vec2 pos) {
 }
 
 void UiEventSystem::DrainQueue() {
-    if (S().queue.empty()) return;
-    auto todo = std::move(S().queue);
-    S().queue.clear();
-    for (auto& q : todo) {
+    // A handler draining again returns at once: what it queued waits for the next frame.
+    if (S().queue.empty() || !S().draining.empty()) return;
+    std::vector<Queued>& todo = S().draining;
+    todo.swap(S().queue);
+    struct Done {  // empty again however routing ends, so the next frame drains
+        std::vector<Queued>& list;
+        ~Done() { list.clear(); }
+    } done{todo};
+    for (const Queued& q : todo) {
         switch (q.phase) {
             case Phase::Down:
                 PointerDown(q.id, q.pos);
@@ -182,7 +188,7 @@ bool UiEventSystem::IsDragging(int id) {
 
 void UiEventSystem::Reset() {
     S().pointers.clear();
-    S().queue.clear();
+    S().queue.clear();  // a drain under way (a handler resetting) finishes its own list
 }
 
 }  // namespace wh

@@ -174,7 +174,10 @@ void FillItem(const UiNode& n, Graphic* g, UiDrawList& out) {
         s.toScreen = rt->LocalToScreen();
         s.localRect = rt->LocalRect();
         Corners(s.toScreen, s.localRect, s.corners);
-        if (auto* im = cut->GetObject()->GetComponent<Image>()) s.sprite = &im->Sprite();
+        if (auto* im = cut->GetObject()->GetComponent<Image>()) {
+            s.sprite = &im->Sprite();
+            s.image = im;
+        }
     }
     it.cutOutCount = uint32_t(out.cutOuts.size()) - it.cutOutBegin;
 }

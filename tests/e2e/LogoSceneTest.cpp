@@ -90,4 +90,21 @@ TEST_F(LogoSceneE2E, TheLogoBobsAndTheStarsTurn) {
     EXPECT_NE(a["stars_0"]["rect"], b["stars_0"]["rect"]) << "a turning star's bounds change";
 }
 
+// Nobody looks at a headless run's frames: the logo scene plays, its UI is laid out and
+// described, but no frame is built, drawn or warmed up.
+TEST(LogoSceneHeadless, BuildsNoFrameWithoutRenderGl) {
+    auto r = RunWordhook({"--headless", "--script", "-"},
+                         "{\"cmd\":\"frames\",\"n\":60}\n{\"cmd\":\"state\"}\n");
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    ASSERT_EQ(r.lines.size(), 1u);
+    json state = json::parse(r.lines[0]);
+    EXPECT_EQ(state["scene"]["name"], "Logo");
+    EXPECT_FALSE(state["ui"].empty());
+    const json& render = state["render"];
+    EXPECT_EQ(render["backend"], "null");
+    EXPECT_EQ(render["builtFrames"], 0);
+    EXPECT_EQ(render["drawnFrames"], 0);
+    EXPECT_EQ(render["warmUps"], 0);
+}
+
 }  // namespace

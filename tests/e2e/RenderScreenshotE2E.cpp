@@ -1,6 +1,7 @@
 // Screenshots from the real binary with no display: offscreen GL, determinism, sizes,
 // letterbox, and the driver's screenshot command.
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 #include <stb/stb_image.h>
 
 #include <chrono>
@@ -143,6 +144,18 @@ TEST_F(Screenshot, DriverScreenshotWithoutGlIsAnErrorLine) {
     EXPECT_NE(r.out.find("needs --render gl"), std::string::npos) << r.out;
     EXPECT_NE(r.out.find("\"line\":2"), std::string::npos) << r.out;
     EXPECT_FALSE(fs::exists(Path("x.png")));
+}
+
+// --render gl draws every frame, and the first scene warmed up once as it loaded.
+TEST_F(Screenshot, RenderGlBuildsAndDrawsEveryFrameAfterOneWarmUp) {
+    RunResult r = Wordhook({"--headless", "--render", "gl", "--script", "-"},
+                           "{\"cmd\":\"frames\",\"n\":10}\n{\"cmd\":\"state\"}\n");
+    ASSERT_EQ(r.code, 0) << r.out;
+    nlohmann::json render = nlohmann::json::parse(r.out)["render"];
+    EXPECT_EQ(render["backend"], "gl");
+    EXPECT_EQ(render["drawnFrames"], 10);
+    EXPECT_EQ(render["warmUps"], 1);
+    EXPECT_EQ(render["builtFrames"], 11) << "each frame and the warm-up";
 }
 
 // Window mode on SDL's offscreen video driver: the same loop a desktop runs, drawing every

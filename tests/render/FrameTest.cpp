@@ -1,6 +1,7 @@
 // The frame the renderer builds from the scene, as the null backend sees it.
 #include "tests/render/RenderFixture.h"
 
+#include "engine/render/FontAtlas.h"
 #include "engine/render/RenderComponents.h"
 #include "engine/render/RenderSystem.h"
 
@@ -174,6 +175,125 @@ TEST_F(Frame, NullBackendCountsDrawsAndUploadsEachTextureOnce) {
     std::string error;
     EXPECT_FALSE(r.Backend().ReadPixels(px, w, h, error));
     EXPECT_NE(error.find("--render gl"), std::string::npos);
+}
+
+// Enough draws that a sort which did not break ties by enable order would shuffle them.
+TEST_F(Frame, OpaqueDrawsGroupByShaderAndMaterialInTheOrderTheyWereEnabled) {
+    auto& r = Renderer();
+    MakeCamera();
+    auto a = Material::Create(ShaderKind::Lit), b = Material::Create(ShaderKind::Lit);
+    auto unlit = Material::Create(ShaderKind::Unlit);
+    std::vector<MeshRenderer*> made;
+    for (int i = 0; i < 60; ++i)
+        made.push_back(AddMesh("m", {float(i % 7), 0, float(i % 5)},
+                               i % 3 == 0   ? unlit
+                               : i % 3 == 1 ? a
+                                            : b));
+    const auto& o = r.BuildFrame().cameras[0].opaque;
+    ASSERT_EQ(o.size(), made.size());
+    for (size_t i = 1; i < o.size(); ++i) {
+        const DrawItem &prev = o[i - 1], &d = o[i];
+        if (prev.material->Shader() != d.material->Shader()) {
+            EXPECT_LT(prev.material->Shader(), d.material->Shader()) << i;
+        } else if (prev.material != d.material) {
+            EXPECT_LT(prev.material, d.material) << i;
+        } else {
+            EXPECT_LT(prev.seq, d.seq) << "draws of one material keep their enable order, at " << i;
+        }
+    }
+}
+
+TEST_F(Frame, TransparentDrawsAtOneDistanceKeepTheirEnableOrder) {
+    auto& r = Renderer();
+    MakeCamera();
+    std::vector<uint64_t> seqs;
+    for (int i = 0; i < 40; ++i) {
+        Object* o = Object::Create("s");
+        o->SetLocalPosition({float(i), 0, 0});  // all at the same depth along the view
+        auto* s = o->AddComponent<SpriteRenderer>();
+        s->SetSprite({Texture::FromPixels(4, 4), "s", 4, 4, {}, 100});
+        seqs.push_back(s->Sequence());
+    }
+    const auto& t = r.BuildFrame().cameras[0].transparent;
+    ASSERT_EQ(t.size(), seqs.size());
+    for (size_t i = 0; i < t.size(); ++i) EXPECT_EQ(t[i].seq, seqs[i]) << i;
+}
+
+// A scene with one of everything that uploads: a mesh, its texture and a label's glyphs.
+void BuildShowcase(Scene&) {
+    Object* cam = Object::Create("Camera");
+    cam->SetLocalPosition({0, 0, -10});
+    cam->AddComponent<Camera>();
+    auto mat = Material::Create(ShaderKind::Letter);
+    mat->SetTexture("_MainTex", Texture::FromPixels(8, 8));
+    Object::Create("tile")->AddComponent<MeshRenderer>(Mesh::Box({1, 1, 1}), mat);
+}
+
+class FrameLoads : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        rt_ = std::make_unique<Runtime>();
+        rt_->RegisterScene("Empty", 0, [](Scene&) {});
+        rt_->RegisterScene("Showcase", 1, BuildShowcase);
+        renderer_ = std::make_unique<RenderSystem>();
+        renderer_->AddSource2D([this](DrawList2D& ui) {
+            ++sourceCalls_;
+            ui.Text(*FontAtlas::Default(), 48, label_, {100, 100}, Color::White());
+        });
+        renderer_->Install(*rt_);
+    }
+    void TearDown() override {
+        rt_->Shutdown();
+        renderer_.reset();
+        rt_.reset();
+    }
+    std::unique_ptr<Runtime> rt_;
+    std::unique_ptr<RenderSystem> renderer_;
+    int sourceCalls_ = 0;
+    std::string label_ = "Load";
+};
+
+TEST_F(FrameLoads, ASceneLoadWarmsUpSoItsFirstFrameUploadsNothing) {
+    renderer_->SetDrawEveryFrame(true);
+    rt_->Start();
+    rt_->Frame();
+    const FrameStats& stats = renderer_->Stats();
+    int64_t warmUps = stats.warmUps;
+    rt_->LoadScene("Showcase");
+    rt_->Frame();  // the old scene's last frame, then the load and its warm-up
+    EXPECT_EQ(stats.warmUps, warmUps + 1);
+    int textures = stats.textureUploads, meshes = stats.meshUploads;
+    rt_->Frame();  // the new scene's first frame
+    EXPECT_EQ(stats.textureUploads, textures) << "uploaded during the load, not now";
+    EXPECT_EQ(stats.meshUploads, meshes);
+    EXPECT_EQ(stats.frames, 3);
+    EXPECT_EQ(renderer_->BuiltFrames(), 5) << "three frames, and a warm-up at each of two loads";
+}
+
+TEST_F(FrameLoads, FramesNobodyDrawsAreNeverBuiltNorWarmedUp) {
+    rt_->Start();  // headless: not drawing every frame
+    for (int i = 0; i < 5; ++i) rt_->Frame();
+    rt_->LoadScene("Showcase");
+    for (int i = 0; i < 5; ++i) rt_->Frame();
+    EXPECT_EQ(sourceCalls_, 0) << "no 2D list was filled";
+    EXPECT_EQ(renderer_->Stats().warmUps, 0);
+    EXPECT_EQ(renderer_->Stats().frames, 0);
+    EXPECT_EQ(renderer_->BuiltFrames(), 0);
+}
+
+TEST_F(FrameLoads, ANewGlyphUploadsOnlyItsOwnRectangle) {
+    renderer_->SetDrawEveryFrame(true);
+    rt_->Start();
+    rt_->Frame();
+    const FrameStats& stats = renderer_->Stats();
+    int64_t before = stats.texelUploads;
+    rt_->Frame();
+    EXPECT_EQ(stats.texelUploads, before) << "known glyphs upload nothing";
+    label_ = "Load@";  // one glyph the atlas has not seen at this size
+    rt_->Frame();
+    const Glyph& g = FontAtlas::Default()->GetGlyph('@', 48);
+    EXPECT_EQ(stats.texelUploads - before, int64_t(g.w) * int64_t(g.h));
+    EXPECT_GT(g.w * g.h, 100) << "a real glyph";
 }
 
 TEST_F(Frame, AZeroSizedTargetSkipsDrawingWithoutFailing) {

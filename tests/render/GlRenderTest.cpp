@@ -2,6 +2,7 @@
 #include "tests/render/RenderFixture.h"
 
 #include "engine/platform/Window.h"
+#include "engine/render/FontAtlas.h"
 #include "engine/render/RenderComponents.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/gl/GlBackend.h"
@@ -34,6 +35,13 @@ class GlRender : public test::RenderFixture {
         EXPECT_NEAR(got.r, want.r, 3) << where;
         EXPECT_NEAR(got.g, want.g, 3) << where;
         EXPECT_NEAR(got.b, want.b, 3) << where;
+    }
+    std::vector<uint8_t> ReadBack() {
+        std::vector<uint8_t> px;
+        int w = 0, h = 0;
+        std::string error;
+        EXPECT_TRUE(renderer_->Backend().ReadPixels(px, w, h, error)) << error;
+        return px;
     }
     MeshRenderer* Quad(std::shared_ptr<Material> m, float size = 4,
                        std::shared_ptr<Mesh> mesh = nullptr) {
@@ -203,6 +211,128 @@ TEST_F(GlRender, TheSameFrameGivesTheSameBytes) {
     auto a = Draw();
     auto b = Draw();
     EXPECT_EQ(a, b);
+}
+
+// An image whose middle changes: the backend sends only the changed rectangle, and the
+// picture is the one a fresh upload of the whole changed image gives.
+TEST_F(GlRender, AChangedRectangleUploadsAloneAndDrawsAsAFullUploadWould) {
+    auto image = Texture::FromPixels(64, 64);
+    image->SetLinear(false);  // texel for texel
+    for (size_t i = 0; i < image->MutablePixels().size(); ++i)
+        image->MutablePixels()[i] = uint8_t(i % 4 == 3 ? 255 : (i * 7) % 251);
+    const Texture* shown = image.get();
+    renderer_->AddSource2D([&shown](DrawList2D& ui) {
+        ui.SetLayer(0);
+        ui.Quad({0, 0, 1080, 1920}, shown, Color::White());
+    });
+    Draw();
+    const PixelRect changed{8, 40, 20, 12};
+    auto& px = image->MutablePixels();
+    for (int y = changed.y; y < changed.y + changed.h; ++y)
+        for (int x = changed.x; x < changed.x + changed.w; ++x) {
+            uint8_t* p = &px[(size_t(y) * 64 + size_t(x)) * 4];
+            p[0] = 255, p[1] = uint8_t(x * 9), p[2] = uint8_t(y * 5);
+        }
+    image->MarkDirty(changed);
+    int64_t texels = renderer_->Stats().texelUploads;
+    auto partial = Draw();
+    EXPECT_EQ(renderer_->Stats().texelUploads - texels, int64_t(changed.w) * changed.h);
+
+    auto fresh = Texture::FromPixels(64, 64, image->Pixels().data());
+    fresh->SetLinear(false);
+    shown = fresh.get();
+    auto whole = Draw();
+    EXPECT_TRUE(partial == whole) << "the partly uploaded image draws differently";
+}
+
+// A texture without mipmaps (a glyph atlas) on a world surface: sampled from its one level.
+TEST_F(GlRender, ATextureWithoutMipmapsStillShowsOnAWorldSurface) {
+    MakeCamera()->SetBackgroundColor({0, 0, 1, 1});
+    const uint8_t red[4 * 4 * 4] = {255, 0, 0, 255, 255, 0, 0, 255, 255, 0, 0, 255, 255, 0, 0, 255,
+                                    255, 0, 0, 255, 255, 0, 0, 255, 255, 0, 0, 255, 255, 0, 0, 255,
+                                    255, 0, 0, 255, 255, 0, 0, 255, 255, 0, 0, 255, 255, 0, 0, 255,
+                                    255, 0, 0, 255, 255, 0, 0, 255, 255, 0, 0, 255, 255, 0, 0, 255};
+    auto atlas = Texture::FromPixels(4, 4, red);
+    atlas->SetMipmaps(false);
+    auto m = Material::Create(ShaderKind::Unlit);
+    m->SetTexture("_MainTex", atlas);
+    Quad(m, 2)->GetObject()->SetLocalPosition({0, 0, 30});  // far: drawn smaller than itself
+    auto px = Draw();
+    ExpectNear(At(px, W / 2, H / 2), {255, 0, 0}, "centre");
+}
+
+// A scene with every kind of draw: lit and transparent meshes, UI layers with a cut-out hole
+// and an overlay, text and post-processing.
+void BuildEverything(Scene&) {
+    Object* cam = Object::Create("Camera");
+    cam->SetLocalPosition({0, 0, -10});
+    cam->AddComponent<Camera>();
+    Object::Create("Light")->AddComponent<Light>();
+    auto lit = Material::Create(ShaderKind::Lit);
+    lit->SetTexture("_MainTex", Texture::FromPixels(8, 8));
+    Object::Create("box")->AddComponent<MeshRenderer>(Mesh::Box({1, 1, 1}), lit);
+    Object* s = Object::Create("sprite");
+    s->SetLocalPosition({1, 0, 0});
+    s->AddComponent<SpriteRenderer>()->SetSprite({Texture::FromPixels(4, 4), "s", 4, 4, {}, 100});
+    auto profile = std::make_shared<PostProcessProfile>();
+    profile->vignetteIntensity = 0.4f;
+    Object::Create("volume")->AddComponent<PostProcessVolume>()->SetProfile(profile);
+}
+
+void DrawEverything2D(DrawList2D& ui) {
+    ui.SetLayer(0);
+    ui.Quad({0, 0, 400, 400}, nullptr, {1, 0, 0, 1});
+    ui.Text(*FontAtlas::Default(), 40, "Warm", {100, 600}, Color::White());
+    ui.SetLayer(1000);
+    ui.SetMask(Mask2D::WriteMask);
+    ui.Quad({440, 860, 200, 200}, nullptr, Color::White());
+    ui.SetMask(Mask2D::OutsideMask);
+    ui.Quad({0, 0, 1080, 1920}, nullptr, {0, 0, 0, 0.5f});
+}
+
+class GlLoads : public GlRender {
+  protected:
+    // The fixture's runtime gives way to one whose first scene is BuildEverything.
+    void Load() {
+        rt_->Shutdown();
+        rt_.reset();
+        rt_ = std::make_unique<Runtime>();
+        rt_->RegisterScene("Everything", 0, BuildEverything);
+        renderer_->AddSource2D(DrawEverything2D);
+        renderer_->Install(*rt_);
+    }
+};
+
+TEST_F(GlLoads, AWarmedUpSceneDrawsItsFirstFrameInNoNewShaderState) {
+    Load();
+    renderer_->SetDrawEveryFrame(true);
+    rt_->Start();  // the first scene loads: the warm-up runs
+    EXPECT_EQ(renderer_->Stats().warmUps, 1);
+    EXPECT_EQ(renderer_->Stats().frames, 0) << "a warm-up is not a frame";
+    rt_->Frame();
+    EXPECT_TRUE(renderer_->DrewLastFrame());
+    EXPECT_GT(renderer_->Stats().drawCalls, 4);
+    EXPECT_EQ(renderer_->Stats().firstDraws, 0);
+}
+
+TEST_F(GlLoads, WithoutAWarmUpTheFirstFrameDrawsInNewStates) {
+    Load();
+    rt_->Start();  // not drawing every frame: no warm-up
+    renderer_->SetDrawEveryFrame(true);
+    rt_->Frame();
+    EXPECT_EQ(renderer_->Stats().warmUps, 0);
+    EXPECT_GE(renderer_->Stats().firstDraws, 6) << "lit, sprite, three UI states, post";
+}
+
+TEST_F(GlLoads, AWarmUpLeavesTheLastFrameToReadBack) {
+    Load();
+    rt_->Start();
+    renderer_->SetDrawEveryFrame(true);
+    rt_->Frame();
+    auto before = ReadBack();
+    renderer_->WarmUp();
+    EXPECT_EQ(renderer_->Stats().warmUps, 1);
+    EXPECT_TRUE(ReadBack() == before) << "the warm-up drew over the last frame";
 }
 
 }  // namespace

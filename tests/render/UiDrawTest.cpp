@@ -54,6 +54,34 @@ TEST_F(UiDraw, AScreenOfTwoHundredElementsCostsAHandfulOfDrawCalls) {
     EXPECT_GT(out.Vertices().size(), 200u * 4);
 }
 
+// The texture of the one image drawn, as the 2D list received it.
+const Texture* DrawnTexture() {
+    UiDrawList items;
+    UiSystem::BuildDrawList(items);
+    DrawList2D out;
+    DrawUiItems(items, out);
+    return out.Batches().empty() ? nullptr : out.Batches()[0].textures[0];
+}
+
+// An image keeps the sprite it was drawn with from frame to frame, but never past a change of
+// its own sprite or a reload of the loaded sprites.
+TEST_F(UiDraw, AnImagesKeptSpriteFollowsItsSpriteAndReloads) {
+    Object* canvas = UiFactory::CreateCanvas("Canvas");
+    Image* img = UiFactory::CreateImage("img", canvas, "art/ui/panel.svg");
+    std::string error;
+    const Texture* panel = Assets::LoadTexture("art/ui/panel.svg", error).get();
+    ASSERT_NE(panel, nullptr) << error;
+    EXPECT_EQ(DrawnTexture(), panel);
+    EXPECT_EQ(DrawnTexture(), panel) << "kept";
+
+    img->SetSprite("art/icons/star.svg");
+    EXPECT_EQ(DrawnTexture(), Assets::LoadTexture("art/icons/star.svg", error).get());
+
+    Assets::Clear();  // a content reload: the old sprites are gone
+    auto reloaded = Assets::LoadTexture("art/icons/star.svg", error);
+    EXPECT_EQ(DrawnTexture(), reloaded.get());
+}
+
 Color Unpack(uint32_t rgba) {
     auto ch = [rgba](int i) { return float((rgba >> (8 * i)) & 0xFF) / 255.0f; };
     return {ch(0), ch(1), ch(2), ch(3)};

@@ -24,6 +24,7 @@ struct MaterialUniform {
 
 struct Program {
     GLuint id = 0;
+    uint32_t drawnStates = 0;  // pipeline states it has drawn in (one bit each), see Use
     GLint model = -1, viewProjection = -1, normalMatrix = -1, lightDirection = -1, lightColor = -1,
           ambient = -1;
     std::vector<MaterialUniform> material;
@@ -94,8 +95,20 @@ class GlBackend final : public RenderBackend {
     bool DrawsPixels() const override { return true; }
     void Execute(const FrameList& frame, const RenderTarget& target) override;
     bool ReadPixels(std::vector<uint8_t>& rgba, int& w, int& h, std::string& error) override;
+    void WarmUp(const FrameList& frame, const RenderTarget& target) override;
 
   private:
+    // Pipeline states a program draws in; the driver may compile a variant for each.
+    enum State : uint32_t {
+        OPAQUE = 1,
+        TRANSPARENT = 2,
+        LAYER_PLAIN = 4,
+        LAYER_WRITE_MASK = 8,
+        LAYER_OUTSIDE_MASK = 16,
+        ON_FINAL_TARGET = 32  // drawn after post-processing, into the final target
+    };
+    void Use(Program& p, uint32_t state);
+    void Run(const FrameList& f, const RenderTarget& target, Target& scene, Target* final);
     bool Link(Program& p, const char* vert, const char* frag, std::string& error);
     void EnsureTarget(Target& t, int w, int h, bool texture);
     void FreeTarget(Target& t);
@@ -104,9 +117,10 @@ class GlBackend final : public RenderBackend {
     GpuMesh& MeshFor(const Mesh* m);
     void ReleaseQueued();
     void DrawCamera(const CameraPass& pass);
-    void DrawItem(const DrawItem& d, const CameraPass& pass, const Program*& current);
+    void DrawItem(const DrawItem& d, const CameraPass& pass, const Program*& current, bool opaque);
+    void UploadTexels(Texture& t, bool fresh);
     void UploadUi(const DrawList2D& ui);
-    void DrawLayer(const DrawList2D& ui, const Layer2D& layer, int w, int h);
+    void DrawLayer(const DrawList2D& ui, const Layer2D& layer, bool onFinal);
     void DrawPost(const FrameList& f, GLuint sceneTex);
 
     GlslFlavor flavor_ = GlslFlavor::Core330;
@@ -120,8 +134,11 @@ class GlBackend final : public RenderBackend {
     std::unordered_map<uint32_t, GLuint> textures_;
     std::unordered_map<uint32_t, GpuMesh> meshes_;
     Target scene_, final_;
+    Target warmScene_, warmFinal_;  // where warm-ups draw, unseen
     bool lastOffscreen_ = false;
+    bool onFinal_ = false;  // drawing into the final target (after post-processing)
     int drawCalls_ = 0;
+    int firstDraws_ = 0;
 };
 
 GlBackend::~GlBackend() {
@@ -133,6 +150,8 @@ GlBackend::~GlBackend() {
     }
     FreeTarget(scene_);
     FreeTarget(final_);
+    FreeTarget(warmScene_);
+    FreeTarget(warmFinal_);
     for (auto& p : mesh_) glDeleteProgram(p.id);
     glDeleteProgram(ui_.id);
     glDeleteProgram(post_.id);
@@ -301,16 +320,41 @@ GLuint GlBackend::TextureId(const Texture* ct) {
     bool fresh = !id;
     if (fresh) glGenTextures(1, &id);
     glBindTexture(GL_TEXTURE_2D, id);
-    if (fresh)
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t->Width(), t->Height(), 0, GL_RGBA,
-                     GL_UNSIGNED_BYTE, t->Pixels().data());
-    else
-        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, t->Width(), t->Height(), GL_RGBA, GL_UNSIGNED_BYTE,
-                        t->Pixels().data());
-    glGenerateMipmap(GL_TEXTURE_2D);  // world textures shrink with distance; samplers pick
+    UploadTexels(*t, fresh);
     t->gpuVersion = t->Version();
     ++stats_.textureUploads;
     return id;
+}
+
+// A fresh texture gets all its pixels; a known one only the rectangle that changed since (a
+// version bump without one changed only its settings, which live in the samplers).
+void GlBackend::UploadTexels(Texture& t, bool fresh) {
+    const PixelRect r = fresh ? PixelRect{0, 0, t.Width(), t.Height()} : t.DirtyRect();
+    t.ClearDirty();
+    if (fresh) {
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t.Width(), t.Height(), 0, GL_RGBA,
+                     GL_UNSIGNED_BYTE, t.Pixels().data());
+    } else if (!r.Empty()) {
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+        glPixelStorei(GL_UNPACK_ROW_LENGTH, t.Width());
+        const uint8_t* first =
+            t.Pixels().data() + (size_t(r.y) * size_t(t.Width()) + size_t(r.x)) * 4;
+        glTexSubImage2D(GL_TEXTURE_2D, 0, r.x, r.y, r.w, r.h, GL_RGBA, GL_UNSIGNED_BYTE, first);
+        glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+    }
+    if (r.Empty()) return;
+    stats_.texelUploads += int64_t(r.w) * r.h;
+    // World textures shrink with distance; an atlas drawn near its size keeps one level.
+    if (t.Mipmaps()) glGenerateMipmap(GL_TEXTURE_2D);
+}
+
+// Marks the program as having drawn in `state`, counting the first time (Execute reports the
+// count of its own frame, so what a warm-up met first is not counted again).
+void GlBackend::Use(Program& p, uint32_t state) {
+    if (onFinal_) state |= ON_FINAL_TARGET;
+    if ((p.drawnStates & state) == state) return;
+    p.drawnStates |= state;
+    ++firstDraws_;
 }
 
 GpuMesh& GlBackend::MeshFor(const Mesh* cm) {
@@ -364,8 +408,10 @@ void GlBackend::ReleaseQueued() {
     }
 }
 
-void GlBackend::DrawItem(const wh::DrawItem& d, const CameraPass& pass, const Program*& current) {
-    const Program& p = mesh_[size_t(d.material->Shader())];
+void GlBackend::DrawItem(const wh::DrawItem& d, const CameraPass& pass, const Program*& current,
+                         bool opaque) {
+    Program& p = mesh_[size_t(d.material->Shader())];
+    Use(p, opaque ? OPAQUE : TRANSPARENT);
     if (current != &p) {
         current = &p;
         glUseProgram(p.id);
@@ -387,8 +433,8 @@ void GlBackend::DrawItem(const wh::DrawItem& d, const CameraPass& pass, const Pr
             const Texture* tex = t && t->texture ? t->texture.get() : Texture::White().get();
             glActiveTexture(GLenum(GL_TEXTURE0 + u.unit));
             glBindTexture(GL_TEXTURE_2D, TextureId(tex));
-            glBindSampler(GLuint(u.unit),
-                          Sampler(tex->Wrap() == TextureWrap::Repeat, tex->Linear(), true));
+            glBindSampler(GLuint(u.unit), Sampler(tex->Wrap() == TextureWrap::Repeat, tex->Linear(),
+                                                  tex->Mipmaps()));
         } else if (u.scaleOffset) {
             Vec2 s = m.GetTextureScale(u.property), o = m.GetTextureOffset(u.property);
             glUniform4f(u.location, s.x, s.y, o.x, o.y);
@@ -419,11 +465,11 @@ void GlBackend::DrawCamera(const CameraPass& pass) {
     glDepthFunc(GL_LEQUAL);
     glDisable(GL_BLEND);
     const Program* current = nullptr;
-    for (const wh::DrawItem& d : pass.opaque) DrawItem(d, pass, current);
+    for (const wh::DrawItem& d : pass.opaque) DrawItem(d, pass, current, true);
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
-    for (const wh::DrawItem& d : pass.transparent) DrawItem(d, pass, current);
+    for (const wh::DrawItem& d : pass.transparent) DrawItem(d, pass, current, false);
     glDepthMask(GL_TRUE);
 }
 
@@ -438,7 +484,8 @@ void GlBackend::UploadUi(const DrawList2D& ui) {
                  ui.Indices().data(), GL_STREAM_DRAW);
 }
 
-void GlBackend::DrawLayer(const DrawList2D& ui, const Layer2D& layer, int, int) {
+void GlBackend::DrawLayer(const DrawList2D& ui, const Layer2D& layer, bool onFinal) {
+    onFinal_ = onFinal;
     UploadUi(ui);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
@@ -459,6 +506,9 @@ void GlBackend::DrawLayer(const DrawList2D& ui, const Layer2D& layer, int, int) 
             // Screen images are drawn near their own size: clamp, so edges never wrap around.
             glBindSampler(GLuint(i), Sampler(false, batch.textures[i]->Linear(), false));
         }
+        Use(ui_, batch.mask == Mask2D::None        ? LAYER_PLAIN
+                 : batch.mask == Mask2D::WriteMask ? LAYER_WRITE_MASK
+                                                   : LAYER_OUTSIDE_MASK);
         if (batch.mask == Mask2D::None) {
             glDisable(GL_STENCIL_TEST);
             glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
@@ -482,9 +532,13 @@ void GlBackend::DrawLayer(const DrawList2D& ui, const Layer2D& layer, int, int) 
     }
     glDisable(GL_STENCIL_TEST);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    onFinal_ = false;
 }
 
 void GlBackend::DrawPost(const FrameList& f, GLuint sceneTex) {
+    onFinal_ = true;
+    Use(post_, LAYER_PLAIN);
+    onFinal_ = false;
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_BLEND);
     glDisable(GL_STENCIL_TEST);
@@ -506,13 +560,34 @@ void GlBackend::DrawPost(const FrameList& f, GLuint sceneTex) {
 }
 
 void GlBackend::Execute(const FrameList& f, const RenderTarget& target) {
+    firstDraws_ = 0;
+    Run(f, target, scene_, target.offscreen ? &final_ : nullptr);
+    lastOffscreen_ = target.offscreen;
+    stats_.drawCalls = drawCalls_;
+    stats_.cameraPasses = int(f.cameraCount);
+    stats_.batches2D = f.ui ? int(f.ui->Batches().size()) : 0;
+    stats_.firstDraws = firstDraws_;
+    ++stats_.frames;
+}
+
+// Drawn at a small size into targets of the frame's formats (a window's own framebuffer is
+// stood in for by an offscreen one): the driver compiles the same variants, nobody sees them.
+void GlBackend::WarmUp(const FrameList& f, const RenderTarget&) {
+    constexpr int SIZE = 32;
+    Run(f, {SIZE, SIZE, true}, warmScene_, &warmFinal_);
+    ++stats_.warmUps;
+}
+
+// Draws the frame: the passes under the post-processing cut-off into `scene`, then the post
+// pass and the overlay layers into `final` (nullptr: the window's framebuffer).
+void GlBackend::Run(const FrameList& f, const RenderTarget& target, Target& scene, Target* final) {
     ReleaseQueued();
     drawCalls_ = 0;
     uiUploaded_ = false;
     Viewport vp = Letterbox(target.width, target.height);
     if (vp.width <= 0 || vp.height <= 0) return;
-    EnsureTarget(scene_, vp.width, vp.height, true);
-    glBindFramebuffer(GL_FRAMEBUFFER, scene_.fbo);
+    EnsureTarget(scene, vp.width, vp.height, true);
+    glBindFramebuffer(GL_FRAMEBUFFER, scene.fbo);
     glViewport(0, 0, vp.width, vp.height);
     glDisable(GL_SCISSOR_TEST);
     glClearColor(0, 0, 0, 1);
@@ -524,30 +599,25 @@ void GlBackend::Execute(const FrameList& f, const RenderTarget& target) {
         if (p.kind == PassRef::CameraKind) {
             DrawCamera(f.cameras[p.index]);
         } else if (f.ui && f.ui->Layers()[p.index].order < FrameList::POST_PROCESS_CUTOFF) {
-            DrawLayer(*f.ui, f.ui->Layers()[p.index], vp.width, vp.height);
+            DrawLayer(*f.ui, f.ui->Layers()[p.index], false);
         }
     }
-    if (target.offscreen) {
-        EnsureTarget(final_, target.width, target.height, false);
-        glBindFramebuffer(GL_FRAMEBUFFER, final_.fbo);
+    if (final) {
+        EnsureTarget(*final, target.width, target.height, false);
+        glBindFramebuffer(GL_FRAMEBUFFER, final->fbo);
     } else {
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
     }
-    lastOffscreen_ = target.offscreen;
     glViewport(0, 0, target.width, target.height);
     glClearColor(0, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
     glViewport(vp.x, vp.y, vp.width, vp.height);
-    DrawPost(f, scene_.color);
+    DrawPost(f, scene.color);
     for (const PassRef& p : f.passes)
         if (p.kind == PassRef::LayerKind && f.ui &&
             f.ui->Layers()[p.index].order >= FrameList::POST_PROCESS_CUTOFF)
-            DrawLayer(*f.ui, f.ui->Layers()[p.index], vp.width, vp.height);
+            DrawLayer(*f.ui, f.ui->Layers()[p.index], true);
     glBindVertexArray(0);
-    stats_.drawCalls = drawCalls_;
-    stats_.cameraPasses = int(f.cameraCount);
-    stats_.batches2D = f.ui ? int(f.ui->Batches().size()) : 0;
-    ++stats_.frames;
     GLenum e = glGetError();
     if (e != GL_NO_ERROR) wh::Log::Error("GL error {} while drawing a frame", e);
 }

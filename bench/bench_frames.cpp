@@ -1,0 +1,147 @@
+// Whole frames in their steady state, each with its heap allocations per frame:
+// - a toolkit screen (every kind of element) while a finger sweeps its scroll view: routing,
+//   raycast, layout, the toolkit's draw list and the 2D list, drawn by the null backend;
+// - a pile of twelve letters on a hook, stirred by a turning paddle below it so touching pairs
+//   keep beginning and ending;
+// - the game's own logo scene as the game runs it headless, not drawn and drawn every frame.
+#include "bench/support/AllocCounter.h"
+#include "tests/physics/StirredPile.h"
+#include "tests/ui/ToolkitScreen.h"
+
+#include "app/GameModules.h"
+#include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/render/ArtCache.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/UiRenderer.h"
+#include "engine/ui/UiEventSystem.h"
+#include "engine/ui/UiSystem.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+
+namespace {
+
+constexpr int WARM_FRAMES = 120;  // two seconds: pools, caches and lists have grown to size
+
+// Runs `frame` once per iteration after warming up; reports allocations per frame.
+template <class F>
+void MeasureFrames(benchmark::State& state, F frame) {
+    for (int i = 0; i < WARM_FRAMES; ++i) frame();
+    long long before = whbench::Allocations();
+    int64_t frames = 0;
+    for (auto _ : state) {
+        frame();
+        ++frames;
+    }
+    whbench::ReportAllocations(state, "allocs_per_frame", before, frames);
+}
+
+// ---------------------------------------------------------------- the toolkit screen
+
+void BM_UiSteadyFrame(benchmark::State& state) {
+    wh::Log::SetStderr(false);
+    wh::RuntimeConfig cfg;
+    cfg.contentDir = WORDHOOK_CONTENT;
+    wh::Runtime rt(cfg);
+    wh::Assets::SetContentDir(cfg.contentDir);
+    rt.RegisterScene("Bench", 0, [](wh::Scene&) {});
+    wh::UiSystem::Install(rt);
+    wh::RenderSystem renderer;
+    renderer.SetDrawEveryFrame(true);
+    wh::InstallUiDrawing(renderer);
+    renderer.Install(rt);
+    rt.Start();
+    wh::test::ToolkitScreen screen;
+    screen.Press();
+    MeasureFrames(state, [&] {
+        screen.Sweep();
+        rt.Frame();
+    });
+    state.counters["elements"] = screen.elements;
+    state.counters["uiBatches"] = renderer.Stats().batches2D;
+    wh::UiEventSystem::Reset();
+    rt.Shutdown();
+}
+BENCHMARK(BM_UiSteadyFrame)->Unit(benchmark::kMicrosecond);
+
+// ---------------------------------------------------------------- the stirred pile
+
+void BM_PhysicsPileFrame(benchmark::State& state) {
+    wh::Log::SetStderr(false);
+    wh::Runtime rt;
+    rt.RegisterScene("Bench", 0, [](wh::Scene&) {});
+    rt.Start();
+    auto world = std::make_unique<wh::PhysicsWorld>();
+    world->SetAllowSleep(false);
+    wh::GlyphBuilder glyphs(wh::GlyphBuilder::DefaultFontPath());
+    wh::test::BuildStirredPile(glyphs, "WORDHOOKGAME");
+    long long begunBefore = 0;
+    int64_t frames = 0;
+    MeasureFrames(state, [&] {
+        if (frames == WARM_FRAMES) begunBefore = wh::test::PairCounter::begun;
+        rt.Frame();
+        ++frames;
+    });
+    frames -= WARM_FRAMES;
+    state.counters["pairs_begun_per_frame"] =
+        double(wh::test::PairCounter::begun - begunBefore) / double(frames > 0 ? frames : 1);
+    state.counters["bodies"] = double(world->BodyCount());
+    world.reset();
+    rt.Shutdown();
+}
+BENCHMARK(BM_PhysicsPileFrame)->Unit(benchmark::kMicrosecond);
+
+// ---------------------------------------------------------------- the logo scene
+
+// The game as `wordhook --headless` starts it, once per process (its modules are statics);
+// its runtime lives to the end, so these benchmarks come last.
+struct Game {
+    std::filesystem::path dataDir;
+    std::unique_ptr<wh::Runtime> rt;
+    Game() {
+        dataDir = std::filesystem::temp_directory_path() /
+                  ("wordhook-bench-" + std::to_string(::getpid()));
+        std::filesystem::create_directories(dataDir);
+        wh::RuntimeConfig cfg;
+        cfg.headless = true;
+        cfg.contentDir = WORDHOOK_CONTENT;
+        cfg.dataDir = dataDir.string();
+        rt = std::make_unique<wh::Runtime>(cfg);
+        wordhook::Options o;
+        o.headless = true;
+        if (wordhook::GameModules::Register(*rt, o) != 0) std::abort();
+        rt->Start();
+    }
+    ~Game() {
+        rt->Shutdown();
+        rt.reset();
+        std::error_code ec;
+        std::filesystem::remove_all(dataDir, ec);
+    }
+};
+
+Game& TheGame() {
+    static Game game;
+    return game;
+}
+
+void BM_LogoSceneFrame(benchmark::State& state) {
+    wh::Log::SetStderr(false);
+    Game& game = TheGame();
+    auto& renderer = wh::RenderSystem::Get();
+    renderer.SetDrawEveryFrame(state.range(0) != 0);  // drawn: the null backend gets every frame
+    MeasureFrames(state, [&] { game.rt->Frame(); });
+    state.counters["uiBatches"] = renderer.Stats().batches2D;
+    state.counters["drawCalls"] = renderer.Stats().drawCalls;
+    renderer.SetDrawEveryFrame(false);
+}
+BENCHMARK(BM_LogoSceneFrame)->Arg(0)->Arg(1)->ArgName("drawn")->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
