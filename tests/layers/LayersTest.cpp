@@ -267,7 +267,7 @@ TEST(LayersTable, AFolderOutsideTheTableIsNamed) {
 TEST(LayersTable, ReadsEveryTableOfTheFile) {
     const Table& t = RealTable();
     ASSERT_TRUE(t.folders.count("play"));
-    EXPECT_EQ(t.folders.at("base"), (std::vector<std::string>{"engine/core"}));
+    EXPECT_EQ(t.folders.at("base"), (std::vector<std::string>{"engine/core", "engine/services"}));
     EXPECT_TRUE(t.folders.at("engine/core").empty()) << "— is no folder";
     EXPECT_NE(std::find(t.unchecked.begin(), t.unchecked.end(), "tests"), t.unchecked.end());
     EXPECT_TRUE(std::any_of(t.libraries.begin(), t.libraries.end(), [](const Library& l) {
