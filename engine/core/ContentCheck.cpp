@@ -1,7 +1,11 @@
 #include "engine/core/ContentCheck.h"
 
+#include "engine/core/ContentFiles.h"
+#include "engine/core/DerivedCache.h"
+
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <vector>
 
 namespace wh {
@@ -38,6 +42,79 @@ ContentErrors CheckContent(const std::string& contentDir, std::string* summary) 
         if (!joined.empty()) joined += ", ";
         joined += part;
     }
+    if (summary) *summary = joined;
+    return errors;
+}
+
+namespace {
+// Version 1: the summary, then every warning as file, path and reason.
+constexpr uint32_t VERDICT_FORMAT = 1;
+constexpr size_t MAX_VERDICT_LINES = 100000, MAX_VERDICT_TEXT = 1 << 16;
+
+std::string EncodeVerdict(const ContentErrors& errors, const std::string& summary) {
+    ByteWriter w;
+    w.Text(summary);
+    w.U32(uint32_t(errors.Warnings().size()));
+    for (const ContentError& e : errors.Warnings()) {
+        w.Text(e.file);
+        w.Text(e.path);
+        w.Text(e.reason);
+    }
+    return w.Bytes();
+}
+
+std::optional<ContentErrors> DecodeVerdict(std::string_view payload, std::string& summary) {
+    ByteReader r(payload);
+    ContentErrors warnings;
+    size_t n = 0;
+    if (!r.Text(summary, MAX_VERDICT_TEXT) || !r.Count(n, MAX_VERDICT_LINES, 12))
+        return std::nullopt;
+    for (size_t i = 0; i < n; ++i) {
+        std::string file, path, reason;
+        if (!r.Text(file, MAX_VERDICT_TEXT) || !r.Text(path, MAX_VERDICT_TEXT) ||
+            !r.Text(reason, MAX_VERDICT_TEXT))
+            return std::nullopt;
+        warnings.Warn(std::move(file), std::move(path), std::move(reason));
+    }
+    if (!r.Done()) return std::nullopt;
+    return warnings;
+}
+
+// One verdict file per content folder, so two folders used in turn do not evict each other.
+std::string VerdictFileName(const std::string& contentDir) {
+    std::string abs = std::filesystem::absolute(contentDir).lexically_normal().string();
+    return "content-check-" + HashBytes(abs).Hex().substr(0, 16) + ".bin";
+}
+
+Hash128 VerdictKey(const std::string& contentDir, const Hash128& inputs) {
+    Hasher h;
+    h.AddNumber(inputs.lo);
+    h.AddNumber(inputs.hi);
+    Hash128 files = ContentFingerprint(contentDir);
+    h.AddNumber(files.lo);
+    h.AddNumber(files.hi);
+    for (auto& v : Validators()) h.Add(v.first);
+    return h.Finish();
+}
+}  // namespace
+
+ContentErrors CheckContentCached(const std::string& contentDir, const std::string& cacheDir,
+                                 const Hash128& inputs, std::string* summary, bool* hit) {
+    if (hit) *hit = false;
+    std::error_code ec;
+    if (cacheDir.empty() || !std::filesystem::is_directory(contentDir, ec))
+        return CheckContent(contentDir, summary);
+    Hash128 key = VerdictKey(contentDir, inputs);
+    std::string name = VerdictFileName(contentDir), joined;
+    if (auto payload = DerivedCache::Read(cacheDir, name, VERDICT_FORMAT, key))
+        if (auto warnings = DecodeVerdict(*payload, joined)) {
+            if (summary) *summary = joined;
+            if (hit) *hit = true;
+            return *warnings;
+        }
+    ContentErrors errors = CheckContent(contentDir, &joined);
+    if (errors.Empty())
+        DerivedCache::Write(cacheDir, name, VERDICT_FORMAT, key, EncodeVerdict(errors, joined));
     if (summary) *summary = joined;
     return errors;
 }

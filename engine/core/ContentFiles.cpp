@@ -3,8 +3,12 @@
 #include "engine/core/Log.h"
 
 #include <algorithm>
+#include <ctime>
 #include <filesystem>
+#include <fstream>
 #include <map>
+#include <sstream>
+#include <sys/stat.h>
 
 namespace fs = std::filesystem;
 
@@ -25,6 +29,74 @@ std::vector<std::string> FilesIn(const std::string& dir, const std::string& exte
     return files;
 }
 
+namespace {
+// A file's bytes as read, with what its size and time stamp were then.
+struct ReadBytes {
+    std::string bytes;
+    long long size = 0, seconds = 0, nanoseconds = 0;
+    bool Same(const struct stat& st) const {
+        return size == st.st_size && seconds == st.st_mtim.tv_sec &&
+               nanoseconds == st.st_mtim.tv_nsec;
+    }
+};
+constexpr long RECENT_SECONDS = 2;
+
+std::map<std::string, ReadBytes>& ReadFiles() {
+    static std::map<std::string, ReadBytes> files;
+    return files;
+}
+}  // namespace
+
+bool ReadContentFile(const std::string& path, std::string& bytes) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) return false;
+    std::string key = fs::path(path).lexically_normal().string();
+    auto& files = ReadFiles();
+    auto it = files.find(key);
+    if (it != files.end() && it->second.Same(st)) {
+        bytes = it->second.bytes;
+        return true;
+    }
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    std::ostringstream ss;
+    ss << in.rdbuf();
+    bytes = ss.str();
+    // Time stamps are coarse (a clock tick, two seconds on some file systems): a file changed
+    // that recently could change again without its stamp moving, so it is not kept.
+    timespec now{};
+    clock_gettime(CLOCK_REALTIME, &now);
+    if (now.tv_sec - st.st_mtim.tv_sec > RECENT_SECONDS)
+        files[key] = {bytes, (long long)st.st_size, (long long)st.st_mtim.tv_sec,
+                      (long long)st.st_mtim.tv_nsec};
+    return true;
+}
+
+Hash128 ContentFingerprint(const std::string& contentDir) {
+    // Folders count too: an empty folder and a missing one are different content.
+    std::vector<std::pair<std::string, bool>> entries;  // relative path, is a file
+    std::error_code ec;
+    for (auto it = fs::recursive_directory_iterator(contentDir, ec);
+         !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
+        std::error_code typeError;
+        bool file = it->is_regular_file(typeError);
+        if (file || it->is_directory(typeError))
+            entries.emplace_back(it->path().lexically_relative(contentDir).generic_string(), file);
+    }
+    std::sort(entries.begin(), entries.end());
+    Hasher h;
+    h.AddNumber(entries.size());
+    std::string bytes;
+    for (const auto& [rel, file] : entries) {
+        h.Add(rel);
+        // A folder, an unreadable file and a file each hash with their own marker.
+        bool read = file && ReadContentFile((fs::path(contentDir) / rel).string(), bytes);
+        h.AddNumber(!file ? 0 : read ? 1 : 2);
+        if (read) h.Add(bytes);
+    }
+    return h.Finish();
+}
+
 bool CheckFolder(const std::string& dir, const std::string& shownName, ContentErrors& errors) {
     std::error_code ec;
     if (fs::is_directory(dir, ec)) return true;
@@ -43,7 +115,8 @@ std::map<std::pair<std::string, std::string>, ContentCache::Entry>& ContentCache
 }
 
 void ContentCache::Reload() {
-    // The records and their problems go; the load counts stay for the whole run.
+    // The records, their problems and the files' bytes go; the load counts stay for the run.
+    ReadFiles().clear();
     for (auto& [key, e] : Entries()) {
         e.value.reset();
         e.problems = ContentErrors{};

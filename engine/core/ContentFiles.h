@@ -3,6 +3,7 @@
 // per run. Every reader of authored content goes through ContentCache, so the content check at
 // start-up and the loaders after it share one reading of each file; only a content reload
 // (ContentCache::Reload) reads the files again.
+#include "engine/core/Hash.h"
 #include "engine/core/JsonReader.h"
 
 #include <any>
@@ -18,6 +19,16 @@ namespace wh {
 /// name; folders (also one named "x.json") and other entries are left out. Empty when `dir`
 /// is not a folder.
 std::vector<std::string> FilesIn(const std::string& dir, const std::string& extension);
+/// The bytes of the file at `path`, read from disk once per run: later calls get the same bytes
+/// without reading, unless the file's size or time stamp changed meanwhile or it was written
+/// in the last two seconds (time stamps are too coarse to tell such edits apart); then it is
+/// read again. False when it cannot be read. Main thread only.
+bool ReadContentFile(const std::string& path, std::string& bytes);
+/// A hash of everything under `contentDir`: every regular file's path relative to the folder
+/// and its bytes, in path order. The files are read with ReadContentFile, so the loaders
+/// after it read none of them again.
+Hash128 ContentFingerprint(const std::string& contentDir);
+
 /// True when `dir` is a folder; otherwise records "missing folder" or "is a file, not a folder"
 /// under `shownName` ("hooks").
 bool CheckFolder(const std::string& dir, const std::string& shownName, ContentErrors& errors);
