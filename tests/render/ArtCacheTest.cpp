@@ -1,3 +1,4 @@
+#include "engine/core/Log.h"
 #include "engine/render/ArtCache.h"
 
 #include <gtest/gtest.h>
@@ -171,14 +172,14 @@ TEST_F(Art, NewSvgIsRasterisedOnceIntoTheCacheKeyedByItsHash) {
     EXPECT_TRUE(errors.empty());
 }
 
-TEST_F(Art, MissingBrokenOrEscapingArtIsAnErrorNamingTheFile) {
-    Write("art/broken.svg", "<svg width=\"10\" height=\"10\"><rect</svg>");
+TEST_F(Art, MissingOrEscapingArtIsAnErrorNamingTheFile) {
+    Write("art/nosize.svg", "<svg></svg>");
     Assets::SetLoadPixels(true);
     struct Case {
         const char* path;
         const char* named;
     } cases[] = {{"art/missing.svg", "missing.svg"},
-                 {"art/broken.svg", "broken.svg"},
+                 {"art/nosize.svg", "nosize.svg"},
                  {"../outside.svg", "outside.svg"},
                  {"art/picture.jpg", "picture.jpg"}};
     for (auto& c : cases) {
@@ -186,6 +187,24 @@ TEST_F(Art, MissingBrokenOrEscapingArtIsAnErrorNamingTheFile) {
         EXPECT_EQ(Assets::LoadSprite(c.path, error), nullptr) << c.path;
         EXPECT_NE(error.find(c.named), std::string::npos) << error;
     }
+}
+
+// Its size comes from the root element, so layout never waits; the pixels never come, and
+// the error names the file once, when the sprite is first drawn.
+TEST_F(Art, ArtRsvgCannotReadIsLoggedNamingItsFileWhenDrawn) {
+    Write("art/broken.svg", "<svg width=\"10\" height=\"6\"><rect</svg>");
+    Assets::SetLoadPixels(true);
+    LogCapture log;
+    std::string error;
+    auto s = Assets::LoadSprite("art/broken.svg", error);
+    ASSERT_NE(s, nullptr) << error;
+    EXPECT_EQ(s->width, 10);
+    EXPECT_EQ(s->height, 6);
+    EXPECT_FALSE(s->texture->HasPixels());
+    EXPECT_FALSE(s->texture->HasPixels());
+    EXPECT_EQ(log.Count(LogLevel::Error, "broken.svg"), 1);
+    ArtCache::FinishPreparing();
+    EXPECT_EQ(log.Count(LogLevel::Error, "broken.svg"), 1) << "reported once";
 }
 
 TEST_F(Art, ValidatingAFolderListsEveryBadSvg) {
