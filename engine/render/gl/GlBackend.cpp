@@ -1,6 +1,7 @@
 #include "engine/render/gl/GlBackend.h"
 
 #include "engine/core/Log.h"
+#include "engine/render/MipChain.h"
 #include "engine/render/Screen.h"
 
 #include <epoxy/gl.h>
@@ -307,7 +308,12 @@ GLuint GlBackend::TextureId(const Texture* ct) {
     else
         glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, t->Width(), t->Height(), GL_RGBA, GL_UNSIGNED_BYTE,
                         t->Pixels().data());
-    glGenerateMipmap(GL_TEXTURE_2D);  // world textures shrink with distance; samplers pick
+    // World textures shrink with distance; samplers pick. The levels are made on the CPU:
+    // glGenerateMipmap compiles a shader on a software GL, which cost a first frame 100 ms.
+    int level = 1;
+    for (const MipLevel& m : BuildMipChain(t->Pixels().data(), t->Width(), t->Height()))
+        glTexImage2D(GL_TEXTURE_2D, level++, GL_RGBA8, m.width, m.height, 0, GL_RGBA,
+                     GL_UNSIGNED_BYTE, m.rgba.data());
     t->gpuVersion = t->Version();
     ++stats_.textureUploads;
     return id;
