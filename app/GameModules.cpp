@@ -93,8 +93,12 @@ void SetUpArt(wh::Runtime& rt, bool pixels) {
     wh::Assets::SetContentDir(cfg.contentDir);
     wh::Assets::SetLoadPixels(pixels);
     if (!pixels) return;  // sizes and borders come from the SVGs themselves
+    // The first frame's art goes first, with every processor: the rest waits for that frame.
+    wh::ArtCache::PauseBackground(true);
     int queued = wh::ArtCache::StartPreparing(cfg.contentDir);
     if (queued > 0) wh::Log::Info("art: rasterising {} SVG files into {}", queued, cfg.cacheDir);
+    rt.AddPhaseHook(wh::FramePhase::EndOfFrame,
+                    [](double) { wh::ArtCache::PauseBackground(false); });
     rt.AddQuitHook([] { wh::ArtCache::FinishPreparing(); });
 }
 

@@ -14,6 +14,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
+#include <fstream>
 #include <poll.h>
 #include <sched.h>
 #include <stdexcept>
@@ -165,12 +166,16 @@ void BM_ScreenshotOneFrame(benchmark::State& state) {
     Measure(state, l, true, [] {});
 }
 
-// A copy of the shipped content under another folder and an empty user cache: every SVG of
-// the copy is rasterised at start-up, on four processors.
+// A copy of the shipped content whose SVGs end in a comment (the same pictures, other
+// bytes: the build's cache does not hold them) and an empty user cache: every SVG of the
+// copy is rasterised at start-up, on four processors.
 void BM_ColdArtCacheFirstFrame(benchmark::State& state) {
     fs::path content = Scratch() / "content", cache = Scratch() / "cold";
     fs::remove_all(content);
     fs::copy(WORDHOOK_CONTENT, content, fs::copy_options::recursive);
+    for (auto& e : fs::recursive_directory_iterator(content))
+        if (e.path().extension() == ".svg")
+            std::ofstream(e.path(), std::ios::app) << "\n<!-- a copy -->\n";
     Launch l = Headless(true, cache);
     l.args.insert(l.args.end(), {"--content", content.string()});
     l.cpus = 4;

@@ -326,7 +326,12 @@ int ArtCache::StartPreparing(const std::string& folder) {
     return queued;
 }
 
+void ArtCache::PauseBackground(bool paused) {
+    ArtPool::Get().PauseBackground(paused);
+}
+
 void ArtCache::FinishPreparing() {
+    ArtPool::Get().PauseBackground(false);
     // Every SVG queued at start-up gets its PNG, so the next start finds a full cache; the
     // main thread lends a hand with what no worker started yet.
     std::vector<std::shared_ptr<ArtJob>> jobs;

@@ -50,6 +50,9 @@ class ArtCache {
     /// and returns how many were queued; returns at once. A failure is logged, naming the
     /// file, when its art is drawn or at FinishPreparing. Main thread.
     static int StartPreparing(const std::string& folder);
+    /// While paused, the background work waits (start-up: the first frame's art goes first,
+    /// with every processor); art a frame draws is still rasterised at once. Main thread.
+    static void PauseBackground(bool paused);
     /// Waits for the background work to end and logs every failure not reported yet. Main
     /// thread; at the end of a run.
     static void FinishPreparing();

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <csignal>
+#include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
 #include <functional>
@@ -47,6 +48,23 @@ struct ChildFiles {
     }
 };
 
+// The rasteriser's full path, looked up in PATH once: posix_spawnp would try every folder
+// of PATH again for each of a hundred files. Empty when it is not on PATH.
+const std::string& RasteriserPath() {
+    static const std::string path = [] {
+        const char* env = std::getenv("PATH");
+        std::string dirs = env ? env : "/usr/bin:/bin";
+        for (size_t at = 0; at <= dirs.size();) {
+            size_t end = std::min(dirs.find(':', at), dirs.size());
+            std::string candidate = dirs.substr(at, end - at) + "/rsvg-convert";
+            if (end > at && access(candidate.c_str(), X_OK) == 0) return candidate;
+            at = end + 1;
+        }
+        return std::string();
+    }();
+    return path;
+}
+
 // Waits for the child without reaping it, so its id cannot be reused while Stop may still
 // signal it; then forgets the id and reaps.
 int WaitForChild(pid_t pid, int* pidSlot, std::mutex* lock) {
@@ -80,8 +98,9 @@ bool RasteriseSvg(const std::string& svg, const std::string& png, int w, int h, 
     {
         std::unique_lock<std::mutex> guard;
         if (pidLock) guard = std::unique_lock(*pidLock);
-        if (posix_spawnp(&child, "rsvg-convert", &files.actions, nullptr, argv.data(), environ) !=
-            0) {
+        const std::string& exe = RasteriserPath();
+        if (exe.empty() ||
+            posix_spawn(&child, exe.c_str(), &files.actions, nullptr, argv.data(), environ) != 0) {
             error = "cannot run rsvg-convert for " + svg + " (install librsvg2-bin)";
             return false;
         }
@@ -138,6 +157,7 @@ void ArtPool::StartThreads() {
 void ArtPool::Submit(const std::shared_ptr<ArtJob>& job, bool urgent) {
     {
         std::lock_guard lock(mutex_);
+        job->urgent = urgent;
         if (urgent)
             queue_.push_front(job);
         else
@@ -145,6 +165,19 @@ void ArtPool::Submit(const std::shared_ptr<ArtJob>& job, bool urgent) {
     }
     StartThreads();
     wake_.notify_one();
+}
+
+void ArtPool::PauseBackground(bool paused) {
+    {
+        std::lock_guard lock(mutex_);
+        if (paused_ == paused) return;
+        paused_ = paused;
+    }
+    wake_.notify_all();
+}
+
+bool ArtPool::Runnable() const {
+    return !queue_.empty() && (!paused_ || queue_.front()->urgent);
 }
 
 bool ArtPool::Done(const std::shared_ptr<ArtJob>& job) const {
@@ -157,9 +190,11 @@ void ArtPool::WantPixels(const std::shared_ptr<ArtJob>& job) {
     job->decode = true;
     auto it = std::find(queue_.begin(), queue_.end(), job);
     if (it != queue_.end()) {
+        job->urgent = true;
         queue_.erase(it);
         queue_.push_front(job);
     }
+    wake_.notify_one();
 }
 
 void ArtPool::Wait(const std::shared_ptr<ArtJob>& job) {
@@ -206,7 +241,7 @@ void ArtPool::Stop() {
 void ArtPool::Loop() {
     std::unique_lock lock(mutex_);
     for (;;) {
-        wake_.wait(lock, [&] { return stopping_ || !queue_.empty(); });
+        wake_.wait(lock, [&] { return stopping_ || Runnable(); });
         if (stopping_) return;
         std::shared_ptr<ArtJob> job = queue_.front();
         queue_.pop_front();

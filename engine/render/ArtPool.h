@@ -27,6 +27,7 @@ struct ArtJob {
     bool rasterise = false;     ///< no cache holds the PNG yet
 
     // Guarded by the pool's lock.
+    bool urgent = false;  ///< a frame is about to draw it: it goes before the rest
     bool decode = false;  ///< somebody wants the pixels
     bool started = false, done = false;
     bool ok = true;     ///< false once something failed (see `error`)
@@ -51,6 +52,8 @@ class ArtPool {
     int Workers() const;
     /// Queues a job; an urgent one goes before every queued job.
     void Submit(const std::shared_ptr<ArtJob>& job, bool urgent);
+    /// While paused, workers take only urgent jobs (the rest waits, queued).
+    void PauseBackground(bool paused);
     /// True once the job has finished (or was dropped by Stop).
     bool Done(const std::shared_ptr<ArtJob>& job) const;
     /// Marks a job's pixels as wanted; a queued job moves to the front.
@@ -69,6 +72,7 @@ class ArtPool {
     bool RunRasteriser(ArtJob& job, const std::string& out);
     void Decode(ArtJob& job);
     void StartThreads();
+    bool Runnable() const;
 
     mutable std::mutex mutex_;
     std::condition_variable wake_, finished_;
@@ -76,6 +80,7 @@ class ArtPool {
     std::vector<std::thread> threads_;
     std::vector<ArtJob*> running_;
     bool stopping_ = false;
+    bool paused_ = false;
     bool noThreads_ = false;  // threads cannot start here: every job runs when waited for
     int workers_ = 0;
 };
