@@ -3,6 +3,7 @@
 #include "engine/core/ContentFiles.h"
 #include "engine/core/DerivedCache.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <optional>
@@ -23,6 +24,12 @@ void AddContentValidator(const std::string& name, ContentValidator validator) {
             return;
         }
     Validators().emplace_back(name, std::move(validator));
+}
+
+void RemoveContentValidator(const std::string& name) {
+    auto& v = Validators();
+    v.erase(std::remove_if(v.begin(), v.end(), [&](auto& entry) { return entry.first == name; }),
+            v.end());
 }
 
 ContentErrors CheckContent(const std::string& contentDir, std::string* summary) {
@@ -110,6 +117,7 @@ ContentErrors CheckContentCached(const std::string& contentDir, const std::strin
         if (auto warnings = DecodeVerdict(*payload, joined)) {
             if (summary) *summary = joined;
             if (hit) *hit = true;
+            ContentCache::AlreadyShown(*warnings);  // the loaders find them again
             return *warnings;
         }
     ContentErrors errors = CheckContent(contentDir, &joined);

@@ -18,6 +18,8 @@ using ContentValidator =
 
 /// Adds a validator under a name (a second one under the same name replaces the first).
 void AddContentValidator(const std::string& name, ContentValidator validator);
+/// Removes the validator of that name, if any (tests).
+void RemoveContentValidator(const std::string& name);
 /// Runs every validator on `contentDir`; the summaries joined with ", " go to `summary`.
 ContentErrors CheckContent(const std::string& contentDir, std::string* summary = nullptr);
 /// CheckContent, remembered between runs in `cacheDir` (DerivedCache): when it holds the

@@ -117,6 +117,7 @@ std::map<std::pair<std::string, std::string>, ContentCache::Entry>& ContentCache
 void ContentCache::Reload() {
     // The records, their problems and the files' bytes go; the load counts stay for the run.
     ReadFiles().clear();
+    Shown().clear();
     for (auto& [key, e] : Entries()) {
         e.value.reset();
         e.problems = ContentErrors{};
@@ -128,9 +129,21 @@ int ContentCache::Loads(const std::string& contentDir, const std::string& name) 
     return it == Entries().end() ? 0 : it->second.loads;
 }
 
+std::set<std::string>& ContentCache::Shown() {
+    static std::set<std::string> shown;
+    return shown;
+}
+
+void ContentCache::AlreadyShown(const ContentErrors& shown) {
+    for (auto& w : shown.Warnings()) Shown().insert(w.Text());
+    for (auto& e : shown.List()) Shown().insert(e.Text());
+}
+
 void ContentCache::LogProblems(const ContentErrors& problems) {
-    for (auto& w : problems.Warnings()) Log::Warning("{}", w.Text());
-    for (auto& e : problems.List()) Log::Error("{}", e.Text());
+    for (auto& w : problems.Warnings())
+        if (!Shown().count(w.Text())) Log::Warning("{}", w.Text());
+    for (auto& e : problems.List())
+        if (!Shown().count(e.Text())) Log::Error("{}", e.Text());
 }
 
 void ContentCache::WrongType(const std::string& name) {

@@ -10,6 +10,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -70,6 +71,10 @@ class ContentCache {
         if (Loads(contentDir, name) != before) LogProblems(problems);
         return record;
     }
+    /// Lines a remembered content check showed already (its warnings): GetLogged does not log
+    /// them again when a loader finds them, as it would not after a check that loaded the
+    /// records itself. Until Reload.
+    static void AlreadyShown(const ContentErrors& shown);
     /// Forgets every record: the next request of each reads its files again (a content reload).
     static void Reload();
     /// How many times `name` of `contentDir` was loaded in this run (tests).
@@ -84,6 +89,7 @@ class ContentCache {
     static Entry& Find(const std::string& contentDir, const std::string& name);
     static std::map<std::pair<std::string, std::string>, Entry>& Entries();
     static void WrongType(const std::string& name);
+    static std::set<std::string>& Shown();
     static void LogProblems(const ContentErrors& problems);
 };
 

@@ -63,7 +63,7 @@ void PutMesh(ByteWriter& w, const MeshData& m) {
     }
 }
 
-// Every index names a vertex, every submesh lies inside the index list.
+// Every index names a vertex; the submeshes cover the index list one after another.
 bool GetMesh(ByteReader& r, MeshData& m) {
     size_t n = 0;
     if (!r.Count(n, MAX_VERTICES, 32)) return false;
@@ -84,11 +84,14 @@ bool GetMesh(ByteReader& r, MeshData& m) {
     size_t s = 0;
     if (!r.Count(s, MAX_SUBMESHES, 8)) return false;
     m.submeshes.resize(s);
-    for (SubMesh& sm : m.submeshes)
-        if (!r.U32(sm.indexStart) || !r.U32(sm.indexCount) || sm.indexStart > k ||
-            sm.indexCount > k - sm.indexStart || sm.indexCount % 3 != 0)
+    size_t next = 0;  // the submeshes tile the index list, in order
+    for (SubMesh& sm : m.submeshes) {
+        if (!r.U32(sm.indexStart) || !r.U32(sm.indexCount) || sm.indexStart != next ||
+            sm.indexCount > k - next || sm.indexCount % 3 != 0)
             return false;
-    return true;
+        next += sm.indexCount;
+    }
+    return next == k;
 }
 
 void PutGlyph(ByteWriter& w, const GlyphGeometry& g) {
@@ -127,7 +130,8 @@ bool GetGlyph(ByteReader& r, const GlyphOptions& o, char32_t code, GlyphGeometry
         piece.resize(n);
         for (Vec2& p : piece)
             if (!GetVec2(r, p)) return false;
-        if (ValidateConvexPolygon(piece, o.limits) != PolygonIssue::Ok) return false;
+        if (ValidateConvexPolygon(piece, o.limits) != PolygonIssue::Ok || SignedArea(piece) <= 0)
+            return false;  // built pieces are valid and counter-clockwise
     }
     return true;
 }
