@@ -3,12 +3,13 @@
 #include "engine/core/Log.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <ctime>
+#include <fcntl.h>
 #include <filesystem>
-#include <fstream>
 #include <map>
-#include <sstream>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -47,6 +48,24 @@ std::map<std::string, ReadBytes>& ReadFiles() {
 }
 }  // namespace
 
+bool ReadWholeFile(const std::string& path, std::string& bytes) {
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    struct stat st {};
+    bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+    if (ok) bytes.resize(size_t(st.st_size));
+    size_t got = 0;
+    while (ok && got < bytes.size()) {
+        ssize_t n = ::read(fd, bytes.data() + got, bytes.size() - got);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;  // the file shrank meanwhile: what is there
+        got += size_t(n);
+    }
+    bytes.resize(got);
+    ::close(fd);
+    return ok;
+}
+
 bool ReadContentFile(const std::string& path, std::string& bytes) {
     struct stat st {};
     if (::stat(path.c_str(), &st) != 0) return false;
@@ -57,11 +76,7 @@ bool ReadContentFile(const std::string& path, std::string& bytes) {
         bytes = it->second.bytes;
         return true;
     }
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    bytes = ss.str();
+    if (!ReadWholeFile(path, bytes)) return false;
     // Time stamps are coarse (a clock tick, two seconds on some file systems): a file changed
     // that recently could change again without its stamp moving, so it is not kept.
     timespec now{};

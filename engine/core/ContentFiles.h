@@ -20,6 +20,9 @@ namespace wh {
 /// name; folders (also one named "x.json") and other entries are left out. Empty when `dir`
 /// is not a folder.
 std::vector<std::string> FilesIn(const std::string& dir, const std::string& extension);
+/// Reads a whole file into `bytes` in one piece (sized once, no stream copies); false when
+/// it cannot be read. Any thread.
+bool ReadWholeFile(const std::string& path, std::string& bytes);
 /// The bytes of the file at `path`, read from disk once per run: later calls get the same bytes
 /// without reading, unless the file's size or time stamp changed meanwhile or it was written
 /// in the last two seconds (time stamps are too coarse to tell such edits apart); then it is

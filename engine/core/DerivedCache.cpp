@@ -1,12 +1,12 @@
 #include "engine/core/DerivedCache.h"
 
+#include "engine/core/ContentFiles.h"
 #include "engine/core/Log.h"
 
 #include <cmath>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <unistd.h>
 
 #if defined(__linux__)
@@ -107,14 +107,6 @@ std::string Header(uint32_t format, const Hash128& key, std::string_view payload
     return out;
 }
 
-bool ReadWhole(const fs::path& path, std::string& out) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    out = ss.str();
-    return true;
-}
 }  // namespace
 
 void DerivedCache::SetBuildVersion(std::string version) {
@@ -136,7 +128,7 @@ std::optional<std::string> DerivedCache::Read(const std::string& dir, const std:
     if (dir.empty()) return std::nullopt;
     fs::path path = fs::path(dir) / name;
     std::string bytes;
-    if (!ReadWhole(path, bytes)) return std::nullopt;  // not cached yet
+    if (!ReadWholeFile(path.string(), bytes)) return std::nullopt;  // not cached yet
     // Another format, other inputs or another build: an old result, silently replaced.
     if (bytes.size() >= HEADER_BYTES && std::memcmp(bytes.data(), MAGIC, 4) == 0 &&
         GetU32(bytes.data() + 4) == LAYOUT &&

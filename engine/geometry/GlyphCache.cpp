@@ -1,13 +1,12 @@
 #include "engine/geometry/GlyphCache.h"
 
+#include "engine/core/ContentFiles.h"
 #include "engine/core/DerivedCache.h"
 #include "engine/core/Hash.h"
 
 #include <algorithm>
 #include <cstring>
-#include <fstream>
 #include <map>
-#include <sstream>
 
 namespace wh {
 namespace {
@@ -142,10 +141,9 @@ Hash128 FontFileHash(const std::string& fontPath, bool* readable) {
     static std::map<std::string, std::pair<Hash128, bool>> known;
     auto it = known.find(fontPath);
     if (it == known.end()) {
-        std::ifstream in(fontPath, std::ios::binary);
-        std::ostringstream ss;
-        if (in) ss << in.rdbuf();
-        it = known.emplace(fontPath, std::make_pair(HashBytes(ss.str()), bool(in))).first;
+        std::string bytes;
+        bool ok = ReadWholeFile(fontPath, bytes);
+        it = known.emplace(fontPath, std::make_pair(HashBytes(bytes), ok)).first;
     }
     if (readable) *readable = it->second.second;
     return it->second.first;
