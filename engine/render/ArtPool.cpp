@@ -290,15 +290,24 @@ void ArtPool::Run(ArtJob& job) {
 void ArtPool::Decode(ArtJob& job) {
     int w = 0, h = 0;
     std::string error;
-    bool fits = Texture::DecodePng(job.png, w, h, job.rgba, error) &&
-                (job.width == 0 || (w == job.width && h == job.height));
-    // A cached PNG that cannot be read or has the wrong size is not trusted: it is
-    // rasterised again into the writable cache, once.
-    if (!fits && !job.made && !job.svg.empty() && !job.writePng.empty()) {
-        job.png = job.writePng;
-        if (!RunRasteriser(job, job.png)) return;
-        fits = Texture::DecodePng(job.png, w, h, job.rgba, error) &&
+    // A cached PNG that cannot be read or has the wrong size is not trusted: the writable
+    // cache's copy is used when it is sound (a damaged read-only cache is not rasterised
+    // again at every start), else the SVG is rasterised again into it, once.
+    auto fitsAt = [&](const std::string& png) {
+        error.clear();
+        return Texture::DecodePng(png, w, h, job.rgba, error) &&
                (job.width == 0 || (w == job.width && h == job.height));
+    };
+    bool fits = fitsAt(job.png);
+    if (!fits && !job.made && !job.svg.empty() && !job.writePng.empty()) {
+        std::error_code ec;
+        bool other = job.writePng != job.png && fs::exists(job.writePng, ec);
+        job.png = job.writePng;
+        fits = other && fitsAt(job.png);
+        if (!fits) {
+            if (!RunRasteriser(job, job.png)) return;
+            fits = fitsAt(job.png);
+        }
     }
     std::lock_guard lock(mutex_);
     if (!fits) {

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -301,6 +302,27 @@ TEST_F(Art, ADamagedCachedPngIsRasterisedAgain) {
         ASSERT_NE(t, nullptr) << c.name << ": rewritten";
         EXPECT_EQ(t->Width(), 8) << c.name;
     }
+}
+
+// A damaged PNG in the build's read-only cache, with a sound copy in the user's: the copy is
+// used, not made again at every start.
+TEST_F(Art, ASoundCopyInTheWritableCacheStandsInForADamagedReadOnlyOne) {
+    Write("art/red.svg", RedSvg(8, 4));
+    std::vector<std::string> errors;
+    ASSERT_EQ(ArtCache::PrepareFolder((root_ / "content").string(), errors), 1);
+    const fs::path copy = CachePath("art/red.svg"), readOnly = root_ / "build" / copy.filename();
+    fs::create_directories(readOnly.parent_path());
+    std::ofstream(readOnly) << "garbage";
+    auto stamp = fs::last_write_time(copy) - std::chrono::hours(1);
+    fs::last_write_time(copy, stamp);
+    ArtCache::Configure({readOnly.parent_path().string()}, (root_ / "cache").string());
+    Assets::SetLoadPixels(true);
+    std::string error;
+    auto s = Assets::LoadSprite("art/red.svg", error);
+    ASSERT_NE(s, nullptr) << error;
+    ASSERT_TRUE(s->texture->HasPixels());
+    EXPECT_EQ(s->texture->Pixels()[0], 255);
+    EXPECT_EQ(fs::last_write_time(copy), stamp) << "not rasterised again";
 }
 
 // Start-up queues the whole folder but holds it back until the first frame; what that frame
