@@ -93,13 +93,14 @@ std::string VerdictFileName(const std::string& contentDir) {
     return "content-check-" + HashBytes(abs).Hex().substr(0, 16) + ".bin";
 }
 
-Hash128 VerdictKey(const std::string& contentDir, const Hash128& inputs) {
+std::optional<Hash128> VerdictKey(const std::string& contentDir, const Hash128& inputs) {
+    auto files = ContentFingerprint(contentDir);
+    if (!files) return std::nullopt;
     Hasher h;
     h.AddNumber(inputs.lo);
     h.AddNumber(inputs.hi);
-    Hash128 files = ContentFingerprint(contentDir);
-    h.AddNumber(files.lo);
-    h.AddNumber(files.hi);
+    h.AddNumber(files->lo);
+    h.AddNumber(files->hi);
     for (auto& v : Validators()) h.Add(v.first);
     return h.Finish();
 }
@@ -111,9 +112,10 @@ ContentErrors CheckContentCached(const std::string& contentDir, const std::strin
     std::error_code ec;
     if (cacheDir.empty() || !std::filesystem::is_directory(contentDir, ec))
         return CheckContent(contentDir, summary);
-    Hash128 key = VerdictKey(contentDir, inputs);
+    auto key = VerdictKey(contentDir, inputs);
+    if (!key) return CheckContent(contentDir, summary);
     std::string name = VerdictFileName(contentDir), joined;
-    if (auto payload = DerivedCache::Read(cacheDir, name, VERDICT_FORMAT, key))
+    if (auto payload = DerivedCache::Read(cacheDir, name, VERDICT_FORMAT, *key))
         if (auto warnings = DecodeVerdict(*payload, joined)) {
             if (summary) *summary = joined;
             if (hit) *hit = true;
@@ -122,7 +124,7 @@ ContentErrors CheckContentCached(const std::string& contentDir, const std::strin
         }
     ContentErrors errors = CheckContent(contentDir, &joined);
     if (errors.Empty())
-        DerivedCache::Write(cacheDir, name, VERDICT_FORMAT, key, EncodeVerdict(errors, joined));
+        DerivedCache::Write(cacheDir, name, VERDICT_FORMAT, *key, EncodeVerdict(errors, joined));
     if (summary) *summary = joined;
     return errors;
 }

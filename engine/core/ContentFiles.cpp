@@ -41,6 +41,9 @@ struct ReadBytes {
     }
 };
 constexpr long RECENT_SECONDS = 2;
+// Far above our content (a few hundred files, under a megabyte).
+constexpr size_t MAX_FINGERPRINT_ENTRIES = 20000;
+constexpr uintmax_t MAX_FINGERPRINT_BYTES = 64u << 20;
 
 std::map<std::string, ReadBytes>& ReadFiles() {
     static std::map<std::string, ReadBytes> files;
@@ -87,16 +90,21 @@ bool ReadContentFile(const std::string& path, std::string& bytes) {
     return true;
 }
 
-Hash128 ContentFingerprint(const std::string& contentDir) {
+std::optional<Hash128> ContentFingerprint(const std::string& contentDir) {
     // Folders count too: an empty folder and a missing one are different content.
     std::vector<std::pair<std::string, bool>> entries;  // relative path, is a file
+    uintmax_t total = 0;
     std::error_code ec;
     for (auto it = fs::recursive_directory_iterator(contentDir, ec);
          !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
-        std::error_code typeError;
+        std::error_code typeError, sizeError;
         bool file = it->is_regular_file(typeError);
-        if (file || it->is_directory(typeError))
-            entries.emplace_back(it->path().lexically_relative(contentDir).generic_string(), file);
+        if (!file && !it->is_directory(typeError)) continue;
+        if (file) total += it->file_size(sizeError);
+        // Not a content folder (someone pointed --content at their home): no fingerprint.
+        if (entries.size() >= MAX_FINGERPRINT_ENTRIES || total > MAX_FINGERPRINT_BYTES)
+            return std::nullopt;
+        entries.emplace_back(it->path().lexically_relative(contentDir).generic_string(), file);
     }
     std::sort(entries.begin(), entries.end());
     Hasher h;

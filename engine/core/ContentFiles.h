@@ -10,6 +10,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -28,10 +29,11 @@ bool ReadWholeFile(const std::string& path, std::string& bytes);
 /// in the last two seconds (time stamps are too coarse to tell such edits apart); then it is
 /// read again. False when it cannot be read. Main thread only.
 bool ReadContentFile(const std::string& path, std::string& bytes);
-/// A hash of everything under `contentDir`: every regular file's path relative to the folder
-/// and its bytes, in path order. The files are read with ReadContentFile, so the loaders
-/// after it read none of them again.
-Hash128 ContentFingerprint(const std::string& contentDir);
+/// A hash of everything under `contentDir`: every folder's and regular file's path relative
+/// to it and each file's bytes, in path order. The files are read with ReadContentFile, so
+/// the loaders after it read none of them again. nullopt for a folder far larger than any
+/// content (over 20000 entries or 64 MB).
+std::optional<Hash128> ContentFingerprint(const std::string& contentDir);
 
 /// True when `dir` is a folder; otherwise records "missing folder" or "is a file, not a folder"
 /// under `shownName` ("hooks").

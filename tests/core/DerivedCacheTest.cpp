@@ -265,6 +265,16 @@ TEST_F(Verdict, ContentWithErrorsIsNeverRemembered) {
     EXPECT_FALSE(fs::exists(cache_) && !fs::is_empty(cache_));
 }
 
+// Someone points --content at a huge folder: it is checked as always, but not walked and
+// hashed into a verdict at every start.
+TEST_F(Verdict, AFolderFarLargerThanContentGetsNoVerdict) {
+    fs::create_directories(content_ / "many");
+    for (int i = 0; i <= 20000; ++i) std::ofstream(content_ / "many" / std::to_string(i));
+    EXPECT_TRUE(Checked());
+    EXPECT_TRUE(Checked());
+    EXPECT_FALSE(fs::exists(cache_));
+}
+
 // ---- a content file read once ----
 
 TEST_F(Verdict, AContentFileIsReadOnceUnlessItChanges) {
