@@ -15,8 +15,11 @@
 #include "base/GameModule.h"
 #include "base/SettingManager.h"
 #include "engine/core/ContentCheck.h"
+#include "engine/core/DerivedCache.h"
 #include "engine/core/Log.h"
+#include "engine/core/Text.h"
 #include "engine/driver/Driver.h"
+#include "engine/geometry/GlyphCache.h"
 #include "engine/input/Input.h"
 #include "engine/input/ScriptedInput.h"
 #include "engine/input/SdlInput.h"
@@ -83,19 +86,23 @@ const char* NO_GL_HELP =
     "  wordhook --headless --script FILE\n";
 
 // Art: the shipped cache first (installed, or the build's), then the user's cache for SVGs of
-// another --content folder.
-int SetUpArt(const wh::RuntimeConfig& cfg, bool pixels) {
+// another --content folder. Art no cache holds is rasterised in the background from now on;
+// a frame waits only for the pixels it draws, and the game closes once all of it is done
+// (failures logged).
+void SetUpArt(wh::Runtime& rt, bool pixels) {
+    const wh::RuntimeConfig& cfg = rt.Config();
     std::string shipped = cfg.artCacheDir.empty() ? wh::ArtCache::BuildCacheDir() : cfg.artCacheDir;
     wh::ArtCache::Configure({shipped}, cfg.cacheDir);
     wh::Assets::SetContentDir(cfg.contentDir);
     wh::Assets::SetLoadPixels(pixels);
-    if (!pixels) return 0;  // sizes and borders come from the SVGs themselves
-    std::vector<std::string> errors;
-    if (wh::ArtCache::PrepareFolder(cfg.contentDir, errors) < 0) {
-        for (auto& e : errors) std::fprintf(stderr, "wordhook: %s\n", e.c_str());
-        return 1;
-    }
-    return 0;
+    if (!pixels) return;  // sizes and borders come from the SVGs themselves
+    // The first frame's art goes first, with every processor: the rest waits for that frame.
+    wh::ArtCache::PauseBackground(true);
+    int queued = wh::ArtCache::StartPreparing(cfg.contentDir);
+    if (queued > 0) wh::Log::Info("art: rasterising {} SVG files into {}", queued, cfg.cacheDir);
+    rt.AddPhaseHook(wh::FramePhase::EndOfFrame,
+                    [](double) { wh::ArtCache::PauseBackground(false); });
+    rt.AddQuitHook([] { wh::ArtCache::FinishPreparing(); });
 }
 
 int RegisterRenderer(wh::Runtime& rt, const Options& o) {
@@ -103,7 +110,7 @@ int RegisterRenderer(wh::Runtime& rt, const Options& o) {
     bool window = !rt.Headless();
     auto& m = Render();
     m.renderer = std::make_unique<wh::RenderSystem>();
-    if (int rc = SetUpArt(rt.Config(), offscreenGl || window); rc != 0) return rc;
+    SetUpArt(rt, offscreenGl || window);
     if (offscreenGl) {
         int w = o.width ? o.width : 540, h = o.height ? o.height : 960;
         std::string error;
@@ -296,13 +303,27 @@ void RegisterContentTypes() {
     for (const GameModule& m : MODULES)
         if (m.RegisterContent) m.RegisterContent();
 }
+
+// What the content check reads besides the content: the letter font (which letters a theme
+// may use) and the device language (how a theme is upper-cased).
+wh::Hash128 ContentCheckInputs() {
+    wh::Hasher h;
+    wh::Hash128 font = wh::FontFileHash(wh::GlyphBuilder::DefaultFontPath());
+    h.AddNumber(font.lo);
+    h.AddNumber(font.hi);
+    h.Add(wh::DeviceLanguage());
+    return h.Finish();
+}
 }  // namespace
 
 int Register(wh::Runtime& rt, const Options& o) {
     RegisterContentTypes();
+    wh::DerivedCache::SetBuildVersion("wordhook " WORDHOOK_VERSION);
     // The game refuses to start on content errors, with the content check's own lines (the
-    // first hundred: the check lists them all); warnings are shown and the game starts.
-    wh::ContentErrors errors = wh::CheckContent(rt.Config().contentDir);
+    // first hundred: the check lists them all); warnings are shown and the game starts. A
+    // verdict of this very content and build is remembered in the user's cache.
+    wh::ContentErrors errors =
+        wh::CheckContentCached(rt.Config().contentDir, rt.Config().cacheDir, ContentCheckInputs());
     wh::WriteContentProblems(errors, std::cerr, MAX_START_UP_PROBLEMS);
     if (!errors.Empty()) {
         std::cerr << "wordhook: " << errors.Count() << " content error(s) in "

@@ -3,7 +3,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Text.h"
-#include "engine/geometry/GlyphGeometry.h"
+#include "engine/geometry/GlyphCache.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/render/Material.h"
@@ -99,8 +99,11 @@ const FontSetData& RegisterLetterTemplates(wh::Runtime& rt, const std::vector<st
     set.alphabetTemplates.clear();
     std::u32string chars = TemplateLetters(themes, language);
 
-    wh::GlyphBuilder builder(wh::GlyphBuilder::DefaultFontPath());
-    if (!builder.Ok()) {
+    // The geometry follows from the font and the letters alone: built once, then read from
+    // the user's cache at every later start.
+    wh::GlyphSet glyphs =
+        wh::BuildGlyphsCached(wh::GlyphBuilder::DefaultFontPath(), {}, chars, rt.Config().cacheDir);
+    if (!glyphs.fontOk) {
         wh::Log::Error("letters: the font {} cannot be opened; no letter templates",
                        wh::GlyphBuilder::DefaultFontPath());
         return set;
@@ -108,9 +111,10 @@ const FontSetData& RegisterLetterTemplates(wh::Runtime& rt, const std::vector<st
     auto face = wh::Material::Create(wh::ShaderKind::Letter);
     auto side = wh::Material::Create(wh::ShaderKind::Lit);
     side->SetMainColor(SIDE_COLOR);
-    for (char32_t c : chars) {
-        auto g = builder.Build(c);
-        if (!g || !g->inFont || g->pieces.empty()) {
+    for (size_t i = 0; i < chars.size(); ++i) {
+        char32_t c = chars[i];
+        const wh::GlyphGeometry* g = &glyphs.glyphs[i];
+        if (!g->inFont || g->pieces.empty()) {
             wh::Log::Warning(
                 "letters: the font has no usable glyph for U+{:04X}; it gets no template",
                 uint32_t(c));

@@ -1,7 +1,12 @@
 #include "engine/core/ContentCheck.h"
 
+#include "engine/core/ContentFiles.h"
+#include "engine/core/DerivedCache.h"
+
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <vector>
 
 namespace wh {
@@ -21,6 +26,12 @@ void AddContentValidator(const std::string& name, ContentValidator validator) {
     Validators().emplace_back(name, std::move(validator));
 }
 
+void RemoveContentValidator(const std::string& name) {
+    auto& v = Validators();
+    v.erase(std::remove_if(v.begin(), v.end(), [&](auto& entry) { return entry.first == name; }),
+            v.end());
+}
+
 ContentErrors CheckContent(const std::string& contentDir, std::string* summary) {
     ContentErrors errors;
     std::error_code ec;
@@ -38,6 +49,82 @@ ContentErrors CheckContent(const std::string& contentDir, std::string* summary) 
         if (!joined.empty()) joined += ", ";
         joined += part;
     }
+    if (summary) *summary = joined;
+    return errors;
+}
+
+namespace {
+// Version 1: the summary, then every warning as file, path and reason.
+constexpr uint32_t VERDICT_FORMAT = 1;
+constexpr size_t MAX_VERDICT_LINES = 100000, MAX_VERDICT_TEXT = 1 << 16;
+
+std::string EncodeVerdict(const ContentErrors& errors, const std::string& summary) {
+    ByteWriter w;
+    w.Text(summary);
+    w.U32(uint32_t(errors.Warnings().size()));
+    for (const ContentError& e : errors.Warnings()) {
+        w.Text(e.file);
+        w.Text(e.path);
+        w.Text(e.reason);
+    }
+    return w.Bytes();
+}
+
+std::optional<ContentErrors> DecodeVerdict(std::string_view payload, std::string& summary) {
+    ByteReader r(payload);
+    ContentErrors warnings;
+    size_t n = 0;
+    if (!r.Text(summary, MAX_VERDICT_TEXT) || !r.Count(n, MAX_VERDICT_LINES, 12))
+        return std::nullopt;
+    for (size_t i = 0; i < n; ++i) {
+        std::string file, path, reason;
+        if (!r.Text(file, MAX_VERDICT_TEXT) || !r.Text(path, MAX_VERDICT_TEXT) ||
+            !r.Text(reason, MAX_VERDICT_TEXT))
+            return std::nullopt;
+        warnings.Warn(std::move(file), std::move(path), std::move(reason));
+    }
+    if (!r.Done()) return std::nullopt;
+    return warnings;
+}
+
+// One verdict file per content folder, so two folders used in turn do not evict each other.
+std::string VerdictFileName(const std::string& contentDir) {
+    std::string abs = std::filesystem::absolute(contentDir).lexically_normal().string();
+    return "content-check-" + HashBytes(abs).Hex().substr(0, 16) + ".bin";
+}
+
+std::optional<Hash128> VerdictKey(const std::string& contentDir, const Hash128& inputs) {
+    auto files = ContentFingerprint(contentDir);
+    if (!files) return std::nullopt;
+    Hasher h;
+    h.AddNumber(inputs.lo);
+    h.AddNumber(inputs.hi);
+    h.AddNumber(files->lo);
+    h.AddNumber(files->hi);
+    for (auto& v : Validators()) h.Add(v.first);
+    return h.Finish();
+}
+}  // namespace
+
+ContentErrors CheckContentCached(const std::string& contentDir, const std::string& cacheDir,
+                                 const Hash128& inputs, std::string* summary, bool* hit) {
+    if (hit) *hit = false;
+    std::error_code ec;
+    if (cacheDir.empty() || !std::filesystem::is_directory(contentDir, ec))
+        return CheckContent(contentDir, summary);
+    auto key = VerdictKey(contentDir, inputs);
+    if (!key) return CheckContent(contentDir, summary);
+    std::string name = VerdictFileName(contentDir), joined;
+    if (auto payload = DerivedCache::Read(cacheDir, name, VERDICT_FORMAT, *key))
+        if (auto warnings = DecodeVerdict(*payload, joined)) {
+            if (summary) *summary = joined;
+            if (hit) *hit = true;
+            ContentCache::AlreadyShown(*warnings);  // the loaders find them again
+            return *warnings;
+        }
+    ContentErrors errors = CheckContent(contentDir, &joined);
+    if (errors.Empty())
+        DerivedCache::Write(cacheDir, name, VERDICT_FORMAT, *key, EncodeVerdict(errors, joined));
     if (summary) *summary = joined;
     return errors;
 }

@@ -3,12 +3,15 @@
 // per run. Every reader of authored content goes through ContentCache, so the content check at
 // start-up and the loaders after it share one reading of each file; only a content reload
 // (ContentCache::Reload) reads the files again.
+#include "engine/core/Hash.h"
 #include "engine/core/JsonReader.h"
 
 #include <any>
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -18,6 +21,20 @@ namespace wh {
 /// name; folders (also one named "x.json") and other entries are left out. Empty when `dir`
 /// is not a folder.
 std::vector<std::string> FilesIn(const std::string& dir, const std::string& extension);
+/// Reads a whole file into `bytes` in one piece (sized once, no stream copies); false when
+/// it cannot be read. Any thread.
+bool ReadWholeFile(const std::string& path, std::string& bytes);
+/// The bytes of the file at `path`, read from disk once per run: later calls get the same bytes
+/// without reading, unless the file's size or time stamp changed meanwhile or it was written
+/// in the last two seconds (time stamps are too coarse to tell such edits apart); then it is
+/// read again. False when it cannot be read. Main thread only.
+bool ReadContentFile(const std::string& path, std::string& bytes);
+/// A hash of everything under `contentDir`: every folder's and regular file's path relative
+/// to it and each file's bytes, in path order. The files are read with ReadContentFile, so
+/// the loaders after it read none of them again. nullopt for a folder far larger than any
+/// content (over 20000 entries or 64 MB).
+std::optional<Hash128> ContentFingerprint(const std::string& contentDir);
+
 /// True when `dir` is a folder; otherwise records "missing folder" or "is a file, not a folder"
 /// under `shownName` ("hooks").
 bool CheckFolder(const std::string& dir, const std::string& shownName, ContentErrors& errors);
@@ -59,6 +76,10 @@ class ContentCache {
         if (Loads(contentDir, name) != before) LogProblems(problems);
         return record;
     }
+    /// Lines a remembered content check showed already (its warnings): GetLogged does not log
+    /// them again when a loader finds them, as it would not after a check that loaded the
+    /// records itself. Until Reload.
+    static void AlreadyShown(const ContentErrors& shown);
     /// Forgets every record: the next request of each reads its files again (a content reload).
     static void Reload();
     /// How many times `name` of `contentDir` was loaded in this run (tests).
@@ -73,6 +94,7 @@ class ContentCache {
     static Entry& Find(const std::string& contentDir, const std::string& name);
     static std::map<std::pair<std::string, std::string>, Entry>& Entries();
     static void WrongType(const std::string& name);
+    static std::set<std::string>& Shown();
     static void LogProblems(const ContentErrors& problems);
 };
 

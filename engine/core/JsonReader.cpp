@@ -1,5 +1,6 @@
 #include "engine/core/JsonReader.h"
 
+#include "engine/core/ContentFiles.h"
 #include "engine/core/Text.h"
 
 #include <fmt/format.h>
@@ -330,14 +331,12 @@ std::optional<json> ReadJsonFile(const std::string& path, const std::string& sho
         errors.Add(shownName, "(root)", "is a folder, not a file: " + path);
         return std::nullopt;
     }
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    std::string text;
+    if (!ReadContentFile(path, text)) {
         errors.Add(shownName, "(root)", "cannot read the file " + path);
         return std::nullopt;
     }
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ParseJsonText(ss.str(), shownName, errors);
+    return ParseJsonText(text, shownName, errors);
 }
 
 }  // namespace wh

@@ -198,10 +198,14 @@ std::optional<GlyphGeometry> GlyphBuilder::Build(char32_t code) const {
         g.droppedPieces += int(g.pieces.size()) - options_.maxPieces;
         g.pieces.resize(size_t(options_.maxPieces));
     }
-    if (g.repairedPieces || g.droppedPieces)
-        Log::Warning("glyph U+{:04X}: {} collider pieces repaired, {} dropped", uint32_t(code),
-                     g.repairedPieces, g.droppedPieces);
+    WarnAboutRepairs(g);
     return g;
+}
+
+void WarnAboutRepairs(const GlyphGeometry& g) {
+    if (g.repairedPieces || g.droppedPieces)
+        Log::Warning("glyph U+{:04X}: {} collider pieces repaired, {} dropped", uint32_t(g.code),
+                     g.repairedPieces, g.droppedPieces);
 }
 
 }  // namespace wh

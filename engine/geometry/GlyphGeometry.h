@@ -38,6 +38,10 @@ struct GlyphGeometry {
     int droppedPieces = 0;
 };
 
+/// Logs the warning Build gives a letter whose collider pieces were repaired or dropped
+/// (nothing when none were).
+void WarnAboutRepairs(const GlyphGeometry& g);
+
 /// Loads a font once and builds letters from it. Not thread-safe (FreeType face).
 class GlyphBuilder {
   public:

@@ -1,24 +1,19 @@
 #include "engine/render/ArtCache.h"
 
+#include "engine/core/ContentFiles.h"
 #include "engine/core/Log.h"
+#include "engine/render/ArtPool.h"
 
 #include <stb/stb_image.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <map>
-#include <spawn.h>
 #include <sstream>
-#include <sys/wait.h>
-#include <unistd.h>
-
-extern char** environ;
 
 namespace fs = std::filesystem;
 
@@ -29,16 +24,8 @@ std::string g_writeDir;
 std::string g_contentDir = "content";
 bool g_loadPixels = false;
 std::map<std::string, std::shared_ptr<Sprite>> g_sprites;
-uint32_t g_generation = 1;  // bumped whenever g_sprites is emptied
-
-bool ReadFile(const std::string& path, std::string& out) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    out = ss.str();
-    return bool(in) || in.eof();
-}
+uint32_t g_generation = 1;                              // bumped whenever g_sprites is emptied
+std::map<std::string, std::shared_ptr<ArtJob>> g_jobs;  // by PNG name; main thread only
 
 bool IsSpace(char c) {
     return c == ' ' || c == '\t' || c == '\n' || c == '\r';
@@ -134,6 +121,104 @@ std::vector<std::string> SvgFiles(const std::string& folder) {
     std::sort(out.begin(), out.end());
     return out;
 }
+
+// The PNG named `name` in the first cache that has it, or "".
+std::string CachedPng(const std::string& name) {
+    std::error_code ec;
+    for (auto& d : g_readDirs)
+        if (fs::exists(fs::path(d) / name, ec)) return (fs::path(d) / name).string();
+    if (!g_writeDir.empty() && fs::exists(fs::path(g_writeDir) / name, ec))
+        return (fs::path(g_writeDir) / name).string();
+    return {};
+}
+
+// Work on the art of one SVG, by the hash of its bytes: rasterising it when no cache has it,
+// decoding it when its pixels are wanted. The job of an SVG still in the pool is shared, so
+// the same art is never rasterised twice at once. nullptr and `error` naming the file when
+// it cannot be read or no folder may take its PNG.
+std::shared_ptr<ArtJob> JobFor(const std::string& svg, bool pixels, std::string& error) {
+    std::string bytes;
+    if (!ReadContentFile(svg, bytes)) {
+        error = "cannot read the SVG " + svg;
+        return nullptr;
+    }
+    std::string name = ArtCache::HashKey(bytes) + ".png";
+    ArtPool& pool = ArtPool::Get();
+    if (auto it = g_jobs.find(name); it != g_jobs.end() && !pool.Done(it->second)) {
+        if (pixels) pool.WantPixels(it->second);
+        return it->second;
+    }
+    SvgInfo info;
+    if (!ArtCache::ParseSvgInfo(bytes, svg, info, error)) return nullptr;
+    auto job = std::make_shared<ArtJob>();
+    job->svg = svg;
+    job->width = info.width;
+    job->height = info.height;
+    job->decode = pixels;
+    job->png = CachedPng(name);
+    if (!g_writeDir.empty()) job->writePng = (fs::path(g_writeDir) / name).string();
+    if (job->png.empty()) {
+        if (job->writePng.empty()) {
+            error = "no cache folder to rasterise " + svg + " into";
+            return nullptr;
+        }
+        job->png = job->writePng;
+        job->rasterise = true;
+    } else if (!pixels) {
+        job->done = true;  // nothing to do: a cache has it and nobody wants pixels yet
+        return job;
+    }
+    g_jobs[name] = job;
+    pool.Submit(job, pixels);  // what a frame will draw goes before the rest
+    return job;
+}
+
+// Logs every failure nobody reported yet and forgets finished jobs. Main thread.
+void ReportFailures() {
+    ArtPool& pool = ArtPool::Get();
+    for (auto it = g_jobs.begin(); it != g_jobs.end();) {
+        if (!pool.Done(it->second)) {
+            ++it;
+            continue;
+        }
+        ArtJob& job = *it->second;
+        if (!job.ok && !job.reported) Log::Error("{}", job.error);
+        job.reported = true;
+        it = g_jobs.erase(it);
+    }
+}
+
+// A texture's pixels from a job: they are waited for when first drawn, and a failure is
+// logged then, naming the file.
+class JobPixels : public PendingPixels {
+  public:
+    explicit JobPixels(std::shared_ptr<ArtJob> job) : job_(std::move(job)) {}
+    bool Take(int, int, std::vector<uint8_t>& rgba) override {
+        ArtPool::Get().WantPixels(job_);
+        ArtPool::Get().Wait(job_);
+        if (!job_->ok) {
+            if (!job_->reported) Log::Error("{}", job_->error);
+            job_->reported = true;
+            return false;
+        }
+        rgba = std::move(job_->rgba);
+        return true;
+    }
+
+  private:
+    std::shared_ptr<ArtJob> job_;
+};
+
+// Pixels of a plain PNG under the content folder, decoded by the pool.
+std::shared_ptr<Texture> DeferredPng(const std::string& full, int w, int h) {
+    auto job = std::make_shared<ArtJob>();
+    job->png = full;
+    job->width = w;
+    job->height = h;
+    job->decode = true;
+    ArtPool::Get().Submit(job, true);
+    return Texture::Deferred(w, h, full, std::make_shared<JobPixels>(job));
+}
 }  // namespace
 
 #ifndef WORDHOOK_ART_CACHE
@@ -162,10 +247,15 @@ std::string ArtCache::HashKey(const std::string& bytes) {
 
 bool ArtCache::ReadSvgInfo(const std::string& path, SvgInfo& info, std::string& error) {
     std::string text;
-    if (!ReadFile(path, text)) {
+    if (!ReadContentFile(path, text)) {
         error = "cannot read the SVG " + path;
         return false;
     }
+    return ParseSvgInfo(text, path, info, error);
+}
+
+bool ArtCache::ParseSvgInfo(const std::string& text, const std::string& path, SvgInfo& info,
+                            std::string& error) {
     std::map<std::string, std::string> tag;
     std::string why;
     if (!RootAttributes(text, tag, why)) {
@@ -208,76 +298,69 @@ bool ArtCache::ReadSvgInfo(const std::string& path, SvgInfo& info, std::string& 
 
 bool ArtCache::Rasterise(const std::string& svg, const std::string& png, int w, int h,
                          std::string& error) {
-    std::string tmp = png + ".part" + std::to_string(getpid());
-    std::string ws = std::to_string(w), hs = std::to_string(h);
-    std::vector<std::string> args = {"rsvg-convert", "--width", ws,         "--height", hs,
-                                     "--format",     "png",     "--output", tmp,        svg};
-    std::vector<char*> argv;
-    for (auto& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    pid_t pid = 0;
-    if (posix_spawnp(&pid, "rsvg-convert", nullptr, nullptr, argv.data(), environ) != 0) {
-        error = "cannot run rsvg-convert for " + svg + " (install librsvg2-bin)";
-        return false;
-    }
-    int status = 0;
-    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-    }
-    std::error_code ec;
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-        fs::remove(tmp, ec);
-        error = "rsvg-convert could not rasterise " + svg;
-        return false;
-    }
-    fs::rename(tmp, png, ec);
-    if (ec) {
-        error = "cannot store " + png + ": " + ec.message();
-        return false;
-    }
-    return true;
+    return RasteriseSvg(svg, png, w, h, error);
+}
+
+void ArtCache::SetWorkers(int n) {
+    ArtPool::Get().SetWorkers(n);
 }
 
 std::string ArtCache::PngFor(const std::string& svg, std::string& error) {
-    std::string bytes;
-    if (!ReadFile(svg, bytes)) {
-        error = "cannot read the SVG " + svg;
+    auto job = JobFor(svg, false, error);
+    if (!job) return {};
+    ArtPool::Get().Wait(job);
+    if (!job->ok) {
+        error = job->error;
+        job->reported = true;
         return {};
     }
-    std::string name = HashKey(bytes) + ".png";
-    for (auto& d : g_readDirs)
-        if (fs::exists(fs::path(d) / name)) return (fs::path(d) / name).string();
-    if (!g_writeDir.empty() && fs::exists(fs::path(g_writeDir) / name))
-        return (fs::path(g_writeDir) / name).string();
-    SvgInfo info;
-    if (!ReadSvgInfo(svg, info, error)) return {};
-    if (g_writeDir.empty()) {
-        error = "no cache folder to rasterise " + svg + " into";
-        return {};
+    return job->png;
+}
+
+int ArtCache::StartPreparing(const std::string& folder) {
+    int queued = 0;
+    for (auto& svg : SvgFiles(folder)) {
+        std::string error;
+        auto job = JobFor(svg, false, error);
+        queued += job && job->rasterise ? 1 : 0;
     }
-    std::error_code ec;
-    fs::create_directories(g_writeDir, ec);
-    std::string out = (fs::path(g_writeDir) / name).string();
-    if (!Rasterise(svg, out, info.width, info.height, error)) return {};
-    return out;
+    return queued;
+}
+
+void ArtCache::PauseBackground(bool paused) {
+    ArtPool::Get().PauseBackground(paused);
+}
+
+void ArtCache::FinishPreparing() {
+    ArtPool::Get().PauseBackground(false);
+    // Every SVG queued at start-up gets its PNG, so the next start finds a full cache; the
+    // main thread lends a hand with what no worker started yet.
+    std::vector<std::shared_ptr<ArtJob>> jobs;
+    for (auto& [name, job] : g_jobs) jobs.push_back(job);
+    for (auto& job : jobs) ArtPool::Get().Wait(job);
+    ReportFailures();
+    ArtPool::Get().Stop();  // the workers are idle now: joined, not left to static destruction
 }
 
 int ArtCache::PrepareFolder(const std::string& folder, std::vector<std::string>& errors) {
-    int made = 0;
+    std::vector<std::shared_ptr<ArtJob>> jobs;
     for (auto& svg : SvgFiles(folder)) {
-        std::string bytes, error;
-        if (!ReadFile(svg, bytes)) {
-            errors.push_back("cannot read the SVG " + svg);
-            continue;
-        }
-        std::string name = HashKey(bytes) + ".png";
-        bool cached = false;
-        for (auto& d : g_readDirs) cached = cached || fs::exists(fs::path(d) / name);
-        if (cached) continue;
-        bool had = !g_writeDir.empty() && fs::exists(fs::path(g_writeDir) / name);
-        if (PngFor(svg, error).empty())
+        std::string error;
+        auto job = JobFor(svg, false, error);
+        if (!job)
             errors.push_back(error);
-        else if (!had)
+        else if (!ArtPool::Get().Done(job))
+            jobs.push_back(job);
+    }
+    int made = 0;
+    for (auto& job : jobs) {
+        ArtPool::Get().Wait(job);
+        if (!job->ok) {
+            errors.push_back(job->error);
+            job->reported = true;
+        } else if (job->made) {
             ++made;
+        }
     }
     return errors.empty() ? made : -1;
 }
@@ -344,14 +427,12 @@ std::shared_ptr<Sprite> Assets::LoadSprite(const std::string& path, std::string&
         s->height = float(info.height);
         s->border = info.border;
         if (g_loadPixels) {
-            std::string png = ArtCache::PngFor(full, error);
-            if (png.empty()) return nullptr;
-            s->texture = Texture::LoadPng(png, error);
-            if (!s->texture) {
-                error = "cannot load the rasterised " + full + " (" + error + ")";
-                return nullptr;
-            }
-            s->texture->SetSource(full);
+            // Sizes are known now; the pixels come from the pool and are waited for only
+            // when the texture is first drawn.
+            auto job = JobFor(full, true, error);
+            if (!job) return nullptr;
+            s->texture =
+                Texture::Deferred(info.width, info.height, full, std::make_shared<JobPixels>(job));
         } else {
             s->texture = Texture::SizeOnly(info.width, info.height, full);
         }
@@ -363,8 +444,7 @@ std::shared_ptr<Sprite> Assets::LoadSprite(const std::string& path, std::string&
         }
         s->width = float(w);
         s->height = float(h);
-        s->texture = g_loadPixels ? Texture::LoadPng(full, error) : Texture::SizeOnly(w, h, full);
-        if (!s->texture) return nullptr;
+        s->texture = g_loadPixels ? DeferredPng(full, w, h) : Texture::SizeOnly(w, h, full);
     } else {
         error = "the art file " + full + " is neither .svg nor .png";
         return nullptr;

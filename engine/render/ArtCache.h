@@ -3,7 +3,10 @@
 // rasterised with rsvg-convert (an argument vector, never a shell) into a PNG named after
 // the hash of the SVG's bytes, so a changed SVG gets a fresh PNG and an unchanged one is
 // never rasterised twice. The build fills one cache for the shipped content; art of a
-// --content folder that no cache holds is rasterised at start-up into the user's cache.
+// --content folder that no cache holds is rasterised at start-up into the user's cache, in
+// parallel by a bounded pool of processes off the main thread (ArtPool.h). A frame waits
+// only for the pixels it draws: a sprite's texture knows its size at once and gets its
+// pixels when first drawn, its PNG rasterised first if no worker got to it yet.
 //
 // Sizes and nine-slice borders come from the SVG's root element, so they are known in
 // every mode, also when nothing is rasterised: width and height (pixels; the viewBox when
@@ -30,16 +33,32 @@ class ArtCache {
     static void Configure(std::vector<std::string> readDirs, std::string writeDir);
     /// Reads the size and border from the root <svg> element; false and `error` naming the file.
     static bool ReadSvgInfo(const std::string& svgPath, SvgInfo& info, std::string& error);
+    /// ReadSvgInfo of an SVG's text; `svgPath` only names the file in errors.
+    static bool ParseSvgInfo(const std::string& text, const std::string& svgPath, SvgInfo& info,
+                             std::string& error);
     /// Hex FNV-1a 64 of the file's bytes: the cache key.
     static std::string HashKey(const std::string& bytes);
     /// The cached PNG of an SVG, rasterising it into the writable folder when no cache has
-    /// it; empty and `error` naming the file when that fails.
+    /// it (waits for it); empty and `error` naming the file when that fails.
     static std::string PngFor(const std::string& svgPath, std::string& error);
     /// Runs rsvg-convert for one file at w×h pixels, writing `pngPath` atomically.
     static bool Rasterise(const std::string& svgPath, const std::string& pngPath, int w, int h,
                           std::string& error);
-    /// Makes sure every SVG under `folder` has a cached PNG; returns the number rasterised,
-    /// or -1 with every failure in `errors`.
+    /// How many rsvg-convert processes run at once: 0 (the default) is one per processor
+    /// this process may use, at most 8.
+    static void SetWorkers(int n);
+    /// Queues every SVG under `folder` that no cache holds for rasterising in the background
+    /// and returns how many were queued; returns at once. A failure is logged, naming the
+    /// file, when its art is drawn or at FinishPreparing. Main thread.
+    static int StartPreparing(const std::string& folder);
+    /// While paused, the background work waits (start-up: the first frame's art goes first,
+    /// with every processor); art a frame draws is still rasterised at once. Main thread.
+    static void PauseBackground(bool paused);
+    /// Waits for the background work to end and logs every failure not reported yet. Main
+    /// thread; at the end of a run.
+    static void FinishPreparing();
+    /// Makes sure every SVG under `folder` has a cached PNG, rasterising in parallel, and
+    /// waits; returns the number rasterised, or -1 with every failure in `errors`.
     static int PrepareFolder(const std::string& folder, std::vector<std::string>& errors);
     /// Reads the root element of every SVG under `folder`; returns how many there are and
     /// adds (file relative to `folder`, reason) for each that is unreadable or malformed.
@@ -61,7 +80,8 @@ class Assets {
     /// Loads pixels from now on (the GL backend is active); sizes are always loaded.
     static void SetLoadPixels(bool on);
     /// The sprite at `path`, loaded once; nullptr and `error` naming the file when missing
-    /// or unreadable.
+    /// or unreadable. With pixels on, its texture's pixels arrive when first drawn; when they
+    /// cannot be made (rsvg-convert fails) the error is logged then and it draws plain.
     static std::shared_ptr<Sprite> LoadSprite(const std::string& path, std::string& error);
     /// The texture of LoadSprite(path).
     static std::shared_ptr<Texture> LoadTexture(const std::string& path, std::string& error);

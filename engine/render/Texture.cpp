@@ -56,18 +56,49 @@ Texture::~Texture() {
     GpuReleaseQueue::Push(0, gpuId);
 }
 
-std::shared_ptr<Texture> Texture::LoadPng(const std::string& path, std::string& error) {
-    int w = 0, h = 0, n = 0;
+bool Texture::DecodePng(const std::string& path, int& w, int& h, std::vector<uint8_t>& rgba,
+                        std::string& error) {
+    int n = 0;
     unsigned char* data = stbi_load(path.c_str(), &w, &h, &n, 4);
     if (!data) {
         error = "cannot read the image " + path + ": " +
                 (stbi_failure_reason() ? stbi_failure_reason() : "unknown");
-        return nullptr;
+        return false;
     }
-    auto t = FromPixels(w, h, data);
+    rgba.assign(data, data + size_t(w) * size_t(h) * 4);
     stbi_image_free(data);
+    return true;
+}
+
+std::shared_ptr<Texture> Texture::LoadPng(const std::string& path, std::string& error) {
+    int w = 0, h = 0;
+    std::vector<uint8_t> rgba;
+    if (!DecodePng(path, w, h, rgba, error)) return nullptr;
+    auto t = std::make_shared<Texture>();
+    t->width_ = w;
+    t->height_ = h;
+    t->pixels_ = std::move(rgba);
     t->source_ = path;
     return t;
+}
+
+std::shared_ptr<Texture> Texture::Deferred(int w, int h, std::string source,
+                                           std::shared_ptr<PendingPixels> pending) {
+    auto t = SizeOnly(w, h, std::move(source));
+    t->pending_ = std::move(pending);
+    return t;
+}
+
+void Texture::TakePending() const {
+    auto pending = std::move(pending_);
+    pending_ = nullptr;
+    std::vector<uint8_t> rgba;
+    if (pending->Take(width_, height_, rgba) &&
+        rgba.size() == size_t(width_) * size_t(height_) * 4) {
+        pixels_ = std::move(rgba);
+        ++version_;
+        dirty_ = {0, 0, width_, height_};  // none of them reached a backend yet
+    }
 }
 
 std::shared_ptr<Texture> Texture::FromPixels(int w, int h, const uint8_t* rgba) {

@@ -29,6 +29,16 @@ struct PixelRect {
     PixelRect Union(const PixelRect& o) const;
 };
 
+/// Pixels that arrive after their texture was made: a PNG still being rasterised or decoded
+/// off the main thread. The texture asks for them the first time anything reads its pixels.
+class PendingPixels {
+  public:
+    virtual ~PendingPixels() = default;
+    /// Blocks until the pixels are there: true with `rgba` holding w×h RGBA8 pixels of the
+    /// texture's size, or false when they never come (the reason is logged). Main thread.
+    virtual bool Take(int w, int h, std::vector<uint8_t>& rgba) = 0;
+};
+
 class Texture {
   public:
     /// An empty texture (0×0); use the factories.
@@ -43,6 +53,14 @@ class Texture {
     static std::shared_ptr<Texture> FromPixels(int w, int h, const uint8_t* rgba = nullptr);
     /// A texture that knows only its size (headless runs that never draw need no pixels).
     static std::shared_ptr<Texture> SizeOnly(int w, int h, std::string source);
+    /// A texture of a known size whose pixels come from `pending` when first read; when they
+    /// never come it stays size-only.
+    static std::shared_ptr<Texture> Deferred(int w, int h, std::string source,
+                                             std::shared_ptr<PendingPixels> pending);
+    /// Decodes a PNG file into RGBA8 pixels; false and `error` naming the file when it fails.
+    /// Safe on any thread.
+    static bool DecodePng(const std::string& path, int& w, int& h, std::vector<uint8_t>& rgba,
+                          std::string& error);
     /// The shared 1×1 white texture used where a material names no texture.
     static const std::shared_ptr<Texture>& White();
 
@@ -53,12 +71,23 @@ class Texture {
     const std::string& Source() const { return source_; }
     /// Names where the pixels came from.
     void SetSource(std::string s) { source_ = std::move(s); }
-    /// False for size-only textures.
-    bool HasPixels() const { return !pixels_.empty(); }
-    /// RGBA8, row 0 at the top.
-    const std::vector<uint8_t>& Pixels() const { return pixels_; }
+    /// False for size-only textures. Waits for deferred pixels.
+    bool HasPixels() const {
+        Settle();
+        return !pixels_.empty();
+    }
+    /// True while deferred pixels have not been asked for yet.
+    bool PixelsPending() const { return pending_ != nullptr; }
+    /// RGBA8, row 0 at the top. Waits for deferred pixels.
+    const std::vector<uint8_t>& Pixels() const {
+        Settle();
+        return pixels_;
+    }
     /// Writable pixels; call MarkDirty() after changing them so the backend re-uploads.
-    std::vector<uint8_t>& MutablePixels() { return pixels_; }
+    std::vector<uint8_t>& MutablePixels() {
+        Settle();
+        return pixels_;
+    }
     /// Asks backends to upload all the pixels again.
     void MarkDirty() { MarkDirty({0, 0, width_, height_}); }
     /// Asks backends to upload again only `r` (clipped to the image), with whatever else
@@ -66,7 +95,10 @@ class Texture {
     void MarkDirty(PixelRect r);
     /// The pixels changed since a backend last uploaded them: all of them for a new texture,
     /// none after ClearDirty (then only settings changed, if the version did).
-    const PixelRect& DirtyRect() const { return dirty_; }
+    const PixelRect& DirtyRect() const {
+        Settle();
+        return dirty_;
+    }
     /// Backends call it once they have uploaded DirtyRect().
     void ClearDirty() { dirty_ = {}; }
     /// Bumped by every change.
@@ -99,11 +131,17 @@ class Texture {
     uint32_t gpuVersion = 0;
 
   private:
+    void Settle() const {
+        if (pending_) TakePending();
+    }
+    void TakePending() const;
     int width_ = 0, height_ = 0;
     std::string source_;
-    std::vector<uint8_t> pixels_;
-    uint32_t version_ = 1;
-    PixelRect dirty_;
+    // Filled from `pending_` on first use: reading pixels is logically const.
+    mutable std::vector<uint8_t> pixels_;
+    mutable std::shared_ptr<PendingPixels> pending_;
+    mutable uint32_t version_ = 1;  // bumped when deferred pixels arrive
+    mutable PixelRect dirty_;       // the whole image when deferred pixels arrive
     TextureWrap wrap_ = TextureWrap::Repeat;
     bool linear_ = true;
     bool mipmaps_ = true;

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -132,6 +133,35 @@ TEST_F(ContentE2E, AStartUpShowsWarningsAndStarts) {
     EXPECT_NE(start.err.find(warning), std::string::npos) << start.err;
     ASSERT_EQ(start.lines.size(), 1u) << start.out;
     EXPECT_EQ(start.lines[0].rfind("{", 0), 0u) << "the state line";
+}
+
+// The verdict of a passing check is remembered in the user's cache (one folder for every
+// start of this test): a second start shows the same warning from it, an edit that breaks
+// the content is caught at the next start, and a damaged verdict is simply checked again.
+TEST_F(ContentE2E, ARememberedVerdictShowsItsWarningsAndNeverHidesALaterError) {
+    Edit("stages.json", [](json& j) { j["stageBlocks"][0]["stages"][0]["theme"] = "Cat中!"; });
+    const std::string warning = "stages.json: stageBlocks[0].stages[0].theme: warning: theme";
+    for (int start = 0; start < 2; ++start) {
+        whtest::ProcessResult r = Start();
+        EXPECT_EQ(r.exitCode, 0) << r.err;
+        EXPECT_EQ(CountLines(r.err, warning), 1u) << "start " << start << ": " << r.err;
+    }
+    fs::path cache = fs::path(std::getenv("XDG_CACHE_HOME")) / "wordhook";
+    size_t verdicts = 0;
+    for (auto& e : fs::directory_iterator(cache))
+        if (e.path().filename().string().rfind("content-check-", 0) == 0) {
+            std::ofstream(e.path(), std::ios::trunc) << "WHDC damaged";
+            ++verdicts;
+        }
+    EXPECT_EQ(verdicts, 1u);
+    EXPECT_EQ(Start().exitCode, 0);
+
+    Edit("stages.json", [](json& j) { j["stageBlocks"][0]["stages"][0]["hookTemplate"] = 7; });
+    whtest::ProcessResult broken = Start();
+    EXPECT_EQ(broken.exitCode, 1) << "the game refuses to start";
+    EXPECT_NE(broken.err.find("stages.json: stageBlocks[0].stages[0].hookTemplate"),
+              std::string::npos)
+        << broken.err;
 }
 
 TEST_F(ContentE2E, AContentFolderThatIsAFileIsNamed) {

@@ -1,10 +1,13 @@
+#include "engine/core/Log.h"
 #include "engine/render/ArtCache.h"
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 namespace fs = std::filesystem;
 
@@ -20,7 +23,24 @@ class Art : public ::testing::Test {
         Assets::SetContentDir((root_ / "content").string());
         Assets::Clear();
     }
-    void TearDown() override { fs::remove_all(root_); }
+    void TearDown() override {
+        ArtCache::PauseBackground(false);
+        ArtCache::FinishPreparing();
+        ArtCache::SetWorkers(0);
+        Assets::SetLoadPixels(false);
+        Assets::Clear();
+        fs::remove_all(root_);
+    }
+    std::string CachePath(const std::string& rel) {
+        std::ifstream in(root_ / "content" / rel, std::ios::binary);
+        std::string bytes((std::istreambuf_iterator<char>(in)), {});
+        return (root_ / "cache" / (ArtCache::HashKey(bytes) + ".png")).string();
+    }
+    static std::string ColourSvg(int w, int h, const char* fill) {
+        return "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + std::to_string(w) +
+               "\" height=\"" + std::to_string(h) +
+               "\"><rect width=\"100%\" height=\"100%\" fill=\"" + fill + "\"/></svg>";
+    }
     std::string Write(const std::string& rel, const std::string& text) {
         fs::path p = root_ / "content" / rel;
         fs::create_directories(p.parent_path());
@@ -171,14 +191,14 @@ TEST_F(Art, NewSvgIsRasterisedOnceIntoTheCacheKeyedByItsHash) {
     EXPECT_TRUE(errors.empty());
 }
 
-TEST_F(Art, MissingBrokenOrEscapingArtIsAnErrorNamingTheFile) {
-    Write("art/broken.svg", "<svg width=\"10\" height=\"10\"><rect</svg>");
+TEST_F(Art, MissingOrEscapingArtIsAnErrorNamingTheFile) {
+    Write("art/nosize.svg", "<svg></svg>");
     Assets::SetLoadPixels(true);
     struct Case {
         const char* path;
         const char* named;
     } cases[] = {{"art/missing.svg", "missing.svg"},
-                 {"art/broken.svg", "broken.svg"},
+                 {"art/nosize.svg", "nosize.svg"},
                  {"../outside.svg", "outside.svg"},
                  {"art/picture.jpg", "picture.jpg"}};
     for (auto& c : cases) {
@@ -186,6 +206,143 @@ TEST_F(Art, MissingBrokenOrEscapingArtIsAnErrorNamingTheFile) {
         EXPECT_EQ(Assets::LoadSprite(c.path, error), nullptr) << c.path;
         EXPECT_NE(error.find(c.named), std::string::npos) << error;
     }
+}
+
+// Its size comes from the root element, so layout never waits; the pixels never come, and
+// the error names the file once, when the sprite is first drawn (a second file of the same
+// bytes shares the work and the line).
+TEST_F(Art, ArtRsvgCannotReadIsLoggedNamingItsFileWhenDrawn) {
+    const char* broken = "<svg width=\"10\" height=\"6\"><rect</svg>";
+    Write("art/broken.svg", broken);
+    Write("art/twin.svg", broken);
+    Assets::SetLoadPixels(true);
+    LogCapture log;
+    std::string error;
+    auto s = Assets::LoadSprite("art/broken.svg", error);
+    auto twin = Assets::LoadSprite("art/twin.svg", error);
+    ASSERT_NE(s, nullptr) << error;
+    ASSERT_NE(twin, nullptr) << error;
+    EXPECT_EQ(s->width, 10);
+    EXPECT_EQ(s->height, 6);
+    EXPECT_FALSE(s->texture->HasPixels());
+    EXPECT_FALSE(s->texture->HasPixels());
+    EXPECT_FALSE(twin->texture->HasPixels());
+    EXPECT_EQ(log.Count(LogLevel::Error, "broken.svg"), 1);
+    ArtCache::FinishPreparing();
+    EXPECT_EQ(log.Count(LogLevel::Error), 1) << "reported once";
+}
+
+// Art nobody drew before the game closed: its failure is logged when the work ends.
+TEST_F(Art, AFailureInTheBackgroundIsLoggedWhenTheWorkEnds) {
+    Write("art/good.svg", RedSvg(4, 4));
+    Write("art/broken.svg", "<svg width=\"10\" height=\"6\"><rect</svg>");
+    LogCapture log;
+    EXPECT_EQ(ArtCache::StartPreparing((root_ / "content").string()), 2);
+    ArtCache::FinishPreparing();
+    EXPECT_EQ(log.Count(LogLevel::Error), 1);
+    EXPECT_EQ(log.Count(LogLevel::Error, "rsvg-convert could not rasterise"), 1);
+    EXPECT_EQ(log.Count(LogLevel::Error, "art/broken.svg"), 1);
+    EXPECT_TRUE(fs::exists(CachePath("art/good.svg")));
+}
+
+// Several processes at once, and a file that fails among them: every other PNG is made,
+// and the one error names that file.
+TEST_F(Art, APoolRasterisesAFolderAndNamesTheOneFileThatFails) {
+    const char* fills[] = {"#ff0000", "#00ff00", "#0000ff", "#ffff00", "#00ffff", "#ff00ff"};
+    for (int i = 0; i < 6; ++i)
+        Write("art/c" + std::to_string(i) + ".svg", ColourSvg(4 + i, 3, fills[i]));
+    Write("art/broken.svg", "<svg width=\"10\" height=\"6\"><rect</svg>");
+    ArtCache::SetWorkers(3);
+    std::vector<std::string> errors;
+    EXPECT_EQ(ArtCache::PrepareFolder((root_ / "content").string(), errors), -1);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find("art/broken.svg"), std::string::npos) << errors[0];
+    for (int i = 0; i < 6; ++i) {
+        std::string png = CachePath("art/c" + std::to_string(i) + ".svg"), error;
+        auto t = Texture::LoadPng(png, error);
+        ASSERT_NE(t, nullptr) << error;
+        EXPECT_EQ(t->Width(), 4 + i);
+        EXPECT_EQ(t->Pixels()[0], i == 0 || i == 3 || i == 5 ? 255 : 0) << fills[i];
+    }
+    for (auto& e : fs::directory_iterator(root_ / "cache"))
+        EXPECT_EQ(e.path().extension(), ".png") << "no temporary file is left";
+}
+
+// A cached PNG is not trusted: one that cannot be read or has the wrong size is made again.
+TEST_F(Art, ADamagedCachedPngIsRasterisedAgain) {
+    Write("art/red.svg", RedSvg(8, 4));
+    Write("art/other.svg", RedSvg(5, 5));
+    std::vector<std::string> errors;
+    ASSERT_EQ(ArtCache::PrepareFolder((root_ / "content").string(), errors), 2);
+    const std::string png = CachePath("art/red.svg"), good = [&] {
+        std::ifstream in(png, std::ios::binary);
+        return std::string((std::istreambuf_iterator<char>(in)), {});
+    }();
+    struct Case {
+        const char* name;
+        std::function<void()> damage;
+    } cases[] = {
+        {"not a PNG", [&] { std::ofstream(png, std::ios::trunc) << "garbage"; }},
+        {"cut short", [&] { std::ofstream(png, std::ios::trunc) << good.substr(0, 40); }},
+        {"another size",
+         [&] {
+             fs::copy_file(CachePath("art/other.svg"), png, fs::copy_options::overwrite_existing);
+         }},
+    };
+    Assets::SetLoadPixels(true);
+    for (auto& c : cases) {
+        c.damage();
+        Assets::Clear();
+        std::string error;
+        auto s = Assets::LoadSprite("art/red.svg", error);
+        ASSERT_NE(s, nullptr) << c.name << ": " << error;
+        ASSERT_TRUE(s->texture->HasPixels()) << c.name;
+        EXPECT_EQ(s->texture->Pixels()[0], 255) << c.name;
+        auto t = Texture::LoadPng(png, error);
+        ASSERT_NE(t, nullptr) << c.name << ": rewritten";
+        EXPECT_EQ(t->Width(), 8) << c.name;
+    }
+}
+
+// A damaged PNG in the build's read-only cache, with a sound copy in the user's: the copy is
+// used, not made again at every start.
+TEST_F(Art, ASoundCopyInTheWritableCacheStandsInForADamagedReadOnlyOne) {
+    Write("art/red.svg", RedSvg(8, 4));
+    std::vector<std::string> errors;
+    ASSERT_EQ(ArtCache::PrepareFolder((root_ / "content").string(), errors), 1);
+    const fs::path copy = CachePath("art/red.svg"), readOnly = root_ / "build" / copy.filename();
+    fs::create_directories(readOnly.parent_path());
+    std::ofstream(readOnly) << "garbage";
+    auto stamp = fs::last_write_time(copy) - std::chrono::hours(1);
+    fs::last_write_time(copy, stamp);
+    ArtCache::Configure({readOnly.parent_path().string()}, (root_ / "cache").string());
+    Assets::SetLoadPixels(true);
+    std::string error;
+    auto s = Assets::LoadSprite("art/red.svg", error);
+    ASSERT_NE(s, nullptr) << error;
+    ASSERT_TRUE(s->texture->HasPixels());
+    EXPECT_EQ(s->texture->Pixels()[0], 255);
+    EXPECT_EQ(fs::last_write_time(copy), stamp) << "not rasterised again";
+}
+
+// Start-up queues the whole folder but holds it back until the first frame; what that frame
+// draws is rasterised at once.
+TEST_F(Art, WhileTheBackgroundWaitsTheArtAFrameDrawsIsMadeAtOnce) {
+    // a is slow to make and b quick: a worker free to take b would be done with it first.
+    Write("art/a.svg", RedSvg(2048, 2048));
+    Write("art/b.svg", RedSvg(7, 7));
+    ArtCache::PauseBackground(true);
+    EXPECT_EQ(ArtCache::StartPreparing((root_ / "content").string()), 2);
+    Assets::SetLoadPixels(true);
+    std::string error;
+    auto a = Assets::LoadSprite("art/a.svg", error);
+    ASSERT_NE(a, nullptr) << error;
+    EXPECT_EQ(a->width, 2048) << "the size is known before any pixel";
+    ASSERT_TRUE(a->texture->HasPixels());
+    EXPECT_EQ(a->texture->Pixels()[0], 255);
+    EXPECT_FALSE(fs::exists(CachePath("art/b.svg"))) << "held back";
+    ArtCache::FinishPreparing();
+    EXPECT_TRUE(fs::exists(CachePath("art/b.svg"))) << "finished before the game closes";
 }
 
 TEST_F(Art, ValidatingAFolderListsEveryBadSvg) {

@@ -1,6 +1,7 @@
 #include "engine/render/gl/GlBackend.h"
 
 #include "engine/core/Log.h"
+#include "engine/render/MipChain.h"
 #include "engine/render/Screen.h"
 
 #include <epoxy/gl.h>
@@ -344,8 +345,14 @@ void GlBackend::UploadTexels(Texture& t, bool fresh) {
     }
     if (r.Empty()) return;
     stats_.texelUploads += int64_t(r.w) * r.h;
-    // World textures shrink with distance; an atlas drawn near its size keeps one level.
-    if (t.Mipmaps()) glGenerateMipmap(GL_TEXTURE_2D);
+    // World textures shrink with distance; an atlas drawn near its size keeps one level. The
+    // levels are made on the CPU: glGenerateMipmap compiles a shader on a software GL, which
+    // cost a first frame 100 ms.
+    if (!t.Mipmaps()) return;
+    int level = 1;
+    for (const MipLevel& m : BuildMipChain(t.Pixels().data(), t.Width(), t.Height()))
+        glTexImage2D(GL_TEXTURE_2D, level++, GL_RGBA8, m.width, m.height, 0, GL_RGBA,
+                     GL_UNSIGNED_BYTE, m.rgba.data());
 }
 
 // Marks the program as having drawn in `state`, counting the first time (Execute reports the

@@ -1,0 +1,206 @@
+// Start-up to the first frame, measured from outside the real game binary: the clock starts
+// before the process is spawned and stops when the first frame's answer arrives (a `state`
+// line after one stepped frame) or, for a screenshot run, when the process has written its
+// PNG and exited. Every case reports the median of ten launches.
+//
+// Cases: headless with the null renderer; headless drawing with offscreen GL (warm art
+// cache); the same with a cold art cache (an empty user cache and a --content copy, so the
+// build's cache does not apply, on four cores); and the screenshot run
+// (`--screenshot x.png --frames 1`).
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <poll.h>
+#include <sched.h>
+#include <stdexcept>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+struct Launch {
+    std::vector<std::string> args;
+    std::vector<std::string> env;  // "K=V", added to this process's environment
+    std::string input;             // written to standard input, which then closes
+    int cpus = 0;                  // > 0: pinned to the first `cpus` allowed processors
+};
+
+fs::path Scratch() {
+    static fs::path dir = [] {
+        fs::path d = fs::temp_directory_path() / ("wh-bench-startup-" + std::to_string(getpid()));
+        fs::create_directories(d);
+        return d;
+    }();
+    return dir;
+}
+
+void PinToFirstCpus(int cpus) {
+    cpu_set_t allowed, pinned;
+    CPU_ZERO(&pinned);
+    if (sched_getaffinity(0, sizeof allowed, &allowed) != 0) return;
+    for (int c = 0, taken = 0; c < CPU_SETSIZE && taken < cpus; ++c)
+        if (CPU_ISSET(c, &allowed)) {
+            CPU_SET(c, &pinned);
+            ++taken;
+        }
+    sched_setaffinity(0, sizeof pinned, &pinned);
+}
+
+// Starts the game with a pipe on standard input and output; returns its pid.
+pid_t Spawn(const Launch& l, int& inFd, int& outFd) {
+    int in[2], out[2];
+    if (pipe(in) || pipe(out)) throw std::runtime_error("pipe failed");
+    // WORDHOOK_BENCH_BINARY measures another build of the game (a before/after comparison).
+    const char* other = std::getenv("WORDHOOK_BENCH_BINARY");
+    std::vector<std::string> args = {other && *other ? other : WORDHOOK_GAME_BINARY};
+    args.insert(args.end(), l.args.begin(), l.args.end());
+    std::vector<char*> argv;
+    for (auto& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    pid_t pid = fork();
+    if (pid < 0) throw std::runtime_error("fork failed");
+    if (pid == 0) {
+        dup2(in[0], 0);
+        dup2(out[1], 1);
+        int devNull = open("/dev/null", O_WRONLY);
+        dup2(devNull, 2);
+        for (int fd : {in[0], in[1], out[0], out[1], devNull}) close(fd);
+        for (auto& kv : l.env) putenv(const_cast<char*>(kv.c_str()));
+        if (l.cpus > 0) PinToFirstCpus(l.cpus);
+        execv(argv[0], argv.data());
+        _exit(127);
+    }
+    close(in[0]);
+    close(out[1]);
+    inFd = in[1];
+    outFd = out[0];
+    return pid;
+}
+
+// Seconds from before the spawn to the first line on standard output (or to the exit when
+// `untilExit`); the process is always run to its end.
+double TimeLaunch(const Launch& l, bool untilExit) {
+    auto start = Clock::now();
+    int in = -1, out = -1;
+    pid_t pid = Spawn(l, in, out);
+    if (!l.input.empty() && write(in, l.input.data(), l.input.size()) < 0) {
+        // A game that closed early shows as a missing line below.
+    }
+    double seconds = -1;
+    std::string seen;
+    char buf[65536];
+    for (;;) {
+        ssize_t k = read(out, buf, sizeof buf);
+        if (k <= 0) break;
+        seen.append(buf, size_t(k));
+        if (!untilExit && seconds < 0 && seen.find('\n') != std::string::npos) {
+            seconds = std::chrono::duration<double>(Clock::now() - start).count();
+            close(in);  // end of the script: the game closes as on quit
+            in = -1;
+        }
+    }
+    if (in >= 0) close(in);
+    close(out);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    if (untilExit) seconds = std::chrono::duration<double>(Clock::now() - start).count();
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 || seconds < 0)
+        throw std::runtime_error("the game failed: exit status " + std::to_string(status));
+    return seconds;
+}
+
+const char* FIRST_FRAME = "{\"cmd\":\"frames\",\"n\":1}\n{\"cmd\":\"state\"}\n";
+
+std::string Env(const char* key, const fs::path& value) {
+    return std::string(key) + "=" + value.string();
+}
+
+Launch Headless(bool gl, const fs::path& cache) {
+    Launch l;
+    l.args = {"--headless", "--script", "-"};
+    if (gl) l.args.insert(l.args.end(), {"--render", "gl"});
+    l.env = {Env("XDG_CACHE_HOME", cache), Env("XDG_DATA_HOME", Scratch() / "data"),
+             "SDL_VIDEODRIVER=offscreen"};
+    l.input = FIRST_FRAME;
+    return l;
+}
+
+// One launch per iteration, timed by hand; `prepare` runs before each, untimed.
+template <class Prepare>
+void Measure(benchmark::State& state, const Launch& l, bool untilExit, Prepare prepare) {
+    try {
+        prepare();
+        TimeLaunch(l, untilExit);  // warms the page cache and fills the user's caches
+        for (auto _ : state) {
+            prepare();
+            state.SetIterationTime(TimeLaunch(l, untilExit));
+        }
+    } catch (const std::exception& e) {
+        state.SkipWithError(e.what());
+    }
+}
+
+void BM_HeadlessFirstFrame(benchmark::State& state) {
+    Measure(state, Headless(false, Scratch() / "warm"), false, [] {});
+}
+
+void BM_OffscreenGlFirstFrame(benchmark::State& state) {
+    Measure(state, Headless(true, Scratch() / "warm"), false, [] {});
+}
+
+void BM_ScreenshotOneFrame(benchmark::State& state) {
+    Launch l = Headless(false, Scratch() / "warm");
+    l.args = {"--screenshot", (Scratch() / "shot.png").string(), "--frames", "1"};
+    l.input.clear();
+    Measure(state, l, true, [] {});
+}
+
+// A copy of the shipped content whose SVGs end in a comment (the same pictures, other
+// bytes: the build's cache does not hold them) and an empty user cache: every SVG of the
+// copy is rasterised at start-up, on four processors.
+void BM_ColdArtCacheFirstFrame(benchmark::State& state) {
+    fs::path content = Scratch() / "content", cache = Scratch() / "cold";
+    fs::remove_all(content);
+    fs::copy(WORDHOOK_CONTENT, content, fs::copy_options::recursive);
+    for (auto& e : fs::recursive_directory_iterator(content))
+        if (e.path().extension() == ".svg")
+            std::ofstream(e.path(), std::ios::app) << "\n<!-- a copy -->\n";
+    Launch l = Headless(true, cache);
+    l.args.insert(l.args.end(), {"--content", content.string()});
+    l.cpus = 4;
+    Measure(state, l, false, [&] { fs::remove_all(cache); });
+}
+
+#define STARTUP_CASE(fn)             \
+    BENCHMARK(fn)                    \
+        ->UseManualTime()            \
+        ->Iterations(1)              \
+        ->Repetitions(10)            \
+        ->ReportAggregatesOnly(true) \
+        ->Unit(benchmark::kMillisecond)
+
+STARTUP_CASE(BM_HeadlessFirstFrame);
+STARTUP_CASE(BM_OffscreenGlFirstFrame);
+STARTUP_CASE(BM_ScreenshotOneFrame);
+STARTUP_CASE(BM_ColdArtCacheFirstFrame);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    fs::remove_all(Scratch());
+    return 0;
+}
