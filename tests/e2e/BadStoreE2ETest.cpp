@@ -3,6 +3,7 @@
 // run), shows a usable record, keeps what it could not use aside, and its close writes
 // nothing over the player's data; a second start behaves the same (no crash loop).
 #include "tests/support/Process.h"
+#include "tests/support/StoreFiles.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -22,34 +23,12 @@ namespace {
 const char* const SCRIPT = "{\"cmd\":\"frames\",\"n\":3}\n{\"cmd\":\"state\"}\n";
 
 std::string Bytes(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
+    return whtest::ReadBytes(p.string());
 }
-
 void Sql(const fs::path& file, const std::string& sql) {
-    sqlite3* db = nullptr;
-    ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
-    char* err = nullptr;
-    EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &err), SQLITE_OK) << err;
-    sqlite3_free(err);
-    sqlite3_close(db);
+    whtest::Sql(file.string(), sql);
 }
-
-// Holds the store locked for as long as it lives, as a second copy of the game would.
-class ExclusiveLock {
-  public:
-    explicit ExclusiveLock(const fs::path& file) {
-        sqlite3_open(file.c_str(), &db_);
-        sqlite3_exec(db_, "PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE; COMMIT;", nullptr,
-                     nullptr, nullptr);
-    }
-    ~ExclusiveLock() { sqlite3_close(db_); }
-
-  private:
-    sqlite3* db_ = nullptr;
-};
+using whtest::ExclusiveLock;
 
 struct GameRun {
     int rc = -1;
@@ -277,7 +256,7 @@ TEST_F(BadStoreE2E, ALockedStoreIsLeftAloneWhileTheGameRuns) {
     const json before = Dump();
     GameRun game;
     {
-        ExclusiveLock lock(store_);
+        ExclusiveLock lock(store_.string());
         game = Game();
     }
     ASSERT_EQ(game.rc, 0) << game.err;

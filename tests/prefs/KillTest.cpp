@@ -1,5 +1,7 @@
 // A process killed with SIGKILL at any moment leaves exactly the last flush it finished, or
 // the one it was in the middle of: never a mix, never an older state, never a broken file.
+#include "tests/support/Process.h"
+
 #include "engine/prefs/PreferenceStore.h"
 
 #include <gtest/gtest.h>
@@ -14,25 +16,6 @@
 #include <unistd.h>
 
 namespace {
-struct Child {
-    pid_t pid = -1;
-    FILE* out = nullptr;
-};
-
-Child Spawn(const std::string& path) {
-    int fds[2];
-    EXPECT_EQ(pipe(fds), 0);
-    pid_t pid = fork();
-    if (pid == 0) {
-        dup2(fds[1], STDOUT_FILENO);
-        close(fds[0]);
-        close(fds[1]);
-        execl(FLUSH_CHILD, FLUSH_CHILD, path.c_str(), static_cast<char*>(nullptr));
-        _exit(127);
-    }
-    close(fds[1]);
-    return {pid, fdopen(fds[0], "r")};
-}
 
 // Reads "flushed N" lines until end of output; returns the last N (-1 when none).
 long long LastFlushed(FILE* out, long long last) {
@@ -57,7 +40,7 @@ TEST(KILL_SUITE, KilledAtRandomMomentsKeepsTheLastFlush) {
     std::uniform_int_distribution<int> delayUs(0, 15000);
     long long expectedAtLeast = 0;
     for (int kill = 0; kill < KILLS; ++kill) {
-        Child c = Spawn(path);
+        whtest::ReadingChild c = whtest::SpawnReading(FLUSH_CHILD, path);
         ASSERT_GT(c.pid, 0);
         std::this_thread::sleep_for(std::chrono::microseconds(delayUs(rng)));
         ::kill(c.pid, SIGKILL);

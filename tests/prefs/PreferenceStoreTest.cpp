@@ -1,3 +1,5 @@
+#include "tests/support/StoreFiles.h"
+
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/prefs/PreferenceStore.h"
@@ -23,36 +25,9 @@ std::string StorePath(const char* name = "prefs.sqlite3") {
     return (fs::path(std::getenv("XDG_DATA_HOME")) / name).string();
 }
 
-std::string ReadBytes(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
-
-// Runs `sql` on the file through a connection of its own (values only another program writes).
-void Sql(const std::string& path, const std::string& sql) {
-    sqlite3* db = nullptr;
-    ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
-    char* err = nullptr;
-    EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &err), SQLITE_OK) << err;
-    sqlite3_free(err);
-    sqlite3_close(db);
-}
-
-// Holds the store file locked for as long as it lives, as a second copy of the game would.
-class ExclusiveLock {
-  public:
-    explicit ExclusiveLock(const std::string& path) {
-        sqlite3_open(path.c_str(), &db_);
-        sqlite3_exec(db_, "PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE; COMMIT;", nullptr,
-                     nullptr, nullptr);
-    }
-    ~ExclusiveLock() { sqlite3_close(db_); }
-
-  private:
-    sqlite3* db_ = nullptr;
-};
+using whtest::ExclusiveLock;
+using whtest::ReadBytes;
+using whtest::Sql;
 
 std::string AllBytesButNul() {
     std::string s;

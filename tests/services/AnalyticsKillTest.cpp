@@ -1,6 +1,8 @@
 // A headless process killed with SIGKILL at any moment keeps every analytics event of the
 // frames it finished, and of the frame in progress either all or none: each frame's events
 // are one transaction, committed before the frame ends.
+#include "tests/support/Process.h"
+
 #include "engine/services/LocalAnalytics.h"
 
 #include <gtest/gtest.h>
@@ -18,26 +20,6 @@
 
 namespace {
 constexpr int EVENTS_PER_FRAME = 5;  // as the child logs them
-
-struct Child {
-    pid_t pid = -1;
-    FILE* out = nullptr;
-};
-
-Child Spawn(const std::string& dir) {
-    int fds[2];
-    EXPECT_EQ(pipe(fds), 0);
-    pid_t pid = fork();
-    if (pid == 0) {
-        dup2(fds[1], STDOUT_FILENO);
-        close(fds[0]);
-        close(fds[1]);
-        execl(KILL_CHILD, KILL_CHILD, dir.c_str(), static_cast<char*>(nullptr));
-        _exit(127);
-    }
-    close(fds[1]);
-    return {pid, fdopen(fds[0], "r")};
-}
 
 // Reads "frame N" lines until end of output; returns the last N (-1 when none).
 long long LastPrinted(FILE* out) {
@@ -83,7 +65,7 @@ TEST(KILL_SUITE, KilledAtRandomMomentsKeepsEveryFinishedFrame) {
     std::uniform_int_distribution<int> delayUs(0, 30000);
     long long stored = 0;
     for (int kill = 0; kill < KILLS; ++kill) {
-        Child c = Spawn(dir);
+        whtest::ReadingChild c = whtest::SpawnReading(KILL_CHILD, dir);
         ASSERT_GT(c.pid, 0);
         std::this_thread::sleep_for(std::chrono::microseconds(delayUs(rng)));
         ::kill(c.pid, SIGKILL);

@@ -101,4 +101,19 @@ ProcessResult RunWordhook(const std::vector<std::string>& args, const std::strin
     return RunProcess(WordhookBinary(), args, input, env);
 }
 
+ReadingChild SpawnReading(const std::string& program, const std::string& arg) {
+    int fds[2];
+    if (pipe(fds) != 0) return {};
+    pid_t pid = fork();
+    if (pid == 0) {
+        dup2(fds[1], STDOUT_FILENO);
+        close(fds[0]);
+        close(fds[1]);
+        execl(program.c_str(), program.c_str(), arg.c_str(), static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    close(fds[1]);
+    return {int(pid), fdopen(fds[0], "r")};
+}
+
 }  // namespace whtest

@@ -1,6 +1,7 @@
 #pragma once
 // Runs the real wordhook binary for end-to-end tests: arguments, a script on standard
 // input, standard output captured line by line, the exit code.
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,14 @@ ProcessResult RunProcess(const std::string& program, const std::vector<std::stri
 /// Runs the game binary.
 ProcessResult RunWordhook(const std::vector<std::string>& args, const std::string& input = {},
                           const std::vector<std::string>& env = {});
+/// A child process whose standard output the test reads as it runs (for kill tests).
+struct ReadingChild {
+    int pid = -1;
+    FILE* out = nullptr;  ///< the child's standard output; the caller closes it
+};
+/// Starts `program arg` with its standard output piped to the caller.
+ReadingChild SpawnReading(const std::string& program, const std::string& arg);
+
 /// A fresh empty folder under the test's temporary area.
 std::string TempDir(const std::string& name);
 
