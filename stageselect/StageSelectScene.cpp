@@ -184,7 +184,7 @@ void BuildHeader(StageSelectManager* m, wh::Object* canvas) {
     wh::Text* coins =
         BuildCount(header, "coinImage", "art/icons/coin.svg", "coinText", -COUNTER_X, coinIcon);
     wh::Text* stars =
-        BuildCount(header, "starImage", "skins/ui/star.svg", "starText", COUNTER_X, starIcon);
+        BuildCount(header, "starImage", "art/icons/star.svg", "starText", COUNTER_X, starIcon);
     wh::Runtime::Get().BeginBuild();
     auto* counter = header->AddComponent<CoinCounter>();
     counter->coinText = coins->HandleAs<wh::Text>();
@@ -243,7 +243,7 @@ void RegisterStageSelectTemplates(wh::Runtime& rt) {
         return BuildFlyingItem(parent, "coinParticleItem", "art/icons/coin.svg");
     });
     rt.RegisterTemplate("starParticleItem", [](wh::Object* parent) {
-        return BuildFlyingItem(parent, "starParticleItem", "skins/ui/star.svg");
+        return BuildFlyingItem(parent, "starParticleItem", "art/icons/star.svg");
     });
 }
 
