@@ -52,6 +52,8 @@ constexpr float ICON_GAP = 16;
 constexpr float CAMERA_HALF_HEIGHT = 9.6f;
 constexpr float FLYING_SCALE = 0.55f;  ///< of the icon's own 128 pixels
 constexpr int FLYING_ORDER = 100;      ///< over the other world sprites
+constexpr int FLYING_LAYER = 9;        ///< drawn by the particle camera only
+constexpr float FLYING_DEPTH = 10;     ///< the particle camera draws over the scene's canvas
 
 wh::Image* Stretched(const char* name, wh::Object* parent, const char* sprite, bool raycast) {
     return wh::UiFactory::CreateImage({.name = name,
@@ -205,6 +207,7 @@ wh::Object* BuildFlyingItem(wh::Object* parent, const char* name, const char* sp
     else
         wh::Log::Error("flying {}: {}", name, error);
     display->SetSortingOrder(FLYING_ORDER);
+    display->SetLayer(FLYING_LAYER);
     o->AddComponent<CoinParticleItem>();
     return o;
 }
@@ -219,6 +222,8 @@ void BuildParticles(StageSelectManager* m) {
     cam->SetOrthographic(true);
     cam->SetOrthographicSize(CAMERA_HALF_HEIGHT);
     cam->SetClearFlags(wh::CameraClear::DepthOnly);  // the skin's background shows behind
+    cam->SetDepth(FLYING_DEPTH);                     // coins fly over the panels, up to the header
+    cam->SetCullingMask(1u << FLYING_LAYER);
     wh::Object* coinRoot = wh::Object::Create("coinRoot");
     wh::Object* starRoot = wh::Object::Create("starRoot");
     wh::Object* coinTpl = rt.Instantiate("coinParticleItem", coinRoot);
