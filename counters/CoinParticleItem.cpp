@@ -5,6 +5,7 @@
 #include "engine/render/RenderComponents.h"
 #include "engine/tween/ObjectTweens.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace wordhook {
@@ -57,7 +58,7 @@ wh::Sequence CoinParticleItem::Play(wh::Vec3 startPos, wh::Vec3 endPos) {
     sequence.AppendInterval(waitTime);
     wh::Sequence flight = wh::Sequence::Create();
     flight.Append(wh::TweenPosition(o, endPos, moveTime).SetEase(wh::Ease::InQuad));
-    flight.Insert(moveTime - FADE_TIME, Fade(0, FADE_TIME));
+    flight.Insert(std::max(0.0f, moveTime - FADE_TIME), Fade(0, FADE_TIME));
     sequence.Append(flight);
     sequence.SetTarget(o);
     sequence.Play();
