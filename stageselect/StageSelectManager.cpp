@@ -1,9 +1,13 @@
 #include "stageselect/StageSelectManager.h"
 
+#include "counters/CoinCounter.h"
+#include "counters/CoinParticle.h"
+
 #include "base/SceneManager.h"
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
 #include "engine/core/Runtime.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/GridLayout.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
@@ -12,6 +16,7 @@
 #include "progress/StageListData.h"
 #include "skins/SkinContent.h"
 #include "stageselect/StageBlockObject.h"
+#include "stageselect/StageButtonObject.h"
 
 #include <algorithm>
 
@@ -24,7 +29,9 @@ void StageSelectManager::Start() {
     wh::UiSystem::ForceLayout();  // positions are known from here on
     int target = SceneHandoff::StageID < 0 ? PlayerRecord::UnlockedBlock()
                                            : SceneHandoff::StageID / StageBlockObject::BUTTON_COUNT;
-    ScrollToBlock(std::clamp(target, 0, std::max(0, int(stageBlocks.size()) - 1)));
+    target = std::clamp(target, 0, std::max(0, int(stageBlocks.size()) - 1));
+    ScrollToBlock(target);
+    if (PlayerRecord::PrevAddStar > 0 && ClearedStageID >= 0) StartClearedStarFlight(target);
     PlayerRecord::ResetBingoFlag();
 }
 
@@ -55,6 +62,47 @@ void StageSelectManager::ScrollToBlock(int block) {
     auto* panel = wh::RectTransform::Of(stageBlocks[block]->GetObject());
     scrollRect->SetVerticalNormalizedPosition(
         scrollRect->NormalizedPositionFor(panel, wh::ScrollRect::Align::Center));
+}
+
+void StageSelectManager::StartClearedStarFlight(int block) {
+    if (block >= int(stageBlocks.size()) || !stageBlocks[block]) return;
+    const auto& buttons = stageBlocks[block]->GetStageButtons();
+    const auto& button = buttons[size_t(ClearedStageID % StageBlockObject::BUTTON_COUNT)];
+    if (button) OnAddStar(button->GetObject());
+}
+
+wh::Vec3 StageSelectManager::WorldPointOf(const wh::Object* o) {
+    if (!o) return {};
+    auto* rect = wh::RectTransform::Of(o);
+    auto* canvas = o->GetComponentInParent<wh::Canvas>();
+    if (rect && canvas) return canvas->ScreenToWorld(rect->ScreenCenter());
+    return o->WorldPosition();
+}
+
+void StageSelectManager::OnAddCoin(wh::Object* root) {
+    StartCoroutine(CoinFlight(WorldPointOf(root)));
+}
+
+void StageSelectManager::OnAddStar(wh::Object* root) {
+    StartCoroutine(StarFlight(WorldPointOf(root)));
+}
+
+wh::Task StageSelectManager::CoinFlight(wh::Vec3 from) {
+    // However large the gain, only a handful of coins fly; the counter counts all of it.
+    int n = std::min(PlayerRecord::PrevAddCoin, coinParticleMax);
+    if (coinParticle)
+        coinParticle->PlayCoinParticle(n, from, WorldPointOf(coinParticleTarget.Get()));
+    co_await wh::WaitForSeconds(1.0f);
+    if (coinCounter) coinCounter->UpdateCoinTextWithAnimation();
+}
+
+wh::Task StageSelectManager::StarFlight(wh::Vec3 from) {
+    co_await wh::WaitForSeconds(0.5f);
+    int n = std::min(PlayerRecord::PrevAddStar, coinParticleMax);
+    if (coinParticle)
+        coinParticle->PlayStarParticle(n, from, WorldPointOf(starParticleTarget.Get()));
+    co_await wh::WaitForSeconds(1.0f);
+    if (coinCounter) coinCounter->UpdateStarTextWithAnimation();
 }
 
 void StageSelectManager::OnClickStageButton(int blockId, int buttonId) {

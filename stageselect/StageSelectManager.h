@@ -1,10 +1,13 @@
 #pragma once
 // The stage-select scene's controller: builds one block panel per block of the stage
 // catalogue under the scrolling list, centres the block of the stage played last, and starts
-// a stage when one of its buttons is pressed.
+// a stage when one of its buttons is pressed. The header counts the coins and stars gained
+// since they were last shown; a first clear's star flies from its button to the header.
 #include "base/SceneHandoff.h"
 #include "base/SingletonComponent.h"
+#include "engine/core/Coroutine.h"
 #include "engine/core/Handle.h"
+#include "engine/core/Math.h"
 
 #include <memory>
 #include <vector>
@@ -17,6 +20,8 @@ class ScrollRect;
 
 namespace wordhook {
 
+class CoinCounter;
+class CoinParticle;
 class SkinData;
 class StageBlockObject;
 struct StageListData;
@@ -33,6 +38,11 @@ class StageSelectManager : public SingletonComponent<StageSelectManager> {
     wh::Handle<StageBlockObject> stageBlockTemplate;  ///< copied once per block
     wh::Handle<wh::RectTransform> stageBlockParent;   ///< the scrolling content
     wh::Handle<wh::ScrollRect> scrollRect;
+    wh::Handle<CoinCounter> coinCounter;
+    wh::Handle<CoinParticle> coinParticle;
+    wh::Handle<wh::Object> coinParticleTarget;  ///< where flying coins end (the coin icon)
+    wh::Handle<wh::Object> starParticleTarget;  ///< where flying stars end (the star icon)
+    int coinParticleMax = 20;                   ///< most sprites in one flight
 
     // State.
     const SkinData* skinData = nullptr;
@@ -42,12 +52,23 @@ class StageSelectManager : public SingletonComponent<StageSelectManager> {
     /// scene, and "GameScene" loads.
     void OnClickStageButton(int blockId, int buttonId);
 
+    /// Coins fly from `root` to the header (at most coinParticleMax of them) and the header
+    /// counts the whole unshown gain 1 s later.
+    void OnAddCoin(wh::Object* root);
+    /// After 0.5 s stars fly from `root` to the header; it counts them 1 s later.
+    void OnAddStar(wh::Object* root);
+    /// The world point under a UI element (through its canvas) or a world object's position.
+    static wh::Vec3 WorldPointOf(const wh::Object* o);
+
     void Start() override;
     void OnDestroy() override;
 
   private:
     void BuildBlocks();
     void ScrollToBlock(int block);
+    void StartClearedStarFlight(int block);
+    wh::Task CoinFlight(wh::Vec3 from);
+    wh::Task StarFlight(wh::Vec3 from);
 };
 
 }  // namespace wordhook

@@ -1,7 +1,14 @@
 #include "stageselect/StageSelectScene.h"
 
+#include "counters/CoinCounter.h"
+#include "counters/CoinParticle.h"
+#include "counters/CoinParticleItem.h"
+
+#include "engine/core/Log.h"
 #include "engine/core/Object.h"
 #include "engine/core/Runtime.h"
+#include "engine/render/ArtCache.h"
+#include "engine/render/RenderComponents.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/GridLayout.h"
@@ -11,6 +18,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UiFactory.h"
 #include "progress/StageListData.h"
+#include "skins/SkinEffectObject.h"
 #include "stageselect/StageBlockObject.h"
 #include "stageselect/StageButtonObject.h"
 #include "stageselect/StageSelectManager.h"
@@ -33,6 +41,19 @@ constexpr float WORD_FONT = 50;
 constexpr float STAR_SCALE = 0.45f;  ///< of the star sprite's own size
 constexpr float STAR_INSET = 46;     ///< from the button's top-right corner to the star's centre
 constexpr wh::Color CLEAR{0, 0, 0, 0};
+constexpr float HEADER_HEIGHT = LIST_TOP;  ///< the counters sit in the room above the list
+constexpr float COUNTER_X = 240;           ///< each counter's centre from the screen's middle
+constexpr float ICON_SIZE = 84;
+constexpr float COUNT_WIDTH = 260;
+constexpr float COUNT_FONT = 64;
+constexpr float ICON_GAP = 16;
+// The default canvas plane: 0.01 world units per pixel, an orthographic view of half-height
+// 9.6 units looking at the origin, so world sprites and the UI line up.
+constexpr float CAMERA_HALF_HEIGHT = 9.6f;
+constexpr float FLYING_SCALE = 0.55f;  ///< of the icon's own 128 pixels
+constexpr int FLYING_ORDER = 100;      ///< over the other world sprites
+constexpr int FLYING_LAYER = 9;        ///< drawn by the particle camera only
+constexpr float FLYING_DEPTH = 10;     ///< the particle camera draws over the scene's canvas
 
 wh::Image* Stretched(const char* name, wh::Object* parent, const char* sprite, bool raycast) {
     return wh::UiFactory::CreateImage({.name = name,
@@ -131,10 +152,104 @@ void BuildList(StageSelectManager* m, wh::Object* canvas) {
     m->stageBlockParent = wh::RectTransform::Of(content)->HandleAs<wh::RectTransform>();
 }
 
+// One counter: the icon with the number to its right, both coloured by the skin's labels.
+wh::Text* BuildCount(wh::Object* header, const char* icon, const char* sprite, const char* text,
+                     float x, wh::Object*& iconObject) {
+    wh::Image* image = wh::UiFactory::CreateImage(
+        {.name = icon,
+         .parent = header,
+         .position = {x - (ICON_SIZE + ICON_GAP + COUNT_WIDTH) / 2 + ICON_SIZE / 2, 0},
+         .sizeDelta = {ICON_SIZE, ICON_SIZE},
+         .sprite = sprite,
+         .raycastTarget = false});
+    iconObject = image->GetObject();
+    wh::Text* label = wh::UiFactory::CreateText(
+        {.name = text,
+         .parent = header,
+         .position = {x + (ICON_SIZE + ICON_GAP + COUNT_WIDTH) / 2 - COUNT_WIDTH / 2, 0},
+         .sizeDelta = {COUNT_WIDTH, HEADER_HEIGHT},
+         .text = "0",
+         .fontSize = COUNT_FONT,
+         .alignment = wh::TextAlign::MiddleLeft,
+         .wrap = false});
+    label->GetObject()->AddComponent<SkinLabelObject>();
+    return label;
+}
+
+// The header across the top: coins on the left, stars on the right.
+void BuildHeader(StageSelectManager* m, wh::Object* canvas) {
+    wh::Object* header = wh::UiFactory::Create({.name = "coinCounter",
+                                                .parent = canvas,
+                                                .anchors = wh::UiAnchors::StretchTop(),
+                                                .sizeDelta = {0, HEADER_HEIGHT}});
+    wh::Object *coinIcon = nullptr, *starIcon = nullptr;
+    wh::Text* coins =
+        BuildCount(header, "coinImage", "art/icons/coin.svg", "coinText", -COUNTER_X, coinIcon);
+    wh::Text* stars =
+        BuildCount(header, "starImage", "art/icons/star.svg", "starText", COUNTER_X, starIcon);
+    wh::Runtime::Get().BeginBuild();
+    auto* counter = header->AddComponent<CoinCounter>();
+    counter->coinText = coins->HandleAs<wh::Text>();
+    counter->starText = stars->HandleAs<wh::Text>();
+    wh::Runtime::Get().EndBuild();
+    m->coinCounter = counter->HandleAs<CoinCounter>();
+    m->coinParticleTarget = coinIcon->GetHandle();
+    m->starParticleTarget = starIcon->GetHandle();
+}
+
+wh::Object* BuildFlyingItem(wh::Object* parent, const char* name, const char* sprite) {
+    wh::Object* o = wh::Object::Create(name, parent);
+    o->SetLocalScale({FLYING_SCALE, FLYING_SCALE, 1});
+    auto* display = o->AddComponent<wh::SpriteRenderer>();
+    std::string error;
+    if (auto s = wh::Assets::LoadSprite(sprite, error))
+        display->SetSprite(*s);
+    else
+        wh::Log::Error("flying {}: {}", name, error);
+    display->SetSortingOrder(FLYING_ORDER);
+    display->SetLayer(FLYING_LAYER);
+    o->AddComponent<CoinParticleItem>();
+    return o;
+}
+
+// The flying coins and stars: an orthographic camera over the canvas plane, a root and an
+// idle template for each kind, and the effect that pools copies of the templates.
+void BuildParticles(StageSelectManager* m) {
+    wh::Runtime& rt = wh::Runtime::Get();
+    wh::Object* camObj = wh::Object::Create("particleCamera");
+    camObj->SetLocalPosition({0, 0, -10});
+    auto* cam = camObj->AddComponent<wh::Camera>();
+    cam->SetOrthographic(true);
+    cam->SetOrthographicSize(CAMERA_HALF_HEIGHT);
+    cam->SetClearFlags(wh::CameraClear::DepthOnly);  // the skin's background shows behind
+    cam->SetDepth(FLYING_DEPTH);                     // coins fly over the panels, up to the header
+    cam->SetCullingMask(1u << FLYING_LAYER);
+    wh::Object* coinRoot = wh::Object::Create("coinRoot");
+    wh::Object* starRoot = wh::Object::Create("starRoot");
+    wh::Object* coinTpl = rt.Instantiate("coinParticleItem", coinRoot);
+    wh::Object* starTpl = rt.Instantiate("starParticleItem", starRoot);
+    coinTpl->SetActive(false);
+    starTpl->SetActive(false);
+    rt.BeginBuild();
+    auto* p = wh::Object::Create("coinParticle")->AddComponent<CoinParticle>();
+    p->coinTemplate = coinTpl->GetComponent<CoinParticleItem>()->HandleAs<CoinParticleItem>();
+    p->starTemplate = starTpl->GetComponent<CoinParticleItem>()->HandleAs<CoinParticleItem>();
+    p->coinRoot = coinRoot->GetHandle();
+    p->starRoot = starRoot->GetHandle();
+    rt.EndBuild();
+    m->coinParticle = p->HandleAs<CoinParticle>();
+}
+
 }  // namespace
 
 void RegisterStageSelectTemplates(wh::Runtime& rt) {
     rt.RegisterTemplate("stageBlockTemplate", BuildBlock);
+    rt.RegisterTemplate("coinParticleItem", [](wh::Object* parent) {
+        return BuildFlyingItem(parent, "coinParticleItem", "art/icons/coin.svg");
+    });
+    rt.RegisterTemplate("starParticleItem", [](wh::Object* parent) {
+        return BuildFlyingItem(parent, "starParticleItem", "art/icons/star.svg");
+    });
 }
 
 void BuildStageSelectScene(wh::Scene&) {
@@ -144,6 +259,8 @@ void BuildStageSelectScene(wh::Scene&) {
     auto* m = wh::Object::Create("StageSelectManager")->AddComponent<StageSelectManager>();
     m->stageList = rt.LoadResource<StageListData>("StageListData");
     BuildList(m, canvas);
+    BuildHeader(m, canvas);
+    BuildParticles(m);
     wh::Object* tpl = rt.Instantiate("stageBlockTemplate", canvas);
     tpl->SetActive(false);
     m->stageBlockTemplate = tpl->GetComponent<StageBlockObject>()->HandleAs<StageBlockObject>();

@@ -94,4 +94,23 @@ TEST_F(StageSelectE2E, ALockedButtonCannotBeTapped) {
     EXPECT_EQ(st["handoff"]["StageID"], -1);
 }
 
+TEST_F(StageSelectE2E, TheHeaderShowsTheStoredCoinBalance) {
+    auto set = RunWordhook({"--data-dir", data_, "prefs", "set-int", "COIN", "500"});
+    ASSERT_EQ(set.exitCode, 0) << set.err;
+    auto r = Run("{\"cmd\":\"wait\",\"seconds\":3}\n{\"cmd\":\"state\"}\n");
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    ASSERT_EQ(r.lines.size(), 1u) << r.out;
+    json st = json::parse(r.lines[0]);
+    ASSERT_EQ(st["scene"]["name"], "StageSelectScene");
+    auto ui = UiByPath(st);
+    const json* coins = Find(ui, "coinCounter/coinText");
+    ASSERT_NE(coins, nullptr) << r.lines[0];
+    EXPECT_EQ((*coins)["text"], "500") << "a balance from an earlier run has nothing to count";
+    const json* stars = Find(ui, "coinCounter/starText");
+    ASSERT_NE(stars, nullptr);
+    EXPECT_EQ((*stars)["text"], "0");
+    EXPECT_NE(Find(ui, "coinCounter/coinImage"), nullptr);
+    EXPECT_NE(Find(ui, "coinCounter/starImage"), nullptr);
+}
+
 }  // namespace

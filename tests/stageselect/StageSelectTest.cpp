@@ -1,5 +1,9 @@
 // The stage-select scene as the app builds it: the catalogue's blocks as panels of nine
 // buttons over the player record, styled by the current skin, starting stages when pressed.
+#include "counters/CoinCounter.h"
+#include "counters/CoinParticle.h"
+#include "counters/CoinParticleItem.h"
+
 #include "base/BaseModule.h"
 #include "base/SceneHandoff.h"
 #include "base/SceneManager.h"
@@ -96,6 +100,15 @@ class StageSelect : public ::testing::Test {
     }
     wh::Vec2 Center(const wh::Component* c) const {
         return wh::RectTransform::Of(c->GetObject())->ScreenCenter();
+    }
+
+    void Seconds(double s) {
+        for (int i = 0; i < int(s * 60 + 0.5); ++i) rt->Frame();
+    }
+    static int Flying(const std::vector<wh::Handle<CoinParticleItem>>& pool) {
+        int n = 0;
+        for (auto& i : pool) n += i->IsPlaying();
+        return n;
     }
 
     std::filesystem::path dir_;
@@ -209,6 +222,63 @@ TEST_F(StageSelect, AWordTooLongForItsButtonShrinksToFitAndAShortOneKeepsItsSize
         for (auto& sb : block->GetStageButtons())
             EXPECT_LE(sb->themeText->PreferredSize().x, t->GetRectTransform()->Size().x - 20)
                 << sb->themeText->GetText();
+}
+
+TEST_F(StageSelect, AGainFliesAtMostTheCapInCoinsAndTheHeaderCountsAllOfIt) {
+    PlayerRecord::SetCoin(100);
+    PlayerRecord::SetCoin(250);  // 150 not shown yet
+    Open();
+    auto* m = StageSelectManager::Instance();
+    wh::Text* coins = m->coinCounter->coinText.Get();
+    EXPECT_EQ(coins->GetText(), "100") << "the header opens on the balance the player last saw";
+    EXPECT_EQ(m->coinParticleMax, 20);
+    m->OnAddCoin(Button(0, 4)->GetObject());
+    const auto& pool = m->coinParticle->coins;
+    EXPECT_EQ(Flying(pool), 20);
+    EXPECT_EQ(pool.size(), size_t(CoinParticle::POOL_SIZE)) << "idle items were enough";
+    Seconds(0.95);
+    EXPECT_EQ(coins->GetText(), "100") << "the count waits for the coins to arrive";
+    wh::Vec3 target = StageSelectManager::WorldPointOf(m->coinParticleTarget.Get());
+    for (size_t i = 0; i < 20; ++i) {
+        EXPECT_FALSE(pool[i]->IsPlaying()) << i;
+        EXPECT_NEAR((pool[i]->GetObject()->WorldPosition() - target).Length(), 0, 1e-3f) << i;
+    }
+    Seconds(0.1);
+    EXPECT_EQ(PlayerRecord::PrevAddCoin, 0) << "shown once the count starts";
+    Seconds(0.6);
+    EXPECT_EQ(coins->GetText(), "250") << "the whole gain, not the 20 coins that flew";
+}
+
+TEST_F(StageSelect, AFirstClearsStarFliesFromItsButtonAndIsCounted) {
+    struct Case {
+        const char* name;
+        int cleared;  ///< the hand-off's cleared stage
+        int flying;   ///< stars in the air 0.6 s after the set-up
+        const char* after;
+    };
+    for (Case c : {Case{"after a first clear", 4, 1, "1"},
+                   Case{"without a clear handed over", -1, 0, "0"}}) {
+        SCOPED_TRACE(c.name);
+        PlayerRecord::Unload();
+        wh::Prefs::Close();
+        std::filesystem::remove(dir_ / "prefs.sqlite3");
+        wh::Prefs::Open((dir_ / "prefs.sqlite3").string());
+        PlayerRecord::Initialize();
+        PlayerRecord::AddClearStage(4);
+        PlayerRecord::AddStarEarnedStage(4);  // star 1, PrevAddStar 1
+        SceneHandoff::StageID = 4;
+        SceneHandoff::ClearedStageID = c.cleared;
+        Open();
+        auto* m = StageSelectManager::Instance();
+        EXPECT_EQ(m->coinCounter->starText->GetText(), "0");
+        Seconds(0.6);
+        EXPECT_EQ(Flying(m->coinParticle->stars), c.flying);
+        Seconds(1.6);
+        EXPECT_EQ(m->coinCounter->starText->GetText(), c.after);
+        SceneManager::LoadScene("Empty");
+        rt->Frame();
+        EXPECT_EQ(PlayerRecord::PrevAddStar, 0) << "leaving shows no gain again";
+    }
 }
 
 }  // namespace
