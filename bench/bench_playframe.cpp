@@ -380,10 +380,11 @@ void BM_PlaySceneFrame(benchmark::State& state) {
         game.rt->Frame();
         ++frames;
     }
-    whbench::ReportAllocations(state, "allocs_per_frame", before, frames);
+    // Read before the counters below allocate their entries.
     if (whbench::COUNTS_ALLOCATIONS)
         g_frameAllocs =
             double(whbench::Allocations() - before) / double(std::max<int64_t>(1, frames));
+    whbench::ReportAllocations(state, "allocs_per_frame", before, frames);
     GameManager* gm = GameManager::Instance();
     state.counters["letters"] = gm ? double(gm->alphabetObjects.size()) : 0;
     state.counters["bodies"] = double(PhysicsWorld::Current()->BodyCount());
