@@ -3,12 +3,15 @@
 //
 // The game starts in-process as `wordhook --headless` does (its modules registered with the
 // runtime), its driver plays stage 1 ("SUN" on the bar), and twelve letters from the stage's
-// own letter templates are let go in three columns of four on the bar until all of them rest
-// (the stage stays in play: none of them came from the tray). The plain world is then built
-// from those bodies as they are now (pose, velocities, awake state, mass, shapes in the
-// body's frame, materials, trigger and layer flags) and must match: the same bodies and
-// shapes, the same masses and inertias, and after one more step of each the same poses
-// within a tenth of a millimetre. Only matched worlds give the ratio.
+// own letter templates are let go in four columns of three on the bar until all of them rest
+// (the stage stays in play: none of them came from the tray). A plain world is built from
+// the scene's bodies (pose, velocities, awake state, mass, shapes in the body's frame,
+// materials, trigger and layer flags) twice, and each must match: as the letters are let go,
+// then settled side by side with the scene (the same rest poses within a centimetre: a
+// tenth more gravity or half the friction moves a letter by far more); and as settled, one
+// more step of each (poses within a tenth of a millimetre). Both times the same bodies and
+// shapes, masses and inertias. Only matched worlds give the ratio, and that settled copy is
+// the one timed.
 #include "bench/support/AllocCounter.h"
 
 #include "app/GameModules.h"
@@ -18,6 +21,7 @@
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody2D.h"
+#include "engine/render/RenderSystem.h"
 #include "play/AlphabetObject.h"
 #include "play/GameManager.h"
 
@@ -45,14 +49,16 @@ using wordhook::GameManager;
 // Four columns of three on the bar: letters with flat tops and bottoms stack.
 constexpr const char* LETTERS = "HIEIHIEIHIEI";
 constexpr int COLUMNS = 4;
-constexpr float BAR_TOP = 3.75f;          // stage 1's bar: 3.2 units wide, its top at y 3.75
-constexpr float COLUMN_GAP = 0.08f;       // units between neighbouring columns
-constexpr float GAP = 0.02f;              // units of air under each letter as it is let go
-constexpr int SETTLE_FRAMES = 600;        // ten seconds: the pile comes to rest and sleeps
-constexpr int WARM_FRAMES = 120;          // two seconds more: pools and lists have grown to size
-constexpr float MASS_TOLERANCE = 1e-5f;   // relative, mass and inertia
-constexpr float BUILT_TOLERANCE = 1e-5f;  // units and degrees, as copied
-constexpr float MATCH_TOLERANCE = 1e-4f;  // units (and degrees) after one step of each
+constexpr float BAR_TOP = 3.75f;           // stage 1's bar: 3.2 units wide, its top at y 3.75
+constexpr float COLUMN_GAP = 0.08f;        // units between neighbouring columns
+constexpr float GAP = 0.25f;               // units of air under each letter as it is let go
+constexpr int SETTLE_FRAMES = 600;         // ten seconds: the pile comes to rest and sleeps
+constexpr int WARM_FRAMES = 120;           // two seconds more: pools and lists have grown to size
+constexpr float MASS_TOLERANCE = 1e-5f;    // relative, mass and inertia
+constexpr float BUILT_TOLERANCE = 1e-5f;   // units, as copied
+constexpr float SETTLE_TOLERANCE = 1e-2f;  // units, after settling side by side
+constexpr float DEGREES_PER_UNIT = 50.0f;  // a letter's turn that moves its corners as far
+constexpr float MATCH_TOLERANCE = 1e-4f;   // units, after one step of each
 
 // ---------------------------------------------------------------- the game and its pile
 
@@ -79,7 +85,7 @@ struct Game {
             "{\"cmd\":\"frames\",\"n\":2}\n");
         std::ostringstream out;
         Driver::Run(script, out);
-        error = BuildPile();
+        error = LetGoPile();
     }
     ~Game() {
         rt->Shutdown();
@@ -87,7 +93,8 @@ struct Game {
         std::error_code ec;
         std::filesystem::remove_all(dataDir, ec);
     }
-    std::string BuildPile();
+    std::string LetGoPile();
+    std::string PileError() const;
 };
 
 // The box around a collider's shapes in its object's units: {minX, minY, maxX, maxY}.
@@ -113,7 +120,7 @@ AlphabetObject* LetGo(Runtime& rt, GameManager& gm, char id) {
 
 // Columns side by side on the bar (the first row's widths and a gap), each letter let go a
 // little above the one below it.
-std::string Game::BuildPile() {
+std::string Game::LetGoPile() {
     GameManager* gm = GameManager::Instance();
     if (!gm || !gm->stageData) return "the play scene did not start";
     std::string_view letters = LETTERS;
@@ -142,18 +149,18 @@ std::string Game::BuildPile() {
         gm->alphabetObjects.push_back(a->HandleAs<AlphabetObject>());
     }
     GameManager::RequireCheck();
-    for (int i = 0; i < SETTLE_FRAMES; ++i) rt->Frame();
+    return "";
+}
+
+// Why the pile does not stand as the benchmark needs it; empty when all twelve rest.
+std::string Game::PileError() const {
+    GameManager* gm = GameManager::Instance();
+    if (!gm) return "the play scene is gone";
     int resting = 0;
-    if (std::getenv("WH_BENCH_DEBUG"))
-        for (auto& a : gm->alphabetObjects)
-            if (a && a->body)
-                std::printf("%s %.3f %.3f %.1f asleep %d failed %d cleared %d\n", a->Id().c_str(),
-                            a->body->Position().x, a->body->Position().y, a->body->Rotation(),
-                            a->body->IsSleeping(), gm->isFailed, gm->isCleared);
     for (auto& a : gm->alphabetObjects)
         if (a && a->body && a->body->Position().y > BAR_TOP && a->body->IsSleeping()) ++resting;
     if (!gm->Playing()) return "the stage ended while the pile settled";
-    if (resting != int(letters.size()))
+    if (resting != int(std::string_view(LETTERS).size()))
         return std::to_string(resting) + " of 12 letters rest on the bar";
     return "";
 }
@@ -326,13 +333,12 @@ bool Near(float a, float b) {
 }
 
 // The first difference between the scene's bodies and the plain world's; empty when none.
-// Shape counts must agree, masses and inertias within MASS_TOLERANCE, poses within BUILT_TOLERANCE
-// as built (degrees to radians and back) and within MATCH_TOLERANCE once `stepped`.
-std::string Compare(const PlainScene& plain, const PhysicsWorld& ours, bool stepped) {
+// Shape counts must agree, masses and inertias within MASS_TOLERANCE, positions within `tol`
+// units and angles within `tol` × DEGREES_PER_UNIT degrees.
+std::string Compare(const PlainScene& plain, const PhysicsWorld& ours, float tol) {
     if (ours.BodyCount() != plain.world.GetBodyCount())
         return "bodies: ours " + std::to_string(ours.BodyCount()) + ", plain " +
                std::to_string(plain.world.GetBodyCount());
-    float tol = stepped ? MATCH_TOLERANCE : BUILT_TOLERANCE;
     for (size_t i = 0; i < plain.bodies.size(); ++i) {
         BodyState a = Ours(*plain.ours[i]), b = Plain(*plain.bodies[i], plain.shapes[i]);
         std::string name = plain.ours[i]->GetObject()->Name();
@@ -341,9 +347,11 @@ std::string Compare(const PlainScene& plain, const PhysicsWorld& ours, bool step
             return name + ": masses differ (" + std::to_string(a.mass) + " and " +
                    std::to_string(b.mass) + ", inertia " + std::to_string(a.inertia) + " and " +
                    std::to_string(b.inertia) + ")";
-        if ((a.position - b.position).Length() > tol || std::fabs(a.angle - b.angle) > tol)
+        if ((a.position - b.position).Length() > tol ||
+            std::fabs(a.angle - b.angle) > tol * DEGREES_PER_UNIT)
             return name + ": poses differ by " +
-                   std::to_string((a.position - b.position).Length()) + " units";
+                   std::to_string((a.position - b.position).Length()) + " units and " +
+                   std::to_string(std::fabs(a.angle - b.angle)) + " degrees";
     }
     return "";
 }
@@ -354,25 +362,44 @@ std::string g_match = "not checked";
 std::map<std::string, double> g_times;
 double g_frameAllocs = -1;
 
-// The scene as settled, copied, then one more frame of the scene and one step of the copy.
+// The scene copied as the letters are let go (nothing touches yet but the bar, so no contact
+// history is missing from the copy), then both through the settling: a material, a flag or
+// a mass copied wrongly moves some letter by far more than the tolerance on the way. Then the
+// settled scene copied again, one more frame of the scene and one step of the copy.
 std::string CheckWorldsMatch() {
     Game& game = TheGame();
     if (!game.error.empty()) return game.error;
     PhysicsWorld* w = PhysicsWorld::Current();
     if (!w) return "no physics world";
+    w->SyncTransforms();
+    PlainScene atLetGo(*w);
+    std::string why = Compare(atLetGo, *w, BUILT_TOLERANCE);
+    if (!why.empty()) return "as let go, " + why;
+    for (int i = 0; i < SETTLE_FRAMES; ++i) {
+        game.rt->Frame();
+        atLetGo.Step();
+    }
+    why = Compare(atLetGo, *w, SETTLE_TOLERANCE);
+    if (!why.empty()) return "after settling, " + why;
+    why = game.PileError();
+    if (!why.empty()) return why;
     PlainScene plain(*w);
-    std::string why = Compare(plain, *w, false);
+    why = Compare(plain, *w, BUILT_TOLERANCE);
     if (!why.empty()) return "as built, " + why;
     game.rt->Frame();
     plain.Step();
-    why = Compare(plain, *w, true);
+    why = Compare(plain, *w, MATCH_TOLERANCE);
     return why.empty() ? "" : "after one step, " + why;
 }
 
-void BM_PlaySceneFrame(benchmark::State& state) {
+// Frames of the settled scene; `drawn`: the null backend gets every frame, so the renderer
+// builds its lists as a windowed run does.
+void MeasureFrames(benchmark::State& state, bool drawn, double* allocsPerFrame) {
     Log::SetStderr(false);
     if (!g_match.empty()) return state.SkipWithError(("worlds differ: " + g_match).c_str());
     Game& game = TheGame();
+    auto& renderer = RenderSystem::Get();
+    renderer.SetDrawEveryFrame(drawn);
     for (int i = 0; i < WARM_FRAMES; ++i) game.rt->Frame();
     long long before = whbench::Allocations();
     int64_t frames = 0;
@@ -381,16 +408,29 @@ void BM_PlaySceneFrame(benchmark::State& state) {
         ++frames;
     }
     // Read before the counters below allocate their entries.
-    if (whbench::COUNTS_ALLOCATIONS)
-        g_frameAllocs =
+    if (whbench::COUNTS_ALLOCATIONS && allocsPerFrame)
+        *allocsPerFrame =
             double(whbench::Allocations() - before) / double(std::max<int64_t>(1, frames));
+    renderer.SetDrawEveryFrame(false);
     whbench::ReportAllocations(state, "allocs_per_frame", before, frames);
     GameManager* gm = GameManager::Instance();
     state.counters["letters"] = gm ? double(gm->alphabetObjects.size()) : 0;
     state.counters["bodies"] = double(PhysicsWorld::Current()->BodyCount());
     if (!gm || !gm->Playing()) state.SkipWithError("the stage ended during the run");
 }
+
+void BM_PlaySceneFrame(benchmark::State& state) {
+    MeasureFrames(state, false, &g_frameAllocs);
+}
 BENCHMARK(BM_PlaySceneFrame)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true)
+    ->Unit(benchmark::kMicrosecond);
+
+void BM_PlaySceneFrameDrawn(benchmark::State& state) {
+    MeasureFrames(state, true, nullptr);
+}
+BENCHMARK(BM_PlaySceneFrameDrawn)
     ->Repetitions(5)
     ->ReportAggregatesOnly(true)
     ->Unit(benchmark::kMicrosecond);
@@ -432,8 +472,9 @@ int main(int argc, char** argv) {
     g_match = CheckWorldsMatch();
     if (g_match.empty())
         std::printf(
-            "worlds match: the same bodies, shapes and masses, poses within %g after a step\n",
-            double(MATCH_TOLERANCE));
+            "worlds match: the same bodies, shapes and masses; rest poses within %g after "
+            "settling side by side, poses within %g a step after copying the settled pile\n",
+            double(SETTLE_TOLERANCE), double(MATCH_TOLERANCE));
     else
         std::printf("worlds differ (%s): no ratio\n", g_match.c_str());
     RatioReporter reporter;
