@@ -264,7 +264,7 @@ int main(int argc, char** argv) {
     benchmark::Shutdown();
     for (auto& [name, what] : HEADLINES)
         if (auto it = reporter.medians.find(name); it != reporter.medians.end())
-            std::printf("headline: %s, median of 10, ms = %.1f\n", what, it->second);
+            std::printf("headline: %s, median ms = %.1f\n", what, it->second);
     fs::remove_all(Scratch());
     return 0;
 }
