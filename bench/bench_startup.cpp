@@ -4,17 +4,21 @@
 // PNG and exited. Every case reports the median of ten launches.
 //
 // Cases: headless with the null renderer; headless drawing with offscreen GL (warm art
-// cache); the same with a cold art cache (an empty user cache and a --content copy, so the
-// build's cache does not apply, on four cores); and the screenshot run
+// cache); both again to the play scene's first interactive frame (stage 4 by the driver's
+// "play" command after the logo's first frame, until a state shows the "play" section); the same
+// with a cold art cache (an empty user cache and a --content copy, so the build's cache does not
+// apply, on four cores); and the screenshot run
 // (`--screenshot x.png --frames 1`).
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <poll.h>
 #include <sched.h>
 #include <stdexcept>
@@ -33,6 +37,7 @@ struct Launch {
     std::vector<std::string> args;
     std::vector<std::string> env;  // "K=V", added to this process's environment
     std::string input;             // written to standard input, which then closes
+    std::string until;             // the line that stops the clock holds this (any line: empty)
     int cpus = 0;                  // > 0: pinned to the first `cpus` allowed processors
 };
 
@@ -88,8 +93,8 @@ pid_t Spawn(const Launch& l, int& inFd, int& outFd) {
     return pid;
 }
 
-// Seconds from before the spawn to the first line on standard output (or to the exit when
-// `untilExit`); the process is always run to its end.
+// Seconds from before the spawn to the first line on standard output that holds `l.until`
+// (or to the exit when `untilExit`); the process is always run to its end.
 double TimeLaunch(const Launch& l, bool untilExit) {
     auto start = Clock::now();
     int in = -1, out = -1;
@@ -99,12 +104,17 @@ double TimeLaunch(const Launch& l, bool untilExit) {
     }
     double seconds = -1;
     std::string seen;
+    size_t lineStart = 0;
     char buf[65536];
     for (;;) {
         ssize_t k = read(out, buf, sizeof buf);
         if (k <= 0) break;
         seen.append(buf, size_t(k));
-        if (!untilExit && seconds < 0 && seen.find('\n') != std::string::npos) {
+        for (size_t end;
+             !untilExit && seconds < 0 && (end = seen.find('\n', lineStart)) != std::string::npos;
+             lineStart = end + 1) {
+            if (seen.substr(lineStart, end - lineStart).find(l.until) == std::string::npos)
+                continue;
             seconds = std::chrono::duration<double>(Clock::now() - start).count();
             close(in);  // end of the script: the game closes as on quit
             in = -1;
@@ -121,6 +131,16 @@ double TimeLaunch(const Launch& l, bool untilExit) {
 }
 
 const char* FIRST_FRAME = "{\"cmd\":\"frames\",\"n\":1}\n{\"cmd\":\"state\"}\n";
+
+// Past the start-up scene's first frame, straight into stage 4, then a frame and a state at a
+// time until the state shows the play scene (its "play" section, there once the scene's
+// controller has set the stage up).
+std::string FirstPlayFrame() {
+    std::string script = "{\"cmd\":\"frames\",\"n\":1}\n{\"cmd\":\"play\",\"stage\":4}\n";
+    for (int i = 0; i < 10; ++i) script += FIRST_FRAME;
+    return script;
+}
+const char* PLAY_SECTION = "\"play\":{";
 
 std::string Env(const char* key, const fs::path& value) {
     return std::string(key) + "=" + value.string();
@@ -159,6 +179,23 @@ void BM_OffscreenGlFirstFrame(benchmark::State& state) {
     Measure(state, Headless(true, Scratch() / "warm"), false, [] {});
 }
 
+// The play scene's first interactive frame, entered by the driver's "play" command right
+// after the logo scene's first frame (the route a player takes waits 2.1 s on the logo first).
+Launch FirstPlay(bool gl) {
+    Launch l = Headless(gl, Scratch() / "warm");
+    l.input = FirstPlayFrame();
+    l.until = PLAY_SECTION;
+    return l;
+}
+
+void BM_HeadlessFirstPlayFrame(benchmark::State& state) {
+    Measure(state, FirstPlay(false), false, [] {});
+}
+
+void BM_OffscreenGlFirstPlayFrame(benchmark::State& state) {
+    Measure(state, FirstPlay(true), false, [] {});
+}
+
 void BM_ScreenshotOneFrame(benchmark::State& state) {
     Launch l = Headless(false, Scratch() / "warm");
     l.args = {"--screenshot", (Scratch() / "shot.png").string(), "--frames", "1"};
@@ -192,15 +229,42 @@ void BM_ColdArtCacheFirstFrame(benchmark::State& state) {
 
 STARTUP_CASE(BM_HeadlessFirstFrame);
 STARTUP_CASE(BM_OffscreenGlFirstFrame);
+STARTUP_CASE(BM_HeadlessFirstPlayFrame);
+STARTUP_CASE(BM_OffscreenGlFirstPlayFrame);
 STARTUP_CASE(BM_ScreenshotOneFrame);
 STARTUP_CASE(BM_ColdArtCacheFirstFrame);
+
+// Keeps every case's median for the headline lines `make bench` shows.
+class MedianReporter : public benchmark::ConsoleReporter {
+  public:
+    std::map<std::string, double> medians;  // milliseconds, by function name
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (auto& r : runs)
+            if (!r.error_occurred && r.run_type == Run::RT_Aggregate &&
+                r.aggregate_name == "median")
+                medians[r.run_name.function_name] = r.GetAdjustedRealTime();
+        ConsoleReporter::ReportRuns(runs);
+    }
+};
+
+const std::pair<const char*, const char*> HEADLINES[] = {
+    {"BM_HeadlessFirstFrame", "process start to first frame, headless"},
+    {"BM_OffscreenGlFirstFrame", "process start to first frame, --render gl"},
+    {"BM_HeadlessFirstPlayFrame", "process start to first GameScene frame (stage 4), headless"},
+    {"BM_OffscreenGlFirstPlayFrame",
+     "process start to first GameScene frame (stage 4), --render gl"},
+};
 
 }  // namespace
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
+    MedianReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
+    for (auto& [name, what] : HEADLINES)
+        if (auto it = reporter.medians.find(name); it != reporter.medians.end())
+            std::printf("headline: %s, median ms = %.1f\n", what, it->second);
     fs::remove_all(Scratch());
     return 0;
 }
