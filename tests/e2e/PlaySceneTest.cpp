@@ -248,8 +248,8 @@ TEST_F(PlayE2E, EveryLetterHangsTheCountdownRunsAndTheStageClears) {
     EXPECT_EQ(last["record"]["totalClearCount"], 1);
 }
 
-// Stage 4, "MAP" on a single peg with its star just above the peg: M straddles the peg, A
-// stands on it upside down, P upside down on A. The star sits in the M, so the clear earns it.
+// Stage 4, "MAP" on a single peg with its star above and beside the peg: M straddles the peg
+// (too low for the star), A stands on it upside down and reaches the star, P upside down on A.
 // A turned letter is held, turned with two fingers and let go where the first finger is.
 TEST_F(PlayE2E, AClearWithALetterOverTheStarEarnsIt) {
     struct Put {
@@ -260,7 +260,7 @@ TEST_F(PlayE2E, AClearWithALetterOverTheStarEarnsIt) {
     s.Play(4).State();
     for (const Put& p : puts) {
         if (p.degrees == 0) {
-            s.Drag(0, {{-3.3, p.y + 0.3}}, {p.x, p.y}).Wait(1.5);
+            s.Drag(0, {{-3.3, p.y + 0.3}}, {p.x, p.y}).Wait(1.5).State();
             continue;
         }
         s.Drag(0, {{-3.3, p.y + 0.3}}, {p.x, p.y}, true);
@@ -271,18 +271,21 @@ TEST_F(PlayE2E, AClearWithALetterOverTheStarEarnsIt) {
         s.Add({{"cmd", "rotate"}, {"degrees", p.degrees}, {"seconds", 0.3}}).Frames(1);
         s.Add(
             {{"cmd", "touch"}, {"phase", "up"}, {"id", 0}, {"x", finger["x"]}, {"y", finger["y"]}});
-        s.Wait(1.5);
+        s.Wait(1.5).State();
     }
-    s.State();
     for (int i = 0; i < 8; ++i) s.Wait(0.5).State();
     Outcome r = Play(s, data);
     ASSERT_EQ(r.exitCode, 0) << r.err;
     const json& start = r.states.front();
     EXPECT_EQ(start["play"]["theme"], "MAP");
     EXPECT_FALSE(start["play"]["star"]["lit"]);
-    const json& hung = r.states[1]["play"];
+    ASSERT_GE(r.states.size(), 4u);
+    EXPECT_EQ(r.states[1]["play"]["counterText"], "1/3");
+    EXPECT_FALSE(r.states[1]["play"]["star"]["lit"]) << "the M on the peg stays below the star";
+    EXPECT_TRUE(r.states[2]["play"]["star"]["lit"]) << "the A on the M reaches it";
+    const json& hung = r.states[3]["play"];
     ASSERT_EQ(hung["counterText"], "3/3");
-    EXPECT_TRUE(hung["star"]["lit"]) << "the M over the star hangs";
+    EXPECT_TRUE(hung["star"]["lit"]);
     const json* cleared = nullptr;
     for (const json& st : r.states)
         if (st["play"]["isCleared"] == true && !cleared) cleared = &st;

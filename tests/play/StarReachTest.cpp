@@ -1,6 +1,7 @@
 // Every shipped star can be earned: some letter of the stage's theme, let go near the star
 // where a held letter can be (never inside the structure), comes to rest hanging on the
-// stage's structure and overlapping the star. Each try is alone on the structure.
+// stage's structure and overlapping the star. Each try is alone on the structure. And the star
+// asks for aim: letters let go over the structure's middle mostly miss it.
 #include "PlayFixture.h"
 
 #include "engine/core/JsonReader.h"
@@ -105,6 +106,16 @@ TEST_P(StarReach, ALetterOfTheThemeCanHangOverTheStar) {
                         return;
     ADD_FAILURE() << "no letter of " << stage.theme << " hangs over the star at " << s.x << ", "
                   << s.y;
+}
+
+// Not where every pile lands: of the theme's letters let go upright over the structure's
+// middle, a little above the star's height, at most one comes to light the star.
+TEST_P(StarReach, LettersLetGoOverTheMiddleMostlyMissTheStar) {
+    const StageData& stage = GetParam().data;
+    Build(stage);
+    int lit = 0;
+    for (char c : stage.theme) lit += HangsOverStar(c, {0, StarAt().y + 1.2f}, 0);
+    EXPECT_LE(lit, 1) << "of " << stage.theme.size();
 }
 
 INSTANTIATE_TEST_SUITE_P(Shipped, StarReach, ::testing::ValuesIn(StarStages()),
