@@ -64,11 +64,12 @@ class StarReach : public PlayFixture, public ::testing::WithParamInterface<StarS
         auto* a = rt->Instantiate(e->templateName)->GetComponent<AlphabetObject>();
         a->body->SetPosition(at);
         a->body->SetRotation(degrees);
-        // The held letter cannot pass into the structure, so no try starts inside it.
+        // A held letter is stopped by the structure, so no try starts inside it (nor in the
+        // ring's hole: no letter fits there without touching the ring).
         std::vector<wh::Collider2D*> found;
         a->body->Overlap({}, found);
-        for (wh::Collider2D* c : found)
-            if (c != star->starCollider.Get()) {
+        for (wh::Collider2D* other : found)
+            if (other != star->starCollider.Get()) {
                 wh::Object::Destroy(a->GetObject());
                 rt->Frame();
                 return false;
