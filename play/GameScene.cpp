@@ -30,8 +30,8 @@ namespace {
 // stays reachable over the failure screen), the clear screen over everything.
 constexpr int HUD_ORDER = 0, FAILED_ORDER = 10, SKIP_ORDER = 20, CLEAR_ORDER = 30;
 // The play field: about y −5.4 … 8.4 on screen, a letter as wide as a tray panel; the
-// structures hang from y 3.5 … 7.6 and the stars lie below them. The camera stands a little
-// to the right of and above the field's middle and looks at it, so the letters show their
+// structures hang from y 3.5 … 7.6 and the stars sit on or just above them. The camera stands a
+// little to the right of and above the field's middle and looks at it, so the letters show their
 // sides and read as solid.
 constexpr wh::Vec3 CAMERA_POSITION{1.3f, 3.0f, -12};
 constexpr wh::Vec3 CAMERA_EULER{7.1f, -6.2f, 0};  // degrees: down and to the left, at (0, 1.5, 0)

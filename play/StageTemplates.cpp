@@ -20,6 +20,10 @@ namespace {
 constexpr wh::Color HOOK_COLOR{0.55f, 0.55f, 0.6f, 1};  // before a skin colours it
 constexpr wh::Color STAR_COLOR{1.0f, 0.78f, 0.2f, 1};
 constexpr wh::Color STAR_LIT_COLOR{1.0f, 0.95f, 0.55f, 1};
+// The star spins in front of the letters (slabs 0.3 deep about z 0; the camera is on negative
+// z): a letter over it must not hide the star lighting up, and its points, swinging through z
+// as it spins, never cut into a letter.
+constexpr float STAR_FRONT_Z = -0.7f;
 
 struct Built {
     ShapeTemplate tpl;
@@ -56,6 +60,7 @@ wh::Object* BuildStar(const Built& b, wh::Object* parent,
     root->SetLocalPosition({b.tpl.position, 0});
     auto colliders = wh::AddShapeColliders(root, b.tpl.colliders);
     wh::Object* spin = wh::Object::Create("Spin", root);
+    spin->SetLocalPosition({0, 0, STAR_FRONT_Z});
     wh::MeshRenderer* renderer = nullptr;
     for (auto& mesh : b.meshes) renderer = spin->AddComponent<wh::MeshRenderer>(mesh, normal);
     auto* star = root->AddComponent<StarObject>();

@@ -248,6 +248,63 @@ TEST_F(PlayE2E, EveryLetterHangsTheCountdownRunsAndTheStageClears) {
     EXPECT_EQ(last["record"]["totalClearCount"], 1);
 }
 
+// Stage 4, "MAP" on a single peg with its star above and beside the peg: M straddles the peg
+// (too low for the star), A stands on it upside down and reaches the star, P upside down on A.
+// A turned letter is held, turned with two fingers and let go where the first finger is.
+TEST_F(PlayE2E, AClearWithALetterOverTheStarEarnsIt) {
+    struct Put {
+        double x, y, degrees;
+    };
+    const Put puts[] = {{0, 4.4, 0}, {0, 5.7, 180}, {-0.15, 6.3, 180}};
+    Script s;
+    s.Play(4).State();
+    for (const Put& p : puts) {
+        if (p.degrees == 0) {
+            s.Drag(0, {{-3.3, p.y + 0.3}}, {p.x, p.y}).Wait(1.5).State();
+            continue;
+        }
+        s.Drag(0, {{-3.3, p.y + 0.3}}, {p.x, p.y}, true);
+        Script probe = s;
+        Outcome where = Play(probe.State(), whtest::TempDir("star-probe"));
+        ASSERT_FALSE(where.states.empty()) << where.err;
+        const json& finger = where.states.back()["input"]["pointer"];
+        s.Add({{"cmd", "rotate"}, {"degrees", p.degrees}, {"seconds", 0.3}}).Frames(1);
+        s.Add(
+            {{"cmd", "touch"}, {"phase", "up"}, {"id", 0}, {"x", finger["x"]}, {"y", finger["y"]}});
+        s.Wait(1.5).State();
+    }
+    for (int i = 0; i < 8; ++i) s.Wait(0.5).State();
+    Outcome r = Play(s, data);
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    const json& start = r.states.front();
+    EXPECT_EQ(start["play"]["theme"], "MAP");
+    EXPECT_FALSE(start["play"]["star"]["lit"]);
+    ASSERT_GE(r.states.size(), 4u);
+    EXPECT_EQ(r.states[1]["play"]["counterText"], "1/3");
+    EXPECT_FALSE(r.states[1]["play"]["star"]["lit"]) << "the M on the peg stays below the star";
+    EXPECT_TRUE(r.states[2]["play"]["star"]["lit"]) << "the A on the M reaches it";
+    const json& hung = r.states[3]["play"];
+    ASSERT_EQ(hung["counterText"], "3/3");
+    EXPECT_TRUE(hung["star"]["lit"]);
+    const json* cleared = nullptr;
+    for (const json& st : r.states)
+        if (st["play"]["isCleared"] == true && !cleared) cleared = &st;
+    ASSERT_NE(cleared, nullptr) << "the stage never cleared";
+    const json& p = (*cleared)["play"];
+    EXPECT_TRUE(p["screens"]["clearStar"]);
+    EXPECT_FALSE(p["screens"]["clearNoStar"]);
+    EXPECT_EQ((*cleared)["record"]["starEarnedStageList"], json({4}));
+    EXPECT_EQ((*cleared)["record"]["star"], start["record"]["star"].get<int>() + 1);
+    EXPECT_EQ((*cleared)["record"]["clearStageList"], json({4}));
+
+    // The earned star is not offered again.
+    Script again;
+    again.Play(4).State();
+    Outcome o = Play(again, data);
+    ASSERT_EQ(o.states.size(), 1u) << o.err;
+    EXPECT_EQ(o.states[0]["play"]["star"], nullptr);
+}
+
 TEST_F(PlayE2E, TheCreatedLetterSitsUnderTheDraggingFinger) {
     Script s;
     s.Play(1).Drag(2, {}, {2.0, -1.0}, true).Frames(2).State();

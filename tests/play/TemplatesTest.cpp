@@ -2,9 +2,12 @@
 // by the skin, and the star that lights up under a hanging letter.
 #include "PlayFixture.h"
 
+#include "engine/core/JsonReader.h"
+#include "engine/geometry/GlyphGeometry.h"
 #include "engine/render/Material.h"
 #include "engine/render/RenderComponents.h"
 #include "play/FontSetData.h"
+#include "play/ShapeTemplate.h"
 #include "play/StageTemplates.h"
 #include "play/StarObject.h"
 #include "skins/SkinData.h"
@@ -117,6 +120,21 @@ TEST_F(PlayFixture, StarSpinsAtItsSpeedWhateverTheFrameRate) {
     wh::Quat q = star->starTransform->LocalRotation();
     float deg = 2 * std::atan2(q.y, q.w) * wh::RAD2DEG;
     EXPECT_NEAR(deg, star->rotateSpeed, 0.6) << "one second at 30 degrees per second";
+}
+
+// A letter over the star must not hide it lighting up: every star's points, whichever way it
+// has spun, stay in front of a letter's slab (the camera is on negative z).
+TEST_F(PlayFixture, EveryStarSpinsInFrontOfTheLetters) {
+    ASSERT_TRUE(RegisterStageTemplates(*rt, CONTENT));
+    wh::ContentErrors errors;
+    const float letterFront = -wh::GlyphOptions{}.depth / 2;
+    for (const ShapeTemplate& t : LoadShapeTemplates(CONTENT, ShapeTemplate::Kind::Star, errors)) {
+        SCOPED_TRACE(t.id);
+        auto* star = rt->Instantiate(t.id)->GetComponent<StarObject>();
+        ASSERT_TRUE(star && star->starTransform);
+        float z = star->starTransform->WorldPosition().z;
+        for (const wh::ShapeSpec& m : t.meshes) EXPECT_LT(z + m.z + m.radius, letterFront);
+    }
 }
 
 }  // namespace
