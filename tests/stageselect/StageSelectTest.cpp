@@ -453,5 +453,26 @@ TEST_F(StageSelect, AClearThatUnlocksABlockOpensItsButtonsFromThreeSeconds) {
     EXPECT_EQ(Button(2, 0)->CurrentLook(), Look::Locked) << "the block after stays locked";
 }
 
+// Block 1's top row completed by stage 11; stage 10's star was collected, stage 1's was not.
+TEST_F(StageSelect, ABlinkingButtonKeepsTheStarOfItsOwnStage) {
+    PlayerRecord::SetUnlockedBlock(1);
+    PlayerRecord::AddClearStage(9);
+    PlayerRecord::AddClearStage(10);
+    PlayerRecord::AddStarEarnedStage(10);
+    PlayerRecord::AddClearStage(11);
+    ASSERT_EQ(PlayerRecord::CurrentBingoNum(), 1);
+    SceneHandoff::StageID = 11;
+    SceneHandoff::ClearedStageID = 11;
+    Open();
+    StageButtonObject* starred = Button(1, 1);
+    FirstTimes({starred}, Look::Open, 0.6, nullptr);
+    ASSERT_EQ(starred->CurrentLook(), Look::Open);
+    EXPECT_FALSE(starred->starImage->GetObject()->ActiveSelf()) << "the open look has no star";
+    Seconds(2);
+    ASSERT_EQ(starred->CurrentLook(), Look::Cleared);
+    EXPECT_TRUE(starred->starImage->GetObject()->ActiveSelf());
+    EXPECT_FALSE(Button(1, 0)->starImage->GetObject()->ActiveSelf());
+}
+
 }  // namespace
 }  // namespace wordhook::test
