@@ -95,10 +95,14 @@ wh::Task StageSelectManager::BingoSequence(wh::Handle<StageBlockObject> panel,
 // The block a clear just unlocked comes into view below the cleared one and its buttons
 // open one after another.
 void StageSelectManager::OpenUnlockedBlock(int block) {
-    if (scrollRect && block < int(stageBlocks.size()) && stageBlocks[block]) {
+    if (scrollRect && block < int(stageBlocks.size()) && stageBlocks[block] && stageBlocks[0]) {
+        // The header lies over the top of the view: the panel's top goes where the first
+        // panel's top sits with the list scrolled to its top, below the header.
         auto* panel = wh::RectTransform::Of(stageBlocks[block]->GetObject());
-        scrollRect->SetVerticalNormalizedPosition(
-            scrollRect->NormalizedPositionFor(panel, wh::ScrollRect::Align::Top));
+        auto* first = wh::RectTransform::Of(stageBlocks[0]->GetObject());
+        float top = scrollRect->NormalizedPositionFor(panel, wh::ScrollRect::Align::Top);
+        float listTop = scrollRect->NormalizedPositionFor(first, wh::ScrollRect::Align::Top);
+        scrollRect->SetVerticalNormalizedPosition(std::clamp(top + 1 - listTop, 0.0f, 1.0f));
     }
     int unlocked = PlayerRecord::UnlockedBlock();
     if (unlocked < int(stageBlocks.size()) && stageBlocks[unlocked])

@@ -474,5 +474,25 @@ TEST_F(StageSelect, ABlinkingButtonKeepsTheStarOfItsOwnStage) {
     EXPECT_FALSE(Button(1, 0)->starImage->GetObject()->ActiveSelf());
 }
 
+TEST_F(StageSelect, AClearThatUnlocksABlockBringsItsPanelToTheTopBelowTheHeader) {
+    Open();
+    auto top = [&](int block) {
+        auto* m = StageSelectManager::Instance();
+        auto* panel = wh::RectTransform::Of(m->stageBlocks[size_t(block)]->GetObject());
+        return panel->ScreenCenter().y - panel->Size().y / 2;
+    };
+    float listTop = top(0);  // the first panel with the list at its top
+    TearDown();
+    SetUp();
+    PlayerRecord::SetUnlockedBlock(1);
+    for (int s : {9, 10, 11}) PlayerRecord::AddClearStage(s);
+    ASSERT_TRUE(PlayerRecord::CurrentUnlockFlag());
+    SceneHandoff::StageID = 11;
+    SceneHandoff::ClearedStageID = 11;
+    Open();
+    EXPECT_NEAR(top(1), listTop, 1) << "the cleared block's panel, not centred";
+    EXPECT_GT(listTop, 0) << "the header keeps its own room";
+}
+
 }  // namespace
 }  // namespace wordhook::test
