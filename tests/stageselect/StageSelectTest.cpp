@@ -420,7 +420,6 @@ TEST_F(StageSelect, OnlyAFirstClearWithALineBlinksItFromTheClearedButtonAndPaysF
         SceneHandoff::StageID = 2;
         SceneHandoff::ClearedStageID = c.cleared;
         Open();
-        auto* m = StageSelectManager::Instance();
         EXPECT_EQ(PlayerRecord::CurrentBingoNum(), 0) << "the outcome is shown once";
         // The row's buttons already look cleared: a blink shows as its first change to open.
         double coinsAt = -1;
