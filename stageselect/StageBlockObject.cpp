@@ -7,6 +7,8 @@
 #include "stageselect/StageButtonObject.h"
 #include "stageselect/StageSelectManager.h"
 
+#include <algorithm>
+#include <cstdlib>
 #include <string>
 
 namespace wordhook {
@@ -30,6 +32,27 @@ void StageBlockObject::Initialize(StageSelectManager* owner, int blockId, const 
 
 void StageBlockObject::OnClickStageButton(int buttonId) {
     if (manager) manager->OnClickStageButton(id, buttonId);
+}
+
+double StageBlockObject::BingoDelay(int cell, int center) {
+    int c = center % BUTTON_COUNT;
+    int columns = std::abs(cell % 3 - c % 3);
+    int rows = std::abs(cell / 3 - c / 3);
+    return std::max(columns, rows) * BINGO_STEP_SECONDS;
+}
+
+void StageBlockObject::PlayBingoAnimation(const std::vector<int>& buttonIds, int center) {
+    for (int a : buttonIds) {
+        if (a < 0 || a >= BUTTON_COUNT || !stageButtons[size_t(a)]) continue;
+        bool star = PlayerRecord::IsStarEarnedStage(a + id * BUTTON_COUNT);
+        stageButtons[size_t(a)]->PlayBingoAnimation(BingoDelay(a, center), star);
+    }
+}
+
+void StageBlockObject::PlayUnlockAnimation(double interval) {
+    for (int i = 0; i < BUTTON_COUNT; ++i)
+        if (stageButtons[size_t(i)])
+            stageButtons[size_t(i)]->PlayOpenAnimation(interval + i * OPEN_STEP_SECONDS);
 }
 
 }  // namespace wordhook

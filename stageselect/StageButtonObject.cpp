@@ -46,6 +46,7 @@ void StageButtonObject::ShowWord(const std::string& word) {
 }
 
 void StageButtonObject::SetLocked() {
+    look_ = Look::Locked;
     if (button) button->SetInteractable(false);
     ShowWord(LOCKED_TEXT);
     if (skinData)
@@ -55,6 +56,7 @@ void StageButtonObject::SetLocked() {
 }
 
 void StageButtonObject::SetDefault() {
+    look_ = Look::Open;
     if (button) button->SetInteractable(true);
     ShowWord(theme);
     if (skinData)
@@ -64,6 +66,7 @@ void StageButtonObject::SetDefault() {
 }
 
 void StageButtonObject::SetCleared(bool isStarEarned) {
+    look_ = Look::Cleared;
     if (button) button->SetInteractable(true);
     ShowWord(theme);
     if (skinData)
@@ -79,6 +82,31 @@ void StageButtonObject::SetCleared(bool isStarEarned) {
 
 void StageButtonObject::OnClick() {
     if (stageBlock) stageBlock->OnClickStageButton(id);
+}
+
+void StageButtonObject::PlayBingoAnimation(double interval, bool isStarEarned) {
+    StartCoroutine(BingoBlink(interval, isStarEarned));
+}
+
+wh::Task StageButtonObject::BingoBlink(double interval, bool isStarEarned) {
+    co_await wh::WaitForSeconds(interval);
+    SetCleared(isStarEarned);
+    for (int i = 0; i < bingoAnimationCount; ++i) {
+        co_await wh::WaitForSeconds(BINGO_BLINK_SECONDS);
+        SetDefault();
+        co_await wh::WaitForSeconds(BINGO_BLINK_SECONDS);
+        SetCleared(isStarEarned);
+    }
+}
+
+void StageButtonObject::PlayOpenAnimation(double interval) {
+    SetLocked();
+    StartCoroutine(OpenAfter(interval));
+}
+
+wh::Task StageButtonObject::OpenAfter(double interval) {
+    co_await wh::WaitForSeconds(interval);
+    SetDefault();
 }
 
 }  // namespace wordhook

@@ -3,6 +3,7 @@
 // open, cleared) with a star mark once the stage's star was collected. Pressing an open or
 // cleared button asks its panel to start the stage.
 #include "engine/core/Component.h"
+#include "engine/core/Coroutine.h"
 #include "engine/core/Handle.h"
 
 #include <string>
@@ -20,6 +21,11 @@ class StageBlockObject;
 
 class StageButtonObject : public wh::Component {
   public:
+    /// The three looks a button can show.
+    enum class Look { Locked, Open, Cleared };
+    /// Seconds between two changes of look while a bingo blinks.
+    static constexpr double BINGO_BLINK_SECONDS = 0.5;
+
     /// The word a locked button shows.
     static constexpr const char* LOCKED_TEXT = "?";
 
@@ -48,11 +54,21 @@ class StageButtonObject : public wh::Component {
     void SetCleared(bool isStarEarned);
     /// The button's press: asks the panel to start this stage.
     void OnClick();
+    /// After `interval` s (scaled clock) shows cleared, then blinks open/cleared
+    /// bingoAnimationCount times, 0.5 s a look, and ends cleared.
+    void PlayBingoAnimation(double interval, bool isStarEarned);
+    /// Shows locked at once and opens after `interval` s (scaled clock).
+    void PlayOpenAnimation(double interval);
+    /// The look set last.
+    Look CurrentLook() const { return look_; }
 
     void Awake() override;
 
   private:
     void ShowWord(const std::string& word);
+    wh::Task BingoBlink(double interval, bool isStarEarned);
+    wh::Task OpenAfter(double interval);
+    Look look_ = Look::Locked;
     float authoredFontSize_ = 0;  // the template's size, before any word was fitted
 };
 

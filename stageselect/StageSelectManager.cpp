@@ -31,6 +31,8 @@ void StageSelectManager::Start() {
                                            : SceneHandoff::StageID / StageBlockObject::BUTTON_COUNT;
     target = std::clamp(target, 0, std::max(0, int(stageBlocks.size()) - 1));
     ScrollToBlock(target);
+    if (PlayerRecord::CurrentBingoNum() > 0 && ClearedStageID >= 0) StartBingoSequence(target);
+    if (PlayerRecord::CurrentUnlockFlag()) OpenUnlockedBlock(target);
     if (PlayerRecord::PrevAddStar > 0 && ClearedStageID >= 0) StartClearedStarFlight(target);
     PlayerRecord::ResetBingoFlag();
 }
@@ -69,6 +71,42 @@ void StageSelectManager::StartClearedStarFlight(int block) {
     const auto& buttons = stageBlocks[block]->GetStageButtons();
     const auto& button = buttons[size_t(ClearedStageID % StageBlockObject::BUTTON_COUNT)];
     if (button) OnAddStar(button->GetObject());
+}
+
+// The new lines blink from the cleared button outwards, and their coins fly from it.
+void StageSelectManager::StartBingoSequence(int block) {
+    if (block >= int(stageBlocks.size()) || !stageBlocks[block]) return;
+    // The outcome is emptied at the end of the set-up, so its cells are taken now.
+    std::vector<int> cells;
+    for (int cell : PlayerRecord::CurrentBingoIds()) cells.push_back(cell);
+    StartCoroutine(BingoSequence(stageBlocks[block], std::move(cells)));
+}
+
+wh::Task StageSelectManager::BingoSequence(wh::Handle<StageBlockObject> panel,
+                                           std::vector<int> cells) {
+    panel->PlayBingoAnimation(cells, ClearedStageID);
+    int cleared = ClearedStageID % StageBlockObject::BUTTON_COUNT;
+    co_await wh::WaitForSeconds(BINGO_COIN_DELAY);
+    if (!panel) co_return;
+    const auto& button = panel->GetStageButtons()[size_t(cleared)];
+    if (button) OnAddCoin(button->GetObject());
+}
+
+// The block a clear just unlocked comes into view below the cleared one and its buttons
+// open one after another.
+void StageSelectManager::OpenUnlockedBlock(int block) {
+    if (scrollRect && block < int(stageBlocks.size()) && stageBlocks[block] && stageBlocks[0]) {
+        // The header lies over the top of the view: the panel's top goes where the first
+        // panel's top sits with the list scrolled to its top, below the header.
+        auto* panel = wh::RectTransform::Of(stageBlocks[block]->GetObject());
+        auto* first = wh::RectTransform::Of(stageBlocks[0]->GetObject());
+        float top = scrollRect->NormalizedPositionFor(panel, wh::ScrollRect::Align::Top);
+        float listTop = scrollRect->NormalizedPositionFor(first, wh::ScrollRect::Align::Top);
+        scrollRect->SetVerticalNormalizedPosition(std::clamp(top + 1 - listTop, 0.0f, 1.0f));
+    }
+    int unlocked = PlayerRecord::UnlockedBlock();
+    if (unlocked < int(stageBlocks.size()) && stageBlocks[unlocked])
+        stageBlocks[unlocked]->PlayUnlockAnimation(UNLOCK_OPEN_DELAY);
 }
 
 wh::Vec3 StageSelectManager::WorldPointOf(const wh::Object* o) {

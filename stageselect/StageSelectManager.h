@@ -57,6 +57,11 @@ class StageSelectManager : public SingletonComponent<StageSelectManager> {
     void OnAddCoin(wh::Object* root);
     /// After 0.5 s stars fly from `root` to the header; it counts them 1 s later.
     void OnAddStar(wh::Object* root);
+    /// Seconds from the start of a bingo's blink to its coins setting off.
+    static constexpr double BINGO_COIN_DELAY = 0.5;
+    /// Seconds from the set-up to the first button of a newly unlocked block opening.
+    static constexpr double UNLOCK_OPEN_DELAY = 3.0;
+
     /// The world point under a UI element (through its canvas) or a world object's position.
     static wh::Vec3 WorldPointOf(const wh::Object* o);
 
@@ -67,6 +72,9 @@ class StageSelectManager : public SingletonComponent<StageSelectManager> {
     void BuildBlocks();
     void ScrollToBlock(int block);
     void StartClearedStarFlight(int block);
+    void StartBingoSequence(int block);
+    void OpenUnlockedBlock(int block);
+    wh::Task BingoSequence(wh::Handle<StageBlockObject> panel, std::vector<int> cells);
     wh::Task CoinFlight(wh::Vec3 from);
     wh::Task StarFlight(wh::Vec3 from);
 };

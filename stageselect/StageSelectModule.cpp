@@ -2,6 +2,7 @@
 
 #include "base/SceneManager.h"
 #include "engine/core/Runtime.h"
+#include "stageselect/StageSelectDriver.h"
 #include "stageselect/StageSelectScene.h"
 
 namespace wordhook::StageSelectModule {
@@ -11,6 +12,7 @@ void RegisterContent() {}
 int Register(wh::Runtime& rt) {
     rt.RegisterScene(STAGE_SELECT_SCENE, STAGE_SELECT_SCENE_INDEX, BuildStageSelectScene);
     RegisterStageSelectTemplates(rt);
+    StageSelectDriver::Register();
     return 0;
 }
 

@@ -8,6 +8,7 @@
 
 #include <map>
 #include <string>
+#include <vector>
 
 using nlohmann::json;
 using whtest::RunWordhook;
@@ -111,6 +112,50 @@ TEST_F(StageSelectE2E, TheHeaderShowsTheStoredCoinBalance) {
     EXPECT_EQ((*stars)["text"], "0");
     EXPECT_NE(Find(ui, "coinCounter/coinImage"), nullptr);
     EXPECT_NE(Find(ui, "coinCounter/starImage"), nullptr);
+}
+
+// Stages 0 and 1 were cleared in an earlier run; skipping stage 2 clears it for the first
+// time, completes the top row of block 0 and unlocks block 1.
+TEST_F(StageSelectE2E, AFirstClearCompletingARowBlinksItOutwardsPaysAndOpensTheNextBlock) {
+    auto set = RunWordhook(
+        {"--data-dir", data_, "prefs", "set-string", "CLEAR_STAGE_LIST", R"({"value":[0,1]})"});
+    ASSERT_EQ(set.exitCode, 0) << set.err;
+    auto r =
+        Run("{\"cmd\":\"frames\",\"n\":1}\n{\"cmd\":\"play\",\"stage\":2}\n"
+            "{\"cmd\":\"frames\",\"n\":2}\n{\"cmd\":\"tap\",\"target\":\"OnPressSkip\"}\n"
+            "{\"cmd\":\"frames\",\"n\":2}\n{\"cmd\":\"state\"}\n"
+            "{\"cmd\":\"wait\",\"seconds\":0.55}\n{\"cmd\":\"state\"}\n"
+            "{\"cmd\":\"wait\",\"seconds\":0.05}\n{\"cmd\":\"state\"}\n"
+            "{\"cmd\":\"wait\",\"seconds\":2.9}\n{\"cmd\":\"state\"}\n"
+            "{\"cmd\":\"wait\",\"seconds\":1}\n{\"cmd\":\"state\"}\n");
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    ASSERT_EQ(r.lines.size(), 5u) << r.out;
+    std::vector<json> st;
+    for (const std::string& line : r.lines) st.push_back(json::parse(line));
+    ASSERT_EQ(st[0]["scene"]["name"], "StageSelectScene");
+    ASSERT_EQ(st[0]["handoff"]["ClearedStageID"], 2);
+    auto row = [&](size_t i) {
+        json r3 = st[i]["stageSelect"]["looks"][0];
+        return std::vector<std::string>{r3[0], r3[1], r3[2]};
+    };
+    using Row = std::vector<std::string>;
+    EXPECT_EQ(row(0), Row({"cleared", "cleared", "cleared"}));
+    EXPECT_EQ(row(1), Row({"cleared", "open", "open"})) << "the blink spreads from stage 2";
+    EXPECT_EQ(row(2), Row({"open", "open", "open"}));
+    EXPECT_EQ(row(4), Row({"cleared", "cleared", "cleared"})) << "the blink ends cleared";
+    EXPECT_EQ(st[0]["stageSelect"]["looks"][0][3], "open") << "the rest of the block is still";
+    const json& next = st[3]["stageSelect"]["looks"][1];
+    EXPECT_EQ(st[0]["stageSelect"]["looks"][1][0], "locked") << "the new block starts locked";
+    EXPECT_EQ(next[0], "open") << "its first button opens at 3 s";
+    EXPECT_EQ(next[8], "locked") << "its last at 3.8 s";
+    EXPECT_EQ(st[4]["stageSelect"]["looks"][1], json(std::vector<std::string>(9, "open")));
+    EXPECT_EQ(st[4]["stageSelect"]["looks"][2][0], "locked");
+    auto ui = UiByPath(st[4]);
+    const json* coins = Find(ui, "coinCounter/coinText");
+    ASSERT_NE(coins, nullptr);
+    EXPECT_EQ((*coins)["text"], std::to_string(st[4]["record"]["coin"].get<int>()))
+        << "the row's coins were counted";
+    EXPECT_GT(st[4]["record"]["coin"].get<int>(), 0);
 }
 
 }  // namespace

@@ -33,9 +33,49 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace wordhook::test {
 namespace {
+
+using Look = StageButtonObject::Look;
+
+/// One change of a button's look, seconds after the animation started.
+struct Change {
+    double at;
+    Look look;
+};
+
+TEST(BingoDelay, GrowsWithTheLargerOfTheRowAndColumnDistancesFromTheClearedCell) {
+    struct Case {
+        const char* name;
+        int center;                  ///< global id of the cleared stage
+        std::vector<int> cells;      ///< the line, in the record's order
+        std::vector<double> delays;  ///< seconds, per cell
+    };
+    const Case cases[] = {
+        {"row 0-1-2 cleared at 2", 2, {0, 1, 2}, {0.1, 0.05, 0}},
+        {"row 3-4-5 cleared at 4 in block 1", 13, {3, 4, 5}, {0.05, 0, 0.05}},
+        {"column 0-3-6 cleared at 0", 0, {0, 3, 6}, {0, 0.05, 0.1}},
+        {"column 2-5-8 cleared at 8", 8, {2, 5, 8}, {0.1, 0.05, 0}},
+        {"diagonal 0-4-8 cleared at 0", 0, {0, 4, 8}, {0, 0.05, 0.1}},
+        {"diagonal 0-4-8 cleared at 4", 4, {0, 4, 8}, {0.05, 0, 0.05}},
+        {"diagonal 0-4-8 cleared at 8", 8, {0, 4, 8}, {0.1, 0.05, 0}},
+        {"diagonal 2-4-6 cleared at 4", 4, {2, 4, 6}, {0.05, 0, 0.05}},
+        {"whole block cleared at 4",
+         4,
+         {0, 1, 2, 3, 5, 6, 7, 8},
+         {0.05, 0.05, 0.05, 0.05, 0.05, 0.05, 0.05, 0.05}},
+        {"whole block cleared at 0",
+         0,
+         {1, 2, 3, 4, 5, 6, 7, 8},
+         {0.05, 0.1, 0.05, 0.05, 0.1, 0.1, 0.1, 0.1}},
+    };
+    for (const Case& c : cases)
+        for (size_t i = 0; i < c.cells.size(); ++i)
+            EXPECT_NEAR(StageBlockObject::BingoDelay(c.cells[i], c.center), c.delays[i], 1e-9)
+                << c.name << ", cell " << c.cells[i];
+}
 
 class StageSelect : public ::testing::Test {
   protected:
@@ -104,6 +144,48 @@ class StageSelect : public ::testing::Test {
 
     void Seconds(double s) {
         for (int i = 0; i < int(s * 60 + 0.5); ++i) rt->Frame();
+    }
+    /// Runs `seconds` of frames and notes every change of look of `b`, in seconds from now.
+    std::vector<Change> Watch(const StageButtonObject* b, double seconds) {
+        std::vector<Change> seen;
+        double start = rt->Time();
+        Look last = b->CurrentLook();
+        while (rt->Time() - start < seconds) {
+            rt->Frame();
+            if (b->CurrentLook() == last) continue;
+            last = b->CurrentLook();
+            seen.push_back({rt->Time() - start, last});
+        }
+        return seen;
+    }
+    /// Runs `seconds` of frames; per button the seconds from now until it first changed to
+    /// `look` (−1: never), and in `coinsAt` (when given) when coins first flew.
+    std::vector<double> FirstTimes(const std::vector<const StageButtonObject*>& buttons, Look look,
+                                   double seconds, double* coinsAt) {
+        std::vector<double> first(buttons.size(), -1.0);
+        std::vector<Look> last;
+        for (auto* b : buttons) last.push_back(b->CurrentLook());
+        double start = rt->Time();
+        while (rt->Time() - start < seconds) {
+            rt->Frame();
+            double t = rt->Time() - start;
+            for (size_t i = 0; i < buttons.size(); ++i) {
+                Look now = buttons[i]->CurrentLook();
+                if (first[i] < 0 && now == look && last[i] != look) first[i] = t;
+                last[i] = now;
+            }
+            auto* m = StageSelectManager::Instance();
+            if (coinsAt && *coinsAt < 0 && Flying(m->coinParticle->coins) > 0) *coinsAt = t;
+        }
+        return first;
+    }
+    static void ExpectChanges(const std::vector<Change>& seen, const std::vector<Change>& want) {
+        ASSERT_EQ(seen.size(), want.size());
+        for (size_t i = 0; i < want.size(); ++i) {
+            EXPECT_EQ(seen[i].look, want[i].look) << "change " << i;
+            // A wait ends in the first frame at or after it.
+            EXPECT_NEAR(seen[i].at, want[i].at, wh::Runtime::FIXED_DT + 1e-6) << "change " << i;
+        }
     }
     static int Flying(const std::vector<wh::Handle<CoinParticleItem>>& pool) {
         int n = 0;
@@ -279,6 +361,136 @@ TEST_F(StageSelect, AFirstClearsStarFliesFromItsButtonAndIsCounted) {
         rt->Frame();
         EXPECT_EQ(PlayerRecord::PrevAddStar, 0) << "leaving shows no gain again";
     }
+}
+
+TEST_F(StageSelect, ABingoBlinkShowsClearedAfterItsDelayThenBlinksEveryHalfSecond) {
+    Open();
+    StageButtonObject* b = Button(0, 0);
+    b->SetDefault();
+    b->PlayBingoAnimation(0.1, false);
+    ExpectChanges(Watch(b, 3), {{0.1, Look::Cleared},
+                                {0.6, Look::Open},
+                                {1.1, Look::Cleared},
+                                {1.6, Look::Open},
+                                {2.1, Look::Cleared}});
+    b->SetDefault();
+    b->bingoAnimationCount = 0;
+    b->PlayBingoAnimation(0.2, true);
+    ExpectChanges(Watch(b, 2), {{0.2, Look::Cleared}});
+    EXPECT_TRUE(b->starImage->GetObject()->ActiveSelf()) << "the cleared look keeps its star";
+}
+
+TEST_F(StageSelect, AnUnlockedBlocksButtonsShowLockedThenOpenOneAfterAnother) {
+    Open();
+    auto* m = StageSelectManager::Instance();
+    m->stageBlocks[0]->PlayUnlockAnimation(3);
+    std::vector<const StageButtonObject*> buttons;
+    for (int c = 0; c < 9; ++c) {
+        buttons.push_back(Button(0, c));
+        EXPECT_EQ(Button(0, c)->themeText->GetText(), "?") << c;
+        EXPECT_FALSE(Button(0, c)->button->IsInteractable()) << c;
+    }
+    std::vector<double> opened = FirstTimes(buttons, Look::Open, 5, nullptr);
+    for (int c = 0; c < 9; ++c)
+        EXPECT_NEAR(opened[size_t(c)], 3.0 + 0.1 * c, wh::Runtime::FIXED_DT + 1e-6) << c;
+    EXPECT_TRUE(Button(0, 8)->button->IsInteractable());
+}
+
+// The record's clear outcome as the play scene leaves it: stage 1 (and in the cases with a
+// line stage 0) cleared earlier, then stage 2, which completes the top row of block 0 and
+// unlocks block 1.
+TEST_F(StageSelect, OnlyAFirstClearWithALineBlinksItFromTheClearedButtonAndPaysFromThere) {
+    struct Case {
+        const char* name;
+        int cleared;  ///< the hand-off's cleared stage
+        bool line;    ///< whether the clear completes the row
+        bool blinks;  ///< whether the row blinks and coins fly
+    };
+    for (Case c : {Case{"a first clear completing the row", 2, true, true},
+                   Case{"the same outcome with no clear handed over", -1, true, false},
+                   Case{"a first clear without a line", 2, false, false}}) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        if (c.line) PlayerRecord::AddClearStage(0);
+        PlayerRecord::AddClearStage(1);
+        PlayerRecord::AddClearStage(2);
+        ASSERT_EQ(PlayerRecord::CurrentBingoNum(), c.line ? 1 : 0);
+        if (c.line) ASSERT_GT(PlayerRecord::PrevAddCoin, 0) << "a line pays coins";
+        SceneHandoff::StageID = 2;
+        SceneHandoff::ClearedStageID = c.cleared;
+        Open();
+        EXPECT_EQ(PlayerRecord::CurrentBingoNum(), 0) << "the outcome is shown once";
+        // The row's buttons already look cleared: a blink shows as its first change to open.
+        double coinsAt = -1;
+        std::vector<double> opened =
+            FirstTimes({Button(0, 0), Button(0, 1), Button(0, 2)}, Look::Open, 1.5, &coinsAt);
+        if (!c.blinks) {
+            EXPECT_EQ(opened, std::vector<double>(3, -1.0));
+            EXPECT_EQ(coinsAt, -1);
+            continue;
+        }
+        const double delays[] = {0.1, 0.05, 0};
+        for (size_t cell = 0; cell < 3; ++cell)
+            EXPECT_NEAR(opened[cell], 0.5 + delays[cell], wh::Runtime::FIXED_DT + 1e-6) << cell;
+        EXPECT_NEAR(coinsAt, 0.5, wh::Runtime::FIXED_DT + 1e-6);
+    }
+}
+
+TEST_F(StageSelect, AClearThatUnlocksABlockOpensItsButtonsFromThreeSeconds) {
+    for (int s : {0, 1, 2}) PlayerRecord::AddClearStage(s);
+    ASSERT_TRUE(PlayerRecord::CurrentUnlockFlag());
+    SceneHandoff::StageID = 2;
+    SceneHandoff::ClearedStageID = 2;
+    Open();
+    std::vector<const StageButtonObject*> next;
+    for (int c = 0; c < 9; ++c) next.push_back(Button(1, c));
+    EXPECT_EQ(next[0]->CurrentLook(), Look::Locked) << "the new block starts locked";
+    std::vector<double> opened = FirstTimes(next, Look::Open, 5, nullptr);
+    for (int c = 0; c < 9; ++c)
+        EXPECT_NEAR(opened[size_t(c)], 3.0 + 0.1 * c, wh::Runtime::FIXED_DT + 1e-6) << c;
+    EXPECT_EQ(Button(2, 0)->CurrentLook(), Look::Locked) << "the block after stays locked";
+}
+
+// Block 1's top row completed by stage 11; stage 10's star was collected, stage 1's was not.
+TEST_F(StageSelect, ABlinkingButtonKeepsTheStarOfItsOwnStage) {
+    PlayerRecord::SetUnlockedBlock(1);
+    PlayerRecord::AddClearStage(9);
+    PlayerRecord::AddClearStage(10);
+    PlayerRecord::AddStarEarnedStage(10);
+    PlayerRecord::AddClearStage(11);
+    ASSERT_EQ(PlayerRecord::CurrentBingoNum(), 1);
+    SceneHandoff::StageID = 11;
+    SceneHandoff::ClearedStageID = 11;
+    Open();
+    StageButtonObject* starred = Button(1, 1);
+    FirstTimes({starred}, Look::Open, 0.6, nullptr);
+    ASSERT_EQ(starred->CurrentLook(), Look::Open);
+    EXPECT_FALSE(starred->starImage->GetObject()->ActiveSelf()) << "the open look has no star";
+    Seconds(2);
+    ASSERT_EQ(starred->CurrentLook(), Look::Cleared);
+    EXPECT_TRUE(starred->starImage->GetObject()->ActiveSelf());
+    EXPECT_FALSE(Button(1, 0)->starImage->GetObject()->ActiveSelf());
+}
+
+TEST_F(StageSelect, AClearThatUnlocksABlockBringsItsPanelToTheTopBelowTheHeader) {
+    Open();
+    auto top = [&](int block) {
+        auto* m = StageSelectManager::Instance();
+        auto* panel = wh::RectTransform::Of(m->stageBlocks[size_t(block)]->GetObject());
+        return panel->ScreenCenter().y - panel->Size().y / 2;
+    };
+    float listTop = top(0);  // the first panel with the list at its top
+    TearDown();
+    SetUp();
+    PlayerRecord::SetUnlockedBlock(1);
+    for (int s : {9, 10, 11}) PlayerRecord::AddClearStage(s);
+    ASSERT_TRUE(PlayerRecord::CurrentUnlockFlag());
+    SceneHandoff::StageID = 11;
+    SceneHandoff::ClearedStageID = 11;
+    Open();
+    EXPECT_NEAR(top(1), listTop, 1) << "the cleared block's panel, not centred";
+    EXPECT_GT(listTop, 0) << "the header keeps its own room";
 }
 
 }  // namespace
