@@ -118,13 +118,19 @@ TEST(JsonReader, PointsColoursAndFilePathsAreCheckedWithTheirReasons) {
         JsonNode root(&*doc, "(root)", "x.json", &errors);
         if (doc->contains("c")) {
             auto color = ReadColor(root, "c");
-            if (!*c.expected) EXPECT_NEAR(color->g, 128 / 255.0f, 1e-6) << c.json;
+            if (!*c.expected) {
+                EXPECT_NEAR(color->g, 128 / 255.0f, 1e-6) << c.json;
+            }
         } else if (doc->contains("p")) {
             std::string path = ReadFilePath(root, "p", content.string(), ".svg", false);
-            if (!*c.expected) EXPECT_EQ(path, "art/a.svg");
+            if (!*c.expected) {
+                EXPECT_EQ(path, "art/a.svg");
+            }
         } else {
             auto v = ReadVec2(root, "v");
-            if (!*c.expected) EXPECT_EQ(v->y, 2.5f);
+            if (!*c.expected) {
+                EXPECT_EQ(v->y, 2.5f);
+            }
         }
         if (!*c.expected) {
             EXPECT_TRUE(errors.Empty()) << c.json << ": " << errors.List()[0].Text();

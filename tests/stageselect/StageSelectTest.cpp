@@ -416,7 +416,9 @@ TEST_F(StageSelect, OnlyAFirstClearWithALineBlinksItFromTheClearedButtonAndPaysF
         PlayerRecord::AddClearStage(1);
         PlayerRecord::AddClearStage(2);
         ASSERT_EQ(PlayerRecord::CurrentBingoNum(), c.line ? 1 : 0);
-        if (c.line) ASSERT_GT(PlayerRecord::PrevAddCoin, 0) << "a line pays coins";
+        if (c.line) {
+            ASSERT_GT(PlayerRecord::PrevAddCoin, 0) << "a line pays coins";
+        }
         SceneHandoff::StageID = 2;
         SceneHandoff::ClearedStageID = c.cleared;
         Open();
