@@ -1,5 +1,8 @@
 // The passages between the stage-select panels: locked until their block opens, then free
 // coins once and reward coins once, each remembered by the record across scenes.
+#include "tests/ads/AdStatics.h"
+
+#include "ads/AdManager.h"
 #include "ads/AdTag.h"
 #include "ads/RewardButton.h"
 #include "base/BaseModule.h"
@@ -32,15 +35,34 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <utility>
 
 namespace wordhook::test {
 namespace {
+
+// Rewarded ads that are always loaded; the test decides when and how each one ends.
+class HeldAds : public AdManager {
+  public:
+    RewardCallback pending;
+    void Initialize() override {}
+
+  protected:
+    void LoadVideoInterstitialFunc(AdTag) override {}
+    bool IsVideoInterstitialReadyFunc(AdTag) override { return false; }
+    void ShowVideoInterstitialFunc(AdTag, Callback cb) override { cb(); }
+    void LoadRewardedVideoFunc(AdTag) override {}
+    bool IsRewardedVideoReadyFunc(AdTag) override { return true; }
+    void ShowRewardedVideoFunc(AdTag, RewardCallback cb) override { pending = std::move(cb); }
+    void ShowBannerFunc(AdTag) override {}
+    void HideBannerFunc() override {}
+};
 
 class Passage : public ::testing::Test {
   protected:
     void SetUp() override {
         SceneHandoff::StageID = -1;
         SceneHandoff::ClearedStageID = -1;
+        whtest::ResetAdStatics();
         wh::UiEventSystem::Reset();
         wh::TweenEngine::Get().KillAll();
         dir_ = std::filesystem::path(std::getenv("XDG_DATA_HOME")) / "passage";
@@ -71,6 +93,7 @@ class Passage : public ::testing::Test {
         wh::Prefs::Close();
         std::filesystem::remove_all(dir_);
         PlayerRecord::SetCurrentUnlockFlag(false);
+        whtest::ResetAdStatics();
         SceneHandoff::StageID = -1;
         SceneHandoff::ClearedStageID = -1;
     }
@@ -210,6 +233,30 @@ TEST_F(Passage, RewardCoinsPayOncePerPassageBehindARewardedAd) {
               before + StageBlockLockObject::RewardCoins(1) + StageBlockLockObject::RewardCoins(2));
     EXPECT_TRUE(PlayerRecord::IsAcquiredRewardCoin(1));
     EXPECT_TRUE(PlayerRecord::IsAcquiredRewardCoin(2));
+}
+
+TEST_F(Passage, TheRewardButtonPaysOnlyWhenTheAdWasWatchedToTheEnd) {
+    auto held = std::make_unique<HeldAds>();
+    HeldAds* ads = held.get();
+    AdManager::instance = std::move(held);
+    PlayerRecord::SetUnlockedBlock(1);
+    PlayerRecord::AddAcquiredFreeCoin(1);
+    Open();
+    StageBlockLockObject* l = Lock(1);
+    auto* button = l->rewardCoinImage->GetObject()->GetComponent<RewardButton>();
+    int before = PlayerRecord::Coin();
+    button->OnPointerClick(wh::PointerEvent{});
+    ASSERT_TRUE(ads->pending);
+    std::exchange(ads->pending, nullptr)(false);
+    EXPECT_EQ(PlayerRecord::Coin(), before) << "closed before the reward";
+    EXPECT_TRUE(Shown(l->rewardCoinImage));
+    EXPECT_FALSE(PlayerRecord::IsAcquiredRewardCoin(1));
+    button->OnPointerClick(wh::PointerEvent{});
+    ASSERT_TRUE(ads->pending);
+    std::exchange(ads->pending, nullptr)(true);
+    EXPECT_EQ(PlayerRecord::Coin(), before + StageBlockLockObject::RewardCoins(1));
+    EXPECT_FALSE(Shown(l->rewardCoinImage));
+    EXPECT_TRUE(PlayerRecord::IsAcquiredRewardCoin(1));
 }
 
 TEST_F(Passage, RewardAmountsComeFromTheSettingsWithPassagesBeyondTheListPayingTheLast) {
