@@ -8,13 +8,13 @@
 #include "engine/core/Object.h"
 #include "engine/core/Runtime.h"
 #include "engine/ui/Canvas.h"
-#include "engine/ui/GridLayout.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/UiSystem.h"
 #include "progress/PlayerRecord.h"
 #include "progress/StageListData.h"
 #include "skins/SkinContent.h"
+#include "stageselect/StageBlockLockObject.h"
 #include "stageselect/StageBlockObject.h"
 #include "stageselect/StageButtonObject.h"
 
@@ -32,7 +32,10 @@ void StageSelectManager::Start() {
     target = std::clamp(target, 0, std::max(0, int(stageBlocks.size()) - 1));
     ScrollToBlock(target);
     if (PlayerRecord::CurrentBingoNum() > 0 && ClearedStageID >= 0) StartBingoSequence(target);
-    if (PlayerRecord::CurrentUnlockFlag()) OpenUnlockedBlock(target);
+    if (PlayerRecord::CurrentUnlockFlag()) {
+        OpenUnlockedBlock(target);
+        PlayPassageUnlock();
+    }
     if (PlayerRecord::PrevAddStar > 0 && ClearedStageID >= 0) StartClearedStarFlight(target);
     PlayerRecord::ResetBingoFlag();
 }
@@ -51,12 +54,45 @@ void StageSelectManager::BuildBlocks() {
         copy->SetName(wh::ListName("stageBlocks", i));
         block->Initialize(this, int(i), stageList->stageBlocks[i], *skinData);
         stageBlocks.push_back(block->HandleAs<StageBlockObject>());
+        if (i + 1 < stageList->stageBlocks.size()) BuildPassage(int(i) + 1);
     }
-    // The list is as tall as its panels.
-    if (auto* grid = parent->GetComponent<wh::GridLayout>()) {
-        wh::Vec2 size = stageBlockParent->SizeDelta();
-        stageBlockParent->SetSizeDelta({size.x, grid->PreferredSize().y + grid->Padding().y});
+    StackList();
+}
+
+// Passage k, between panels k − 1 and k, shows whether block k is open.
+void StageSelectManager::BuildPassage(int passage) {
+    if (!stageBlockLockTemplate) return;
+    wh::Object* copy = wh::Runtime::Get().Instantiate(*stageBlockLockTemplate->GetObject(),
+                                                      stageBlockParent->GetObject());
+    auto* lock = copy ? copy->GetComponent<StageBlockLockObject>() : nullptr;
+    if (!lock) return;
+    copy->SetName(wh::ListName("stageBlockLocks", size_t(passage - 1)));
+    lock->Initialize(passage, PlayerRecord::UnlockedBlock() < passage, *skinData);
+    stageBlockLocks.push_back(lock->HandleAs<StageBlockLockObject>());
+}
+
+// Panels and passages one under the other, each as tall as it is; the list as tall as all.
+void StageSelectManager::StackList() {
+    wh::Object* parent = stageBlockParent->GetObject();
+    float y = listTop;
+    for (size_t k = 0; k < parent->ChildCount(); ++k) {
+        wh::Object* child = parent->Child(k);
+        auto* rect = wh::RectTransform::Of(child);
+        if (!child->Live() || !child->ActiveSelf() || !rect) continue;
+        wh::Vec2 size = rect->SizeDelta();
+        rect->SetAnchors({0.5f, 1}, {0.5f, 1});
+        rect->SetPivot({0.5f, 1});
+        rect->SetAnchoredPosition({0, -y});
+        y += size.y + listGap;
     }
+    stageBlockParent->SetSizeDelta({stageBlockParent->SizeDelta().x, y - listGap + listTop});
+}
+
+// The block just unlocked: its panel's top at the top of the view, its passage's lock falls.
+void StageSelectManager::PlayPassageUnlock() {
+    int passage = PlayerRecord::UnlockedBlock() - 1;
+    if (passage >= 0 && passage < int(stageBlockLocks.size()) && stageBlockLocks[passage])
+        stageBlockLocks[passage]->PlayUnlockAnimation();
 }
 
 void StageSelectManager::ScrollToBlock(int block) {

@@ -23,6 +23,7 @@ namespace wordhook {
 class CoinCounter;
 class CoinParticle;
 class SkinData;
+class StageBlockLockObject;
 class StageBlockObject;
 struct StageListData;
 
@@ -35,18 +36,22 @@ class StageSelectManager : public SingletonComponent<StageSelectManager> {
 
     // Authored.
     std::shared_ptr<const StageListData> stageList;
-    wh::Handle<StageBlockObject> stageBlockTemplate;  ///< copied once per block
-    wh::Handle<wh::RectTransform> stageBlockParent;   ///< the scrolling content
+    wh::Handle<StageBlockObject> stageBlockTemplate;          ///< copied once per block
+    wh::Handle<StageBlockLockObject> stageBlockLockTemplate;  ///< copied between two blocks
+    wh::Handle<wh::RectTransform> stageBlockParent;           ///< the scrolling content
     wh::Handle<wh::ScrollRect> scrollRect;
     wh::Handle<CoinCounter> coinCounter;
     wh::Handle<CoinParticle> coinParticle;
     wh::Handle<wh::Object> coinParticleTarget;  ///< where flying coins end (the coin icon)
     wh::Handle<wh::Object> starParticleTarget;  ///< where flying stars end (the star icon)
     int coinParticleMax = 20;                   ///< most sprites in one flight
+    float listTop = 0;                          ///< room above the first panel, pixels
+    float listGap = 0;                          ///< between a panel and a passage, pixels
 
     // State.
     const SkinData* skinData = nullptr;
-    std::vector<wh::Handle<StageBlockObject>> stageBlocks;  ///< index = block index
+    std::vector<wh::Handle<StageBlockObject>> stageBlocks;          ///< index = block index
+    std::vector<wh::Handle<StageBlockLockObject>> stageBlockLocks;  ///< index = passage − 1
 
     /// A stage button's press: no clear to celebrate any more, the stage is handed to the play
     /// scene, and "GameScene" loads.
@@ -70,6 +75,10 @@ class StageSelectManager : public SingletonComponent<StageSelectManager> {
 
   private:
     void BuildBlocks();
+    void BuildPassage(int passage);
+    void StackList();
+    // Drops the lock of the passage into the newly opened block and brings its coins in.
+    void PlayPassageUnlock();
     void ScrollToBlock(int block);
     void StartClearedStarFlight(int block);
     void StartBingoSequence(int block);

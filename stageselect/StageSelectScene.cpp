@@ -4,6 +4,7 @@
 #include "counters/CoinParticle.h"
 #include "counters/CoinParticleItem.h"
 
+#include "ads/RewardButton.h"
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
 #include "engine/core/Runtime.h"
@@ -19,9 +20,12 @@
 #include "engine/ui/UiFactory.h"
 #include "progress/StageListData.h"
 #include "skins/SkinEffectObject.h"
+#include "stageselect/StageBlockLockObject.h"
 #include "stageselect/StageBlockObject.h"
 #include "stageselect/StageButtonObject.h"
 #include "stageselect/StageSelectManager.h"
+
+#include <type_traits>
 
 namespace wordhook {
 namespace {
@@ -41,6 +45,17 @@ constexpr float WORD_FONT = 50;
 constexpr float STAR_SCALE = 0.45f;  ///< of the star sprite's own size
 constexpr float STAR_INSET = 46;     ///< from the button's top-right corner to the star's centre
 constexpr wh::Color CLEAR{0, 0, 0, 0};
+constexpr float PASSAGE_HEIGHT = 200;  ///< the passage sprite's own height
+constexpr float LOCK_SIZE = 180;
+constexpr float LOCK_INSET = 70;  ///< the padlock inside its panel
+constexpr float COIN_BUTTON_W = 300;
+constexpr float COIN_BUTTON_H = 130;
+constexpr float COIN_BUTTON_X = 190;  ///< each coin button's centre from the passage's middle
+constexpr float COIN_ICON = 84;
+constexpr float COIN_FONT = 60;
+constexpr wh::Color COIN_TEXT{0.15f, 0.27f, 0.33f, 1};
+constexpr wh::Color LOCKED_BASE{0.6f, 0.6f, 0.6f, 1};
+constexpr wh::Color LOCKED_ICON{0.35f, 0.35f, 0.35f, 1};
 constexpr float HEADER_HEIGHT = LIST_TOP;  ///< the counters sit in the room above the list
 constexpr float COUNTER_X = 240;           ///< each counter's centre from the screen's middle
 constexpr float ICON_SIZE = 84;
@@ -128,6 +143,103 @@ wh::Object* BuildBlock(wh::Object* parent) {
     return root;
 }
 
+// A coin button of a passage: its base, frame, coin icon and the amount beside the icon.
+template <class B>
+ImageSetObject* BuildCoinButton(wh::Object* parent, const char* name, float x, const char* base,
+                                wh::Handle<wh::Text>* amount) {
+    wh::Image* image = wh::UiFactory::CreateImage({.name = name,
+                                                   .parent = parent,
+                                                   .position = {x, 0},
+                                                   .sizeDelta = {COIN_BUTTON_W, COIN_BUTTON_H},
+                                                   .sprite = base,
+                                                   .sliced = true});
+    wh::Object* o = image->GetObject();
+    auto* set = o->AddComponent<ImageSetObject>();
+    set->baseImage = image->HandleAs<wh::Image>();
+    set->frameImage =
+        Stretched("frameImage", o, "skins/ui/button_frame.svg", false)->HandleAs<wh::Image>();
+    bool locked = !amount;
+    wh::Image* icon =
+        wh::UiFactory::CreateImage({.name = "iconImage",
+                                    .parent = o,
+                                    .position = {locked ? 0 : -COIN_BUTTON_W / 4, 0},
+                                    .sizeDelta = {COIN_ICON, COIN_ICON},
+                                    .sprite = locked ? "skins/ui/lock.svg" : "art/icons/coin.svg",
+                                    .color = locked ? LOCKED_ICON : wh::Color::White(),
+                                    .raycastTarget = false});
+    set->objectGraphic = icon->HandleAs<wh::Graphic>();
+    if (amount)
+        *amount = wh::UiFactory::CreateText({.name = "coinText",
+                                             .parent = o,
+                                             .position = {COIN_BUTTON_W / 6, 0},
+                                             .sizeDelta = {COIN_BUTTON_W / 2, COIN_BUTTON_H},
+                                             .fontSize = COIN_FONT,
+                                             .color = COIN_TEXT,
+                                             .wrap = false})
+                      ->HandleAs<wh::Text>();
+    if constexpr (!std::is_same_v<B, void>) o->AddComponent<B>()->SetTargetGraphic(image);
+    return set;
+}
+
+// The passage template: background and frame, the two coin buttons (the reward one over its
+// placeholder), and the lock panel covering them.
+wh::Object* BuildPassage(wh::Object* parent) {
+    wh::Object* root = wh::UiFactory::Create({.name = "stageBlockLockTemplate",
+                                              .parent = parent,
+                                              .sizeDelta = {PANEL_WIDTH, PASSAGE_HEIGHT}});
+    auto* lock = root->AddComponent<StageBlockLockObject>();
+    lock->bgImage = wh::UiFactory::CreateImage({.name = "bgImage",
+                                                .parent = root,
+                                                .sizeDelta = {PANEL_WIDTH, PASSAGE_HEIGHT},
+                                                .sprite = "skins/ui/passage.svg",
+                                                .raycastTarget = false})
+                        ->HandleAs<wh::Image>();
+    lock->passageFrameImage =
+        Stretched("passageFrameImage", root, "skins/ui/passage_frame.svg", false)
+            ->HandleAs<wh::Image>();
+    wh::Object* coins = wh::UiFactory::Create({.name = "coinButtonRoot",
+                                               .parent = root,
+                                               .anchors = wh::UiAnchors::Stretch(),
+                                               .sizeDelta = {0, 0}});
+    lock->coinButtonRoot = wh::RectTransform::Of(coins)->HandleAs<wh::RectTransform>();
+    lock->freeCoinImage = BuildCoinButton<wh::Button>(coins, "freeCoinImage", -COIN_BUTTON_X,
+                                                      "skins/ui/button.svg", &lock->freeCoinText)
+                              ->HandleAs<ImageSetObject>();
+    lock->rewardCoinLockImage = BuildCoinButton<void>(coins, "rewardCoinLockImage", COIN_BUTTON_X,
+                                                      "skins/ui/button.svg", nullptr)
+                                    ->HandleAs<ImageSetObject>();
+    lock->rewardCoinLockImage->baseImage->SetColor(LOCKED_BASE);
+    ImageSetObject* reward = BuildCoinButton<RewardButton>(
+        coins, "rewardCoinImage", COIN_BUTTON_X, "skins/ui/button.svg", &lock->rewardCoinText);
+    lock->rewardCoinImage = reward->HandleAs<ImageSetObject>();
+    auto H = [lock](auto fn) {
+        return [h = lock->HandleAs<StageBlockLockObject>(), fn] {
+            if (h) (h.Get()->*fn)();
+        };
+    };
+    lock->freeCoinImage->GetObject()->GetComponent<wh::Button>()->onClick.AddListener(
+        H(&StageBlockLockObject::OnPressFreeCoin));
+    auto* rb = reward->GetObject()->GetComponent<RewardButton>();
+    rb->adTag = AdTag::RewardStageSelectCoin;
+    rb->onClick.AddListener(H(&StageBlockLockObject::OnPressRewardCoin));
+    wh::Image* panel = wh::UiFactory::CreateImage({.name = "lockBgImage",
+                                                   .parent = root,
+                                                   .sizeDelta = {LOCK_SIZE, LOCK_SIZE},
+                                                   .sprite = "skins/ui/badge.svg"});
+    lock->lockBgImage = panel->HandleAs<wh::Image>();
+    lock->lockFrameImage =
+        Stretched("lockFrameImage", panel->GetObject(), "skins/ui/badge_frame.svg", false)
+            ->HandleAs<wh::Image>();
+    lock->lockImage = wh::UiFactory::CreateImage({.name = "lockImage",
+                                                  .parent = panel->GetObject(),
+                                                  .anchors = wh::UiAnchors::Stretch(),
+                                                  .sizeDelta = {-LOCK_INSET, -LOCK_INSET},
+                                                  .sprite = "skins/ui/lock.svg",
+                                                  .raycastTarget = false})
+                          ->HandleAs<wh::Image>();
+    return root;
+}
+
 // The full-screen scrolling list; its content stacks the panels from the top.
 void BuildList(StageSelectManager* m, wh::Object* canvas) {
     wh::Image* view = wh::UiFactory::CreateImage({.name = "scrollRect",
@@ -140,12 +252,9 @@ void BuildList(StageSelectManager* m, wh::Object* canvas) {
                                                  .parent = view->GetObject(),
                                                  .anchors = wh::UiAnchors::StretchTop(),
                                                  .sizeDelta = {0, PANEL_HEIGHT}});
-    auto* grid = content->AddComponent<wh::GridLayout>();
-    grid->SetColumns(1);
-    grid->SetCellSize({PANEL_WIDTH, PANEL_HEIGHT});
-    grid->SetSpacing({0, PANEL_GAP});
-    grid->SetPadding({0, LIST_TOP});
-    grid->SetCenterRows(true);
+    // The controller stacks panels and passages, which differ in height.
+    m->listTop = LIST_TOP;
+    m->listGap = PANEL_GAP;
     scroll->SetViewport(wh::RectTransform::Of(view->GetObject()));
     scroll->SetContent(wh::RectTransform::Of(content));
     m->scrollRect = scroll->HandleAs<wh::ScrollRect>();
@@ -244,6 +353,7 @@ void BuildParticles(StageSelectManager* m) {
 
 void RegisterStageSelectTemplates(wh::Runtime& rt) {
     rt.RegisterTemplate("stageBlockTemplate", BuildBlock);
+    rt.RegisterTemplate("stageBlockLockTemplate", BuildPassage);
     rt.RegisterTemplate("coinParticleItem", [](wh::Object* parent) {
         return BuildFlyingItem(parent, "coinParticleItem", "art/icons/coin.svg");
     });
@@ -264,6 +374,10 @@ void BuildStageSelectScene(wh::Scene&) {
     wh::Object* tpl = rt.Instantiate("stageBlockTemplate", canvas);
     tpl->SetActive(false);
     m->stageBlockTemplate = tpl->GetComponent<StageBlockObject>()->HandleAs<StageBlockObject>();
+    wh::Object* passage = rt.Instantiate("stageBlockLockTemplate", canvas);
+    passage->SetActive(false);
+    m->stageBlockLockTemplate =
+        passage->GetComponent<StageBlockLockObject>()->HandleAs<StageBlockLockObject>();
 }
 
 }  // namespace wordhook
