@@ -57,7 +57,8 @@ constexpr wh::Color COIN_TEXT{0.15f, 0.27f, 0.33f, 1};
 constexpr wh::Color LOCKED_BASE{0.6f, 0.6f, 0.6f, 1};
 constexpr wh::Color LOCKED_ICON{0.35f, 0.35f, 0.35f, 1};
 constexpr float HEADER_HEIGHT = LIST_TOP;  ///< the counters sit in the room above the list
-constexpr float COUNTER_X = 240;           ///< each counter's centre from the screen's middle
+constexpr wh::Color HEADER_PLATE{1, 1, 1, 1};
+constexpr float COUNTER_X = 240;  ///< each counter's centre from the screen's middle
 constexpr float ICON_SIZE = 84;
 constexpr float COUNT_WIDTH = 260;
 constexpr float COUNT_FONT = 64;
@@ -291,6 +292,12 @@ void BuildHeader(StageSelectManager* m, wh::Object* canvas) {
                                                 .parent = canvas,
                                                 .anchors = wh::UiAnchors::StretchTop(),
                                                 .sizeDelta = {0, HEADER_HEIGHT}});
+    // A plate behind the counters: the list scrolls under the header, not through it.
+    wh::UiFactory::CreateImage({.name = "headerPlate",
+                                .parent = header,
+                                .anchors = wh::UiAnchors::Stretch(),
+                                .sizeDelta = {0, 0},
+                                .color = HEADER_PLATE});
     wh::Object *coinIcon = nullptr, *starIcon = nullptr;
     wh::Text* coins =
         BuildCount(header, "coinImage", "art/icons/coin.svg", "coinText", -COUNTER_X, coinIcon);
