@@ -1,0 +1,140 @@
+// The player record loaded from a store file as found on disk.
+// Input: the raw bytes of the store file (an SQLite database, any value of any type, NUL
+// bytes included). Whatever the file holds:
+// - a file that is not a readable store is kept aside byte for byte, and the game starts empty;
+// - every stored record value is used, or kept under KEY_CORRUPT… before a save replaces it;
+// - after a save, a reopened store loads the same record and has nothing left to complain of.
+#include "fuzz/FuzzSupport.h"
+
+#include "engine/core/Log.h"
+#include "engine/prefs/Prefs.h"
+#include "progress/PlayerRecord.h"
+
+#include <nlohmann/json.hpp>
+
+#include <cstddef>
+#include <cstdint>
+#include <limits>
+#include <map>
+#include <vector>
+
+namespace fs = std::filesystem;
+using wordhook::PlayerRecord;
+
+namespace {
+
+const char* const INT_KEYS[] = {"TOTAL_START_COUNT",
+                                "TOTAL_CLEAR_COUNT",
+                                "TOTAL_RETRY_COUNT",
+                                "TOTAL_SKIP_COUNT",
+                                "UNLOCKED_BLOCK",
+                                "COIN",
+                                "STAR"};
+const char* const LIST_KEYS[] = {"CLEAR_STAGE_LIST",         "STAR_EARNED_STAGE_LIST",
+                                 "UNLOCKED_SKIN_LIST",       "UNLOCKED_FONT_SKIN_LIST",
+                                 "UNLOCKED_DECAL_LIST",      "ACQUIRED_FREE_COIN_LIST",
+                                 "ACQUIRED_REWARD_COIN_LIST"};
+
+struct Snapshot {
+    std::vector<int> ints;
+    std::vector<std::pair<std::string, std::vector<int>>> lists;
+    bool operator==(const Snapshot&) const = default;
+};
+
+Snapshot Take() {
+    return {{PlayerRecord::TotalStartCount(), PlayerRecord::TotalClearCount(),
+             PlayerRecord::TotalRetryCount(), PlayerRecord::TotalSkipCount(),
+             PlayerRecord::UnlockedBlock(), PlayerRecord::Coin(), PlayerRecord::Star()},
+            PlayerRecord::Lists()};
+}
+
+// True when the store keeps `value` under `key`_CORRUPT or a numbered sibling of it.
+bool KeptAside(const wh::PreferenceStore& store, const std::string& key,
+               const wh::PrefValue& value) {
+    for (auto& [k, v] : store.Entries())
+        if (k.rfind(key + "_CORRUPT", 0) == 0 && v == value) return true;
+    return false;
+}
+
+// The ids of a usable stored list in first-seen order.
+std::vector<int> UsableList(const std::string& text) {
+    std::vector<int> ids;
+    if (text.empty()) return ids;
+    auto j = nlohmann::json::parse(text, nullptr, false);
+    whfuzz::Require(!j.is_discarded() && j.contains("value"), "a list the record used parses");
+    for (auto& e : j["value"]) {
+        int id = e.get<int>();
+        if (std::find(ids.begin(), ids.end(), id) == ids.end()) ids.push_back(id);
+    }
+    return ids;
+}
+
+// A value the record did not complain of must be what it loaded.
+void CheckUsed(const std::string& key, const wh::PrefValue& stored, const Snapshot& loaded,
+               int saveVersion) {
+    for (size_t i = 0; i < std::size(INT_KEYS); ++i) {
+        if (key != INT_KEYS[i]) continue;
+        if (key == "STAR" && saveVersion <= 10102) return;  // recounted from the stars earned
+        whfuzz::Require(std::get<int64_t>(stored) == loaded.ints[i], "a usable number loads");
+    }
+    for (size_t i = 0; i < std::size(LIST_KEYS); ++i)
+        if (key == LIST_KEYS[i])
+            whfuzz::Require(UsableList(std::get<std::string>(stored)) == loaded.lists[i].second,
+                            "a usable list loads");
+}
+
+bool IsRecordKey(const std::string& key) {
+    for (const char* k : INT_KEYS)
+        if (key == k) return true;
+    for (const char* k : LIST_KEYS)
+        if (key == k) return true;
+    return key == "SAVE_VERSION";
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    static const fs::path dir = whfuzz::ScratchDir("record");
+    whfuzz::QuietLog();
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    const fs::path file = dir / wh::Prefs::FILE_NAME;
+    const std::string bytes(reinterpret_cast<const char*>(data), size);
+    whfuzz::WriteFile(file, bytes);
+
+    wh::PreferenceStore& store = wh::Prefs::Open(file.string());
+    if (!store.SetAsidePath().empty())
+        whfuzz::Require(whfuzz::ReadFile(store.SetAsidePath()) == bytes,
+                        "an unreadable store is kept as it was");
+    const std::map<std::string, wh::PrefValue> stored = store.Entries();
+    Snapshot loaded;
+    {
+        wh::LogCapture log;
+        PlayerRecord::Unload();
+        PlayerRecord::Initialize();
+        loaded = Take();
+        for (auto& [key, value] : stored) {
+            if (!IsRecordKey(key)) continue;
+            if (log.Contains("\"" + key + "\""))
+                whfuzz::Require(KeptAside(store, key, value), "a bad value is kept aside");
+            else if (key != "SAVE_VERSION")
+                CheckUsed(key, value, loaded, PlayerRecord::SaveVersion());
+        }
+    }
+    PlayerRecord::Save();
+    whfuzz::Require(!store.Dirty(), "the record's save reaches the file");
+    wh::Prefs::Close();
+    PlayerRecord::Unload();
+
+    const wh::PreferenceStore& again = wh::Prefs::Open(file.string());
+    wh::LogCapture log;
+    PlayerRecord::Initialize();
+    whfuzz::Require(Take() == loaded, "the saved record loads the same");
+    whfuzz::Require(log.Count(wh::LogLevel::Error) == 0, "a saved record loads without errors");
+    for (auto& [key, value] : stored)
+        if (key.find("_CORRUPT") != std::string::npos)
+            whfuzz::Require(again.Get(key) == value, "kept copies survive every save");
+    PlayerRecord::Unload();
+    wh::Prefs::Close();
+    return 0;
+}
