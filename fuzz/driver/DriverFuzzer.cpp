@@ -15,6 +15,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -66,11 +67,15 @@ int64_t CutDown(std::string& line, int64_t allowed) {
         double v = it->get<double>();
         double limit = double(std::min(allowed, FRAMES_PER_COMMAND)) / perUnit;
         if (v > limit) {
-            *it = limit;
+            // A whole number stays whole, so the command means what it meant, only shorter.
+            if (it->is_number_integer())
+                *it = int64_t(limit);
+            else
+                *it = limit;
             changed = true;
             v = limit;
         }
-        asked += int64_t(v * perUnit) + 2;
+        asked += int64_t(std::max(v, 0.0) * perUnit) + 2;
     };
     cap("n", 1);
     cap("seconds", 60);
