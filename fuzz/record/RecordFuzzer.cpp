@@ -94,33 +94,51 @@ bool SameButTheHeader(const std::string& kept, const std::string& original) {
             kept.compare(HEADER, std::string::npos, original, HEADER) == 0);
 }
 
-// True for a file of a kind whose fix is pending (fuzz/pending.txt): one the store loads
-// although its key index disagrees with its table or it has none, or that holds a NUL byte
-// in a key or text. Read without writing a byte (immutable).
-bool PendingKind(const fs::path& file) {
+// The first row of `sql`'s answer as text; empty when it fails.
+std::string Answer(sqlite3* db, const char* sql) {
+    sqlite3_stmt* st = nullptr;
+    std::string out;
+    if (sqlite3_prepare_v2(db, sql, -1, &st, nullptr) == SQLITE_OK &&
+        sqlite3_step(st) == SQLITE_ROW && sqlite3_column_text(st, 0))
+        out = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
+    sqlite3_finalize(st);
+    return out;
+}
+
+bool Runs(sqlite3* db, const char* sql) {
+    return sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
+}
+
+// True for a file of a kind whose fix is pending (fuzz/pending.txt), found by doing to a
+// copy what the store's open and save do: a NUL byte in a key or text; a file the store
+// loads but cannot write (no unique key, an index that disagrees with its table, damage
+// that only a write meets). (A file the store writes into before it finds it unreadable is
+// only seen afterwards, in the copy it kept.)
+bool PendingKind(const fs::path& file, const std::string& bytes) {
+    const fs::path probe = file.parent_path() / "probe.sqlite3";
+    whfuzz::WriteFile(probe, bytes);
     sqlite3* db = nullptr;
-    std::string uri = "file:" + file.string() + "?immutable=1";
     bool pending = false;
-    if (sqlite3_open_v2(uri.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr) ==
-            SQLITE_OK &&
-        sqlite3_exec(db, "SELECT key, value FROM prefs", nullptr, nullptr, nullptr) == SQLITE_OK) {
-        auto answer = [db](const char* sql) {
-            sqlite3_stmt* st = nullptr;
-            std::string out;
-            if (sqlite3_prepare_v2(db, sql, -1, &st, nullptr) == SQLITE_OK &&
-                sqlite3_step(st) == SQLITE_ROW && sqlite3_column_text(st, 0))
-                out = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
-            sqlite3_finalize(st);
-            return out;
-        };
-        pending =
-            answer("PRAGMA integrity_check") != "ok" ||
-            answer("SELECT count(*) FROM pragma_index_list('prefs') WHERE \"unique\"") == "0" ||
-            answer(
-                "SELECT count(*) FROM prefs WHERE instr(CAST(key AS BLOB), x'00') > 0 "
-                "OR instr(CAST(value AS BLOB), x'00') > 0") != "0";
+    if (sqlite3_open_v2(probe.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK) {
+        bool opens = Answer(db, "PRAGMA journal_mode=WAL") == "wal" &&
+                     Runs(db,
+                          "CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY NOT NULL, "
+                          "value NOT NULL)") &&
+                     Runs(db, "SELECT key, value FROM prefs");
+        if (opens) {
+            pending = Answer(db,
+                             "SELECT count(*) FROM prefs WHERE instr(CAST(key AS BLOB), x'00') > 0 "
+                             "OR instr(CAST(value AS BLOB), x'00') > 0") != "0" ||
+                      Answer(db, "PRAGMA integrity_check") != "ok" ||
+                      !Runs(db,
+                            "BEGIN IMMEDIATE; INSERT INTO prefs(key, value) VALUES('COIN', 0) "
+                            "ON CONFLICT(key) DO UPDATE SET value = excluded.value; ROLLBACK");
+        }
+        sqlite3_close_v2(db);
+        pending = pending || (!opens && !SameButTheHeader(whfuzz::ReadFile(probe), bytes));
     }
-    sqlite3_close_v2(db);
+    std::error_code ec;
+    for (const char* suffix : {"", "-wal", "-shm"}) fs::remove(probe.string() + suffix, ec);
     return pending;
 }
 
@@ -142,13 +160,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const fs::path file = dir / wh::Prefs::FILE_NAME;
     const std::string bytes(reinterpret_cast<const char*>(data), size);
     whfuzz::WriteFile(file, bytes);
-    static const bool skipPending = std::getenv("WORDHOOK_FUZZ_SKIP_PENDING") != nullptr;
-    if (skipPending && PendingKind(file)) return -1;
+    static const bool skipPending = [] {
+        const char* v = std::getenv("WORDHOOK_FUZZ_SKIP_PENDING");
+        return v && *v && std::string(v) != "0";
+    }();
+    if (skipPending && PendingKind(file, bytes)) return -1;
 
     wh::PreferenceStore& store = wh::Prefs::Open(file.string());
-    if (!store.SetAsidePath().empty())
-        whfuzz::Require(SameButTheHeader(whfuzz::ReadFile(store.SetAsidePath()), bytes),
-                        "an unreadable store is kept as it was");
+    if (!store.SetAsidePath().empty() &&
+        !SameButTheHeader(whfuzz::ReadFile(store.SetAsidePath()), bytes)) {
+        if (skipPending) return -1;  // pending: the store writes into a file it then sets aside
+        whfuzz::Require(false, "an unreadable store is kept as it was");
+    }
     const std::map<std::string, wh::PrefValue> stored = store.Entries();
     Snapshot loaded;
     {
