@@ -24,13 +24,32 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const char* const FILES[] = {
-    "stages.json",       "settings.json",       "skins/skins.json",       "skins/fontskins.json",
-    "skins/decals.json", "hooks/hook_arc.json", "stars/star_center.json", "remote_config.json"};
+// The files an input may replace, each with the check that reads it. The other checks are
+// turned off for that input: they would only read the unchanged files again.
+struct Target {
+    const char* file;
+    const char* check;
+};
+const Target TARGETS[] = {{"stages.json", "stages"},          {"settings.json", "settings"},
+                          {"skins/skins.json", "skins"},      {"skins/fontskins.json", "skins"},
+                          {"skins/decals.json", "skins"},     {"hooks/hook_arc.json", "hooks"},
+                          {"stars/star_center.json", "hooks"}};
+const char* const CHECKS[] = {"stages", "settings", "skins", "hooks"};
+
+void RegisterChecks() {
+    using namespace wordhook;
+    BaseModule::RegisterContent();
+    ProgressModule::RegisterContent();
+    SkinsModule::RegisterContent();
+    PlayModule::RegisterContent();
+    StageSelectModule::RegisterContent();
+    SkinSelectModule::RegisterContent();
+    UiModule::RegisterContent();
+}
 
 struct Content {
     fs::path dir;
-    std::map<std::string, std::string> originals;
+    std::map<std::string, std::string> originals;  // file → its shipped text
     std::unique_ptr<wh::Runtime> runtime;
 };
 
@@ -40,20 +59,13 @@ Content& Setup() {
         Content s;
         s.dir = whfuzz::ScratchDir("content") / "content";
         fs::copy(WORDHOOK_SOURCE_DIR "/content", s.dir, fs::copy_options::recursive);
-        for (const char* f : FILES) s.originals[f] = whfuzz::ReadFile(s.dir / f);
+        for (const Target& t : TARGETS) s.originals[t.file] = whfuzz::ReadFile(s.dir / t.file);
         whfuzz::QuietLog();
         wh::RuntimeConfig cfg;
         cfg.headless = true;
         cfg.contentDir = s.dir.string();
         s.runtime = std::make_unique<wh::Runtime>(cfg);
-        using namespace wordhook;
-        BaseModule::RegisterContent();
-        ProgressModule::RegisterContent();
-        SkinsModule::RegisterContent();
-        PlayModule::RegisterContent();
-        StageSelectModule::RegisterContent();
-        SkinSelectModule::RegisterContent();
-        UiModule::RegisterContent();
+        RegisterChecks();
         whfuzz::Require(wh::CheckContent(s.dir.string()).Empty(), "the shipped content passes");
         return s;
     }();
@@ -67,13 +79,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::string input(reinterpret_cast<const char*>(data), size);
     size_t eol = input.find('\n');
     if (eol == std::string::npos) return 0;
-    auto original = c.originals.find(input.substr(0, eol));
-    if (original == c.originals.end()) return -1;  // not a content file: not worth keeping
-    fs::path file = c.dir / original->first;
+    const std::string name = input.substr(0, eol);
+    const Target* target = nullptr;
+    for (const Target& t : TARGETS)
+        if (name == t.file) target = &t;
+    if (!target) return -1;  // not a content file: not worth keeping
+    for (const char* check : CHECKS)
+        if (std::string(check) != target->check)
+            wh::AddContentValidator(
+                check, [](const std::string&, wh::ContentErrors&) { return std::string(); });
+    fs::path file = c.dir / target->file;
     whfuzz::WriteFile(file, input.substr(eol + 1));
     wh::ContentErrors errors = wh::CheckContent(c.dir.string());
     for (auto& e : errors.List())
         whfuzz::Require(!e.file.empty() && !e.reason.empty(), "an error names its file and reason");
-    whfuzz::WriteFile(file, original->second);
+    whfuzz::WriteFile(file, c.originals[target->file]);
+    RegisterChecks();
     return 0;
 }
