@@ -94,6 +94,19 @@ bool SameButTheHeader(const std::string& kept, const std::string& original) {
             kept.compare(HEADER, std::string::npos, original, HEADER) == 0);
 }
 
+// The transaction PlayerRecord::Save makes: every record key written, in one commit.
+std::string SaveLikeTheRecord() {
+    std::string sql = "BEGIN IMMEDIATE;";
+    auto put = [&sql](const std::string& key, const std::string& value) {
+        sql += "INSERT INTO prefs(key, value) VALUES('" + key + "', " + value +
+               ") ON CONFLICT(key) DO UPDATE SET value = excluded.value;";
+    };
+    for (const char* k : INT_KEYS) put(k, "0");
+    for (const char* k : LIST_KEYS) put(k, "'{\"value\":[]}'");
+    put("SAVE_VERSION", "10103");
+    return sql + "COMMIT;";
+}
+
 // The first row of `sql`'s answer as text; empty when it fails.
 std::string Answer(sqlite3* db, const char* sql) {
     sqlite3_stmt* st = nullptr;
@@ -130,9 +143,7 @@ bool PendingKind(const fs::path& file, const std::string& bytes) {
                              "SELECT count(*) FROM prefs WHERE instr(CAST(key AS BLOB), x'00') > 0 "
                              "OR instr(CAST(value AS BLOB), x'00') > 0") != "0" ||
                       Answer(db, "PRAGMA integrity_check") != "ok" ||
-                      !Runs(db,
-                            "BEGIN IMMEDIATE; INSERT INTO prefs(key, value) VALUES('COIN', 0) "
-                            "ON CONFLICT(key) DO UPDATE SET value = excluded.value; ROLLBACK");
+                      !Runs(db, SaveLikeTheRecord().c_str());
         }
         sqlite3_close_v2(db);
         pending = pending || (!opens && !SameButTheHeader(whfuzz::ReadFile(probe), bytes));
