@@ -177,6 +177,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }();
     if (skipPending && PendingKind(file, bytes)) return -1;
 
+    // Whichever way the input ends, the next one starts with no store open and no record.
+    struct Closer {
+        ~Closer() {
+            PlayerRecord::Unload();
+            wh::Prefs::Close();
+        }
+    } closer;
     wh::PreferenceStore& store = wh::Prefs::Open(file.string());
     if (!store.SetAsidePath().empty() &&
         !SameButTheHeader(whfuzz::ReadFile(store.SetAsidePath()), bytes)) {
@@ -211,7 +218,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (auto& [key, value] : stored)
         if (key.find("_CORRUPT") != std::string::npos)
             whfuzz::Require(again.Get(key) == value, "kept copies survive every save");
-    PlayerRecord::Unload();
-    wh::Prefs::Close();
     return 0;
 }
