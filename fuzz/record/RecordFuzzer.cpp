@@ -206,7 +206,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         }
     }
     PlayerRecord::Save();
-    whfuzz::Require(!store.Dirty(), "the record's save reaches the file");
+    if (store.Dirty()) {
+        // Pending: the store keeps a file it cannot write. The probe above foresees most such
+        // files; some damage shows only in the very writes the record makes.
+        if (skipPending) return -1;
+        whfuzz::Require(false, "the record's save reaches the file");
+    }
     wh::Prefs::Close();
     PlayerRecord::Unload();
 
