@@ -24,18 +24,23 @@ inline void Require(bool ok, const char* what) {
 /// memory (/dev/shm) where there is such a place: fuzzers write and sync files for every
 /// input, and a disk would make that the whole cost.
 inline const std::filesystem::path& ScratchDir(const char* name) {
-    static std::filesystem::path dir = [name] {
+    // Never destroyed: the exit handler that removes the folder runs after static destructors.
+    static const std::filesystem::path* dir = [name] {
         std::error_code ec;
         std::filesystem::path base = std::filesystem::is_directory("/dev/shm", ec)
                                          ? std::filesystem::path("/dev/shm")
                                          : std::filesystem::temp_directory_path();
-        auto d = base / (std::string("wordhook-fuzz-") + name + "-" + std::to_string(::getpid()));
-        std::filesystem::remove_all(d);
-        std::filesystem::create_directories(d);
-        std::atexit([] { std::filesystem::remove_all(ScratchDir(nullptr)); });
+        auto* d = new std::filesystem::path(
+            base / (std::string("wordhook-fuzz-") + name + "-" + std::to_string(::getpid())));
+        std::filesystem::remove_all(*d);
+        std::filesystem::create_directories(*d);
+        std::atexit([] {
+            std::error_code ignored;
+            std::filesystem::remove_all(ScratchDir(nullptr), ignored);
+        });
         return d;
     }();
-    return dir;
+    return *dir;
 }
 
 /// The debug log stays quiet unless WORDHOOK_FUZZ_LOG is set (to read what a reproducer does).

@@ -129,6 +129,18 @@ bool Damaged(const fs::path& file) {
     return damaged;
 }
 
+// True when SQLite does not take the file for a database at all (the store sets it aside).
+bool NotADatabase(const fs::path& file) {
+    sqlite3* db = nullptr;
+    std::string uri = "file:" + file.string() + "?immutable=1";
+    bool no = sqlite3_open_v2(uri.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr) !=
+                  SQLITE_OK ||
+              sqlite3_exec(db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr) ==
+                  SQLITE_NOTADB;
+    sqlite3_close_v2(db);
+    return no;
+}
+
 bool Runs(sqlite3* db, const char* sql) {
     return sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
 }
@@ -139,6 +151,9 @@ bool Runs(sqlite3* db, const char* sql) {
 // that only a write meets). (A file the store writes into before it finds it unreadable is
 // only seen afterwards, in the copy it kept.)
 bool PendingKind(const fs::path& file, const std::string& bytes) {
+    // SQLite's own check fails: the store would trust the file, and what SQLite then reads of
+    // it can even depend on what the process did before.
+    if (!bytes.empty() && Damaged(file) && !NotADatabase(file)) return true;
     const fs::path probe = file.parent_path() / "probe.sqlite3";
     whfuzz::WriteFile(probe, bytes);
     sqlite3* db = nullptr;
