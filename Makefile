@@ -2,7 +2,11 @@
 BUILD ?= build
 JOBS ?= $(shell nproc)
 
-.PHONY: setup build run test bench clean format format-check
+ASAN_BUILD ?= build-asan
+FUZZ_BUILD ?= build-fuzz
+FUZZ_SECONDS ?= 60
+
+.PHONY: setup build run test bench clean format format-check test-asan fuzz fuzz-build fuzz-replay
 
 setup:
 	bash scripts/setup
@@ -18,6 +22,29 @@ run: build
 
 test: build
 	cd $(BUILD) && ctest -j $(JOBS) --output-on-failure -LE slow
+
+# The whole suite, GL tests included, under AddressSanitizer and UndefinedBehaviorSanitizer.
+$(ASAN_BUILD)/build.ninja:
+	cmake -S . -B $(ASAN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DWORDHOOK_ASAN=ON
+
+test-asan: setup $(ASAN_BUILD)/build.ninja
+	cmake --build $(ASAN_BUILD) -j $(JOBS)
+	cd $(ASAN_BUILD) && ctest -j $(JOBS) --output-on-failure -LE slow
+
+# The libFuzzer fuzzers (clang): `make fuzz` searches FUZZ_SECONDS each, `make fuzz-replay`
+# runs them over their committed inputs only (what CI does).
+$(FUZZ_BUILD)/build.ninja:
+	CC=clang CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	  -DWORDHOOK_FUZZ=ON -DWORDHOOK_TESTS=OFF -DWORDHOOK_BENCH=OFF
+
+fuzz-build: setup $(FUZZ_BUILD)/build.ninja
+	cmake --build $(FUZZ_BUILD) -j $(JOBS)
+
+fuzz: fuzz-build
+	bash fuzz/run search $(FUZZ_BUILD) $(FUZZ_SECONDS)
+
+fuzz-replay: fuzz-build
+	bash fuzz/run replay $(FUZZ_BUILD)
 
 bench: build
 	bash scripts/bench $(BUILD)

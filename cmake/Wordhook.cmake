@@ -5,8 +5,8 @@ function(wordhook_test name)
   cmake_parse_arguments(T "" "TIMEOUT" "SOURCES;LIBS;LABELS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main GTest::gmock)
-  set_target_properties(${name} PROPERTIES
-    CROSSCOMPILING_EMULATOR "${CMAKE_SOURCE_DIR}/scripts/test-env")
+  set(launcher ${WORDHOOK_TEST_ENV} ${CMAKE_SOURCE_DIR}/scripts/test-env)
+  set_target_properties(${name} PROPERTIES CROSSCOMPILING_EMULATOR "${launcher}")
   target_compile_definitions(${name} PRIVATE
     WORDHOOK_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
     WORDHOOK_BINARY_DIR="${CMAKE_BINARY_DIR}")

@@ -279,6 +279,10 @@ bool ArtCache::ParseSvgInfo(const std::string& text, const std::string& path, Sv
         error = "the SVG " + path + " is larger than 8192 pixels";
         return false;
     }
+    if (std::lround(w) < 1 || std::lround(h) < 1) {  // nothing to rasterise or lay out
+        error = "the SVG " + path + " is smaller than one pixel";
+        return false;
+    }
     info.width = int(std::lround(w));
     info.height = int(std::lround(h));
     std::string slice = Attribute(tag, "data-slice");

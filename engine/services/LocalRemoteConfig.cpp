@@ -56,6 +56,7 @@ std::optional<int64_t> WholeNumber(const nlohmann::json& v) {
     if (v.is_string()) return WholeText(v.get<std::string>());
     return std::nullopt;
 }
+
 // The body the source holds; false and `why` when there is none to be had.
 bool ReadSource(const RemoteConfigSettings& s, const std::string& baseDir, std::string& body,
                 std::string& why) {

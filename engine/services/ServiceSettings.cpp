@@ -53,7 +53,8 @@ SourceKind ClassifySource(const std::string& source) {
 }
 
 std::string SourceFilePath(const std::string& source) {
-    return Scheme(source) == "file" ? source.substr(7) : source;
+    bool address = Scheme(source) == "file" && source.compare(4, 3, "://") == 0;
+    return address ? source.substr(7) : source;
 }
 
 }  // namespace wh

@@ -87,6 +87,8 @@ TEST_F(Art, SizesAndBordersComeFromTheRootElement) {
         {R"(<svg></svg>)", false, 0, 0, {}},
         {R"(<html></html>)", false, 0, 0, {}},
         {R"(<svg width="90000" height="5"></svg>)", false, 0, 0, {}},
+        {R"(<svg width="0.4" height="5"></svg>)", false, 0, 0, {}},  // rounds to no pixel
+        {R"(<svg viewBox="0 0 3 0.2"></svg>)", false, 0, 0, {}},
     };
     for (auto& c : cases) {
         std::string path = Write("art/case.svg", c.svg);
