@@ -14,7 +14,7 @@
 # wh_X's own, compiled once as position-independent code. Off in sanitizer builds (the
 # runtime is linked into executables only) and off any ELF linker.
 option(WORDHOOK_LINK_CHECK "Link each library on its own, so a missing link fails the build" ON)
-if(WORDHOOK_LINK_CHECK AND (WORDHOOK_ASAN OR EMSCRIPTEN OR NOT CMAKE_SYSTEM_NAME STREQUAL "Linux"))
+if(WORDHOOK_LINK_CHECK AND (WORDHOOK_ASAN OR WORDHOOK_FUZZ OR EMSCRIPTEN OR NOT CMAKE_SYSTEM_NAME STREQUAL "Linux"))
   message(STATUS "Link check off: it needs a plain build with an ELF linker")
   set(WORDHOOK_LINK_CHECK OFF)
 endif()

@@ -36,24 +36,9 @@ bool HasNul(const std::string& s) {
     return s.find('\0') != std::string::npos;
 }
 
-// A text cannot hold NUL, so a value with NUL bytes is kept with each NUL written \u0000 and
-// each backslash doubled; nothing else changes.
-std::string EscapeNul(const std::string& s) {
-    std::string out;
-    for (char c : s) {
-        if (c == '\0')
-            out += "\\u0000";
-        else if (c == '\\')
-            out += "\\\\";
-        else
-            out += c;
-    }
-    return out;
-}
-
 // A stored text as a log line shows it: quoted, NUL bytes visible, long ones cut short.
 std::string Quoted(const std::string& s) {
-    std::string e = HasNul(s) ? EscapeNul(s) : s;
+    std::string e = HasNul(s) ? PlayerRecord::EscapeNul(s) : s;
     if (e.size() > 40) e = e.substr(0, 40) + "…";
     return "\"" + e + "\"";
 }
@@ -77,7 +62,7 @@ void KeepCorrupt(const std::string& key, const wh::PrefValue& value, const std::
     wh::PrefValue copy = value;
     auto* text = std::get_if<std::string>(&value);
     bool escaped = text && HasNul(*text);
-    if (escaped) copy = EscapeNul(*text);
+    if (escaped) copy = PlayerRecord::EscapeNul(*text);
     std::string target = key + "_CORRUPT";
     for (int n = 2; store.HasKey(target) && store.Get(target) != copy; ++n)
         target = key + "_CORRUPT_" + std::to_string(n);
@@ -221,6 +206,21 @@ int Saturate(int64_t v) {
     return int(std::clamp<int64_t>(v, INT_MIN_, INT_MAX_));
 }
 }  // namespace
+
+// A text cannot hold NUL, so a value with NUL bytes is kept with each NUL written \u0000 and
+// each backslash doubled; nothing else changes.
+std::string PlayerRecord::EscapeNul(const std::string& s) {
+    std::string out;
+    for (char c : s) {
+        if (c == '\0')
+            out += "\\u0000";
+        else if (c == '\\')
+            out += "\\\\";
+        else
+            out += c;
+    }
+    return out;
+}
 
 // ------------------------------------------------------------------ SerializeableIntList
 

@@ -17,6 +17,9 @@ namespace wordhook {
 
 class PlayerRecord {
   public:
+    /// The text a stored value with NUL bytes is kept aside as (a text cannot hold NUL): each
+    /// NUL written \u0000 and each backslash doubled, nothing else changed.
+    static std::string EscapeNul(const std::string& s);
     PlayerRecord() = delete;
 
     /// The format this build writes; 10102 and older recompute "STAR" at load.

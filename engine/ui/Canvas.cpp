@@ -25,9 +25,11 @@ Vec2 Canvas::WorldToScreen(Vec3 world) const {
 
 namespace {
 // Every created canvas, in creation order; walks read it instead of searching all components.
+// Never destroyed, like the grids': a runtime that outlives static destruction still destroys
+// its canvases.
 std::vector<Canvas*>& Canvases() {
-    static std::vector<Canvas*> list;
-    return list;
+    static auto* list = new std::vector<Canvas*>;
+    return *list;
 }
 }  // namespace
 

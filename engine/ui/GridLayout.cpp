@@ -8,9 +8,10 @@
 namespace wh {
 
 namespace {
+// Never destroyed: a runtime that outlives static destruction still destroys its grids.
 std::vector<GridLayout*>& Grids() {
-    static std::vector<GridLayout*> list;
-    return list;
+    static auto* list = new std::vector<GridLayout*>;
+    return *list;
 }
 }  // namespace
 

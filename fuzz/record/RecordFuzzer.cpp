@@ -50,10 +50,18 @@ Snapshot Take() {
 }
 
 // True when the store keeps `value` under `key`_CORRUPT or a numbered sibling of it.
+// A text with NUL bytes is kept escaped; every other value is kept as it was.
+wh::PrefValue AsKeptAside(const wh::PrefValue& value) {
+    const std::string* text = std::get_if<std::string>(&value);
+    if (!text || text->find('\0') == std::string::npos) return value;
+    return wordhook::PlayerRecord::EscapeNul(*text);
+}
+
 bool KeptAside(const wh::PreferenceStore& store, const std::string& key,
                const wh::PrefValue& value) {
+    const wh::PrefValue kept = AsKeptAside(value);
     for (auto& [k, v] : store.Entries())
-        if (k.rfind(key + "_CORRUPT", 0) == 0 && v == value) return true;
+        if (k.rfind(key + "_CORRUPT", 0) == 0 && v == kept) return true;
     return false;
 }
 
@@ -76,7 +84,10 @@ void CheckUsed(const std::string& key, const wh::PrefValue& stored, const Snapsh
     for (size_t i = 0; i < std::size(INT_KEYS); ++i) {
         if (key != INT_KEYS[i]) continue;
         if (key == "STAR" && saveVersion <= 10102) return;  // recounted from the stars earned
-        whfuzz::Require(std::get<int64_t>(stored) == loaded.ints[i], "a usable number loads");
+        // A whole number may be stored as decimal text ("500"), which reads as that number.
+        const std::string* text = std::get_if<std::string>(&stored);
+        const int64_t number = text ? std::stoll(*text) : std::get<int64_t>(stored);
+        whfuzz::Require(number == loaded.ints[i], "a usable number loads");
     }
     for (size_t i = 0; i < std::size(LIST_KEYS); ++i)
         if (key == LIST_KEYS[i])
@@ -225,8 +236,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         loaded = Take();
         for (auto& [key, value] : stored) {
             if (!IsRecordKey(key)) continue;
-            if (log.Contains("\"" + key + "\""))
-                whfuzz::Require(KeptAside(store, key, value), "a bad value is kept aside");
+            if (log.Count(wh::LogLevel::Error, "\"" + key + "\"") > 0)
+                whfuzz::Require(KeptAside(store, key, value),
+                                ("a bad value is kept aside: " + key).c_str());
             else if (key != "SAVE_VERSION")
                 CheckUsed(key, value, loaded, PlayerRecord::SaveVersion());
         }
