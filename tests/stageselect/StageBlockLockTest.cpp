@@ -1,6 +1,7 @@
 // The passages between the stage-select panels: locked until their block opens, then free
 // coins once and reward coins once, each remembered by the record across scenes.
 #include "tests/ads/AdStatics.h"
+#include "tests/stageselect/StageSelectFixture.h"
 
 #include "ads/AdManager.h"
 #include "ads/AdTag.h"
@@ -57,54 +58,15 @@ class HeldAds : public AdManager {
     void HideBannerFunc() override {}
 };
 
-class Passage : public ::testing::Test {
+class Passage : public StageSelectFixture {
   protected:
     void SetUp() override {
-        SceneHandoff::StageID = -1;
-        SceneHandoff::ClearedStageID = -1;
         whtest::ResetAdStatics();
-        wh::UiEventSystem::Reset();
-        wh::TweenEngine::Get().KillAll();
-        dir_ = std::filesystem::path(std::getenv("XDG_DATA_HOME")) / "passage";
-        std::filesystem::remove_all(dir_);
-        std::filesystem::create_directories(dir_);
-        PlayerRecord::Unload();
-        wh::Prefs::Open((dir_ / "prefs.sqlite3").string());
-        PlayerRecord::Initialize();
-        wh::RuntimeConfig cfg;
-        cfg.contentDir = std::string(WORDHOOK_SOURCE_DIR) + "/content";
-        rt = std::make_unique<wh::Runtime>(cfg);
-        rt->RegisterScene("Empty", 0, [](wh::Scene&) {});
-        rt->RegisterScene(STAGE_SELECT_SCENE, STAGE_SELECT_SCENE_INDEX, BuildStageSelectScene);
-        wh::TweenEngine::Get().Install(*rt);
-        wh::UiSystem::Install(*rt);
-        BaseModule::RegisterContent();
-        ProgressModule::RegisterContent();
-        BaseModule::Register(*rt);
-        ProgressModule::Register(*rt);
-        RegisterSkinTemplates(*rt);
-        rt->Start();
+        StageSelectFixture::SetUp();
     }
     void TearDown() override {
-        wh::TweenEngine::Get().KillAll();
-        wh::UiEventSystem::Reset();
-        rt.reset();
-        PlayerRecord::Unload();
-        wh::Prefs::Close();
-        std::filesystem::remove_all(dir_);
-        PlayerRecord::SetCurrentUnlockFlag(false);
+        StageSelectFixture::TearDown();
         whtest::ResetAdStatics();
-        SceneHandoff::StageID = -1;
-        SceneHandoff::ClearedStageID = -1;
-    }
-    void Open() {
-        SceneManager::LoadScene(STAGE_SELECT_SCENE);
-        rt->Frame();
-        rt->Frame();
-        ASSERT_EQ(rt->ActiveScene().Name(), STAGE_SELECT_SCENE);
-    }
-    void Seconds(double s) {
-        for (int i = 0; i < int(s * 60 + 0.5); ++i) rt->Frame();
     }
     static StageBlockLockObject* Lock(int passage) {
         auto& locks = StageSelectManager::Instance()->stageBlockLocks;
@@ -118,9 +80,6 @@ class Passage : public ::testing::Test {
     }
     static wh::Vec2 Screen(const wh::Object* o) { return wh::RectTransform::Of(o)->ScreenCenter(); }
     const SkinData& Skin() const { return *Skins().skins.GetCurrentSkinData(); }
-
-    std::filesystem::path dir_;
-    std::unique_ptr<wh::Runtime> rt;
 };
 
 TEST_F(Passage, PassageKSitsBetweenPanelsKMinusOneAndKInTheList) {

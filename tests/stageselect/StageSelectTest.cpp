@@ -3,6 +3,7 @@
 #include "counters/CoinCounter.h"
 #include "counters/CoinParticle.h"
 #include "counters/CoinParticleItem.h"
+#include "tests/stageselect/StageSelectFixture.h"
 
 #include "base/BaseModule.h"
 #include "base/SceneHandoff.h"
@@ -77,51 +78,8 @@ TEST(BingoDelay, GrowsWithTheLargerOfTheRowAndColumnDistancesFromTheClearedCell)
                 << c.name << ", cell " << c.cells[i];
 }
 
-class StageSelect : public ::testing::Test {
+class StageSelect : public StageSelectFixture {
   protected:
-    void SetUp() override {
-        SceneHandoff::StageID = -1;
-        SceneHandoff::ClearedStageID = -1;
-        wh::UiEventSystem::Reset();
-        wh::TweenEngine::Get().KillAll();
-        dir_ = std::filesystem::path(std::getenv("XDG_DATA_HOME")) / "stage-select";
-        std::filesystem::remove_all(dir_);
-        std::filesystem::create_directories(dir_);
-        PlayerRecord::Unload();
-        wh::Prefs::Open((dir_ / "prefs.sqlite3").string());
-        PlayerRecord::Initialize();
-        wh::RuntimeConfig cfg;
-        cfg.contentDir = std::string(WORDHOOK_SOURCE_DIR) + "/content";
-        rt = std::make_unique<wh::Runtime>(cfg);
-        rt->RegisterScene("Empty", 0, [](wh::Scene&) {});
-        rt->RegisterScene(GAME_SCENE, GAME_SCENE_INDEX, [](wh::Scene&) {});
-        rt->RegisterScene(STAGE_SELECT_SCENE, STAGE_SELECT_SCENE_INDEX, BuildStageSelectScene);
-        wh::TweenEngine::Get().Install(*rt);
-        wh::UiSystem::Install(*rt);
-        BaseModule::RegisterContent();
-        ProgressModule::RegisterContent();
-        BaseModule::Register(*rt);
-        ProgressModule::Register(*rt);
-        RegisterSkinTemplates(*rt);
-        rt->Start();
-    }
-    void TearDown() override {
-        wh::TweenEngine::Get().KillAll();
-        wh::UiEventSystem::Reset();
-        rt.reset();
-        PlayerRecord::Unload();
-        wh::Prefs::Close();
-        std::filesystem::remove_all(dir_);
-        SceneHandoff::StageID = -1;
-        SceneHandoff::ClearedStageID = -1;
-    }
-    /// Loads the scene and runs its set-up (the load ends one frame, Start runs in the next).
-    void Open() {
-        SceneManager::LoadScene(STAGE_SELECT_SCENE);
-        rt->Frame();
-        rt->Frame();
-        ASSERT_EQ(rt->ActiveScene().Name(), STAGE_SELECT_SCENE);
-    }
     StageButtonObject* Button(int block, int cell) {
         // Found as the driver finds its targets.
         auto found = wh::UiDriver::Find(Path(block, cell));
@@ -142,9 +100,6 @@ class StageSelect : public ::testing::Test {
         return wh::RectTransform::Of(c->GetObject())->ScreenCenter();
     }
 
-    void Seconds(double s) {
-        for (int i = 0; i < int(s * 60 + 0.5); ++i) rt->Frame();
-    }
     /// Runs `seconds` of frames and notes every change of look of `b`, in seconds from now.
     std::vector<Change> Watch(const StageButtonObject* b, double seconds) {
         std::vector<Change> seen;
@@ -192,9 +147,6 @@ class StageSelect : public ::testing::Test {
         for (auto& i : pool) n += i->IsPlaying();
         return n;
     }
-
-    std::filesystem::path dir_;
-    std::unique_ptr<wh::Runtime> rt;
 };
 
 TEST_F(StageSelect, EveryBlockIsAPanelOfNineButtonsUnderItsLevelTitle) {
