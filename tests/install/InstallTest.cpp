@@ -95,6 +95,9 @@ TEST(Package, UnpackedPackageStartsOnTheLogo) {
 }
 
 TEST(Package, DependsNamesThePackageOfEveryLinkedLibrary) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "a sanitizer build links its runtime, which no package we ship depends on";
+#endif
     fs::path deb = BuildPackage();
     auto f = RunProcess("/usr/bin/dpkg-deb", {"-f", deb.string(), "Depends"});
     ASSERT_EQ(f.exitCode, 0) << f.err;

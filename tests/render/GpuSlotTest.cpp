@@ -35,7 +35,8 @@ class GpuSlots : public test::RenderFixture {
     // The red and green of the pixel under world point `p` in a fresh frame.
     std::pair<int, int> RedGreenAt(Vec3 p) {
         Vec3 s = Camera::Main()->WorldToScreenPoint(p);
-        const uint8_t* px = At(Draw(), int(s.x / 1080 * W), int(s.y / 1920 * H));
+        const std::vector<uint8_t> frame = Draw();  // kept: At points into it
+        const uint8_t* px = At(frame, int(s.x / 1080 * W), int(s.y / 1920 * H));
         return {px[0], px[1]};
     }
     // A new GL backend in the same context, as after a renderer restart.
