@@ -8,6 +8,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiFactory.h"
 #include "skins/SkinEffectObject.h"
+#include "skins/SkinThumbnails.h"
 
 #include <filesystem>
 #include <set>
@@ -92,7 +93,7 @@ struct Reader {
     std::shared_ptr<SkinData> Skin(const wh::JsonNode& n) const {
         auto s = std::make_shared<SkinData>();
         s->name = n.String("name").value_or("");
-        s->thumbnailSprite = Art(n, "thumbnailSprite", false);
+        s->thumbnailSprite = Art(n, "thumbnailSprite", true);  // none: made from the skin
         s->decalData = n.String("decalData", true).value_or("");
         s->bgObject = n.String("bgObject").value_or("");
         s->backgroundSprite = Art(n, "background", false);
@@ -132,7 +133,7 @@ struct Reader {
     std::shared_ptr<FontSkinData> FontSkin(const wh::JsonNode& n) const {
         auto f = std::make_shared<FontSkinData>();
         f->name = n.String("name").value_or("");
-        f->thumbnailSprite = Art(n, "thumbnailSprite", false);
+        f->thumbnailSprite = Art(n, "thumbnailSprite", true);  // none: made from the entry
         f->tex = Art(n, "tex", false);
         f->tiling = wh::ReadVec2(n, "tiling").value_or(wh::Vec2{1, 1});
         if (n.HasValue("move")) f->move = wh::ReadVec2(n, "move").value_or(wh::Vec2{});
@@ -211,6 +212,7 @@ SkinCatalogues LoadSkinCatalogues(const std::string& contentDir, wh::ContentErro
     }
     LoadFontList(rd, "fontskins.json", FontSkinDataList::Type::Skin, c.fontSkins, errors);
     LoadFontList(rd, "decals.json", FontSkinDataList::Type::Decal, c.decals, errors);
+    MakeThumbnails(c, contentDir, errors);
     return c;
 }
 

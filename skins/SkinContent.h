@@ -22,7 +22,8 @@ struct SkinCatalogues {
 
 /// Reads skins.json, fontskins.json and decals.json under `contentDir`/skins; every problem
 /// goes to `errors` (file, JSON path, reason) and reading goes on. Duplicate record names are
-/// warnings (the earlier record wins).
+/// warnings (the earlier record wins). An entry without a `thumbnailSprite` gets one made
+/// from its own content (SkinThumbnails.h).
 SkinCatalogues LoadSkinCatalogues(const std::string& contentDir, wh::ContentErrors& errors);
 /// The catalogues of `contentDir` for this run, read once (wh::ContentCache); the errors and
 /// warnings of that reading are added to `errors` on every call.

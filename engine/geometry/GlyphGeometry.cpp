@@ -139,6 +139,24 @@ bool GlyphBuilder::HasGlyph(char32_t code) const {
     return face_ && FT_Get_Char_Index(Face(face_), FT_ULong(code)) != 0;
 }
 
+std::optional<GlyphOutline> GlyphBuilder::FlatOutline(char32_t code) const {
+    if (!face_) return std::nullopt;
+    FT_Face face = Face(face_);
+    FT_UInt index = FT_Get_Char_Index(face, FT_ULong(code));
+    if (FT_Load_Glyph(face, index, FT_LOAD_NO_SCALE | FT_LOAD_NO_HINTING | FT_LOAD_NO_BITMAP) ||
+        face->glyph->format != FT_GLYPH_FORMAT_OUTLINE)
+        return std::nullopt;
+    FT_BBox box;
+    FT_Outline_Get_CBox(&face->glyph->outline, &box);
+    Vec2 centre{float(box.xMin + box.xMax) * 0.5f, float(box.yMin + box.yMax) * 0.5f};
+    GlyphOutline o;
+    o.size = Vec2{float(box.xMax - box.xMin), float(box.yMax - box.yMin)} * scale_;
+    o.baselineLeft = Vec2{float(box.xMin) - centre.x, -centre.y} * scale_;
+    o.capHeight = options_.capHeight;
+    o.contours = ToLocal(Outline(options_.meshTolerance), scale_, centre, 1e-5f, 1e-5f);
+    return o;
+}
+
 std::optional<GlyphGeometry> GlyphBuilder::Build(char32_t code) const {
     if (!face_) return std::nullopt;
     FT_Face face = Face(face_);

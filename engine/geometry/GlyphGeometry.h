@@ -38,6 +38,15 @@ struct GlyphGeometry {
     int droppedPieces = 0;
 };
 
+/// A letter's outline for drawing it flat (a picture of the piece): the contours as the
+/// mesh's face has them, in the same local units and frame as GlyphGeometry.
+struct GlyphOutline {
+    std::vector<std::vector<Vec2>> contours;  ///< closed rings; holes wind against their outer ring
+    Vec2 size;                                ///< outline box size in units
+    Vec2 baselineLeft;                        ///< the face's UV origin, as in GlyphGeometry
+    float capHeight = 0;                      ///< units of one UV step upwards (the face's tiling)
+};
+
 /// Logs the warning Build gives a letter whose collider pieces were repaired or dropped
 /// (nothing when none were).
 void WarnAboutRepairs(const GlyphGeometry& g);
@@ -64,6 +73,9 @@ class GlyphBuilder {
     /// Builds the letter for a Unicode code point; nullopt when the font is not loaded. Pieces
     /// that fail validation are repaired or dropped with a warning line, never an abort.
     std::optional<GlyphGeometry> Build(char32_t code) const;
+    /// The outline of the letter Build makes for the code point, flattened like its face mesh;
+    /// nullopt when the font is not loaded or the glyph has no outline.
+    std::optional<GlyphOutline> FlatOutline(char32_t code) const;
 
   private:
     std::vector<std::vector<Vec2>> Outline(float toleranceUnits) const;

@@ -7,11 +7,13 @@
 #include <stb/stb_image.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <sstream>
 
@@ -26,6 +28,7 @@ bool g_loadPixels = false;
 std::map<std::string, std::shared_ptr<Sprite>> g_sprites;
 uint32_t g_generation = 1;                              // bumped whenever g_sprites is emptied
 std::map<std::string, std::shared_ptr<ArtJob>> g_jobs;  // by PNG name; main thread only
+std::map<std::string, std::string> g_generated;         // generated art: path → SVG text
 
 bool IsSpace(char c) {
     return c == ' ' || c == '\t' || c == '\n' || c == '\r';
@@ -132,17 +135,32 @@ std::string CachedPng(const std::string& name) {
     return {};
 }
 
+// Generated art's text as the file rsvg-convert reads: beside its PNG, written once (a
+// temporary file renamed over it, so a reader never sees half of it).
+bool WriteGeneratedSvg(const std::string& bytes, const std::string& file, std::string& error) {
+    std::error_code ec;
+    if (fs::exists(file, ec) && fs::file_size(file, ec) == bytes.size()) return true;
+    fs::create_directories(fs::path(file).parent_path(), ec);
+    std::string tmp = file + ".part";
+    FILE* f = std::fopen(tmp.c_str(), "wb");
+    bool ok = f && std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
+    if (f && std::fclose(f) != 0) ok = false;
+    if (ok) fs::rename(tmp, file, ec);
+    if (!ok || ec) {
+        fs::remove(tmp, ec);
+        error = "cannot store the generated SVG " + file;
+        return false;
+    }
+    return true;
+}
+
 // Work on the art of one SVG, by the hash of its bytes: rasterising it when no cache has it,
 // decoding it when its pixels are wanted. The job of an SVG still in the pool is shared, so
 // the same art is never rasterised twice at once. nullptr and `error` naming the file when
-// it cannot be read or no folder may take its PNG.
-std::shared_ptr<ArtJob> JobFor(const std::string& svg, bool pixels, std::string& error) {
-    std::string bytes;
-    if (!ReadContentFile(svg, bytes)) {
-        error = "cannot read the SVG " + svg;
-        return nullptr;
-    }
-    std::string name = ArtCache::HashKey(bytes) + ".png";
+// no folder may take its PNG. `svg` names the file (or the generated path) in errors.
+std::shared_ptr<ArtJob> JobForBytes(const std::string& svg, const std::string& bytes,
+                                    bool generated, bool pixels, std::string& error) {
+    std::string key = ArtCache::HashKey(bytes), name = key + ".png";
     ArtPool& pool = ArtPool::Get();
     if (auto it = g_jobs.find(name); it != g_jobs.end() && !pool.Done(it->second)) {
         if (pixels) pool.WantPixels(it->second);
@@ -168,9 +186,26 @@ std::shared_ptr<ArtJob> JobFor(const std::string& svg, bool pixels, std::string&
         job->done = true;  // nothing to do: a cache has it and nobody wants pixels yet
         return job;
     }
+    // rsvg-convert reads files: generated art gets one (also for a damaged PNG made again).
+    if (generated && !g_writeDir.empty()) {
+        job->svg = (fs::path(g_writeDir) / (key + ".svg")).string();
+        if (!WriteGeneratedSvg(bytes, job->svg, error)) return nullptr;
+    }
     g_jobs[name] = job;
     pool.Submit(job, pixels);  // what a frame will draw goes before the rest
     return job;
+}
+
+// JobForBytes of a content file, or of generated art by its path.
+std::shared_ptr<ArtJob> JobFor(const std::string& svg, bool pixels, std::string& error) {
+    if (const std::string* text = ArtCache::GeneratedSvg(svg))
+        return JobForBytes(svg, *text, true, pixels, error);
+    std::string bytes;
+    if (!ReadContentFile(svg, bytes)) {
+        error = "cannot read the SVG " + svg;
+        return nullptr;
+    }
+    return JobForBytes(svg, bytes, false, pixels, error);
 }
 
 // Logs every failure nobody reported yet and forgets finished jobs. Main thread.
@@ -323,7 +358,9 @@ std::string ArtCache::PngFor(const std::string& svg, std::string& error) {
 
 int ArtCache::StartPreparing(const std::string& folder) {
     int queued = 0;
-    for (auto& svg : SvgFiles(folder)) {
+    std::vector<std::string> svgs = SvgFiles(folder), generated = GeneratedPaths();
+    svgs.insert(svgs.end(), generated.begin(), generated.end());
+    for (auto& svg : svgs) {
         std::string error;
         auto job = JobFor(svg, false, error);
         queued += job && job->rasterise ? 1 : 0;
@@ -346,9 +383,11 @@ void ArtCache::FinishPreparing() {
     ArtPool::Get().Stop();  // the workers are idle now: joined, not left to static destruction
 }
 
-int ArtCache::PrepareFolder(const std::string& folder, std::vector<std::string>& errors) {
+namespace {
+// Makes sure every SVG of `svgs` (files or generated paths) has a cached PNG and waits.
+int PrepareList(const std::vector<std::string>& svgs, std::vector<std::string>& errors) {
     std::vector<std::shared_ptr<ArtJob>> jobs;
-    for (auto& svg : SvgFiles(folder)) {
+    for (auto& svg : svgs) {
         std::string error;
         auto job = JobFor(svg, false, error);
         if (!job)
@@ -369,6 +408,55 @@ int ArtCache::PrepareFolder(const std::string& folder, std::vector<std::string>&
     return errors.empty() ? made : -1;
 }
 
+// Runs `prepare` with `outDir` as the only cache folder, then puts the folders back.
+int IntoFolder(const std::string& outDir, const std::function<int()>& prepare) {
+    auto savedRead = g_readDirs;
+    auto savedWrite = g_writeDir;
+    g_readDirs.clear();
+    g_writeDir = outDir;
+    int n = prepare();
+    g_readDirs = savedRead;
+    g_writeDir = savedWrite;
+    return n;
+}
+}  // namespace
+
+int ArtCache::PrepareFolder(const std::string& folder, std::vector<std::string>& errors) {
+    return PrepareList(SvgFiles(folder), errors);
+}
+
+std::string ArtCache::AddGenerated(const std::string& stem, std::string svg) {
+    std::string clean = stem;
+    for (char& c : clean)
+        if (!std::isalnum(static_cast<unsigned char>(c)) && c != '-' && c != '_') c = '_';
+    std::string path = "generated/" + clean + "-" + HashKey(svg) + ".svg";
+    g_generated[path] = std::move(svg);
+    return path;
+}
+
+const std::string* ArtCache::GeneratedSvg(const std::string& path) {
+    auto it = g_generated.find(path);
+    return it == g_generated.end() ? nullptr : &it->second;
+}
+
+std::vector<std::string> ArtCache::GeneratedPaths() {
+    std::vector<std::string> out;
+    for (auto& [path, text] : g_generated) out.push_back(path);
+    return out;
+}
+
+void ArtCache::ClearGenerated() {
+    g_generated.clear();
+}
+
+int ArtCache::PrepareGenerated(std::vector<std::string>& errors) {
+    return PrepareList(GeneratedPaths(), errors);
+}
+
+int ArtCache::BakeGenerated(const std::string& outDir, std::vector<std::string>& errors) {
+    return IntoFolder(outDir, [&] { return PrepareGenerated(errors); });
+}
+
 int ArtCache::ValidateFolder(const std::string& folder,
                              std::vector<std::pair<std::string, std::string>>& errors) {
     auto files = SvgFiles(folder);
@@ -383,14 +471,7 @@ int ArtCache::ValidateFolder(const std::string& folder,
 
 int ArtCache::BakeFolder(const std::string& folder, const std::string& outDir,
                          std::vector<std::string>& errors) {
-    auto savedRead = g_readDirs;
-    auto savedWrite = g_writeDir;
-    g_readDirs.clear();
-    g_writeDir = outDir;
-    int n = PrepareFolder(folder, errors);
-    g_readDirs = savedRead;
-    g_writeDir = savedWrite;
-    return n;
+    return IntoFolder(outDir, [&] { return PrepareFolder(folder, errors); });
 }
 
 // ---- Assets ----
@@ -424,9 +505,13 @@ std::shared_ptr<Sprite> Assets::LoadSprite(const std::string& path, std::string&
     auto s = std::make_shared<Sprite>();
     s->name = path;
     std::string ext = fs::path(path).extension().string();
+    const std::string* generated = ArtCache::GeneratedSvg(path);
+    if (generated) full = path;  // no file in the content folder: the text is registered
     if (ext == ".svg") {
         SvgInfo info;
-        if (!ArtCache::ReadSvgInfo(full, info, error)) return nullptr;
+        if (generated ? !ArtCache::ParseSvgInfo(*generated, path, info, error)
+                      : !ArtCache::ReadSvgInfo(full, info, error))
+            return nullptr;
         s->width = float(info.width);
         s->height = float(info.height);
         s->border = info.border;

@@ -8,6 +8,11 @@
 // only for the pixels it draws: a sprite's texture knows its size at once and gets its
 // pixels when first drawn, its PNG rasterised first if no worker got to it yet.
 //
+// Art may also be generated: a program composes an SVG's text (a picture made from other
+// content) and registers it under a path of its own, which sprites use like any other. Its
+// PNG is keyed by the hash of that text, so it is made again whenever the inputs change; the
+// text is written next to the PNG when rsvg-convert needs a file.
+//
 // Sizes and nine-slice borders come from the SVG's root element, so they are known in
 // every mode, also when nothing is rasterised: width and height (pixels; the viewBox when
 // they are absent) and data-slice="LEFT TOP RIGHT BOTTOM" in the SVG's pixels (the same
@@ -47,9 +52,9 @@ class ArtCache {
     /// How many rsvg-convert processes run at once: 0 (the default) is one per processor
     /// this process may use, at most 8.
     static void SetWorkers(int n);
-    /// Queues every SVG under `folder` that no cache holds for rasterising in the background
-    /// and returns how many were queued; returns at once. A failure is logged, naming the
-    /// file, when its art is drawn or at FinishPreparing. Main thread.
+    /// Queues every SVG under `folder` and every generated one that no cache holds for
+    /// rasterising in the background and returns how many were queued; returns at once. A failure
+    /// is logged, naming the file, when its art is drawn or at FinishPreparing. Main thread.
     static int StartPreparing(const std::string& folder);
     /// While paused, the background work waits (start-up: the first frame's art goes first,
     /// with every processor); art a frame draws is still rasterised at once. Main thread.
@@ -60,6 +65,21 @@ class ArtCache {
     /// Makes sure every SVG under `folder` has a cached PNG, rasterising in parallel, and
     /// waits; returns the number rasterised, or -1 with every failure in `errors`.
     static int PrepareFolder(const std::string& folder, std::vector<std::string>& errors);
+    /// Registers generated art: `svg` (a whole SVG document) answers Assets::LoadSprite and the
+    /// preparing functions under the returned path, "generated/<stem>-<hash of svg>.svg"
+    /// (characters of `stem` other than letters, digits, '-' and '_' become '_'). Main thread.
+    static std::string AddGenerated(const std::string& stem, std::string svg);
+    /// The text of the generated art at `path`; nullptr when none is registered there.
+    static const std::string* GeneratedSvg(const std::string& path);
+    /// Every registered generated path, sorted.
+    static std::vector<std::string> GeneratedPaths();
+    /// Forgets every generated SVG (tests; a content reload registers its own again).
+    static void ClearGenerated();
+    /// PrepareFolder for the generated art: rasterises every one no cache holds and waits;
+    /// the number rasterised, or -1 with every failure in `errors`.
+    static int PrepareGenerated(std::vector<std::string>& errors);
+    /// Rasterises every generated SVG into `outDir` (the build step); same result.
+    static int BakeGenerated(const std::string& outDir, std::vector<std::string>& errors);
     /// Reads the root element of every SVG under `folder`; returns how many there are and
     /// adds (file relative to `folder`, reason) for each that is unreadable or malformed.
     static int ValidateFolder(const std::string& folder,
