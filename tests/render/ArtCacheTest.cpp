@@ -29,6 +29,7 @@ class Art : public ::testing::Test {
         ArtCache::SetWorkers(0);
         Assets::SetLoadPixels(false);
         Assets::Clear();
+        ArtCache::ClearGenerated();
         fs::remove_all(root_);
     }
     std::string CachePath(const std::string& rel) {
@@ -356,6 +357,67 @@ TEST_F(Art, ValidatingAFolderListsEveryBadSvg) {
     ASSERT_EQ(errors.size(), 2u);
     EXPECT_EQ(errors[0].first, "art/slice.svg");
     EXPECT_EQ(errors[1].first, "art/sub/nosize.svg");
+}
+
+TEST_F(Art, GeneratedArtKnowsItsSizeAndIsKeyedByItsText) {
+    std::string path = ArtCache::AddGenerated("skin-Sea Side", RedSvg(30, 12));
+    EXPECT_EQ(path, "generated/skin-Sea_Side-" + ArtCache::HashKey(RedSvg(30, 12)) + ".svg");
+    ASSERT_NE(ArtCache::GeneratedSvg(path), nullptr);
+    EXPECT_EQ(*ArtCache::GeneratedSvg(path), RedSvg(30, 12));
+    EXPECT_NE(ArtCache::AddGenerated("skin-Sea Side", RedSvg(30, 14)), path);  // other text
+    Assets::SetLoadPixels(false);
+    std::string error;
+    auto s = Assets::LoadSprite(path, error);  // no such file in the content folder
+    ASSERT_NE(s, nullptr) << error;
+    EXPECT_EQ(s->width, 30);
+    EXPECT_EQ(s->height, 12);
+    EXPECT_FALSE(fs::exists(root_ / "cache"));  // sizes need no rasterising
+}
+
+TEST_F(Art, GeneratedArtIsRasterisedBesideItsTextOnceAndDrawn) {
+    std::string path = ArtCache::AddGenerated("thumb", RedSvg(6, 4));
+    std::string key = ArtCache::HashKey(RedSvg(6, 4));
+    std::vector<std::string> errors;
+    EXPECT_EQ(ArtCache::PrepareGenerated(errors), 1);
+    EXPECT_EQ(ArtCache::PrepareGenerated(errors), 0);  // cached now
+    EXPECT_TRUE(errors.empty());
+    EXPECT_TRUE(fs::exists(root_ / "cache" / (key + ".png")));
+    EXPECT_TRUE(fs::exists(root_ / "cache" / (key + ".svg")));  // what rsvg-convert read
+    Assets::SetLoadPixels(true);
+    std::string error;
+    auto s = Assets::LoadSprite(path, error);
+    ASSERT_NE(s, nullptr) << error;
+    ASSERT_TRUE(s->texture->HasPixels());
+    EXPECT_EQ(s->texture->Pixels()[0], 255);
+    EXPECT_EQ(s->texture->Pixels()[1], 0);
+}
+
+TEST_F(Art, StartingUpQueuesTheGeneratedArtWithTheFolders) {
+    Write("art/red.svg", RedSvg(8, 4));
+    ArtCache::AddGenerated("thumb", RedSvg(5, 5));
+    EXPECT_EQ(ArtCache::StartPreparing((root_ / "content").string()), 2);
+    ArtCache::FinishPreparing();
+    EXPECT_TRUE(fs::exists(root_ / "cache" / (ArtCache::HashKey(RedSvg(5, 5)) + ".png")));
+}
+
+TEST_F(Art, BakingGeneratedArtWritesIntoTheGivenFolderOnly) {
+    ArtCache::AddGenerated("thumb", RedSvg(5, 5));
+    std::vector<std::string> errors;
+    EXPECT_EQ(ArtCache::BakeGenerated((root_ / "baked").string(), errors), 1);
+    EXPECT_TRUE(errors.empty());
+    EXPECT_TRUE(fs::exists(root_ / "baked" / (ArtCache::HashKey(RedSvg(5, 5)) + ".png")));
+    EXPECT_FALSE(fs::exists(root_ / "cache"));
+    ArtCache::ClearGenerated();
+    EXPECT_TRUE(ArtCache::GeneratedPaths().empty());
+}
+
+TEST_F(Art, GeneratedArtRsvgCannotDrawIsAnErrorNamingIt) {
+    std::string path =
+        ArtCache::AddGenerated("broken", "<svg width=\"4\" height=\"4\"><circle</svg>");
+    std::vector<std::string> errors;
+    EXPECT_EQ(ArtCache::PrepareGenerated(errors), -1);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find("rsvg-convert could not rasterise"), std::string::npos) << errors[0];
 }
 
 TEST_F(Art, TheShippedArtIsInTheBuildCache) {
