@@ -3,6 +3,7 @@
 #include "engine/core/ContentFiles.h"
 #include "engine/core/Log.h"
 #include "engine/render/ArtPool.h"
+#include "engine/ui/SpriteInfo.h"
 
 #include <stb/stb_image.h>
 
@@ -430,6 +431,14 @@ std::string ArtCache::AddGenerated(const std::string& stem, std::string svg) {
     for (char& c : clean)
         if (!std::isalnum(static_cast<unsigned char>(c)) && c != '-' && c != '_') c = '_';
     std::string path = "generated/" + clean + "-" + HashKey(svg) + ".svg";
+    // The UI lays sprites out by their size too: it gets this one's, as no file has it.
+    SvgInfo info;
+    std::string error;
+    if (ParseSvgInfo(svg, path, info, error)) {
+        SpriteInfo ui{true, float(info.width), float(info.height), {}};
+        ui.border = {info.border.left, info.border.top, info.border.right, info.border.bottom};
+        SetKnownSpriteInfo(path, ui);
+    }
     g_generated[path] = std::move(svg);
     return path;
 }
@@ -447,6 +456,7 @@ std::vector<std::string> ArtCache::GeneratedPaths() {
 
 void ArtCache::ClearGenerated() {
     g_generated.clear();
+    ForgetKnownSpriteInfo();
 }
 
 int ArtCache::PrepareGenerated(std::vector<std::string>& errors) {

@@ -16,6 +16,7 @@ namespace {
 
 struct SpriteCache {
     std::map<std::string, SpriteInfo> entries;
+    std::map<std::string, SpriteInfo> known;  // generated art: no file to read
     std::function<SpriteInfo(const std::string&)> provider;
 };
 
@@ -109,12 +110,21 @@ SpriteInfo ReadSpriteInfoFromFile(const std::string& resolved) {
 
 SpriteInfo GetSpriteInfo(const std::string& path) {
     auto& c = Cache();
+    if (auto it = c.known.find(path); it != c.known.end()) return it->second;
     if (auto it = c.entries.find(path); it != c.entries.end()) return it->second;
     std::string resolved = ResolveContentPath(path);
     SpriteInfo info = c.provider ? c.provider(resolved) : ReadSpriteInfoFromFile(resolved);
     if (!info.found) Log::Warning("sprite \"{}\" has no readable size", path);
     c.entries[path] = info;
     return info;
+}
+
+void SetKnownSpriteInfo(const std::string& path, SpriteInfo info) {
+    Cache().known[path] = info;
+}
+
+void ForgetKnownSpriteInfo() {
+    Cache().known.clear();
 }
 
 void SetSpriteInfoProvider(std::function<SpriteInfo(const std::string&)> provider) {

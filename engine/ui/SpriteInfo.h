@@ -18,6 +18,11 @@ struct SpriteInfo {
 
 /// Size and borders of the sprite at `path` (relative to the content folder, or absolute); cached.
 SpriteInfo GetSpriteInfo(const std::string& path);
+/// Gives the sprite at `path` (as GetSpriteInfo is asked for it) a size no file holds: art the
+/// program generates. Answers before any reader, until ForgetKnownSpriteInfo. Main thread.
+void SetKnownSpriteInfo(const std::string& path, SpriteInfo info);
+/// Forgets every size given with SetKnownSpriteInfo (tests; a content reload).
+void ForgetKnownSpriteInfo();
 /// Replaces the reader (nullptr restores the default); clears the cache.
 void SetSpriteInfoProvider(std::function<SpriteInfo(const std::string& resolvedPath)> provider);
 /// The default reader: SVG attributes or PNG header of the file at `resolvedPath`.

@@ -1,5 +1,6 @@
 #include "engine/core/Log.h"
 #include "engine/render/ArtCache.h"
+#include "engine/ui/SpriteInfo.h"
 
 #include <gtest/gtest.h>
 
@@ -372,6 +373,10 @@ TEST_F(Art, GeneratedArtKnowsItsSizeAndIsKeyedByItsText) {
     EXPECT_EQ(s->width, 30);
     EXPECT_EQ(s->height, 12);
     EXPECT_FALSE(fs::exists(root_ / "cache"));  // sizes need no rasterising
+    SpriteInfo layout = GetSpriteInfo(path);    // what the UI lays the sprite out by
+    EXPECT_TRUE(layout.found);
+    EXPECT_EQ(layout.width, 30);
+    EXPECT_EQ(layout.height, 12);
 }
 
 TEST_F(Art, GeneratedArtIsRasterisedBesideItsTextOnceAndDrawn) {
