@@ -189,6 +189,7 @@ std::shared_ptr<ArtJob> JobForBytes(const std::string& svg, const std::string& b
     }
     // rsvg-convert reads files: generated art gets one (also for a damaged PNG made again).
     if (generated && !g_writeDir.empty()) {
+        job->generated = svg;
         job->svg = (fs::path(g_writeDir) / (key + ".svg")).string();
         if (!WriteGeneratedSvg(bytes, job->svg, error)) return nullptr;
     }

@@ -265,7 +265,7 @@ bool ArtPool::RunRasteriser(ArtJob& job, const std::string& out) {
     }
     std::lock_guard lock(mutex_);
     job.ok = false;
-    job.error = error;
+    job.error = job.generated.empty() ? error : error + " (generated art " + job.generated + ")";
     return false;
 }
 

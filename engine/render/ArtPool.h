@@ -21,6 +21,7 @@ namespace wh {
 struct ArtJob {
     // Fixed when the job is queued.
     std::string svg;            ///< the SVG to rasterise from; empty for a plain PNG
+    std::string generated;      ///< generated art's path (its text is written to `svg`), else ""
     std::string png;            ///< the PNG to decode (where a rasterised one is written)
     std::string writePng;       ///< where a damaged cached PNG is rasterised again ("": nowhere)
     int width = 0, height = 0;  ///< pixels, from the SVG's root element

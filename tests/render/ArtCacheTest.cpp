@@ -423,6 +423,7 @@ TEST_F(Art, GeneratedArtRsvgCannotDrawIsAnErrorNamingIt) {
     EXPECT_EQ(ArtCache::PrepareGenerated(errors), -1);
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_NE(errors[0].find("rsvg-convert could not rasterise"), std::string::npos) << errors[0];
+    EXPECT_NE(errors[0].find("(generated art " + path + ")"), std::string::npos) << errors[0];
 }
 
 TEST_F(Art, TheShippedArtIsInTheBuildCache) {
