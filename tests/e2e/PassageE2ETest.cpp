@@ -30,6 +30,9 @@ class PassageE2E : public ::testing::Test {
         Set({"set-string", "CLEAR_STAGE_LIST", R"({"value":[0]})"});
         Set({"set-int", "UNLOCKED_BLOCK", "1"});
         Set({"set-int", "COIN", "500"});
+        // Both lessons already seen: none dims the screen in these tests.
+        Set({"set-int", "STAGE_SELECT_TUTORIAL", "2"});
+        Set({"set-int", "STAGE_SELECT_TUTORIAL_NEWSKIN", "1"});
     }
     void Set(std::vector<std::string> args) {
         args.insert(args.begin(), {"--data-dir", data_, "prefs"});

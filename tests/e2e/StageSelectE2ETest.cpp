@@ -8,6 +8,7 @@
 
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 using nlohmann::json;
@@ -37,6 +38,12 @@ class StageSelectE2E : public ::testing::Test {
         auto set = RunWordhook(
             {"--data-dir", data_, "prefs", "set-string", "CLEAR_STAGE_LIST", R"({"value":[0]})"});
         ASSERT_EQ(set.exitCode, 0) << set.err;
+        // Both lessons already seen: none dims the screen in these tests.
+        for (auto [key, value] : {std::pair{"STAGE_SELECT_TUTORIAL", "2"},
+                                  std::pair{"STAGE_SELECT_TUTORIAL_NEWSKIN", "1"}}) {
+            auto seen = RunWordhook({"--data-dir", data_, "prefs", "set-int", key, value});
+            ASSERT_EQ(seen.exitCode, 0) << seen.err;
+        }
     }
     whtest::ProcessResult Run(const std::string& script) {
         return RunWordhook({"--headless", "--script", "-", "--data-dir", data_}, script);
@@ -134,22 +141,29 @@ TEST_F(StageSelectE2E, AFirstClearCompletingARowBlinksItOutwardsPaysAndOpensTheN
     for (const std::string& line : r.lines) st.push_back(json::parse(line));
     ASSERT_EQ(st[0]["scene"]["name"], "StageSelectScene");
     ASSERT_EQ(st[0]["handoff"]["ClearedStageID"], 2);
+    // Per block, the nine buttons' looks.
+    auto looks = [&](size_t i, size_t block) {
+        std::vector<std::string> out;
+        for (const json& b : st[i]["stageSelect"]["blocks"][block]["buttons"])
+            out.push_back(b["look"]);
+        return out;
+    };
     auto row = [&](size_t i) {
-        json r3 = st[i]["stageSelect"]["looks"][0];
-        return std::vector<std::string>{r3[0], r3[1], r3[2]};
+        std::vector<std::string> all = looks(i, 0);
+        return std::vector<std::string>(all.begin(), all.begin() + 3);
     };
     using Row = std::vector<std::string>;
     EXPECT_EQ(row(0), Row({"cleared", "cleared", "cleared"}));
     EXPECT_EQ(row(1), Row({"cleared", "open", "open"})) << "the blink spreads from stage 2";
     EXPECT_EQ(row(2), Row({"open", "open", "open"}));
     EXPECT_EQ(row(4), Row({"cleared", "cleared", "cleared"})) << "the blink ends cleared";
-    EXPECT_EQ(st[0]["stageSelect"]["looks"][0][3], "open") << "the rest of the block is still";
-    const json& next = st[3]["stageSelect"]["looks"][1];
-    EXPECT_EQ(st[0]["stageSelect"]["looks"][1][0], "locked") << "the new block starts locked";
+    EXPECT_EQ(looks(0, 0)[3], "open") << "the rest of the block is still";
+    std::vector<std::string> next = looks(3, 1);
+    EXPECT_EQ(looks(0, 1)[0], "locked") << "the new block starts locked";
     EXPECT_EQ(next[0], "open") << "its first button opens at 3 s";
     EXPECT_EQ(next[8], "locked") << "its last at 3.8 s";
-    EXPECT_EQ(st[4]["stageSelect"]["looks"][1], json(std::vector<std::string>(9, "open")));
-    EXPECT_EQ(st[4]["stageSelect"]["looks"][2][0], "locked");
+    EXPECT_EQ(looks(4, 1), std::vector<std::string>(9, "open"));
+    EXPECT_EQ(looks(4, 2)[0], "locked");
     auto ui = UiByPath(st[4]);
     const json* coins = Find(ui, "coinCounter/coinText");
     ASSERT_NE(coins, nullptr);
