@@ -39,6 +39,7 @@ class StageSelectFixture : public ::testing::Test {
         rt = std::make_unique<wh::Runtime>(cfg);
         rt->RegisterScene("Empty", 0, [](wh::Scene&) {});
         rt->RegisterScene(GAME_SCENE, GAME_SCENE_INDEX, [](wh::Scene&) {});
+        rt->RegisterScene(SKIN_SELECT_SCENE, SKIN_SELECT_SCENE_INDEX, [](wh::Scene&) {});
         rt->RegisterScene(STAGE_SELECT_SCENE, STAGE_SELECT_SCENE_INDEX, BuildStageSelectScene);
         wh::TweenEngine::Get().Install(*rt);
         wh::UiSystem::Install(*rt);
