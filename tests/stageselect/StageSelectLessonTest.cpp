@@ -41,6 +41,7 @@ TEST(ChooseLesson, TheFirstMatchingRowWins) {
         {"second clear after lesson 1", 1, 0, 2, false, 2},
         {"second clear after lesson 1, badge shown: the lines first", 1, 0, 2, true, 2},
         {"two clears, lesson 1 never shown: not lesson 1 nor 2", 0, 0, 2, false, 0},
+        {"three clears after lesson 1 only: the lines' moment has passed", 1, 0, 3, false, 0},
         {"two clears, lesson 1 never shown, badge: the shop", 0, 0, 2, true, 3},
         {"badge after both lessons", 2, 0, 5, true, 3},
         {"badge, shop lesson seen", 2, 1, 5, true, 0},
