@@ -164,12 +164,69 @@ TEST_F(StageSelectE2E, AFirstClearCompletingARowBlinksItOutwardsPaysAndOpensTheN
     EXPECT_EQ(next[8], "locked") << "its last at 3.8 s";
     EXPECT_EQ(looks(4, 1), std::vector<std::string>(9, "open"));
     EXPECT_EQ(looks(4, 2)[0], "locked");
+    const json& passage = st[3]["stageSelect"]["passages"][0];
+    EXPECT_EQ(st[0]["stageSelect"]["passages"][0]["lock"], "falling") << "the lock reappears";
+    EXPECT_EQ(st[0]["stageSelect"]["passages"][0]["coins"], "hidden");
+    EXPECT_EQ(passage["lock"], "falling") << "3.5 s: on its way down";
+    EXPECT_EQ(passage["coins"], "free") << "the coin buttons came in at 3 s";
+    EXPECT_EQ(st[4]["stageSelect"]["passages"][0]["lock"], "open") << "gone after 4 s";
+    EXPECT_EQ(st[4]["stageSelect"]["coinText"], std::to_string(st[4]["record"]["coin"].get<int>()));
     auto ui = UiByPath(st[4]);
     const json* coins = Find(ui, "coinCounter/coinText");
     ASSERT_NE(coins, nullptr);
     EXPECT_EQ((*coins)["text"], std::to_string(st[4]["record"]["coin"].get<int>()))
         << "the row's coins were counted";
     EXPECT_GT(st[4]["record"]["coin"].get<int>(), 0);
+}
+
+std::vector<std::string> Keys(const json& o) {
+    std::vector<std::string> out;
+    for (auto it = o.begin(); it != o.end(); ++it) out.push_back(it.key());
+    return out;
+}
+
+TEST_F(StageSelectE2E, TheStateShowsTheListTheHeaderTheBadgeTheLessonAndTheFlights) {
+    auto r = Run("{\"cmd\":\"wait\",\"seconds\":3}\n{\"cmd\":\"state\"}\n");
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    ASSERT_EQ(r.lines.size(), 1u) << r.out;
+    json st = json::parse(r.lines[0]);
+    ASSERT_EQ(st["scene"]["name"], "StageSelectScene");
+    const json& s = st["stageSelect"];
+    using Names = std::vector<std::string>;
+    EXPECT_EQ(Keys(s), Names({"blocks", "coinText", "flights", "lesson", "newSkinBadge", "passages",
+                              "scroll", "starText", "targetBlock"}));
+    ASSERT_GE(s["blocks"].size(), 2u);
+    EXPECT_EQ(s["passages"].size(), s["blocks"].size() - 1) << "one passage fewer than blocks";
+    const json& block = s["blocks"][0];
+    EXPECT_EQ(Keys(block), Names({"buttons", "index", "title"}));
+    EXPECT_EQ(block["index"], 0);
+    EXPECT_EQ(block["title"], "LEVEL1");
+    ASSERT_EQ(block["buttons"].size(), 9u);
+    const json& cleared = block["buttons"][0];
+    EXPECT_EQ(Keys(cleared), Names({"cell", "interactable", "look", "star", "text"}));
+    EXPECT_EQ(cleared["cell"], 0);
+    EXPECT_EQ(cleared["look"], "cleared");
+    EXPECT_EQ(cleared["star"], false);
+    EXPECT_EQ(cleared["interactable"], true);
+    EXPECT_EQ(block["buttons"][1]["look"], "open");
+    const json& locked = s["blocks"][1]["buttons"][4];
+    EXPECT_EQ(locked["look"], "locked");
+    EXPECT_EQ(locked["text"], "?");
+    EXPECT_EQ(locked["interactable"], false);
+    const json& passage = s["passages"][0];
+    EXPECT_EQ(Keys(passage), Names({"coins", "freeText", "index", "lock", "rewardText"}));
+    EXPECT_EQ(passage["index"], 1);
+    EXPECT_EQ(passage["lock"], "locked");
+    EXPECT_EQ(passage["coins"], "hidden");
+    EXPECT_EQ(passage["freeText"], "50") << "the shipped free coins";
+    EXPECT_EQ(passage["rewardText"], "100") << "the first passage's reward coins";
+    EXPECT_EQ(s["coinText"], "0");
+    EXPECT_EQ(s["starText"], "0");
+    EXPECT_EQ(s["newSkinBadge"], false);
+    EXPECT_EQ(s["lesson"], nullptr);
+    EXPECT_EQ(s["targetBlock"], 0);
+    EXPECT_EQ(s["scroll"], 1) << "block 0 centred is as high as the list goes";
+    EXPECT_EQ(s["flights"], json({{"coins", 0}, {"stars", 0}}));
 }
 
 }  // namespace
