@@ -68,7 +68,8 @@ constexpr float COUNTER_X = 190;      ///< each counter's centre from the screen
 constexpr float HEADER_BUTTON = 110;  ///< the round buttons at the header's two ends
 constexpr float HEADER_MARGIN = 20;   ///< from the screen's edge to those buttons
 constexpr float HEADER_ICON = 64;
-constexpr float BADGE_SIZE = 50;  ///< the new-skin badge on the skin-select button's corner
+constexpr float BADGE_SIZE = 50;   ///< the new-skin badge on the skin-select button's corner
+constexpr float BADGE_INSET = 20;  ///< its centre inside the corner: it pulses within the screen
 constexpr wh::Color BADGE_COLOR{0.9f, 0.22f, 0.2f, 1};
 constexpr float BADGE_PULSE = 1.2f;  ///< the badge grows to this and back, looping
 constexpr float BADGE_PULSE_SECONDS = 0.4f;
@@ -83,16 +84,17 @@ constexpr float FINGER_TIP_X = 58.0f / 128;      ///< where its tip sits, share 
 constexpr float FINGER_BOB = 24;                 ///< pixels the fingers bob down and back
 constexpr float FINGER_BOB_SECONDS = 0.3f;
 constexpr float FINGER_BIG_SCALE = 1.6f;
-constexpr float LINE_LENGTH = 800, LINE_THICKNESS = 44;
-constexpr wh::Color LINE_COLOR{1, 0.78f, 0.2f, 0.9f};
-constexpr float MESSAGE_W = 960, MESSAGE_H = 250, MESSAGE_BOTTOM = 110;
+constexpr float FINGER_REACH = 56;  ///< the small finger's tip lies this far below the word
+constexpr float LINE_LENGTH = 800, LINE_THICKNESS = 36;
+constexpr wh::Color LINE_COLOR{1, 0.78f, 0.2f, 0.6f};  ///< the words show through it
+constexpr float MESSAGE_W = 960, MESSAGE_H = 280, MESSAGE_BOTTOM = 100;
 constexpr float MESSAGE_FONT = 54;
 constexpr wh::Color MESSAGE_PLATE{0.13f, 0.2f, 0.28f, 0.96f};
 // What the lessons say: the stages, the lines, the skin shop.
 const char* const LESSON_TEXTS[] = {
     "Tap a stage to play it. Every stage of an open level can be played in any order.",
-    "Clear three stages in a row, a column or a diagonal to win coins and open the next level!",
-    "You have enough for something new! Tap here to dress up your letters.",
+    "Clear three stages in a row, a column or a diagonal to win coins!",
+    "You can afford a new look! Tap the palette at the top to dress up your letters.",
 };
 constexpr float ICON_SIZE = 84;
 constexpr float COUNT_WIDTH = 260;
@@ -348,7 +350,7 @@ void BuildBadge(StageSelectManager* m, wh::Object* button) {
     wh::Image* badge = wh::UiFactory::CreateImage({.name = "newSkinObject",
                                                    .parent = button,
                                                    .anchors = wh::UiAnchors::At({1, 1}),
-                                                   .position = {BADGE_SIZE / 3, BADGE_SIZE / 3},
+                                                   .position = {-BADGE_INSET, -BADGE_INSET},
                                                    .sizeDelta = {BADGE_SIZE, BADGE_SIZE},
                                                    .sprite = "art/ui/circle.svg",
                                                    .color = BADGE_COLOR,
@@ -456,17 +458,18 @@ void BuildParticles(StageSelectManager* m) {
     m->coinParticle = p->HandleAs<CoinParticle>();
 }
 
-// A pointing finger: the holder's pivot is the fingertip (placing it points there); the
-// image inside bobs towards the tip on real time while the overlay shows.
+// A pointing finger: placing the holder's pivot points the finger there (its tip `reach`
+// pixels below); the image inside bobs towards the tip on real time while the overlay shows.
 wh::RectTransform* BuildFinger(const char* name, wh::Object* parent, wh::UiAnchors anchors,
-                               wh::Vec2 position, float scale, float degrees) {
+                               wh::Vec2 position, float scale, float degrees, float reach) {
     wh::Object* holder = wh::UiFactory::Create({.name = name,
                                                 .parent = parent,
                                                 .anchors = anchors,
                                                 .position = position,
                                                 .sizeDelta = {FINGER_W * scale, FINGER_H * scale}});
     auto* rect = wh::RectTransform::Of(holder);
-    rect->SetPivot({FINGER_TIP_X, 1});
+    // The pivot lies `reach` pixels above the tip, so the finger points just below it.
+    rect->SetPivot({FINGER_TIP_X, 1 + reach / (FINGER_H * scale)});
     holder->SetLocalRotation(wh::Quat::FromEuler({0, 0, degrees}));
     wh::Image* image = wh::UiFactory::CreateImage({.name = "fingerImage",
                                                    .parent = holder,
@@ -524,13 +527,14 @@ void BuildTutorial(StageSelectManager* m) {
                                                   .sliced = true,
                                                   .raycastTarget = false});
     m->tutorialBingoLine = wh::RectTransform::Of(line->GetObject())->HandleAs<wh::RectTransform>();
-    m->tutorialFinger = BuildFinger("tutorialFinger", canvas, wh::UiAnchors::Center(), {}, 1, 0)
-                            ->HandleAs<wh::RectTransform>();
-    // Under the skin-select button, leaning left so that it stays on screen.
-    m->tutorialFingerBig =
-        BuildFinger("tutorialFingerBig", canvas, wh::UiAnchors::TopRight(),
-                    {-(HEADER_MARGIN + HEADER_BUTTON / 2), -HEADER_HEIGHT}, FINGER_BIG_SCALE, -25)
+    m->tutorialFinger =
+        BuildFinger("tutorialFinger", canvas, wh::UiAnchors::Center(), {}, 1, 0, FINGER_REACH)
             ->HandleAs<wh::RectTransform>();
+    // Under the skin-select button, leaning left so that it stays on screen.
+    m->tutorialFingerBig = BuildFinger("tutorialFingerBig", canvas, wh::UiAnchors::TopRight(),
+                                       {-(HEADER_MARGIN + HEADER_BUTTON / 2), -HEADER_HEIGHT},
+                                       FINGER_BIG_SCALE, -25, 0)
+                               ->HandleAs<wh::RectTransform>();
     wh::Image* plate = wh::UiFactory::CreateImage({.name = "tutorialMessage",
                                                    .parent = canvas,
                                                    .anchors = wh::UiAnchors::Bottom(),
