@@ -56,10 +56,15 @@ void StageSelectManager::BuildBlocks() {
     for (size_t i = 0; i < stageList->stageBlocks.size(); ++i) {
         wh::Object* copy = rt.Instantiate(*stageBlockTemplate->GetObject(), parent);
         auto* block = copy ? copy->GetComponent<StageBlockObject>() : nullptr;
-        if (!block) continue;
-        copy->SetName(wh::ListName("stageBlocks", i));
-        block->Initialize(this, int(i), stageList->stageBlocks[i], *skinData);
-        stageBlocks.push_back(block->HandleAs<StageBlockObject>());
+        if (block) {
+            copy->SetName(wh::ListName("stageBlocks", i));
+            block->Initialize(this, int(i), stageList->stageBlocks[i], *skinData);
+        } else {
+            wh::Log::Error("the stage select could not copy the panel of block {}", i);
+        }
+        // An empty place keeps every later panel and passage at its block's index.
+        stageBlocks.push_back(block ? block->HandleAs<StageBlockObject>()
+                                    : wh::Handle<StageBlockObject>{});
         if (i + 1 < stageList->stageBlocks.size()) BuildPassage(int(i) + 1);
     }
     StackList();
@@ -67,11 +72,17 @@ void StageSelectManager::BuildBlocks() {
 
 // Passage k, between panels k − 1 and k, shows whether block k is open.
 void StageSelectManager::BuildPassage(int passage) {
-    if (!stageBlockLockTemplate) return;
+    if (!stageBlockLockTemplate) {
+        stageBlockLocks.emplace_back();
+        return;
+    }
     wh::Object* copy = wh::Runtime::Get().Instantiate(*stageBlockLockTemplate->GetObject(),
                                                       stageBlockParent->GetObject());
     auto* lock = copy ? copy->GetComponent<StageBlockLockObject>() : nullptr;
-    if (!lock) return;
+    if (!lock) {
+        stageBlockLocks.emplace_back();  // passage k stays at index k − 1
+        return;
+    }
     copy->SetName(wh::ListName("stageBlockLocks", size_t(passage - 1)));
     lock->Initialize(passage, PlayerRecord::UnlockedBlock() < passage, *skinData);
     stageBlockLocks.push_back(lock->HandleAs<StageBlockLockObject>());

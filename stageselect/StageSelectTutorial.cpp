@@ -101,9 +101,10 @@ void StageSelectManager::ShowLessonParts(size_t cutouts, bool finger, bool line,
 
 // Moves an overlay element so that its pivot lies on the centre of `target` on screen.
 void StageSelectManager::PlaceAt(wh::Object* element, const wh::Object* target) {
+    if (!element || !target) return;
     auto* rect = wh::RectTransform::Of(element);
     auto* to = wh::RectTransform::Of(target);
-    auto* parent = element ? wh::RectTransform::Of(element->Parent()) : nullptr;
+    auto* parent = element->Parent() ? wh::RectTransform::Of(element->Parent()) : nullptr;
     if (!rect || !to || !parent) return;
     wh::Vec2 local = parent->ScreenToLocal(to->ScreenCenter());
     // The anchored position counts from the anchors' point, not from the parent's pivot.
