@@ -179,6 +179,89 @@ TEST_F(StageSelectE2E, AFirstClearCompletingARowBlinksItOutwardsPaysAndOpensTheN
     EXPECT_GT(st[4]["record"]["coin"].get<int>(), 0);
 }
 
+std::vector<std::string> Looks(const json& st, size_t block) {
+    std::vector<std::string> out;
+    for (const json& b : st["stageSelect"]["blocks"][block]["buttons"]) out.push_back(b["look"]);
+    return out;
+}
+
+// Every stage of block 0 but the centre cleared before; skipping the centre completes its
+// row, its column and both diagonals: the whole block blinks, the centre first.
+TEST_F(StageSelectE2E, ABlockCompletedByItsCentreBlinksTheCentreFirstAndTheOtherEightTogether) {
+    auto set = RunWordhook({"--data-dir", data_, "prefs", "set-string", "CLEAR_STAGE_LIST",
+                            R"({"value":[0,1,2,3,5,6,7,8]})"});
+    ASSERT_EQ(set.exitCode, 0) << set.err;
+    auto r =
+        Run("{\"cmd\":\"frames\",\"n\":1}\n{\"cmd\":\"play\",\"stage\":4}\n"
+            "{\"cmd\":\"frames\",\"n\":2}\n{\"cmd\":\"tap\",\"target\":\"OnPressSkip\"}\n"
+            "{\"cmd\":\"frames\",\"n\":2}\n{\"cmd\":\"state\"}\n"
+            "{\"cmd\":\"wait\",\"seconds\":0.5}\n{\"cmd\":\"state\"}\n"
+            "{\"cmd\":\"wait\",\"seconds\":0.05}\n{\"cmd\":\"state\"}\n");
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    ASSERT_EQ(r.lines.size(), 3u) << r.out;
+    std::vector<json> st;
+    for (const std::string& line : r.lines) st.push_back(json::parse(line));
+    ASSERT_EQ(st[0]["handoff"]["ClearedStageID"], 4);
+    using Row = std::vector<std::string>;
+    EXPECT_EQ(Looks(st[0], 0), Row(9, "cleared"));
+    Row centreFirst(9, "cleared");
+    centreFirst[4] = "open";
+    EXPECT_EQ(Looks(st[1], 0), centreFirst) << "the centre blinks at once";
+    EXPECT_EQ(Looks(st[2], 0), Row(9, "open")) << "all eight others 0.05 s later";
+}
+
+// Stages 0, 1 and 2 were cleared before: playing stage 2 again and leaving it is no first
+// clear, so the list comes back without a blink, a flight or a fall.
+TEST_F(StageSelectE2E, AReturnAfterReplayingAClearedStageRunsNoSequence) {
+    auto set = RunWordhook(
+        {"--data-dir", data_, "prefs", "set-string", "CLEAR_STAGE_LIST", R"({"value":[0,1,2]})"});
+    ASSERT_EQ(set.exitCode, 0) << set.err;
+    auto open = RunWordhook({"--data-dir", data_, "prefs", "set-int", "UNLOCKED_BLOCK", "1"});
+    ASSERT_EQ(open.exitCode, 0) << open.err;
+    auto r =
+        Run("{\"cmd\":\"frames\",\"n\":1}\n{\"cmd\":\"play\",\"stage\":2}\n"
+            "{\"cmd\":\"frames\",\"n\":2}\n{\"cmd\":\"tap\",\"target\":\"exitButton\"}\n"
+            "{\"cmd\":\"frames\",\"n\":2}\n{\"cmd\":\"state\"}\n"
+            "{\"cmd\":\"wait\",\"seconds\":0.6}\n{\"cmd\":\"state\"}\n"
+            "{\"cmd\":\"wait\",\"seconds\":2.5}\n{\"cmd\":\"state\"}\n");
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    ASSERT_EQ(r.lines.size(), 3u) << r.out;
+    for (const std::string& line : r.lines) {
+        json st = json::parse(line);
+        ASSERT_EQ(st["scene"]["name"], "StageSelectScene");
+        EXPECT_EQ(st["handoff"]["ClearedStageID"], -1);
+        std::vector<std::string> row = Looks(st, 0);
+        EXPECT_EQ(std::vector<std::string>(row.begin(), row.begin() + 3),
+                  std::vector<std::string>(3, "cleared"));
+        EXPECT_EQ(st["stageSelect"]["flights"], json({{"coins", 0}, {"stars", 0}}));
+        EXPECT_EQ(st["stageSelect"]["passages"][0]["lock"], "open");
+    }
+}
+
+// The list opens on block 0 (the stage played last); a swipe brings block 1 up, and its
+// button starts its stage with no clear to celebrate.
+TEST_F(StageSelectE2E, AButtonOfALowerBlockStartsItsStageAfterASwipeBringsItOnScreen) {
+    auto set = RunWordhook({"--data-dir", data_, "prefs", "set-int", "UNLOCKED_BLOCK", "1"});
+    ASSERT_EQ(set.exitCode, 0) << set.err;
+    const std::string tap = "{\"cmd\":\"tap\",\"target\":\"stageBlocks_1/stageButtons_7\"}\n";
+    auto r =
+        Run("{\"cmd\":\"frames\",\"n\":1}\n{\"cmd\":\"play\",\"stage\":1}\n"
+            "{\"cmd\":\"frames\",\"n\":2}\n{\"cmd\":\"tap\",\"target\":\"exitButton\"}\n"
+            "{\"cmd\":\"frames\",\"n\":2}\n{\"cmd\":\"state\"}\n" +
+            tap +
+            "{\"cmd\":\"swipe\",\"from\":[540,1700],\"to\":[540,500],\"seconds\":0.3}\n"
+            "{\"cmd\":\"wait\",\"seconds\":0.5}\n" +
+            tap + "{\"cmd\":\"frames\",\"n\":2}\n{\"cmd\":\"state\"}\n");
+    ASSERT_EQ(r.lines.size(), 3u) << r.out;
+    json before = json::parse(r.lines[0]);
+    EXPECT_EQ(before["stageSelect"]["targetBlock"], 0);
+    EXPECT_TRUE(json::parse(r.lines[1]).contains("error")) << "off-screen before the swipe";
+    json after = json::parse(r.lines[2]);
+    EXPECT_EQ(after["scene"]["name"], "GameScene");
+    EXPECT_EQ(after["handoff"]["StageID"], 16);
+    EXPECT_EQ(after["handoff"]["ClearedStageID"], -1);
+}
+
 std::vector<std::string> Keys(const json& o) {
     std::vector<std::string> out;
     for (auto it = o.begin(); it != o.end(); ++it) out.push_back(it.key());
