@@ -86,7 +86,24 @@ void StageBlockLockObject::PlayUnlockAnimation() {
     StartCoroutine(UnlockSequence());
 }
 
+StageBlockLockObject::LockState StageBlockLockObject::GetLockState() const {
+    if (falling_) return LockState::Falling;
+    return lockBgImage && lockBgImage->GetObject()->ActiveSelf() ? LockState::Locked
+                                                                 : LockState::Open;
+}
+
+StageBlockLockObject::CoinState StageBlockLockObject::GetCoinState() const {
+    auto shown = [](const wh::Handle<ImageSetObject>& set) {
+        return set && set->GetObject()->ActiveSelf();
+    };
+    if (shown(freeCoinImage)) return CoinState::Free;
+    if (shown(rewardCoinImage)) return CoinState::Reward;
+    bool spent = PlayerRecord::IsAcquiredFreeCoin(id) && PlayerRecord::IsAcquiredRewardCoin(id);
+    return spent ? CoinState::Spent : CoinState::Hidden;
+}
+
 wh::Task StageBlockLockObject::UnlockSequence() {
+    falling_ = true;
     ShowLockPanel(true);
     Show(freeCoinImage, false);
     Show(rewardCoinLockImage, false);
@@ -101,13 +118,17 @@ wh::Task StageBlockLockObject::UnlockSequence() {
             .SetRelative()
             .SetEase(wh::Ease::InCirc)
             .SetTarget(lock)
-            .OnComplete([h = lock->GetHandle()] {
+            .OnComplete([h = lock->GetHandle(), self = HandleAs<StageBlockLockObject>()] {
                 if (h) h->SetActive(false);
+                if (self) self->falling_ = false;
             });
         wh::TweenLocalRotation(lock, {0, 0, falldownRotate}, falldownTime)
             .SetRelative()
             .SetEase(wh::Ease::InCirc)
             .SetTarget(lock);
+    } else {
+        falling_ = false;  // nothing to drop: the passage simply opens
+        ShowLockPanel(false);
     }
     co_await wh::WaitForSeconds(1.0f);
     Show(freeCoinImage, true);

@@ -39,6 +39,17 @@ class StageBlockLockObject : public wh::Component {
 
     int id = 0;  ///< passage number k ≥ 1
 
+    /// What the lock panel shows: the block still locked, the block open (the lock gone), or
+    /// the unlock sequence under way (from its start until the lock has fallen off).
+    enum class LockState { Locked, Open, Falling };
+    /// Which coin button the passage offers now: none (locked, or not yet dropped in), the
+    /// free coins, the reward coins, or none because both were taken.
+    enum class CoinState { Hidden, Free, Reward, Spent };
+    /// The lock panel's state now.
+    LockState GetLockState() const;
+    /// The coin buttons' state now.
+    CoinState GetCoinState() const;
+
     /// Shows the passage's state from the record: locked, free coins waiting, reward coins
     /// waiting or spent; styled by `skinData`.
     void Initialize(int passageId, bool isLock, const SkinData& skinData);
@@ -59,6 +70,7 @@ class StageBlockLockObject : public wh::Component {
     void ShowLockPanel(bool on);
     wh::Task UnlockSequence();
     void DropCoinButtons(wh::Object* canvas);
+    bool falling_ = false;
 };
 
 }  // namespace wordhook

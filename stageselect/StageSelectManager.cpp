@@ -17,26 +17,32 @@
 #include "stageselect/StageBlockLockObject.h"
 #include "stageselect/StageBlockObject.h"
 #include "stageselect/StageButtonObject.h"
+#include "ui/TweenUI.h"
 
 #include <algorithm>
 
 namespace wordhook {
 
 void StageSelectManager::Start() {
-    skinData = Skins().skins.GetCurrentSkinData();
+    const SkinDataList& skins = skinDataList ? *skinDataList : Skins().skins;
+    skinData = skins.GetCurrentSkinData();
     if (skinData) skinData->Initialize();
+    int bingoNum = PlayerRecord::CurrentBingoNum();
+    bool unlocked = PlayerRecord::CurrentUnlockFlag();
     BuildBlocks();
     wh::UiSystem::ForceLayout();  // positions are known from here on
     int target = SceneHandoff::StageID < 0 ? PlayerRecord::UnlockedBlock()
                                            : SceneHandoff::StageID / StageBlockObject::BUTTON_COUNT;
-    target = std::clamp(target, 0, std::max(0, int(stageBlocks.size()) - 1));
-    ScrollToBlock(target);
-    if (PlayerRecord::CurrentBingoNum() > 0 && ClearedStageID >= 0) StartBingoSequence(target);
-    if (PlayerRecord::CurrentUnlockFlag()) {
-        OpenUnlockedBlock(target);
-        PlayPassageUnlock();
+    targetBlock_ = std::clamp(target, 0, std::max(0, int(stageBlocks.size()) - 1));
+    ScrollToBlock(targetBlock_);
+    if (bingoNum > 0 && ClearedStageID >= 0) StartBingoSequence(targetBlock_);
+    if (unlocked) {
+        ScrollBlockToTop(targetBlock_);
+        PlayUnlock();
     }
-    if (PlayerRecord::PrevAddStar > 0 && ClearedStageID >= 0) StartClearedStarFlight(target);
+    if (PlayerRecord::PrevAddStar > 0 && ClearedStageID >= 0) StartClearedStarFlight(targetBlock_);
+    bool badge = UpdateNewSkinBadge();
+    StartTutorial(badge);
     PlayerRecord::ResetBingoFlag();
 }
 
@@ -50,10 +56,15 @@ void StageSelectManager::BuildBlocks() {
     for (size_t i = 0; i < stageList->stageBlocks.size(); ++i) {
         wh::Object* copy = rt.Instantiate(*stageBlockTemplate->GetObject(), parent);
         auto* block = copy ? copy->GetComponent<StageBlockObject>() : nullptr;
-        if (!block) continue;
-        copy->SetName(wh::ListName("stageBlocks", i));
-        block->Initialize(this, int(i), stageList->stageBlocks[i], *skinData);
-        stageBlocks.push_back(block->HandleAs<StageBlockObject>());
+        if (block) {
+            copy->SetName(wh::ListName("stageBlocks", i));
+            block->Initialize(this, int(i), stageList->stageBlocks[i], *skinData);
+        } else {
+            wh::Log::Error("the stage select could not copy the panel of block {}", i);
+        }
+        // An empty place keeps every later panel and passage at its block's index.
+        stageBlocks.push_back(block ? block->HandleAs<StageBlockObject>()
+                                    : wh::Handle<StageBlockObject>{});
         if (i + 1 < stageList->stageBlocks.size()) BuildPassage(int(i) + 1);
     }
     StackList();
@@ -61,11 +72,17 @@ void StageSelectManager::BuildBlocks() {
 
 // Passage k, between panels k − 1 and k, shows whether block k is open.
 void StageSelectManager::BuildPassage(int passage) {
-    if (!stageBlockLockTemplate) return;
+    if (!stageBlockLockTemplate) {
+        stageBlockLocks.emplace_back();
+        return;
+    }
     wh::Object* copy = wh::Runtime::Get().Instantiate(*stageBlockLockTemplate->GetObject(),
                                                       stageBlockParent->GetObject());
     auto* lock = copy ? copy->GetComponent<StageBlockLockObject>() : nullptr;
-    if (!lock) return;
+    if (!lock) {
+        stageBlockLocks.emplace_back();  // passage k stays at index k − 1
+        return;
+    }
     copy->SetName(wh::ListName("stageBlockLocks", size_t(passage - 1)));
     lock->Initialize(passage, PlayerRecord::UnlockedBlock() < passage, *skinData);
     stageBlockLocks.push_back(lock->HandleAs<StageBlockLockObject>());
@@ -86,13 +103,6 @@ void StageSelectManager::StackList() {
         y += size.y + listGap;
     }
     stageBlockParent->SetSizeDelta({stageBlockParent->SizeDelta().x, y - listGap + listTop});
-}
-
-// The block just unlocked: its panel's top at the top of the view, its passage's lock falls.
-void StageSelectManager::PlayPassageUnlock() {
-    int passage = PlayerRecord::UnlockedBlock() - 1;
-    if (passage >= 0 && passage < int(stageBlockLocks.size()) && stageBlockLocks[passage])
-        stageBlockLocks[passage]->PlayUnlockAnimation();
 }
 
 void StageSelectManager::ScrollToBlock(int block) {
@@ -128,20 +138,27 @@ wh::Task StageSelectManager::BingoSequence(wh::Handle<StageBlockObject> panel,
     if (button) OnAddCoin(button->GetObject());
 }
 
-// The block a clear just unlocked comes into view below the cleared one and its buttons
-// open one after another.
-void StageSelectManager::OpenUnlockedBlock(int block) {
-    if (scrollRect && block < int(stageBlocks.size()) && stageBlocks[block] && stageBlocks[0]) {
-        // The header lies over the top of the view: the panel's top goes where the first
-        // panel's top sits with the list scrolled to its top, below the header.
-        auto* panel = wh::RectTransform::Of(stageBlocks[block]->GetObject());
-        auto* first = wh::RectTransform::Of(stageBlocks[0]->GetObject());
-        float top = scrollRect->NormalizedPositionFor(panel, wh::ScrollRect::Align::Top);
-        float listTop = scrollRect->NormalizedPositionFor(first, wh::ScrollRect::Align::Top);
-        scrollRect->SetVerticalNormalizedPosition(std::clamp(top + 1 - listTop, 0.0f, 1.0f));
-    }
+// After an unlock the cleared block's panel goes to the top, so the passage and the block
+// it opens come into view below it. The header lies over the top of the view: the panel's
+// top goes where the first panel's top sits with the list scrolled to its top.
+void StageSelectManager::ScrollBlockToTop(int block) {
+    if (!scrollRect || block >= int(stageBlocks.size()) || !stageBlocks[block] || !stageBlocks[0])
+        return;
+    auto* panel = wh::RectTransform::Of(stageBlocks[block]->GetObject());
+    auto* first = wh::RectTransform::Of(stageBlocks[0]->GetObject());
+    float top = scrollRect->NormalizedPositionFor(panel, wh::ScrollRect::Align::Top);
+    float firstTop = scrollRect->NormalizedPositionFor(first, wh::ScrollRect::Align::Top);
+    scrollRect->SetVerticalNormalizedPosition(std::clamp(top + 1 - firstTop, 0.0f, 1.0f));
+}
+
+// The passage into the block just unlocked drops its lock; the block's buttons open one by
+// one. An unlock reported for the last block finds neither and only scrolled.
+void StageSelectManager::PlayUnlock() {
     int unlocked = PlayerRecord::UnlockedBlock();
-    if (unlocked < int(stageBlocks.size()) && stageBlocks[unlocked])
+    int passage = unlocked - 1;
+    if (passage >= 0 && passage < int(stageBlockLocks.size()) && stageBlockLocks[passage])
+        stageBlockLocks[passage]->PlayUnlockAnimation();
+    if (unlocked >= 0 && unlocked < int(stageBlocks.size()) && stageBlocks[unlocked])
         stageBlocks[unlocked]->PlayUnlockAnimation(UNLOCK_OPEN_DELAY);
 }
 
@@ -155,6 +172,7 @@ wh::Vec3 StageSelectManager::WorldPointOf(const wh::Object* o) {
 
 void StageSelectManager::OnAddCoin(wh::Object* root) {
     StartCoroutine(CoinFlight(WorldPointOf(root)));
+    UpdateNewSkinBadge();
 }
 
 void StageSelectManager::OnAddStar(wh::Object* root) {
@@ -185,10 +203,34 @@ void StageSelectManager::OnClickStageButton(int blockId, int buttonId) {
     SceneManager::LoadScene(GAME_SCENE);
 }
 
+void StageSelectManager::OnPressSkinSelect() {
+    SceneManager::LoadScene(SKIN_SELECT_SCENE);
+}
+
+bool StageSelectManager::UpdateNewSkinBadge() {
+    const SkinCatalogues& shipped = Skins();
+    const SkinDataList& skins = skinDataList ? *skinDataList : shipped.skins;
+    const FontSkinDataList& fonts = fontSkinDataList ? *fontSkinDataList : shipped.fontSkins;
+    const FontSkinDataList& decals = decalDataList ? *decalDataList : shipped.decals;
+    bool badge = skins.HasNewItem() || fonts.HasNewItem() || decals.HasNewItem();
+    if (newSkinObject) newSkinObject->SetActive(badge);
+    if (newSkinTween) {
+        if (badge)
+            newSkinTween->Play();
+        else
+            newSkinTween->Pause();
+    }
+    return badge;
+}
+
 void StageSelectManager::OnDestroy() {
     // Gains this scene did not get to show are not shown again by a later counter.
     PlayerRecord::PrevAddCoin = 0;
     PlayerRecord::PrevAddStar = 0;
+    // A scene left during a lesson (a stage pressed through a cut-out) must not leave the
+    // next scene with its clock stopped.
+    if (lesson_ != 0) wh::Runtime::Get().SetTimeScale(1);
+    lesson_ = 0;
     SingletonComponent::OnDestroy();
 }
 

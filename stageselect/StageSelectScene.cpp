@@ -12,6 +12,8 @@
 #include "engine/render/RenderComponents.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/CutOut.h"
 #include "engine/ui/GridLayout.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -19,12 +21,16 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UiFactory.h"
 #include "progress/StageListData.h"
+#include "skins/SkinContent.h"
 #include "skins/SkinEffectObject.h"
 #include "stageselect/StageBlockLockObject.h"
 #include "stageselect/StageBlockObject.h"
 #include "stageselect/StageButtonObject.h"
 #include "stageselect/StageSelectManager.h"
+#include "ui/TweenUI.h"
 
+#include <functional>
+#include <iterator>
 #include <type_traits>
 
 namespace wordhook {
@@ -39,7 +45,7 @@ constexpr float BUTTON_GAP = 30;
 constexpr float GRID_SIDE = 3 * BUTTON_SIZE + 2 * BUTTON_GAP;
 constexpr float PANEL_HEIGHT = TITLE_HEIGHT + GRID_SIDE + (PANEL_WIDTH - GRID_SIDE) / 2;
 constexpr float PANEL_GAP = 80;
-constexpr float LIST_TOP = 120;  ///< room above the first panel
+constexpr float LIST_TOP = 160;  ///< room above the first panel: the header and a margin
 constexpr float TITLE_FONT = 80;
 constexpr float WORD_FONT = 50;
 constexpr float STAR_SCALE = 0.45f;  ///< of the star sprite's own size
@@ -56,9 +62,40 @@ constexpr float COIN_FONT = 60;
 constexpr wh::Color COIN_TEXT{0.15f, 0.27f, 0.33f, 1};
 constexpr wh::Color LOCKED_BASE{0.6f, 0.6f, 0.6f, 1};
 constexpr wh::Color LOCKED_ICON{0.35f, 0.35f, 0.35f, 1};
-constexpr float HEADER_HEIGHT = LIST_TOP;  ///< the counters sit in the room above the list
+constexpr float HEADER_HEIGHT = 140;  ///< the counters and the two buttons above the list
 constexpr wh::Color HEADER_PLATE{1, 1, 1, 1};
-constexpr float COUNTER_X = 240;  ///< each counter's centre from the screen's middle
+constexpr float COUNTER_X = 190;      ///< each counter's centre from the screen's middle
+constexpr float HEADER_BUTTON = 110;  ///< the round buttons at the header's two ends
+constexpr float HEADER_MARGIN = 20;   ///< from the screen's edge to those buttons
+constexpr float HEADER_ICON = 64;
+constexpr float BADGE_SIZE = 50;   ///< the new-skin badge on the skin-select button's corner
+constexpr float BADGE_INSET = 20;  ///< its centre inside the corner: it pulses within the screen
+constexpr wh::Color BADGE_COLOR{0.9f, 0.22f, 0.2f, 1};
+constexpr float BADGE_PULSE = 1.2f;  ///< the badge grows to this and back, looping
+constexpr float BADGE_PULSE_SECONDS = 0.4f;
+// The lessons' overlay, above the list, the header and the flying coins.
+constexpr int TUTORIAL_ORDER = 20;
+constexpr wh::Color TUTORIAL_DIM{0.05f, 0.07f, 0.12f, 0.7f};
+constexpr float CUTOUT_SIZE = BUTTON_SIZE + 16;  ///< a hole a little larger than a button
+constexpr wh::Color CUTOUT_RING{1, 0.85f, 0.3f, 1};
+constexpr int CUTOUT_COUNT = 3;
+constexpr float FINGER_W = 128, FINGER_H = 160;  ///< the finger sprite's own size
+constexpr float FINGER_TIP_X = 58.0f / 128;      ///< where its tip sits, share of its width
+constexpr float FINGER_BOB = 24;                 ///< pixels the fingers bob down and back
+constexpr float FINGER_BOB_SECONDS = 0.3f;
+constexpr float FINGER_BIG_SCALE = 1.6f;
+constexpr float FINGER_REACH = 56;  ///< the small finger's tip lies this far below the word
+constexpr float LINE_LENGTH = 800, LINE_THICKNESS = 36;
+constexpr wh::Color LINE_COLOR{1, 0.78f, 0.2f, 0.6f};  ///< the words show through it
+constexpr float MESSAGE_W = 960, MESSAGE_H = 280, MESSAGE_BOTTOM = 100;
+constexpr float MESSAGE_FONT = 54;
+constexpr wh::Color MESSAGE_PLATE{0.13f, 0.2f, 0.28f, 0.96f};
+// What the lessons say: the stages, the lines, the skin shop.
+const char* const LESSON_TEXTS[] = {
+    "Tap a stage to play it. Every stage of an open level can be played in any order.",
+    "Clear three stages in a row, a column or a diagonal to win coins!",
+    "You can afford a new look! Tap the palette at the top to dress up your letters.",
+};
 constexpr float ICON_SIZE = 84;
 constexpr float COUNT_WIDTH = 260;
 constexpr float COUNT_FONT = 64;
@@ -286,7 +323,60 @@ wh::Text* BuildCount(wh::Object* header, const char* icon, const char* sprite, c
     return label;
 }
 
-// The header across the top: coins on the left, stars on the right.
+// A round button of the skin's button look carrying an icon.
+wh::Button* RoundButton(const char* name, wh::Object* parent, wh::UiAnchors anchors,
+                        wh::Vec2 position, const char* icon, std::function<void()> click) {
+    wh::Button* b = wh::UiFactory::CreateButton({.name = name,
+                                                 .parent = parent,
+                                                 .anchors = anchors,
+                                                 .position = position,
+                                                 .sizeDelta = {HEADER_BUTTON, HEADER_BUTTON},
+                                                 .sprite = "art/ui/circle.svg",
+                                                 .onClick = std::move(click)});
+    wh::Image* iconImage = wh::UiFactory::CreateImage({.name = "iconImage",
+                                                       .parent = b->GetObject(),
+                                                       .sizeDelta = {HEADER_ICON, HEADER_ICON},
+                                                       .sprite = icon,
+                                                       .raycastTarget = false});
+    auto* skin = b->GetObject()->AddComponent<SkinButtonObject>();
+    skin->bgImage = b->GetObject()->GetComponent<wh::Image>()->HandleAs<wh::Image>();
+    skin->iconImage = iconImage->HandleAs<wh::Image>();
+    return b;
+}
+
+// The new-skin badge on the button's top-right corner, pulsing (on real time, so it goes on
+// pulsing while a lesson stops the game clock) while it shows.
+void BuildBadge(StageSelectManager* m, wh::Object* button) {
+    wh::Image* badge = wh::UiFactory::CreateImage({.name = "newSkinObject",
+                                                   .parent = button,
+                                                   .anchors = wh::UiAnchors::At({1, 1}),
+                                                   .position = {-BADGE_INSET, -BADGE_INSET},
+                                                   .sizeDelta = {BADGE_SIZE, BADGE_SIZE},
+                                                   .sprite = "art/ui/circle.svg",
+                                                   .color = BADGE_COLOR,
+                                                   .raycastTarget = false});
+    badge->GetObject()->GetComponent<wh::RectTransform>()->SetPivot({0.5f, 0.5f});
+    wh::UiFactory::CreateText({.name = "newSkinText",
+                               .parent = badge->GetObject(),
+                               .anchors = wh::UiAnchors::Stretch(),
+                               .sizeDelta = {0, 0},
+                               .text = "!",
+                               .fontSize = BADGE_SIZE * 0.8f,
+                               .wrap = false});
+    wh::Runtime::Get().BeginBuild();
+    auto* tween = badge->GetObject()->AddComponent<TweenUI>();
+    tween->autoPlay = false;
+    tween->loop = true;
+    tween->isRealtime = true;
+    tween->tweenParams = {{TweenType::Scale, BADGE_PULSE, BADGE_PULSE_SECONDS, wh::Ease::OutQuad},
+                          {TweenType::Scale, 1, BADGE_PULSE_SECONDS, wh::Ease::InQuad}};
+    wh::Runtime::Get().EndBuild();
+    m->newSkinObject = badge->GetObject()->GetHandle();
+    m->newSkinTween = tween->HandleAs<TweenUI>();
+}
+
+// The header across the top: the menu's place at the left end, coins and stars in the
+// middle, the skin-select button with its badge at the right end.
 void BuildHeader(StageSelectManager* m, wh::Object* canvas) {
     wh::Object* header = wh::UiFactory::Create({.name = "coinCounter",
                                                 .parent = canvas,
@@ -298,11 +388,23 @@ void BuildHeader(StageSelectManager* m, wh::Object* canvas) {
                                 .anchors = wh::UiAnchors::Stretch(),
                                 .sizeDelta = {0, 0},
                                 .color = HEADER_PLATE});
+    // Left free for the settings menu's button.
+    wh::UiFactory::Create({.name = "menuRoot",
+                           .parent = header,
+                           .anchors = wh::UiAnchors::Left(),
+                           .position = {HEADER_MARGIN, 0},
+                           .sizeDelta = {HEADER_BUTTON, HEADER_BUTTON}});
     wh::Object *coinIcon = nullptr, *starIcon = nullptr;
     wh::Text* coins =
         BuildCount(header, "coinImage", "art/icons/coin.svg", "coinText", -COUNTER_X, coinIcon);
     wh::Text* stars =
         BuildCount(header, "starImage", "art/icons/star.svg", "starText", COUNTER_X, starIcon);
+    wh::Button* skins =
+        RoundButton("OnPressSkinSelect", header, wh::UiAnchors::Right(), {-HEADER_MARGIN, 0},
+                    "art/icons/palette.svg", [h = m->HandleAs<StageSelectManager>()] {
+                        if (h) h->OnPressSkinSelect();
+                    });
+    BuildBadge(m, skins->GetObject());
     wh::Runtime::Get().BeginBuild();
     auto* counter = header->AddComponent<CoinCounter>();
     counter->coinText = coins->HandleAs<wh::Text>();
@@ -356,6 +458,101 @@ void BuildParticles(StageSelectManager* m) {
     m->coinParticle = p->HandleAs<CoinParticle>();
 }
 
+// A pointing finger: placing the holder's pivot points the finger there (its tip `reach`
+// pixels below); the image inside bobs towards the tip on real time while the overlay shows.
+wh::RectTransform* BuildFinger(const char* name, wh::Object* parent, wh::UiAnchors anchors,
+                               wh::Vec2 position, float scale, float degrees, float reach) {
+    wh::Object* holder = wh::UiFactory::Create({.name = name,
+                                                .parent = parent,
+                                                .anchors = anchors,
+                                                .position = position,
+                                                .sizeDelta = {FINGER_W * scale, FINGER_H * scale}});
+    auto* rect = wh::RectTransform::Of(holder);
+    // The pivot lies `reach` pixels above the tip, so the finger points just below it.
+    rect->SetPivot({FINGER_TIP_X, 1 + reach / (FINGER_H * scale)});
+    holder->SetLocalRotation(wh::Quat::FromEuler({0, 0, degrees}));
+    wh::Image* image = wh::UiFactory::CreateImage({.name = "fingerImage",
+                                                   .parent = holder,
+                                                   .anchors = wh::UiAnchors::Stretch(),
+                                                   .sizeDelta = {0, 0},
+                                                   .sprite = "art/icons/finger.svg",
+                                                   .raycastTarget = false});
+    wh::Runtime::Get().BeginBuild();
+    auto* bob = image->GetObject()->AddComponent<TweenUI>();
+    bob->autoPlay = false;
+    bob->loop = true;
+    bob->isRealtime = true;
+    bob->tweenParams = {
+        {TweenType::MoveVertical, -FINGER_BOB * scale, FINGER_BOB_SECONDS, wh::Ease::OutQuad},
+        {TweenType::MoveVertical, FINGER_BOB * scale, FINGER_BOB_SECONDS, wh::Ease::InQuad}};
+    wh::Runtime::Get().EndBuild();
+    return rect;
+}
+
+// Holes in the dimming the shape of a stage button, each with a bright ring around it.
+void BuildCutouts(StageSelectManager* m, wh::Object* root, wh::Image* dim) {
+    for (int i = 0; i < CUTOUT_COUNT; ++i) {
+        wh::Image* hole = wh::UiFactory::CreateImage({.name = wh::ListName("tutorialCutouts", i),
+                                                      .parent = root,
+                                                      .sizeDelta = {CUTOUT_SIZE, CUTOUT_SIZE},
+                                                      .sprite = "skins/ui/stage_button.svg",
+                                                      .color = CLEAR,
+                                                      .sliced = true,
+                                                      .raycastTarget = false});
+        Stretched("ring", hole->GetObject(), "skins/ui/stage_frame.svg", false)
+            ->SetColor(CUTOUT_RING);
+        auto* cut = hole->GetObject()->AddComponent<wh::CutOut>();
+        cut->SetOverlay(dim);
+        m->tutorialCutouts.push_back(cut->HandleAs<wh::CutOut>());
+    }
+}
+
+// The lessons' overlay: a fading group over everything that dims the screen and catches
+// input (except through its holes), the message on a plate at the bottom, the two fingers
+// and the line marker. Hidden by the set-up unless a lesson starts.
+void BuildTutorial(StageSelectManager* m) {
+    wh::Object* canvas = wh::UiFactory::CreateCanvas("tutorialCanvas", TUTORIAL_ORDER);
+    m->tutorialCanvas = canvas->AddComponent<wh::CanvasGroup>()->HandleAs<wh::CanvasGroup>();
+    wh::Image* dim = wh::UiFactory::CreateImage({.name = "tutorialDim",
+                                                 .parent = canvas,
+                                                 .anchors = wh::UiAnchors::Stretch(),
+                                                 .sizeDelta = {0, 0},
+                                                 .color = TUTORIAL_DIM});
+    BuildCutouts(m, canvas, dim);
+    wh::Image* line = wh::UiFactory::CreateImage({.name = "tutorialBingoLine",
+                                                  .parent = canvas,
+                                                  .sizeDelta = {LINE_LENGTH, LINE_THICKNESS},
+                                                  .sprite = "art/ui/line_marker.svg",
+                                                  .color = LINE_COLOR,
+                                                  .sliced = true,
+                                                  .raycastTarget = false});
+    m->tutorialBingoLine = wh::RectTransform::Of(line->GetObject())->HandleAs<wh::RectTransform>();
+    m->tutorialFinger =
+        BuildFinger("tutorialFinger", canvas, wh::UiAnchors::Center(), {}, 1, 0, FINGER_REACH)
+            ->HandleAs<wh::RectTransform>();
+    // Under the skin-select button, leaning left so that it stays on screen.
+    m->tutorialFingerBig = BuildFinger("tutorialFingerBig", canvas, wh::UiAnchors::TopRight(),
+                                       {-(HEADER_MARGIN + HEADER_BUTTON / 2), -HEADER_HEIGHT},
+                                       FINGER_BIG_SCALE, -25, 0)
+                               ->HandleAs<wh::RectTransform>();
+    wh::Image* plate = wh::UiFactory::CreateImage({.name = "tutorialMessage",
+                                                   .parent = canvas,
+                                                   .anchors = wh::UiAnchors::Bottom(),
+                                                   .position = {0, MESSAGE_BOTTOM},
+                                                   .sizeDelta = {MESSAGE_W, MESSAGE_H},
+                                                   .sprite = "art/ui/panel.svg",
+                                                   .color = MESSAGE_PLATE,
+                                                   .sliced = true,
+                                                   .raycastTarget = false});
+    m->tutorialText = wh::UiFactory::CreateText({.name = "tutorialText",
+                                                 .parent = plate->GetObject(),
+                                                 .anchors = wh::UiAnchors::Stretch(),
+                                                 .sizeDelta = {-80, -40},
+                                                 .fontSize = MESSAGE_FONT})
+                          ->HandleAs<wh::Text>();
+    m->tutorialTextStrs.assign(std::begin(LESSON_TEXTS), std::end(LESSON_TEXTS));
+}
+
 }  // namespace
 
 void RegisterStageSelectTemplates(wh::Runtime& rt) {
@@ -375,9 +572,14 @@ void BuildStageSelectScene(wh::Scene&) {
     wh::Object* canvas = wh::UiFactory::CreateCanvas("StageSelectCanvas");
     auto* m = wh::Object::Create("StageSelectManager")->AddComponent<StageSelectManager>();
     m->stageList = rt.LoadResource<StageListData>("StageListData");
+    const SkinCatalogues& skins = Skins();
+    m->skinDataList = &skins.skins;
+    m->fontSkinDataList = &skins.fontSkins;
+    m->decalDataList = &skins.decals;
     BuildList(m, canvas);
     BuildHeader(m, canvas);
     BuildParticles(m);
+    BuildTutorial(m);
     wh::Object* tpl = rt.Instantiate("stageBlockTemplate", canvas);
     tpl->SetActive(false);
     m->stageBlockTemplate = tpl->GetComponent<StageBlockObject>()->HandleAs<StageBlockObject>();

@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include <string>
+#include <utility>
 
 using nlohmann::json;
 using whtest::RunWordhook;
@@ -30,6 +31,9 @@ class PassageE2E : public ::testing::Test {
         Set({"set-string", "CLEAR_STAGE_LIST", R"({"value":[0]})"});
         Set({"set-int", "UNLOCKED_BLOCK", "1"});
         Set({"set-int", "COIN", "500"});
+        // Both lessons already seen: none dims the screen in these tests.
+        Set({"set-int", "STAGE_SELECT_TUTORIAL", "2"});
+        Set({"set-int", "STAGE_SELECT_TUTORIAL_NEWSKIN", "1"});
     }
     void Set(std::vector<std::string> args) {
         args.insert(args.begin(), {"--data-dir", data_, "prefs"});
@@ -72,6 +76,47 @@ TEST_F(PassageE2E, TheFreeCoinButtonPaysItsAmountOnceAndIsGoneForASecondTap) {
     EXPECT_TRUE(json::parse(r.lines[2]).contains("error"))
         << "the second tap finds no button to press: " << r.lines[2];
     EXPECT_EQ(json::parse(r.lines[3])["record"]["coin"], 500 + free) << "paid once";
+}
+
+// The reward coins wait behind the free ones, pay only after the whole rewarded ad (closing
+// it early pays nothing) and, like the free coins, only once: the record keeps both across
+// restarts of the game.
+TEST_F(PassageE2E, FreeThenRewardCoinsPayOnceEachAlsoAcrossRestarts) {
+    auto coins = [](const std::string& line) {
+        json st = json::parse(line);
+        return std::make_pair(st["record"]["coin"].get<int>(),
+                              st["stageSelect"]["passages"][0]["coins"].get<std::string>());
+    };
+    using Seen = std::pair<int, std::string>;
+    const std::string state = "{\"cmd\":\"state\"}\n";
+    const std::string tapFree =
+        "{\"cmd\":\"tap\",\"target\":\"stageBlockLocks_0/freeCoinImage\"}\n";
+    const std::string tapReward =
+        "{\"cmd\":\"tap\",\"target\":\"stageBlockLocks_0/rewardCoinImage\"}\n";
+    auto wait = [](double s) {
+        return "{\"cmd\":\"wait\",\"seconds\":" + std::to_string(s) + "}\n";
+    };
+    auto first = Run(wait(3) + tapFree + wait(2) + state);
+    ASSERT_EQ(first.exitCode, 0) << first.err << first.out;
+    ASSERT_EQ(first.lines.size(), 1u);
+    EXPECT_EQ(coins(first.lines[0]), Seen(550, "reward")) << "the free coins";
+
+    // A new run: the free coins are gone for good; an ad closed early pays nothing.
+    auto second =
+        Run(wait(3) + state + tapReward + wait(2) +
+            "{\"cmd\":\"tap\",\"target\":\"adCloseButton\"}\n{\"cmd\":\"frames\",\"n\":2}\n" +
+            state + wait(3) + tapReward + wait(15.5) + state + wait(2) + state);
+    ASSERT_EQ(second.exitCode, 0) << second.err << second.out;
+    ASSERT_EQ(second.lines.size(), 4u);
+    EXPECT_EQ(coins(second.lines[0]), Seen(550, "reward")) << "kept across the restart";
+    EXPECT_EQ(coins(second.lines[1]), Seen(550, "reward")) << "an unfinished ad pays nothing";
+    EXPECT_EQ(coins(second.lines[2]), Seen(650, "spent")) << "the whole ad pays the reward";
+    EXPECT_EQ(json::parse(second.lines[3])["stageSelect"]["coinText"], "650");
+
+    auto third = Run(wait(3) + state + tapReward);
+    ASSERT_EQ(third.lines.size(), 2u) << third.out;
+    EXPECT_EQ(coins(third.lines[0]), Seen(650, "spent")) << "both kept";
+    EXPECT_TRUE(json::parse(third.lines[1]).contains("error")) << "no button to press again";
 }
 
 }  // namespace

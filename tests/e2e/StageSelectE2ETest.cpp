@@ -8,6 +8,7 @@
 
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 using nlohmann::json;
@@ -37,6 +38,12 @@ class StageSelectE2E : public ::testing::Test {
         auto set = RunWordhook(
             {"--data-dir", data_, "prefs", "set-string", "CLEAR_STAGE_LIST", R"({"value":[0]})"});
         ASSERT_EQ(set.exitCode, 0) << set.err;
+        // Both lessons already seen: none dims the screen in these tests.
+        for (auto [key, value] : {std::pair{"STAGE_SELECT_TUTORIAL", "2"},
+                                  std::pair{"STAGE_SELECT_TUTORIAL_NEWSKIN", "1"}}) {
+            auto seen = RunWordhook({"--data-dir", data_, "prefs", "set-int", key, value});
+            ASSERT_EQ(seen.exitCode, 0) << seen.err;
+        }
     }
     whtest::ProcessResult Run(const std::string& script) {
         return RunWordhook({"--headless", "--script", "-", "--data-dir", data_}, script);
@@ -134,28 +141,175 @@ TEST_F(StageSelectE2E, AFirstClearCompletingARowBlinksItOutwardsPaysAndOpensTheN
     for (const std::string& line : r.lines) st.push_back(json::parse(line));
     ASSERT_EQ(st[0]["scene"]["name"], "StageSelectScene");
     ASSERT_EQ(st[0]["handoff"]["ClearedStageID"], 2);
+    // Per block, the nine buttons' looks.
+    auto looks = [&](size_t i, size_t block) {
+        std::vector<std::string> out;
+        for (const json& b : st[i]["stageSelect"]["blocks"][block]["buttons"])
+            out.push_back(b["look"]);
+        return out;
+    };
     auto row = [&](size_t i) {
-        json r3 = st[i]["stageSelect"]["looks"][0];
-        return std::vector<std::string>{r3[0], r3[1], r3[2]};
+        std::vector<std::string> all = looks(i, 0);
+        return std::vector<std::string>(all.begin(), all.begin() + 3);
     };
     using Row = std::vector<std::string>;
     EXPECT_EQ(row(0), Row({"cleared", "cleared", "cleared"}));
     EXPECT_EQ(row(1), Row({"cleared", "open", "open"})) << "the blink spreads from stage 2";
     EXPECT_EQ(row(2), Row({"open", "open", "open"}));
     EXPECT_EQ(row(4), Row({"cleared", "cleared", "cleared"})) << "the blink ends cleared";
-    EXPECT_EQ(st[0]["stageSelect"]["looks"][0][3], "open") << "the rest of the block is still";
-    const json& next = st[3]["stageSelect"]["looks"][1];
-    EXPECT_EQ(st[0]["stageSelect"]["looks"][1][0], "locked") << "the new block starts locked";
+    EXPECT_EQ(looks(0, 0)[3], "open") << "the rest of the block is still";
+    std::vector<std::string> next = looks(3, 1);
+    EXPECT_EQ(looks(0, 1)[0], "locked") << "the new block starts locked";
     EXPECT_EQ(next[0], "open") << "its first button opens at 3 s";
     EXPECT_EQ(next[8], "locked") << "its last at 3.8 s";
-    EXPECT_EQ(st[4]["stageSelect"]["looks"][1], json(std::vector<std::string>(9, "open")));
-    EXPECT_EQ(st[4]["stageSelect"]["looks"][2][0], "locked");
+    EXPECT_EQ(looks(4, 1), std::vector<std::string>(9, "open"));
+    EXPECT_EQ(looks(4, 2)[0], "locked");
+    const json& passage = st[3]["stageSelect"]["passages"][0];
+    EXPECT_EQ(st[0]["stageSelect"]["passages"][0]["lock"], "falling") << "the lock reappears";
+    EXPECT_EQ(st[0]["stageSelect"]["passages"][0]["coins"], "hidden");
+    EXPECT_EQ(passage["lock"], "falling") << "3.5 s: on its way down";
+    EXPECT_EQ(passage["coins"], "free") << "the coin buttons came in at 3 s";
+    EXPECT_EQ(st[4]["stageSelect"]["passages"][0]["lock"], "open") << "gone after 4 s";
+    EXPECT_EQ(st[4]["stageSelect"]["coinText"], std::to_string(st[4]["record"]["coin"].get<int>()));
     auto ui = UiByPath(st[4]);
     const json* coins = Find(ui, "coinCounter/coinText");
     ASSERT_NE(coins, nullptr);
     EXPECT_EQ((*coins)["text"], std::to_string(st[4]["record"]["coin"].get<int>()))
         << "the row's coins were counted";
     EXPECT_GT(st[4]["record"]["coin"].get<int>(), 0);
+}
+
+std::vector<std::string> Looks(const json& st, size_t block) {
+    std::vector<std::string> out;
+    for (const json& b : st["stageSelect"]["blocks"][block]["buttons"]) out.push_back(b["look"]);
+    return out;
+}
+
+// Every stage of block 0 but the centre cleared before; skipping the centre completes its
+// row, its column and both diagonals: the whole block blinks, the centre first.
+TEST_F(StageSelectE2E, ABlockCompletedByItsCentreBlinksTheCentreFirstAndTheOtherEightTogether) {
+    auto set = RunWordhook({"--data-dir", data_, "prefs", "set-string", "CLEAR_STAGE_LIST",
+                            R"({"value":[0,1,2,3,5,6,7,8]})"});
+    ASSERT_EQ(set.exitCode, 0) << set.err;
+    auto r =
+        Run("{\"cmd\":\"frames\",\"n\":1}\n{\"cmd\":\"play\",\"stage\":4}\n"
+            "{\"cmd\":\"frames\",\"n\":2}\n{\"cmd\":\"tap\",\"target\":\"OnPressSkip\"}\n"
+            "{\"cmd\":\"frames\",\"n\":2}\n{\"cmd\":\"state\"}\n"
+            "{\"cmd\":\"wait\",\"seconds\":0.5}\n{\"cmd\":\"state\"}\n"
+            "{\"cmd\":\"wait\",\"seconds\":0.05}\n{\"cmd\":\"state\"}\n");
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    ASSERT_EQ(r.lines.size(), 3u) << r.out;
+    std::vector<json> st;
+    for (const std::string& line : r.lines) st.push_back(json::parse(line));
+    ASSERT_EQ(st[0]["handoff"]["ClearedStageID"], 4);
+    using Row = std::vector<std::string>;
+    EXPECT_EQ(Looks(st[0], 0), Row(9, "cleared"));
+    Row centreFirst(9, "cleared");
+    centreFirst[4] = "open";
+    EXPECT_EQ(Looks(st[1], 0), centreFirst) << "the centre blinks at once";
+    EXPECT_EQ(Looks(st[2], 0), Row(9, "open")) << "all eight others 0.05 s later";
+}
+
+// Stages 0, 1 and 2 were cleared before: playing stage 2 again and leaving it is no first
+// clear, so the list comes back without a blink, a flight or a fall.
+TEST_F(StageSelectE2E, AReturnAfterReplayingAClearedStageRunsNoSequence) {
+    auto set = RunWordhook(
+        {"--data-dir", data_, "prefs", "set-string", "CLEAR_STAGE_LIST", R"({"value":[0,1,2]})"});
+    ASSERT_EQ(set.exitCode, 0) << set.err;
+    auto open = RunWordhook({"--data-dir", data_, "prefs", "set-int", "UNLOCKED_BLOCK", "1"});
+    ASSERT_EQ(open.exitCode, 0) << open.err;
+    auto r =
+        Run("{\"cmd\":\"frames\",\"n\":1}\n{\"cmd\":\"play\",\"stage\":2}\n"
+            "{\"cmd\":\"frames\",\"n\":2}\n{\"cmd\":\"tap\",\"target\":\"exitButton\"}\n"
+            "{\"cmd\":\"frames\",\"n\":2}\n{\"cmd\":\"state\"}\n"
+            "{\"cmd\":\"wait\",\"seconds\":0.6}\n{\"cmd\":\"state\"}\n"
+            "{\"cmd\":\"wait\",\"seconds\":2.5}\n{\"cmd\":\"state\"}\n");
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    ASSERT_EQ(r.lines.size(), 3u) << r.out;
+    for (const std::string& line : r.lines) {
+        json st = json::parse(line);
+        ASSERT_EQ(st["scene"]["name"], "StageSelectScene");
+        EXPECT_EQ(st["handoff"]["ClearedStageID"], -1);
+        std::vector<std::string> row = Looks(st, 0);
+        EXPECT_EQ(std::vector<std::string>(row.begin(), row.begin() + 3),
+                  std::vector<std::string>(3, "cleared"));
+        EXPECT_EQ(st["stageSelect"]["flights"], json({{"coins", 0}, {"stars", 0}}));
+        EXPECT_EQ(st["stageSelect"]["passages"][0]["lock"], "open");
+    }
+}
+
+// The list opens on block 0 (the stage played last); a swipe brings block 1 up, and its
+// button starts its stage with no clear to celebrate.
+TEST_F(StageSelectE2E, AButtonOfALowerBlockStartsItsStageAfterASwipeBringsItOnScreen) {
+    auto set = RunWordhook({"--data-dir", data_, "prefs", "set-int", "UNLOCKED_BLOCK", "1"});
+    ASSERT_EQ(set.exitCode, 0) << set.err;
+    const std::string tap = "{\"cmd\":\"tap\",\"target\":\"stageBlocks_1/stageButtons_7\"}\n";
+    auto r =
+        Run("{\"cmd\":\"frames\",\"n\":1}\n{\"cmd\":\"play\",\"stage\":1}\n"
+            "{\"cmd\":\"frames\",\"n\":2}\n{\"cmd\":\"tap\",\"target\":\"exitButton\"}\n"
+            "{\"cmd\":\"frames\",\"n\":2}\n{\"cmd\":\"state\"}\n" +
+            tap +
+            "{\"cmd\":\"swipe\",\"from\":[540,1700],\"to\":[540,500],\"seconds\":0.3}\n"
+            "{\"cmd\":\"wait\",\"seconds\":0.5}\n" +
+            tap + "{\"cmd\":\"frames\",\"n\":2}\n{\"cmd\":\"state\"}\n");
+    ASSERT_EQ(r.lines.size(), 3u) << r.out;
+    json before = json::parse(r.lines[0]);
+    EXPECT_EQ(before["stageSelect"]["targetBlock"], 0);
+    EXPECT_TRUE(json::parse(r.lines[1]).contains("error")) << "off-screen before the swipe";
+    json after = json::parse(r.lines[2]);
+    EXPECT_EQ(after["scene"]["name"], "GameScene");
+    EXPECT_EQ(after["handoff"]["StageID"], 16);
+    EXPECT_EQ(after["handoff"]["ClearedStageID"], -1);
+}
+
+std::vector<std::string> Keys(const json& o) {
+    std::vector<std::string> out;
+    for (auto it = o.begin(); it != o.end(); ++it) out.push_back(it.key());
+    return out;
+}
+
+TEST_F(StageSelectE2E, TheStateShowsTheListTheHeaderTheBadgeTheLessonAndTheFlights) {
+    auto r = Run("{\"cmd\":\"wait\",\"seconds\":3}\n{\"cmd\":\"state\"}\n");
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    ASSERT_EQ(r.lines.size(), 1u) << r.out;
+    json st = json::parse(r.lines[0]);
+    ASSERT_EQ(st["scene"]["name"], "StageSelectScene");
+    const json& s = st["stageSelect"];
+    using Names = std::vector<std::string>;
+    EXPECT_EQ(Keys(s), Names({"blocks", "coinText", "flights", "lesson", "newSkinBadge", "passages",
+                              "scroll", "starText", "targetBlock"}));
+    ASSERT_GE(s["blocks"].size(), 2u);
+    EXPECT_EQ(s["passages"].size(), s["blocks"].size() - 1) << "one passage fewer than blocks";
+    const json& block = s["blocks"][0];
+    EXPECT_EQ(Keys(block), Names({"buttons", "index", "title"}));
+    EXPECT_EQ(block["index"], 0);
+    EXPECT_EQ(block["title"], "LEVEL1");
+    ASSERT_EQ(block["buttons"].size(), 9u);
+    const json& cleared = block["buttons"][0];
+    EXPECT_EQ(Keys(cleared), Names({"cell", "interactable", "look", "star", "text"}));
+    EXPECT_EQ(cleared["cell"], 0);
+    EXPECT_EQ(cleared["look"], "cleared");
+    EXPECT_EQ(cleared["star"], false);
+    EXPECT_EQ(cleared["interactable"], true);
+    EXPECT_EQ(block["buttons"][1]["look"], "open");
+    const json& locked = s["blocks"][1]["buttons"][4];
+    EXPECT_EQ(locked["look"], "locked");
+    EXPECT_EQ(locked["text"], "?");
+    EXPECT_EQ(locked["interactable"], false);
+    const json& passage = s["passages"][0];
+    EXPECT_EQ(Keys(passage), Names({"coins", "freeText", "index", "lock", "rewardText"}));
+    EXPECT_EQ(passage["index"], 1);
+    EXPECT_EQ(passage["lock"], "locked");
+    EXPECT_EQ(passage["coins"], "hidden");
+    EXPECT_EQ(passage["freeText"], "50") << "the shipped free coins";
+    EXPECT_EQ(passage["rewardText"], "100") << "the first passage's reward coins";
+    EXPECT_EQ(s["coinText"], "0");
+    EXPECT_EQ(s["starText"], "0");
+    EXPECT_EQ(s["newSkinBadge"], false);
+    EXPECT_EQ(s["lesson"], nullptr);
+    EXPECT_EQ(s["targetBlock"], 0);
+    EXPECT_EQ(s["scroll"], 1) << "block 0 centred is as high as the list goes";
+    EXPECT_EQ(s["flights"], json({{"coins", 0}, {"stars", 0}}));
 }
 
 }  // namespace

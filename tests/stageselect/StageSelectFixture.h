@@ -33,14 +33,13 @@ class StageSelectFixture : public ::testing::Test {
         dir_ = std::filesystem::path(std::getenv("XDG_DATA_HOME")) / "stage-select";
         std::filesystem::remove_all(dir_);
         std::filesystem::create_directories(dir_);
-        PlayerRecord::Unload();
-        wh::Prefs::Open((dir_ / "prefs.sqlite3").string());
-        PlayerRecord::Initialize();
+        FreshRecord();
         wh::RuntimeConfig cfg;
         cfg.contentDir = std::string(WORDHOOK_SOURCE_DIR) + "/content";
         rt = std::make_unique<wh::Runtime>(cfg);
         rt->RegisterScene("Empty", 0, [](wh::Scene&) {});
         rt->RegisterScene(GAME_SCENE, GAME_SCENE_INDEX, [](wh::Scene&) {});
+        rt->RegisterScene(SKIN_SELECT_SCENE, SKIN_SELECT_SCENE_INDEX, [](wh::Scene&) {});
         rt->RegisterScene(STAGE_SELECT_SCENE, STAGE_SELECT_SCENE_INDEX, BuildStageSelectScene);
         wh::TweenEngine::Get().Install(*rt);
         wh::UiSystem::Install(*rt);
@@ -61,6 +60,17 @@ class StageSelectFixture : public ::testing::Test {
         SceneHandoff::StageID = -1;
         SceneHandoff::ClearedStageID = -1;
         PlayerRecord::SetCurrentUnlockFlag(false);
+    }
+    /// An empty record in a new store, both lessons already seen (none stops the clock
+    /// unless a test stores other keys).
+    void FreshRecord() {
+        PlayerRecord::Unload();
+        if (wh::Prefs::IsOpen()) wh::Prefs::Close();
+        std::filesystem::remove(dir_ / "prefs.sqlite3");
+        wh::Prefs::Open((dir_ / "prefs.sqlite3").string());
+        PlayerRecord::Initialize();
+        wh::Prefs::Store().SetInt("STAGE_SELECT_TUTORIAL", 2);
+        wh::Prefs::Store().SetInt("STAGE_SELECT_TUTORIAL_NEWSKIN", 1);
     }
     /// Loads the scene and runs its set-up (the load ends one frame, Start runs in the next).
     void Open() {

@@ -293,11 +293,7 @@ TEST_F(StageSelect, AFirstClearsStarFliesFromItsButtonAndIsCounted) {
     for (Case c : {Case{"after a first clear", 4, 1, "1"},
                    Case{"without a clear handed over", -1, 0, "0"}}) {
         SCOPED_TRACE(c.name);
-        PlayerRecord::Unload();
-        wh::Prefs::Close();
-        std::filesystem::remove(dir_ / "prefs.sqlite3");
-        wh::Prefs::Open((dir_ / "prefs.sqlite3").string());
-        PlayerRecord::Initialize();
+        FreshRecord();
         PlayerRecord::AddClearStage(4);
         PlayerRecord::AddStarEarnedStage(4);  // star 1, PrevAddStar 1
         SceneHandoff::StageID = 4;
