@@ -24,6 +24,7 @@
 #include "stageselect/StageBlockObject.h"
 #include "stageselect/StageButtonObject.h"
 #include "stageselect/StageSelectManager.h"
+#include "ui/FolderMenu.h"
 
 #include <type_traits>
 
@@ -377,6 +378,15 @@ void BuildStageSelectScene(wh::Scene&) {
     m->stageList = rt.LoadResource<StageListData>("StageListData");
     BuildList(m, canvas);
     BuildHeader(m, canvas);
+    // The settings menu in the room the header leaves at its left end.
+    wh::Object* menuRoot = canvas->Find("coinCounter/menuRoot");
+    if (!menuRoot)
+        menuRoot = wh::UiFactory::Create({.name = "menuRoot",
+                                          .parent = canvas->Find("coinCounter"),
+                                          .anchors = wh::UiAnchors::Left(),
+                                          .position = {6, 0},
+                                          .sizeDelta = {110, 110}});
+    BuildFolderMenu(menuRoot);
     BuildParticles(m);
     wh::Object* tpl = rt.Instantiate("stageBlockTemplate", canvas);
     tpl->SetActive(false);
