@@ -257,7 +257,7 @@ constexpr float ITEM_GAP = 22;
 constexpr float COLUMN_GAP = 24;       ///< from the menu button's bottom edge to the first item
 constexpr float COLUMN_INDENT = 18;    ///< from the menu button's left edge
 constexpr float BUTTON_SHARE = 0.84f;  ///< of the root that the round button fills
-constexpr float ITEM_FONT = 48;
+constexpr float ITEM_FONT = 44;
 constexpr float ICON_SHARE = 0.56f;  ///< of the menu button's size
 constexpr wh::Color INK{0.15f, 0.2f, 0.3f, 1};
 constexpr wh::Color DIM{0.05f, 0.07f, 0.12f, 0.6f};
