@@ -270,6 +270,8 @@ TEST(FolderMenuUrl, OnlyWellFormedWebAddressesAreOpened) {
     for (const Case& c : cases) {
         std::string reason;
         EXPECT_EQ(FolderMenu::IsOpenableUrl(c.url, reason), c.ok) << c.name << ": " << reason;
-        if (!c.ok) EXPECT_NE(reason.find(c.why), std::string::npos) << c.name << ": " << reason;
+        if (!c.ok) {
+            EXPECT_NE(reason.find(c.why), std::string::npos) << c.name << ": " << reason;
+        }
     }
 }
