@@ -176,3 +176,37 @@ TEST_F(MenuE2E, ADebugChoiceStartsTheStageAgainOnThatStructureAndIsRemembered) {
     EXPECT_EQ(json::parse(again.lines.at(0))["play"]["hooks"][0]["name"], chosen)
         << "the next run starts on the remembered choice";
 }
+
+TEST_F(MenuE2E, OnlyTheSwitchsStructureHoldsLettersAndCountsInTheCheck) {
+    // Stage 4's peg stands in the middle, where hook_two_pegs has a gap: a letter let go
+    // there hangs on the stage's own structure and falls through the switch's.
+    const std::string drop = START +
+                             R"({"cmd":"drag","panel":1,"via":[{"world":[-3.2,4.6]}],)"
+                             R"("to":{"world":[0,4.6]},"seconds":0.3})"
+                             "\n{\"cmd\":\"wait\",\"seconds\":1.5}\n" +
+                             STATE;
+    struct Case {
+        const char* name;
+        std::vector<std::string> flags;
+        const char* stored;
+        bool hangs;
+    };
+    const Case cases[] = {
+        {"a player's run: the stage's peg", {}, "hook_two_pegs", true},
+        {"two pegs: nothing of the stage's peg is left", {"--debug"}, "hook_two_pegs", false},
+        {"a bar under the drop: the check walks it", {"--debug"}, "hook_bar", true},
+    };
+    for (const Case& c : cases) {
+        SetUp();
+        SetPref("DEBUG_HOOK_TYPE", c.stored);
+        auto r = Run(drop, c.flags);
+        ASSERT_EQ(r.exitCode, 0) << c.name << r.err << r.out;
+        json play = json::parse(r.lines.at(0))["play"];
+        ASSERT_EQ(play["pieces"].size(), 1u) << c.name;
+        EXPECT_EQ(play["pieces"][0]["isTouchingHook"], c.hangs) << c.name;
+        EXPECT_EQ(play["counterText"], c.hangs ? "1/3" : "0/3") << c.name;
+        if (!c.hangs) {
+            EXPECT_LT(play["pieces"][0]["y"].get<double>(), 0) << c.name << ": it fell";
+        }
+    }
+}
