@@ -4,6 +4,7 @@
 #include "base/SettingManager.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
+#include "engine/platform/Browser.h"
 #include "engine/tween/TweenEngine.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
@@ -274,4 +275,13 @@ TEST(FolderMenuUrl, OnlyWellFormedWebAddressesAreOpened) {
             EXPECT_NE(reason.find(c.why), std::string::npos) << c.name << ": " << reason;
         }
     }
+}
+
+TEST(FolderMenuUrl, TheSystemOpenerPassesOnlyWebAddressesOn) {
+    // Never called with a web address here: that would start the desktop's browser.
+    wh::LogCapture log;
+    EXPECT_FALSE(wh::OpenInBrowser("file:///etc/passwd"));
+    EXPECT_FALSE(wh::OpenInBrowser("javascript:alert(1)"));
+    EXPECT_FALSE(wh::OpenInBrowser(""));
+    EXPECT_EQ(log.Count(wh::LogLevel::Warning, "only http(s)"), 3);
 }
