@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 
 namespace wordhook {
 namespace {
@@ -188,18 +189,22 @@ void FolderMenu::KillTweens() {
     fadeTween_.Kill();
 }
 
+void FolderMenu::MoveSpacing(wh::Vec2 from, wh::Vec2 to) {
+    wh::GridLayout* grid = gridLayout.Get();
+    if (!grid) return;
+    grid->SetSpacing(from);
+    spacingTween_ =
+        wh::Tween::Vector2([grid] { return grid->Spacing(); },
+                           [grid](wh::Vec2 v) { grid->SetSpacing(v); }, to, MENU_TWEEN_TIME)
+            .SetTarget(grid);
+}
+
 void FolderMenu::Open() {
     SetUp();
     KillTweens();
     isOpen_ = true;
     CoverScreen();
-    if (wh::GridLayout* grid = gridLayout.Get()) {
-        grid->SetSpacing(minSpacing);
-        spacingTween_ = wh::Tween::Vector2([grid] { return grid->Spacing(); },
-                                           [grid](wh::Vec2 v) { grid->SetSpacing(v); }, maxSpacing,
-                                           MENU_TWEEN_TIME)
-                            .SetTarget(grid);
-    }
+    MoveSpacing(minSpacing, maxSpacing);
     wh::CanvasGroup* group = menuGroup.Get();
     if (!group) return;
     fadeTween_ = wh::TweenFade(group, 1, MENU_TWEEN_TIME);
@@ -212,13 +217,7 @@ void FolderMenu::Close() {
     SetUp();
     KillTweens();
     isOpen_ = false;
-    if (wh::GridLayout* grid = gridLayout.Get()) {
-        grid->SetSpacing(maxSpacing);
-        spacingTween_ = wh::Tween::Vector2([grid] { return grid->Spacing(); },
-                                           [grid](wh::Vec2 v) { grid->SetSpacing(v); }, minSpacing,
-                                           MENU_TWEEN_TIME)
-                            .SetTarget(grid);
-    }
+    MoveSpacing(maxSpacing, minSpacing);
     wh::CanvasGroup* group = menuGroup.Get();
     if (!group) return;
     fadeTween_ = MyExtensions::Hide(group, MENU_TWEEN_TIME);

@@ -77,6 +77,8 @@ class FolderMenu : public wh::Component {
   private:
     void SetUp();
     void KillTweens();
+    // The grid's spacing set to `from` at once, then moved to `to` over the tween time.
+    void MoveSpacing(wh::Vec2 from, wh::Vec2 to);
     void CoverScreen();
     bool setUp_ = false;
     bool isOpen_ = false;
