@@ -32,10 +32,10 @@
 namespace wordhook {
 namespace {
 
-// Canvases from bottom to top: the play screen, the failure screen, the skip button (which
-// stays reachable over the failure screen), the settings menu (its dim covers the skip button
-// too), the clear screen over everything.
-constexpr int HUD_ORDER = 0, FAILED_ORDER = 10, SKIP_ORDER = 20, MENU_ORDER = 25, CLEAR_ORDER = 30;
+// Canvases from bottom to top: the play screen, the settings menu (under the result screens,
+// like the exit button), the failure screen, the skip button (which stays reachable over the
+// failure screen), the clear screen over everything.
+constexpr int HUD_ORDER = 0, MENU_ORDER = 5, FAILED_ORDER = 10, SKIP_ORDER = 20, CLEAR_ORDER = 30;
 // The menu button sits under the exit button, centred with it: clear of the counter at the
 // top, the skip button on the right and the tray at the bottom.
 constexpr float MENU_BUTTON = 160;
