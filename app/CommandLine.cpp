@@ -26,6 +26,8 @@ Options:
   --frames N            frames to step before the screenshot
   --size WxH            screenshot size in pixels (default 540x960)
   --render gl           headless runs render every frame (for the driver's screenshot)
+  --debug               developer aids: a hook-structure switch in the play scene
+                        (remembered under DEBUG_HOOK_TYPE) and the menu's debug buttons
   --help                show this text
   --version             show the version
 
@@ -54,6 +56,8 @@ std::optional<Options> ParseCommandLine(const std::vector<std::string>& args, st
             o.version = true;
         } else if (a == "--headless") {
             o.headless = true;
+        } else if (a == "--debug") {
+            o.debug = true;
         } else if (a == "--data-dir" || a == "--content" || a == "--script" ||
                    a == "--screenshot" || a == "--render" || a == "--seed" || a == "--frames" ||
                    a == "--size") {

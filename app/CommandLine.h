@@ -18,6 +18,7 @@ struct Options {
     int frames = 0;             ///< frames to step before the screenshot
     int width = 0, height = 0;  ///< screenshot size; 0: the default window size
     std::string render;         ///< "gl": render every headless frame
+    bool debug = false;  ///< developer aids: the play scene's hook switch, the menu's debug buttons
     bool help = false, version = false;
     std::vector<std::string> subcommand;  ///< e.g. {"prefs","get","COIN"}
 };

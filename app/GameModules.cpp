@@ -24,6 +24,7 @@
 #include "engine/input/ScriptedInput.h"
 #include "engine/input/SdlInput.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/platform/Browser.h"
 #include "engine/platform/Window.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/render/ArtCache.h"
@@ -45,6 +46,8 @@
 #include "skins/SkinsModule.h"
 #include "skinselect/SkinSelectModule.h"
 #include "stageselect/StageSelectModule.h"
+#include "ui/DebugAids.h"
+#include "ui/FolderMenu.h"
 #include "ui/OverlapCanvas.h"
 #include "ui/UiModule.h"
 
@@ -318,6 +321,7 @@ wh::Hash128 ContentCheckInputs() {
 
 int Register(wh::Runtime& rt, const Options& o) {
     RegisterContentTypes();
+    DebugAids::SetEnabled(o.debug);
     wh::DerivedCache::SetBuildVersion("wordhook " WORDHOOK_VERSION);
     // The game refuses to start on content errors, with the content check's own lines (the
     // first hundred: the check lists them all); warnings are shown and the game starts. A
@@ -387,6 +391,8 @@ bool AttachWindow(wh::Window& window) {
     // Lives for the run: the window calls it for every event until the game closes.
     static wh::SdlInput sdlInput;
     sdlInput.Attach();
+    // Only a window has a player to read a page: other runs log the address.
+    FolderMenu::SetUrlOpener(wh::OpenInBrowser);
     window.AddEventListener([](const SDL_Event& e) { sdlInput.HandleEvent(e); });
     // The window's context is current on this thread; GL objects must go before it does.
     window.AddCloseListener([] {

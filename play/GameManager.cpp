@@ -25,6 +25,7 @@
 #include "skins/FontSkinDataList.h"
 #include "skins/SkinDataList.h"
 #include "skins/SpriteColorGroup.h"
+#include "ui/DEBUG_HookType.h"
 #include "ui/MyExtensions.h"
 
 #include <fmt/format.h>
@@ -127,7 +128,12 @@ void GameManager::ChooseStage() {
 
 void GameManager::BuildStructure() {
     auto& rt = wh::Runtime::Get();
-    if (!stageData->hookTemplate.empty()) rt.Instantiate(stageData->hookTemplate);
+    // The switch's choice is applied before the hooks are collected, so the check and the
+    // lesson see its one structure and nothing of the stage's.
+    if (DEBUG_HookType* debug = debugHookType.Get())
+        debug->SetUp();
+    else if (!stageData->hookTemplate.empty())
+        rt.Instantiate(stageData->hookTemplate);
     CollectHooks();
     bool starOpen = StageID < 0 || !PlayerRecord::IsStarEarnedStage(StageID);
     if (!stageData->starTemplate.empty() && starOpen)

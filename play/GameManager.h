@@ -38,6 +38,7 @@ class Text;
 namespace wordhook {
 
 class AlphabetObject;
+class DEBUG_HookType;
 class FontSkinData;
 class FontSkinDataList;
 class HookObject;
@@ -128,6 +129,9 @@ class GameManager : public wh::Component, public wh::GestureHandler {
     wh::Handle<wh::Object> clearStarRoot, clearNoStarRoot;
     wh::Handle<StarObject> starObject;
     bool isRequiredCheck = false;
+    /// A developer run's hook switch: its chosen structure stands in for the stage's own
+    /// (none in a player's run).
+    wh::Handle<DEBUG_HookType> debugHookType;
 
     /// The counters, events, ads and scene changes of the leaving actions.
     ResultActions results;

@@ -1,10 +1,12 @@
 #include "play/GameScene.h"
 
 #include "ads/RewardButton.h"
+#include "base/SceneManager.h"
 #include "engine/core/Runtime.h"
 #include "engine/render/RenderComponents.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Dropdown.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -14,10 +16,14 @@
 #include "play/GameManager.h"
 #include "play/PanelManager.h"
 #include "play/PlayTutorial.h"
+#include "play/ShapeTemplate.h"
 #include "play/TrayBuilder.h"
 #include "progress/StageListData.h"
 #include "skins/SkinContent.h"
 #include "skins/SkinEffectObject.h"
+#include "ui/DEBUG_HookType.h"
+#include "ui/DebugAids.h"
+#include "ui/FolderMenu.h"
 #include "ui/TweenUI.h"
 
 #include <functional>
@@ -26,9 +32,17 @@
 namespace wordhook {
 namespace {
 
-// Canvases from bottom to top: the play screen, the failure screen, the skip button (which
-// stays reachable over the failure screen), the clear screen over everything.
-constexpr int HUD_ORDER = 0, FAILED_ORDER = 10, SKIP_ORDER = 20, CLEAR_ORDER = 30;
+// Canvases from bottom to top: the play screen, the settings menu (under the result screens,
+// like the exit button), the failure screen, the skip button (which stays reachable over the
+// failure screen), the clear screen over everything.
+constexpr int HUD_ORDER = 0, MENU_ORDER = 5, FAILED_ORDER = 10, SKIP_ORDER = 20, CLEAR_ORDER = 30;
+// The menu button sits under the exit button, centred with it: clear of the counter at the
+// top, the skip button on the right and the tray at the bottom.
+constexpr float MENU_BUTTON = 160;
+constexpr wh::Vec2 MENU_POSITION{40 + (168 - MENU_BUTTON) / 2, -(40 + 168 + 24)};
+// A developer run's hook switch: under the skip button, its list opening over the field.
+constexpr wh::Vec2 SWITCH_POSITION{-40, -(40 + 168 + 24)};
+constexpr wh::Vec2 SWITCH_SIZE{420, 96};
 // The play field: about y −5.4 … 8.4 on screen, a letter as wide as a tray panel; the
 // structures hang from y 3.5 … 7.6 and the stars sit on or just above them. The camera stands a
 // little to the right of and above the field's middle and looks at it, so the letters show their
@@ -170,6 +184,56 @@ void BuildSkip(GameManager& gm) {
                                                  .onClick = Call(gm, &GameManager::OnPressSkip)});
     auto* skin = b->GetObject()->AddComponent<SkinButtonObject>();
     skin->bgImage = H(b->GetObject()->GetComponent<wh::Image>());
+}
+
+// The settings menu behind its button.
+void BuildMenu() {
+    wh::Object* canvas = wh::UiFactory::CreateCanvas("MenuCanvas", MENU_ORDER);
+    wh::Object* root = wh::UiFactory::Create({.name = "menuRoot",
+                                              .parent = canvas,
+                                              .anchors = wh::UiAnchors::TopLeft(),
+                                              .position = MENU_POSITION,
+                                              .sizeDelta = {MENU_BUTTON, MENU_BUTTON}});
+    BuildFolderMenu(root);
+    // Styled like the exit button above it.
+    wh::Object* button = root->Find("OpenMenu");
+    auto* skin = button->AddComponent<SkinButtonObject>();
+    skin->bgImage = H(button->GetComponent<wh::Image>());
+    skin->iconImage = H(button->Find("OpenMenuIcon")->GetComponent<wh::Image>());
+}
+
+// A developer run: one copy of every hook structure, of which the dropdown leaves one active;
+// it stands in for the stage's own structure. A new choice starts the stage again on it.
+void BuildHookSwitch(GameManager& gm) {
+    if (!DebugAids::Enabled()) return;
+    auto& rt = wh::Runtime::Get();
+    wh::Object* structures = wh::Object::Create("DEBUG_HookObjects");
+    std::vector<wh::Handle<wh::Object>> copies;
+    for (const ShapeTemplate& t :
+         *CachedShapeTemplates(rt.Config().contentDir, ShapeTemplate::Kind::Hook, nullptr))
+        if (wh::Object* copy = rt.Instantiate(t.id, structures)) copies.push_back(H(copy));
+    wh::Object* canvas = wh::UiFactory::CreateCanvas("DebugCanvas", MENU_ORDER - 1);
+    wh::Image* box = wh::UiFactory::CreateImage({.name = "dropdown",
+                                                 .parent = canvas,
+                                                 .anchors = wh::UiAnchors::TopRight(),
+                                                 .position = SWITCH_POSITION,
+                                                 .sizeDelta = SWITCH_SIZE,
+                                                 .sprite = "art/ui/button.svg",
+                                                 .sliced = true});
+    wh::Text* caption = wh::UiFactory::CreateText({.name = "dropdownText",
+                                                   .parent = box->GetObject(),
+                                                   .anchors = wh::UiAnchors::Stretch(),
+                                                   .sizeDelta = {-40, 0},
+                                                   .fontSize = 44,
+                                                   .color = NUMERAL_COLOR,
+                                                   .wrap = false});
+    auto* dropdown = box->GetObject()->AddComponent<wh::Dropdown>();
+    dropdown->SetCaption(caption);
+    auto* sw = box->GetObject()->AddComponent<DEBUG_HookType>();
+    sw->dropdown = H(dropdown);
+    sw->hookObjects = std::move(copies);
+    sw->onUserChoice = [](int) { SceneManager::ReloadScene(); };
+    gm.debugHookType = H(sw);
 }
 
 // ---------------------------------------------------------------- the result screens
@@ -353,6 +417,8 @@ void BuildGameScene(wh::Scene&) {
     BuildTutorial(*gm);
     BuildFailed(*gm);
     BuildSkip(*gm);
+    BuildMenu();
+    BuildHookSwitch(*gm);
     BuildClear(*gm);
 }
 

@@ -27,6 +27,7 @@
 #include "stageselect/StageBlockObject.h"
 #include "stageselect/StageButtonObject.h"
 #include "stageselect/StageSelectManager.h"
+#include "ui/FolderMenu.h"
 #include "ui/TweenUI.h"
 
 #include <functional>
@@ -388,12 +389,12 @@ void BuildHeader(StageSelectManager* m, wh::Object* canvas) {
                                 .anchors = wh::UiAnchors::Stretch(),
                                 .sizeDelta = {0, 0},
                                 .color = HEADER_PLATE});
-    // Left free for the settings menu's button.
-    wh::UiFactory::Create({.name = "menuRoot",
-                           .parent = header,
-                           .anchors = wh::UiAnchors::Left(),
-                           .position = {HEADER_MARGIN, 0},
-                           .sizeDelta = {HEADER_BUTTON, HEADER_BUTTON}});
+    // The settings menu's button at the left end.
+    BuildFolderMenu(wh::UiFactory::Create({.name = "menuRoot",
+                                           .parent = header,
+                                           .anchors = wh::UiAnchors::Left(),
+                                           .position = {HEADER_MARGIN, 0},
+                                           .sizeDelta = {HEADER_BUTTON, HEADER_BUTTON}}));
     wh::Object *coinIcon = nullptr, *starIcon = nullptr;
     wh::Text* coins =
         BuildCount(header, "coinImage", "art/icons/coin.svg", "coinText", -COUNTER_X, coinIcon);

@@ -1,6 +1,7 @@
 #include "ui/UiModule.h"
 
 #include "engine/tween/TweenEngine.h"
+#include "ui/FolderMenuDriver.h"
 #include "ui/OverlapCanvas.h"
 
 namespace wordhook::UiModule {
@@ -11,6 +12,7 @@ int Register(wh::Runtime& rt) {
     // The game's tween budget; going past it only grows the pools.
     wh::TweenEngine::Get().SetUp(400, 400);
     OverlapCanvas::Register(rt);
+    FolderMenuDriver::Register();
     return 0;
 }
 

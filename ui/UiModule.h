@@ -1,5 +1,6 @@
 #pragma once
-// The game's UI kit joining the app: the tween budget and the overlay "OverlapCanvas".
+// The game's UI kit joining the app: the tween budget, the overlay "OverlapCanvas" and the
+// settings menu's driver section.
 namespace wh {
 class Runtime;
 }
@@ -8,7 +9,8 @@ namespace wordhook::UiModule {
 
 /// The UI kit has no content of its own.
 void RegisterContent();
-/// Sets the tween budget and registers the overlay's template and start-up hook.
+/// Sets the tween budget, registers the overlay's template and start-up hook and the "menu"
+/// state section.
 int Register(wh::Runtime& rt);
 
 }  // namespace wordhook::UiModule

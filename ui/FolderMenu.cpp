@@ -1,0 +1,357 @@
+#include "ui/FolderMenu.h"
+
+#include "base/AppSettings.h"
+#include "base/SettingManager.h"
+#include "engine/core/Log.h"
+#include "engine/core/Object.h"
+#include "engine/core/Runtime.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/GridLayout.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UiFactory.h"
+#include "engine/ui/UiTweens.h"
+#include "ui/DebugAids.h"
+#include "ui/DebugOnlyObject.h"
+#include "ui/MyExtensions.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+
+namespace wordhook {
+namespace {
+
+FolderMenu::UrlOpener& Opener() {
+    static FolderMenu::UrlOpener opener;
+    return opener;
+}
+
+// The address as a log line may show it: control and non-ASCII bytes escaped.
+std::string Printable(std::string_view s) {
+    std::string out;
+    for (unsigned char c : s) {
+        if (c >= 0x20 && c < 0x7f)
+            out += char(c);
+        else
+            out += fmt::format("\\x{:02x}", c);
+    }
+    return out.size() > 200 ? out.substr(0, 200) + "…" : out;
+}
+
+bool IsHex(char c) {
+    return std::isxdigit((unsigned char)c) != 0;
+}
+
+// Characters an address may carry outside its host, percent escapes aside (RFC 3986's
+// unreserved, sub-delims, ':', '@', '/', '?' and '#').
+bool IsUrlCharacter(char c) {
+    if (std::isalnum((unsigned char)c)) return true;
+    return std::string_view("-._~!$&'()*+,;=:@/?#%[]").find(c) != std::string_view::npos;
+}
+
+// A host name (labels of letters, digits and inner hyphens, joined by dots) or a bracketed
+// IPv6 literal.
+bool IsHost(std::string_view host) {
+    if (host.empty() || host.size() > 253) return false;
+    if (host.front() == '[')
+        return host.size() > 2 && host.back() == ']' &&
+               std::all_of(host.begin() + 1, host.end() - 1,
+                           [](char c) { return IsHex(c) || c == ':' || c == '.'; });
+    size_t start = 0;
+    while (start <= host.size()) {
+        size_t dot = host.find('.', start);
+        std::string_view label =
+            host.substr(start, dot == std::string_view::npos ? dot : dot - start);
+        if (label.empty() || label.size() > 63 || label.front() == '-' || label.back() == '-')
+            return false;
+        for (char c : label)
+            if (!std::isalnum((unsigned char)c) && c != '-') return false;
+        if (dot == std::string_view::npos) break;
+        start = dot + 1;
+    }
+    return true;
+}
+
+// The authority: host with an optional port of 1 to 65535; no user part.
+bool CheckAuthority(std::string_view authority, std::string& reason) {
+    if (authority.find('@') != std::string_view::npos) {
+        reason = "a user part is not allowed";
+        return false;
+    }
+    std::string_view host = authority;
+    size_t colon = authority.rfind(':');
+    if (colon != std::string_view::npos && authority.find(']', colon) == std::string_view::npos) {
+        std::string_view port = authority.substr(colon + 1);
+        host = authority.substr(0, colon);
+        bool digits = !port.empty() && port.size() <= 5 &&
+                      std::all_of(port.begin(), port.end(),
+                                  [](char c) { return std::isdigit((unsigned char)c) != 0; });
+        if (!digits || std::stoi(std::string(port)) < 1 || std::stoi(std::string(port)) > 65535) {
+            reason = "bad port";
+            return false;
+        }
+    }
+    if (!IsHost(host)) {
+        reason = "bad host name";
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- the address
+
+bool FolderMenu::IsOpenableUrl(std::string_view url, std::string& reason) {
+    if (url.empty() || url.size() > MAX_URL_LENGTH) {
+        reason = url.empty() ? "empty address" : "address too long";
+        return false;
+    }
+    // Lower case only, as the settings' own check has it.
+    size_t schemeEnd = 0;
+    if (url.substr(0, 8) == "https://")
+        schemeEnd = 8;
+    else if (url.substr(0, 7) == "http://")
+        schemeEnd = 7;
+    else {
+        reason = "not an http(s) address";
+        return false;
+    }
+    for (size_t i = 0; i < url.size(); ++i) {
+        char c = url[i];
+        if (!IsUrlCharacter(c)) {
+            reason = "a character that an address may not carry";
+            return false;
+        }
+        if (c == '%' && (i + 2 >= url.size() || !IsHex(url[i + 1]) || !IsHex(url[i + 2]))) {
+            reason = "a broken percent escape";
+            return false;
+        }
+    }
+    std::string_view rest = url.substr(schemeEnd);
+    return CheckAuthority(rest.substr(0, rest.find_first_of("/?#")), reason);
+}
+
+bool FolderMenu::OpenUrl(const std::string& url) {
+    std::string reason;
+    if (!IsOpenableUrl(url, reason)) {
+        wh::Log::Warning("privacy policy: refused to open \"{}\": {}", Printable(url), reason);
+        return false;
+    }
+    if (!Opener()) {
+        wh::Log::Info("privacy policy: {} (no browser in this run)", url);
+        return true;
+    }
+    wh::Log::Info("privacy policy: opening {}", url);
+    return Opener()(url);
+}
+
+void FolderMenu::SetUrlOpener(UrlOpener opener) {
+    Opener() = std::move(opener);
+}
+
+void FolderMenu::OnPressPrivacyPolicy() {
+    auto setting = SettingManager::Instance()->Get<PrivacyPolicySetting>();
+    if (!setting) {
+        wh::Log::Warning("privacy policy: the settings name no page");
+        return;
+    }
+    OpenUrl(setting->url);
+}
+
+// ---------------------------------------------------------------- opening and closing
+
+FolderMenu* FolderMenu::Current() {
+    return wh::Runtime::Get().FindFirst<FolderMenu>();
+}
+
+void FolderMenu::Start() {
+    SetUp();
+}
+
+void FolderMenu::SetUp() {
+    if (setUp_) return;
+    setUp_ = true;
+    if (wh::GridLayout* grid = gridLayout.Get()) {
+        maxSpacing = grid->Spacing();
+        minSpacing = {-grid->CellSize().x, -grid->CellSize().y};
+        grid->SetSpacing(minSpacing);
+    }
+    MyExtensions::Hide(menuGroup.Get());
+}
+
+void FolderMenu::KillTweens() {
+    // Open and Close each own the spacing and the alpha from their start: a fade-in still
+    // running when the menu closes must not let an invisible menu catch input when it ends.
+    spacingTween_.Kill();
+    fadeTween_.Kill();
+}
+
+void FolderMenu::MoveSpacing(wh::Vec2 from, wh::Vec2 to) {
+    wh::GridLayout* grid = gridLayout.Get();
+    if (!grid) return;
+    grid->SetSpacing(from);
+    spacingTween_ =
+        wh::Tween::Vector2([grid] { return grid->Spacing(); },
+                           [grid](wh::Vec2 v) { grid->SetSpacing(v); }, to, MENU_TWEEN_TIME)
+            .SetTarget(grid);
+}
+
+void FolderMenu::Open() {
+    SetUp();
+    KillTweens();
+    isOpen_ = true;
+    CoverScreen();
+    MoveSpacing(minSpacing, maxSpacing);
+    wh::CanvasGroup* group = menuGroup.Get();
+    if (!group) return;
+    fadeTween_ = wh::TweenFade(group, 1, MENU_TWEEN_TIME);
+    fadeTween_.OnComplete([g = group->HandleAs<wh::CanvasGroup>()] {
+        if (wh::CanvasGroup* live = g.Get()) live->SetBlocksRaycasts(true);
+    });
+}
+
+void FolderMenu::Close() {
+    SetUp();
+    KillTweens();
+    isOpen_ = false;
+    MoveSpacing(maxSpacing, minSpacing);
+    wh::CanvasGroup* group = menuGroup.Get();
+    if (!group) return;
+    fadeTween_ = MyExtensions::Hide(group, MENU_TWEEN_TIME);
+}
+
+void FolderMenu::Toggle() {
+    if (isOpen_)
+        Close();
+    else
+        Open();
+}
+
+void FolderMenu::CoverScreen() {
+    // The backdrop lies in the menu's own small rect; it is stretched over the whole
+    // reference screen from wherever that rect is now.
+    wh::RectTransform* b = backdrop.Get();
+    wh::RectTransform* parent = b ? wh::RectTransform::Of(b->GetObject()->Parent()) : nullptr;
+    if (!parent) return;
+    wh::Vec2 a = parent->ScreenToLocal({0, 0});
+    wh::Vec2 c = parent->ScreenToLocal({wh::Canvas::REFERENCE_WIDTH, wh::Canvas::REFERENCE_HEIGHT});
+    wh::Rect local = parent->LocalRect();
+    wh::Vec2 centre{local.x + local.w / 2, local.y + local.h / 2};
+    b->SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
+    b->SetPivot({0.5f, 0.5f});
+    b->SetAnchoredPosition((a + c) * 0.5f - centre);
+    b->SetSizeDelta({std::abs(c.x - a.x), std::abs(c.y - a.y)});
+}
+
+// ---------------------------------------------------------------- the menu's look
+
+namespace {
+
+// Reference pixels: a column of wide buttons that folds out below the menu button.
+constexpr wh::Vec2 ITEM_SIZE{560, 130};
+constexpr float ITEM_GAP = 22;
+constexpr float COLUMN_GAP = 24;       ///< from the menu button's bottom edge to the first item
+constexpr float COLUMN_INDENT = 18;    ///< from the menu button's left edge
+constexpr float BUTTON_SHARE = 0.84f;  ///< of the root that the round button fills
+constexpr float ITEM_FONT = 44;
+constexpr float ICON_SHARE = 0.56f;  ///< of the menu button's size
+constexpr wh::Color INK{0.15f, 0.2f, 0.3f, 1};
+constexpr wh::Color DIM{0.05f, 0.07f, 0.12f, 0.6f};
+constexpr wh::Color DEBUG_TINT{1, 0.86f, 0.7f, 1};
+
+using Operation = void (FolderMenu::*)();
+
+std::function<void()> Call(FolderMenu* menu, Operation op) {
+    return [m = menu->HandleAs<FolderMenu>(), op] {
+        if (FolderMenu* live = m.Get()) (live->*op)();
+    };
+}
+
+void Item(wh::Object* grid, FolderMenu* menu, const char* name, const char* label, Operation op,
+          bool debugOnly) {
+    wh::Button* b =
+        wh::UiFactory::CreateButton({.name = name,
+                                     .parent = grid,
+                                     .sizeDelta = ITEM_SIZE,
+                                     .sprite = "art/ui/button.svg",
+                                     .color = debugOnly ? DEBUG_TINT : wh::Color::White(),
+                                     .sliced = true,
+                                     .label = label,
+                                     .labelFontSize = ITEM_FONT,
+                                     .labelColor = INK,
+                                     .onClick = Call(menu, op)});
+    // A player never sees the debug buttons; a developer run leaves them in the column.
+    if (debugOnly && !DebugAids::Enabled()) b->GetObject()->AddComponent<DebugOnlyObject>();
+}
+
+wh::Object* BuildColumn(wh::Object* group, FolderMenu* menu) {
+    const int items = DebugAids::Enabled() ? 4 : 2;
+    wh::Object* column = wh::UiFactory::Create(
+        {.name = "gridLayout",
+         .parent = group,
+         .anchors = {{0, 0}, {0, 0}, {0, 1}},
+         .position = {COLUMN_INDENT, -COLUMN_GAP},
+         .sizeDelta = {ITEM_SIZE.x, float(items) * ITEM_SIZE.y + float(items - 1) * ITEM_GAP}});
+    auto* grid = column->AddComponent<wh::GridLayout>();
+    grid->SetColumns(1);
+    grid->SetCellSize(ITEM_SIZE);
+    grid->SetSpacing({0, ITEM_GAP});
+    menu->gridLayout = grid->HandleAs<wh::GridLayout>();
+    Item(column, menu, "OnPressPrivacyPolicy", "PRIVACY POLICY", &FolderMenu::OnPressPrivacyPolicy,
+         false);
+    Item(column, menu, "DEBUG_OnPressDeleteSavedata", "DELETE SAVE DATA",
+         &FolderMenu::DEBUG_OnPressDeleteSavedata, true);
+    Item(column, menu, "DEBUG_OnPressNoAds", "NO ADS", &FolderMenu::DEBUG_OnPressNoAds, true);
+    Item(column, menu, "Close", "CLOSE", &FolderMenu::Close, false);
+    return column;
+}
+
+// Anchors of a centred square that fills `share` of its parent.
+constexpr wh::UiAnchors Centred(float share) {
+    return {
+        {0.5f - share / 2, 0.5f - share / 2}, {0.5f + share / 2, 0.5f + share / 2}, {0.5f, 0.5f}};
+}
+
+void BuildMenuButton(wh::Object* root, FolderMenu* menu) {
+    wh::Button* b = wh::UiFactory::CreateButton({.name = "OpenMenu",
+                                                 .parent = root,
+                                                 .anchors = Centred(BUTTON_SHARE),
+                                                 .sizeDelta = {0, 0},
+                                                 .sprite = "art/ui/circle.svg",
+                                                 .color = INK,
+                                                 .onClick = Call(menu, &FolderMenu::Toggle)});
+    wh::UiFactory::CreateImage({.name = "OpenMenuIcon",
+                                .parent = b->GetObject(),
+                                .anchors = Centred(ICON_SHARE),
+                                .sizeDelta = {0, 0},
+                                .sprite = "art/icons/menu.svg",
+                                .raycastTarget = false});
+}
+
+}  // namespace
+
+FolderMenu* BuildFolderMenu(wh::Object* root) {
+    auto* menu = root->AddComponent<FolderMenu>();
+    wh::Object* groupObject = wh::UiFactory::Create({.name = "menuGroup",
+                                                     .parent = root,
+                                                     .anchors = wh::UiAnchors::Stretch(),
+                                                     .sizeDelta = {0, 0}});
+    auto* group = groupObject->AddComponent<wh::CanvasGroup>();
+    MyExtensions::Hide(group);
+    menu->menuGroup = group->HandleAs<wh::CanvasGroup>();
+    // Over the whole screen behind the column (sized when the menu opens): a press beside
+    // the buttons closes the menu.
+    wh::Image* dim =
+        wh::UiFactory::CreateImage({.name = "backdrop", .parent = groupObject, .color = DIM});
+    dim->GetObject()->AddComponent<wh::Button>()->onClick.AddListener(
+        Call(menu, &FolderMenu::Close));
+    menu->backdrop = wh::RectTransform::Of(dim->GetObject())->HandleAs<wh::RectTransform>();
+    BuildColumn(groupObject, menu);
+    BuildMenuButton(root, menu);  // last: drawn over the backdrop, so it closes the menu too
+    return menu;
+}
+
+}  // namespace wordhook
