@@ -126,12 +126,15 @@ void SkinSelectManager::BuildFontButtons(const FontSkinDataList* list,
     }
 }
 
-// The list's rectangle as tall as its grid of buttons, so the scroll view knows its extent.
+// The list's rectangle as tall as its grid of buttons, so the scroll view knows its extent,
+// and the buttons placed in it: the forced layout pass skips the grids of the two pages that
+// are not shown, yet every page scrolls to its current entry now.
 void SkinSelectManager::FitContent(const wh::Handle<wh::RectTransform>& root) {
     if (!root) return;
     auto* grid = root->GetObject()->GetComponent<wh::GridLayout>();
     if (!grid) return;
     root->SetSizeDelta({root->SizeDelta().x, grid->PreferredSize().y});
+    grid->LayoutNow();
 }
 
 void SkinSelectManager::ScrollTo(const wh::Handle<wh::ScrollRect>& scroll,
