@@ -51,7 +51,10 @@ constexpr float PRICE_FONT = 56, ROW_FONT = 44, ROW_ICON = 64;
 constexpr float PADLOCK = 150;
 // Dialogs: a panel over a dimmed screen.
 constexpr int DIALOG_ORDER = 50;
-constexpr float PANEL_W = 900, PANEL_H = 1180;
+constexpr float PANEL_W = 900;
+constexpr float PANEL_H = 1010;   ///< title, picture, price and the controls
+constexpr float CAPTION_H = 250;  ///< room for a caption under the price
+
 constexpr float DIALOG_THUMB = 420;
 constexpr float TITLE_FONT = 76, CAPTION_FONT = 44;
 constexpr float ACTION_W = 360, ACTION_H = 150, ACTION_FONT = 56;
@@ -355,9 +358,10 @@ void BuildTab(SkinSelectManager* m, wh::Object* tabs, const char* name, float x,
     auto* tab = b->GetObject()->AddComponent<ShopTab>();
     tab->page = page;
     tab->group = H(group);
-    wh::Image* dot = Icon(badge, tabs, wh::UiAnchors::Top(),
-                          {x + TAB_W / 2 - BADGE_SIZE / 3, BADGE_SIZE / 3 - BADGE_SIZE / 2},
-                          BADGE_SIZE, "art/ui/circle.svg", BADGE);
+    // Over the tab's top-right corner, clear of its caption.
+    wh::Image* dot =
+        Icon(badge, tabs, wh::UiAnchors::Top(), {x + TAB_W / 2 - 10, BADGE_SIZE / 2 - 4},
+             BADGE_SIZE, "art/ui/circle.svg", BADGE);
     Label("badgeText", dot->GetObject(), wh::UiAnchors::Stretch(), {0, 2}, {0, 0}, "!", 44, WHITE);
     badgeOut = H(dot->GetObject());
 }
@@ -408,11 +412,12 @@ wh::Object* BuildDialog(const DialogText& text, const char* icon, const std::str
                                 .anchors = wh::UiAnchors::Stretch(),
                                 .sizeDelta = {0, 0},
                                 .color = DIM});
-    wh::Image* panel = wh::UiFactory::CreateImage({.name = "dialogPanel",
-                                                   .parent = canvas,
-                                                   .sizeDelta = {PANEL_W, PANEL_H},
-                                                   .sprite = "art/ui/panel.svg",
-                                                   .sliced = true});
+    wh::Image* panel = wh::UiFactory::CreateImage(
+        {.name = "dialogPanel",
+         .parent = canvas,
+         .sizeDelta = {PANEL_W, PANEL_H + (*text.caption ? CAPTION_H : 0)},
+         .sprite = "art/ui/panel.svg",
+         .sliced = true});
     wh::Object* p = panel->GetObject();
     auto* pop = p->AddComponent<TweenUI>();
     pop->autoPlay = false;
@@ -436,8 +441,8 @@ wh::Object* BuildDialog(const DialogText& text, const char* icon, const std::str
         wh::UiFactory::CreateText({.name = "captionText",
                                    .parent = p,
                                    .anchors = wh::UiAnchors::Top(),
-                                   .position = {0, -790},
-                                   .sizeDelta = {PANEL_W - 120, 160},
+                                   .position = {0, -780},
+                                   .sizeDelta = {PANEL_W - 120, CAPTION_H},
                                    .text = text.caption,
                                    .fontSize = CAPTION_FONT,
                                    .color = INK});
@@ -507,7 +512,7 @@ void StarDialogs(SkinSelectManager* m, const DialogText& unlock, const DialogTex
 }
 
 const char* const STAR_CAPTION =
-    "Not enough stars yet. Stars come from clearing stages: hang a letter over a stage's star "
+    "Not enough stars yet. Stars come from clearing stages: hang a letter on a stage's star "
     "when you clear it.";
 
 void BuildDialogs(SkinSelectManager* m) {
