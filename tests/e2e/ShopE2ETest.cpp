@@ -198,15 +198,19 @@ TEST_F(ShopE2E, OneCoinShortOffersTheRewardAndAnEarnedRewardPaysTheShopsCoins) {
 TEST_F(ShopE2E, AnAdClosedBeforeItsRewardPaysNothing) {
     SetInt("COIN", 149);
     Script s;
-    s.Shop().Tap("skinSelectButtons_1").Tap("rewardDialog/OnPressRward").Wait(2);
+    s.Shop().Tap("skinSelectButtons_1").Tap("rewardDialog/OnPressRward").Wait(2).State();
     s.Tap("adCloseButton").Wait(1).State();
     Outcome r = Run(s);
-    ASSERT_EQ(r.states.size(), 1u) << r.err;
+    ASSERT_EQ(r.states.size(), 2u) << r.err;
     ASSERT_TRUE(r.errors.empty()) << r.errors[0].dump();
-    EXPECT_EQ(r.states[0]["ads"]["showing"], nullptr) << "the ad was closed";
-    EXPECT_EQ(r.states[0]["record"]["coin"], 149);
-    EXPECT_EQ(r.states[0]["shop"]["coinText"], "149");
-    EXPECT_EQ(r.states[0]["shop"]["dialog"], "rewardDialog") << "the offer stays open";
+    ASSERT_NE(r.states[0]["ads"]["showing"], nullptr);
+    EXPECT_EQ(r.states[0]["ads"]["showing"]["kind"], "Rewarded");
+    EXPECT_EQ(r.states[0]["ads"]["showing"]["placement"], "RewardSkinSelectCoin");
+    const json& closed = r.states[1];
+    EXPECT_EQ(closed["ads"]["showing"], nullptr) << "the ad was closed";
+    EXPECT_EQ(closed["record"]["coin"], 149);
+    EXPECT_EQ(closed["shop"]["coinText"], "149");
+    EXPECT_EQ(closed["shop"]["dialog"], "rewardDialog") << "the offer stays open";
 }
 
 // Two stars buy the font skin Wood; the decal Dots was bought in an earlier run. Each choice
