@@ -123,25 +123,38 @@ wh::Image* Icon(const std::string& name, wh::Object* parent, wh::UiAnchors ancho
                                        .raycastTarget = false});
 }
 
-// A button in the skin's button look with a white caption.
+// A button of the game's rounded sprite with a caption; the caption sits a little high, over
+// the face rather than its shadow.
 template <class B = wh::Button>
-B* ActionButton(const std::string& name, wh::Object* parent, wh::UiAnchors anchors,
-                wh::Vec2 position, wh::Vec2 size, const std::string& caption, float font,
-                std::function<void()> click) {
+B* CaptionButton(const std::string& name, wh::Object* parent, wh::UiAnchors anchors,
+                 wh::Vec2 position, wh::Vec2 size, const std::string& caption, float font,
+                 wh::Color face, wh::Color ink, std::function<void()> click) {
     wh::Image* image = wh::UiFactory::CreateImage({.name = name,
                                                    .parent = parent,
                                                    .anchors = anchors,
                                                    .position = position,
                                                    .sizeDelta = size,
                                                    .sprite = "art/ui/button.svg",
+                                                   .color = face,
                                                    .sliced = true});
     wh::Object* o = image->GetObject();
     if (!caption.empty())
-        Label("Text", o, wh::UiAnchors::Stretch(), {0, 6}, {-24, 0}, caption, font, WHITE);
+        Label("Text", o, wh::UiAnchors::Stretch(), {0, 6}, {-24, 0}, caption, font, ink);
     auto* b = o->AddComponent<B>();
     b->SetTargetGraphic(image);
     if (click) b->onClick.AddListener(std::move(click));
-    o->AddComponent<SkinButtonObject>()->bgImage = H(image);
+    return b;
+}
+
+// A button in the skin's button look with a white caption.
+template <class B = wh::Button>
+B* ActionButton(const std::string& name, wh::Object* parent, wh::UiAnchors anchors,
+                wh::Vec2 position, wh::Vec2 size, const std::string& caption, float font,
+                std::function<void()> click) {
+    B* b = CaptionButton<B>(name, parent, anchors, position, size, caption, font, WHITE, WHITE,
+                            std::move(click));
+    b->GetObject()->template AddComponent<SkinButtonObject>()->bgImage =
+        H(b->GetObject()->template GetComponent<wh::Image>());
     return b;
 }
 
@@ -451,20 +464,9 @@ wh::Object* BuildDialog(const DialogText& text, const char* icon, const std::str
 
 // The control that closes a dialog: a quiet grey button.
 void CloseButton(SkinSelectManager* m, wh::Object* panel, float x, const char* caption) {
-    wh::Button* b =
-        wh::UiFactory::CreateButton({.name = "CloseDialog",
-                                     .parent = panel,
-                                     .anchors = wh::UiAnchors::Bottom(),
-                                     .position = {x, 70},
-                                     .sizeDelta = {ACTION_W, ACTION_H},
-                                     .sprite = "art/ui/button.svg",
-                                     .color = CLOSE_BUTTON,
-                                     .sliced = true,
-                                     .label = caption,
-                                     .labelFontSize = ACTION_FONT,
-                                     .labelColor = INK,
-                                     .onClick = Call(m, &SkinSelectManager::CloseDialog)});
-    if (auto* label = b->GetObject()->Child(0)) label->SetLocalPosition({0, 6, 0});
+    CaptionButton("CloseDialog", panel, wh::UiAnchors::Bottom(), {x, 70}, {ACTION_W, ACTION_H},
+                  caption, ACTION_FONT, CLOSE_BUTTON, INK,
+                  Call(m, &SkinSelectManager::CloseDialog));
 }
 
 constexpr float LEFT_ACTION = -(ACTION_W / 2 + 20), RIGHT_ACTION = ACTION_W / 2 + 20;
