@@ -19,6 +19,7 @@
 #include "skins/SkinContent.h"
 #include "skins/SkinEffectObject.h"
 #include "skinselect/DecalSelectButton.h"
+#include "skinselect/PriceRow.h"
 #include "skinselect/ShopTab.h"
 #include "skinselect/SkinSelectButton.h"
 #include "skinselect/SkinSelectManager.h"
@@ -159,11 +160,17 @@ B* ActionButton(const std::string& name, wh::Object* parent, wh::UiAnchors ancho
 }
 
 // A price: the currency's icon with the amount beside it, centred together in `parent`.
-wh::Text* PriceRow(wh::Object* parent, const std::string& name, const char* icon, float iconSize,
-                   float font, wh::Color color, wh::Color iconColor = WHITE) {
-    Icon("priceIcon", parent, wh::UiAnchors::Center(), {-70, 0}, iconSize, icon, iconColor);
-    return Label(name, parent, wh::UiAnchors::Center(), {-70 + iconSize / 2 + 12 + 110, 0},
-                 {220, iconSize + 20}, "0", font, color, wh::TextAlign::MiddleLeft);
+wh::Text* PriceLabel(wh::Object* parent, const std::string& name, const char* icon, float iconSize,
+                     float font, wh::Color color, wh::Color iconColor = WHITE) {
+    wh::Object* row = Stretched("pricePair", parent);
+    wh::Image* image =
+        Icon("priceIcon", row, wh::UiAnchors::Center(), {}, iconSize, icon, iconColor);
+    wh::Text* amount = Label(name, row, wh::UiAnchors::Center(), {}, {260, iconSize + 20}, "0",
+                             font, color, wh::TextAlign::MiddleLeft);
+    auto* pair = row->AddComponent<PriceRow>();
+    pair->icon = H(image);
+    pair->amount = H(amount);
+    return amount;
 }
 
 // ---------------------------------------------------------------- the button template
@@ -214,7 +221,7 @@ void CardLock(wh::Object* card, const char* icon, const char* field, CardParts& 
                                                   .sliced = true,
                                                   .raycastTarget = false});
     parts.prices.push_back(
-        H(PriceRow(pill->GetObject(), wh::ListName(field, 0), icon, ROW_ICON, PRICE_FONT, INK)));
+        H(PriceLabel(pill->GetObject(), wh::ListName(field, 0), icon, ROW_ICON, PRICE_FONT, INK)));
     parts.lock = H(lock);
 }
 
@@ -225,8 +232,8 @@ void CardHide(wh::Object* card, const char* icon, const char* field, CardParts& 
     parts.thumbnails.push_back(H(thumb));
     Icon("padlockImage", thumb->GetObject(), wh::UiAnchors::Center(), {0, 0}, PADLOCK,
          "art/icons/padlock.svg");
-    parts.prices.push_back(H(PriceRow(BottomRow(hide, "priceRow"), wh::ListName(field, 1), icon,
-                                      ROW_ICON, PRICE_FONT, MUTED, {1, 1, 1, 0.5f})));
+    parts.prices.push_back(H(PriceLabel(BottomRow(hide, "priceRow"), wh::ListName(field, 1), icon,
+                                        ROW_ICON, PRICE_FONT, MUTED, {1, 1, 1, 0.5f})));
     parts.hide = H(hide);
 }
 
@@ -449,7 +456,7 @@ wh::Object* BuildDialog(const DialogText& text, const char* icon, const std::str
                                              .anchors = wh::UiAnchors::Top(),
                                              .position = {0, -650},
                                              .sizeDelta = {PANEL_W - 80, 110}});
-    prices.push_back(H(PriceRow(row, priceName, icon, 90, 80, INK)));
+    prices.push_back(H(PriceLabel(row, priceName, icon, 90, 80, INK)));
     if (*text.caption)
         wh::UiFactory::CreateText({.name = "captionText",
                                    .parent = p,
@@ -496,7 +503,7 @@ void BuildSkinDialogs(SkinSelectManager* m, int rewardCoins) {
         "OnPressRward", p, wh::UiAnchors::Bottom(), {RIGHT_ACTION, 70}, {ACTION_W, ACTION_H}, "",
         ACTION_FONT, Call(m, &SkinSelectManager::OnPressRward));
     reward->adTag = AdTag::RewardSkinSelectCoin;
-    PriceRow(reward->GetObject(), "rewardCoinText", COIN_ICON, 72, ACTION_FONT, WHITE)
+    PriceLabel(reward->GetObject(), "rewardCoinText", COIN_ICON, 72, ACTION_FONT, WHITE)
         ->SetText("+" + std::to_string(rewardCoins));
 }
 
