@@ -22,6 +22,7 @@
 #include "skins/SkinContent.h"
 #include "skins/SkinEffectObject.h"
 #include "skinselect/DecalSelectButton.h"
+#include "skinselect/PriceRow.h"
 #include "skinselect/SkinSelectButton.h"
 #include "skinselect/SkinSelectManager.h"
 #include "skinselect/SkinSelectScene.h"
@@ -302,6 +303,35 @@ TEST_F(ShopFixture, AConfirmTheCoinsDoNotCoverBuysNothing) {
     EXPECT_FALSE(PlayerRecord::IsUnlockedSkin(1));
     EXPECT_TRUE(EventNames().empty());
     EXPECT_EQ(m->currentSkinData, m->skinDataList->GetAllSkinData()[0].get());
+}
+
+// A price's icon and amount are centred together in their row, for one digit and for three.
+TEST_F(ShopFixture, APricesIconAndAmountAreCentredTogether) {
+    SkinSelectManager* m = Open();
+    ASSERT_NE(m, nullptr);
+    rt->Frame();
+    m->OnPressOpenFontSkinPage();  // a page's prices are placed once it shows
+    rt->Frame();
+    struct Case {
+        const char* name;
+        wh::Text* amount;
+    };
+    const Case cases[] = {{"150 coins", m->skinSelectButtons[1]->coinTexts[0].Get()},
+                          {"800 coins", m->skinSelectButtons[3]->coinTexts[1].Get()},
+                          {"2 stars", m->fontSkinSelectButtons[1]->starTexts[0].Get()}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_NE(c.amount, nullptr);
+        auto* row = c.amount->GetObject()->Parent();
+        auto* pair = row->GetComponent<PriceRow>();
+        ASSERT_NE(pair, nullptr);
+        wh::Rect icon = pair->icon->GetRectTransform()->ScreenRect();
+        wh::Rect text = c.amount->GetRectTransform()->ScreenRect();
+        float right = text.x + c.amount->PreferredSize().x;
+        float middle = wh::RectTransform::Of(row)->ScreenCenter().x;
+        EXPECT_NEAR((icon.x + right) / 2, middle, 1.0f);
+        EXPECT_NEAR(text.x - (icon.x + icon.w), PriceRow::GAP, 1.0f);
+    }
 }
 
 }  // namespace
