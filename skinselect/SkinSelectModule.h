@@ -1,14 +1,15 @@
 #pragma once
-// The skin-select scene joining the app: the scene "SkinSelectScene".
+// The shop joining the app: the scene "SkinSelectScene", its templates and its driver parts.
 namespace wh {
 class Runtime;
 }
 
 namespace wordhook::SkinSelectModule {
 
-/// The scene has no content of its own yet.
+/// The shop has no content of its own (it shows the skin catalogues).
 void RegisterContent();
-/// Registers the scene under its name and build index; 0 on success.
+/// Registers the scene under its name and build index, its button templates, the "shop"
+/// state section and command; 0 on success.
 int Register(wh::Runtime& rt);
 
 }  // namespace wordhook::SkinSelectModule
