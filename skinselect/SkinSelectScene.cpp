@@ -42,7 +42,6 @@ constexpr float PAGE_TOP = TAB_TOP + TAB_H + 20;
 constexpr float FOOTER_HEIGHT = 210;
 constexpr float BACK_W = 400, BACK_H = 140;
 constexpr float COUNTER_X = 240;  ///< each counter's centre from the screen's middle
-constexpr float MENU_ROOM = HEADER_HEIGHT;
 constexpr float ICON_SIZE = 84, ICON_GAP = 16, COUNT_WIDTH = 260, COUNT_FONT = 64;
 // A shop button: a card with the entry's picture and a row for its state below it.
 constexpr float CARD_W = 460, CARD_H = 500, CARD_GAP = 40;
@@ -322,10 +321,6 @@ void BuildHeader(SkinSelectManager* m, wh::Object* canvas) {
                                 .anchors = wh::UiAnchors::Stretch(),
                                 .sizeDelta = {0, 0},
                                 .color = WHITE});
-    wh::UiFactory::Create({.name = "menuRoot",
-                           .parent = header,
-                           .anchors = wh::UiAnchors::Left(),
-                           .sizeDelta = {MENU_ROOM, HEADER_HEIGHT}});
     wh::Text* coins = BuildCount(header, "coinImage", COIN_ICON, "coinText", -COUNTER_X + 40);
     wh::Text* stars = BuildCount(header, "starImage", STAR_ICON, "starText", COUNTER_X + 40);
     auto* counter = header->AddComponent<CoinCounter>();

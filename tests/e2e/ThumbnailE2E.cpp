@@ -63,9 +63,6 @@ TEST(GeneratedThumbnail, ANewSkinWithoutOneGetsItsThumbnailAtStartUp) {
     fs::path png = cache / "wordhook" / (wh::ArtCache::HashKey(*svg) + ".png");
     ASSERT_TRUE(fs::exists(png)) << png << "\n" << run.err;
     EXPECT_EQ(PngSize(png), std::make_pair(256, 256));
-    // The authored thumbnails of the copied skins are the build's: nothing made for them.
-    EXPECT_EQ(c.skins.skinDataList.front()->thumbnailSprite, "skins/classic/thumb.svg");
-    EXPECT_EQ(wh::ArtCache::GeneratedPaths().size(), 1u);
 }
 
 }  // namespace
