@@ -1,6 +1,7 @@
 #include "skinselect/SkinSelectScene.h"
 
 #include "counters/CoinCounter.h"
+#include "counters/CounterHeader.h"
 
 #include "ads/RewardButton.h"
 #include "base/SettingManager.h"
@@ -33,7 +34,7 @@ namespace {
 
 // Reference pixels of the 1080×1920 screen, from the top: the header with the counters, the
 // tabs, the page of buttons, the back control at the bottom.
-constexpr float HEADER_HEIGHT = 150;
+constexpr float HEADER_HEIGHT = 140;  ///< as on the stage select, so the counters stay put
 constexpr float TAB_TOP = HEADER_HEIGHT + 30;
 constexpr float TAB_W = 320, TAB_H = 130, TAB_GAP = 20;
 constexpr float TAB_FONT = 48;
@@ -41,8 +42,6 @@ constexpr float BADGE_SIZE = 64;
 constexpr float PAGE_TOP = TAB_TOP + TAB_H + 20;
 constexpr float FOOTER_HEIGHT = 210;
 constexpr float BACK_W = 400, BACK_H = 140;
-constexpr float COUNTER_X = 240;  ///< each counter's centre from the screen's middle
-constexpr float ICON_SIZE = 84, ICON_GAP = 16, COUNT_WIDTH = 260, COUNT_FONT = 64;
 // A shop button: a card with the entry's picture and a row for its state below it.
 constexpr float CARD_W = 460, CARD_H = 500, CARD_GAP = 40;
 constexpr float THUMB = 320, THUMB_TOP = 36;
@@ -301,32 +300,10 @@ wh::Object* BuildDecalButton(wh::Object* parent, const char* name) {
 
 // ---------------------------------------------------------------- header, tabs, pages
 
-wh::Text* BuildCount(wh::Object* header, const char* icon, const char* sprite, const char* text,
-                     float x) {
-    float span = ICON_SIZE + ICON_GAP + COUNT_WIDTH;
-    Icon(icon, header, wh::UiAnchors::Center(), {x - span / 2 + ICON_SIZE / 2, 0}, ICON_SIZE,
-         sprite);
-    return Label(text, header, wh::UiAnchors::Center(), {x + span / 2 - COUNT_WIDTH / 2, 0},
-                 {COUNT_WIDTH, HEADER_HEIGHT}, "0", COUNT_FONT, INK, wh::TextAlign::MiddleLeft);
-}
-
-// Across the top: room for the settings menu's button at the left end, coins, stars.
+// Across the top: coins and stars.
 void BuildHeader(SkinSelectManager* m, wh::Object* canvas) {
-    wh::Object* header = wh::UiFactory::Create({.name = "coinCounter",
-                                                .parent = canvas,
-                                                .anchors = wh::UiAnchors::StretchTop(),
-                                                .sizeDelta = {0, HEADER_HEIGHT}});
-    wh::UiFactory::CreateImage({.name = "headerPlate",
-                                .parent = header,
-                                .anchors = wh::UiAnchors::Stretch(),
-                                .sizeDelta = {0, 0},
-                                .color = WHITE});
-    wh::Text* coins = BuildCount(header, "coinImage", COIN_ICON, "coinText", -COUNTER_X + 40);
-    wh::Text* stars = BuildCount(header, "starImage", STAR_ICON, "starText", COUNTER_X + 40);
-    auto* counter = header->AddComponent<CoinCounter>();
-    counter->coinText = H(coins);
-    counter->starText = H(stars);
-    m->coinCounter = H(counter);
+    CounterHeader h = BuildCounterHeader(canvas, {.height = HEADER_HEIGHT, .ink = INK});
+    m->coinCounter = H(h.counter);
 }
 
 // One page: a full-width scroll view between the tabs and the back control, its content a

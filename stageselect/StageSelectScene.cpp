@@ -3,6 +3,7 @@
 #include "counters/CoinCounter.h"
 #include "counters/CoinParticle.h"
 #include "counters/CoinParticleItem.h"
+#include "counters/CounterHeader.h"
 
 #include "ads/RewardButton.h"
 #include "engine/core/Log.h"
@@ -64,7 +65,6 @@ constexpr wh::Color COIN_TEXT{0.15f, 0.27f, 0.33f, 1};
 constexpr wh::Color LOCKED_BASE{0.6f, 0.6f, 0.6f, 1};
 constexpr wh::Color LOCKED_ICON{0.35f, 0.35f, 0.35f, 1};
 constexpr float HEADER_HEIGHT = 140;  ///< the counters and the two buttons above the list
-constexpr wh::Color HEADER_PLATE{1, 1, 1, 1};
 constexpr float COUNTER_X = 190;      ///< each counter's centre from the screen's middle
 constexpr float HEADER_BUTTON = 110;  ///< the round buttons at the header's two ends
 constexpr float HEADER_MARGIN = 20;   ///< from the screen's edge to those buttons
@@ -97,10 +97,6 @@ const char* const LESSON_TEXTS[] = {
     "Clear three stages in a row, a column or a diagonal to win coins!",
     "You can afford a new look! Tap the palette at the top to dress up your letters.",
 };
-constexpr float ICON_SIZE = 84;
-constexpr float COUNT_WIDTH = 260;
-constexpr float COUNT_FONT = 64;
-constexpr float ICON_GAP = 16;
 // The default canvas plane: 0.01 world units per pixel, an orthographic view of half-height
 // 9.6 units looking at the origin, so world sprites and the UI line up.
 constexpr float CAMERA_HALF_HEIGHT = 9.6f;
@@ -300,30 +296,6 @@ void BuildList(StageSelectManager* m, wh::Object* canvas) {
     m->stageBlockParent = wh::RectTransform::Of(content)->HandleAs<wh::RectTransform>();
 }
 
-// One counter: the icon with the number to its right, both coloured by the skin's labels.
-wh::Text* BuildCount(wh::Object* header, const char* icon, const char* sprite, const char* text,
-                     float x, wh::Object*& iconObject) {
-    wh::Image* image = wh::UiFactory::CreateImage(
-        {.name = icon,
-         .parent = header,
-         .position = {x - (ICON_SIZE + ICON_GAP + COUNT_WIDTH) / 2 + ICON_SIZE / 2, 0},
-         .sizeDelta = {ICON_SIZE, ICON_SIZE},
-         .sprite = sprite,
-         .raycastTarget = false});
-    iconObject = image->GetObject();
-    wh::Text* label = wh::UiFactory::CreateText(
-        {.name = text,
-         .parent = header,
-         .position = {x + (ICON_SIZE + ICON_GAP + COUNT_WIDTH) / 2 - COUNT_WIDTH / 2, 0},
-         .sizeDelta = {COUNT_WIDTH, HEADER_HEIGHT},
-         .text = "0",
-         .fontSize = COUNT_FONT,
-         .alignment = wh::TextAlign::MiddleLeft,
-         .wrap = false});
-    label->GetObject()->AddComponent<SkinLabelObject>();
-    return label;
-}
-
 // A round button of the skin's button look carrying an icon.
 wh::Button* RoundButton(const char* name, wh::Object* parent, wh::UiAnchors anchors,
                         wh::Vec2 position, const char* icon, std::function<void()> click) {
@@ -379,41 +351,25 @@ void BuildBadge(StageSelectManager* m, wh::Object* button) {
 // The header across the top: the menu's place at the left end, coins and stars in the
 // middle, the skin-select button with its badge at the right end.
 void BuildHeader(StageSelectManager* m, wh::Object* canvas) {
-    wh::Object* header = wh::UiFactory::Create({.name = "coinCounter",
-                                                .parent = canvas,
-                                                .anchors = wh::UiAnchors::StretchTop(),
-                                                .sizeDelta = {0, HEADER_HEIGHT}});
-    // A plate behind the counters: the list scrolls under the header, not through it.
-    wh::UiFactory::CreateImage({.name = "headerPlate",
-                                .parent = header,
-                                .anchors = wh::UiAnchors::Stretch(),
-                                .sizeDelta = {0, 0},
-                                .color = HEADER_PLATE});
+    CounterHeader h = BuildCounterHeader(canvas, {.height = HEADER_HEIGHT, .counterX = COUNTER_X});
+    // The numbers take the skin's label colour.
+    h.coinText->GetObject()->AddComponent<SkinLabelObject>();
+    h.starText->GetObject()->AddComponent<SkinLabelObject>();
     // The settings menu's button at the left end.
     BuildFolderMenu(wh::UiFactory::Create({.name = "menuRoot",
-                                           .parent = header,
+                                           .parent = h.header,
                                            .anchors = wh::UiAnchors::Left(),
                                            .position = {HEADER_MARGIN, 0},
                                            .sizeDelta = {HEADER_BUTTON, HEADER_BUTTON}}));
-    wh::Object *coinIcon = nullptr, *starIcon = nullptr;
-    wh::Text* coins =
-        BuildCount(header, "coinImage", "art/icons/coin.svg", "coinText", -COUNTER_X, coinIcon);
-    wh::Text* stars =
-        BuildCount(header, "starImage", "art/icons/star.svg", "starText", COUNTER_X, starIcon);
     wh::Button* skins =
-        RoundButton("OnPressSkinSelect", header, wh::UiAnchors::Right(), {-HEADER_MARGIN, 0},
+        RoundButton("OnPressSkinSelect", h.header, wh::UiAnchors::Right(), {-HEADER_MARGIN, 0},
                     "art/icons/palette.svg", [h = m->HandleAs<StageSelectManager>()] {
                         if (h) h->OnPressSkinSelect();
                     });
     BuildBadge(m, skins->GetObject());
-    wh::Runtime::Get().BeginBuild();
-    auto* counter = header->AddComponent<CoinCounter>();
-    counter->coinText = coins->HandleAs<wh::Text>();
-    counter->starText = stars->HandleAs<wh::Text>();
-    wh::Runtime::Get().EndBuild();
-    m->coinCounter = counter->HandleAs<CoinCounter>();
-    m->coinParticleTarget = coinIcon->GetHandle();
-    m->starParticleTarget = starIcon->GetHandle();
+    m->coinCounter = h.counter->HandleAs<CoinCounter>();
+    m->coinParticleTarget = h.coinIcon->GetHandle();
+    m->starParticleTarget = h.starIcon->GetHandle();
 }
 
 wh::Object* BuildFlyingItem(wh::Object* parent, const char* name, const char* sprite) {
