@@ -117,19 +117,34 @@ TEST_F(TextureSeam, EveryShippedTextureRunsOnAcrossItsEdges) {
     }
 }
 
-// A shape cut at the right edge with nothing at the left, as a broken texture would have.
-TEST_F(TextureSeam, ADotCutAtOneEdgeOnlyIsCaught) {
-    fs::path svg = fs::path(std::getenv("XDG_DATA_HOME")) / "cut.svg";
-    std::ofstream(svg) << R"(<svg xmlns="http://www.w3.org/2000/svg" width="256" height="256">)"
-                       << R"(<circle cx="128" cy="128" r="14" fill="#FFF"/>)"
-                       << R"(<circle cx="256" cy="64" r="14" fill="#FFF"/></svg>)";
-    std::string error, png = wh::ArtCache::PngFor(svg.string(), error);
-    ASSERT_FALSE(png.empty()) << error;
-    Tile t;
-    ASSERT_TRUE(wh::Texture::DecodePng(png, t.w, t.h, t.rgba, error)) << error;
-    Seam across = Measure(t, false), down = Measure(t, true);
-    EXPECT_FALSE(Continues(across)) << across.edge << " against " << across.neighbour;
-    EXPECT_TRUE(Continues(down)) << down.edge << " against " << down.neighbour;
+// A dot in the middle, and one over the right edge: cut there it shows a seam; drawn again
+// over the left edge it continues.
+TEST_F(TextureSeam, ADotOverTheEdgeContinuesOnlyWhenDrawnAtBothEdges) {
+    struct Case {
+        const char* name;
+        const char* edgeDots;
+        bool continues;
+    };
+    const Case cases[] = {
+        {"CutAtTheRight", R"(<circle cx="256" cy="64" r="14" fill="#FFF"/>)", false},
+        {"DrawnAtBothEdges",
+         R"(<circle cx="256" cy="64" r="14" fill="#FFF"/><circle cx="0" cy="64" r="14" fill="#FFF"/>)",
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::path svg = fs::path(std::getenv("XDG_DATA_HOME")) / (std::string(c.name) + ".svg");
+        std::ofstream(svg) << R"(<svg xmlns="http://www.w3.org/2000/svg" width="256" height="256">)"
+                           << R"(<circle cx="128" cy="128" r="14" fill="#FFF"/>)" << c.edgeDots
+                           << "</svg>";
+        std::string error, png = wh::ArtCache::PngFor(svg.string(), error);
+        ASSERT_FALSE(png.empty()) << error;
+        Tile t;
+        ASSERT_TRUE(wh::Texture::DecodePng(png, t.w, t.h, t.rgba, error)) << error;
+        Seam across = Measure(t, false), down = Measure(t, true);
+        EXPECT_EQ(Continues(across), c.continues) << across.edge << " against " << across.neighbour;
+        EXPECT_TRUE(Continues(down)) << down.edge << " against " << down.neighbour;
+    }
 }
 
 TEST_F(TextureSeam, TheTableHoldsEveryCatalogueTexture) {
