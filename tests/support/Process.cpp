@@ -101,6 +101,29 @@ ProcessResult RunWordhook(const std::vector<std::string>& args, const std::strin
     return RunProcess(WordhookBinary(), args, input, env);
 }
 
+ProcessResult RunScript(const std::string& dataDir, const std::string& script,
+                        const std::vector<std::string>& extra) {
+    std::vector<std::string> args{"--headless", "--script", "-", "--data-dir", dataDir};
+    args.insert(args.end(), extra.begin(), extra.end());
+    return RunWordhook(args, script);
+}
+
+::testing::AssertionResult SetPref(const std::string& dataDir, PrefKind kind,
+                                   const std::string& key, const std::string& value) {
+    const char* command = kind == PrefKind::Int ? "set-int" : "set-string";
+    ProcessResult r = RunWordhook({"--data-dir", dataDir, "prefs", command, key, value});
+    if (r.exitCode == 0) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure()
+           << "prefs " << command << " " << key << " " << value << ": exit " << r.exitCode << "\n"
+           << r.err;
+}
+
+::testing::AssertionResult SeedLessonsSeen(const std::string& dataDir) {
+    // The first two lessons end with the key at 2; the shop lesson sets its own key to 1.
+    if (auto r = SetPref(dataDir, PrefKind::Int, "STAGE_SELECT_TUTORIAL", "2"); !r) return r;
+    return SetPref(dataDir, PrefKind::Int, "STAGE_SELECT_TUTORIAL_NEWSKIN", "1");
+}
+
 ReadingChild SpawnReading(const std::string& program, const std::string& arg) {
     int fds[2];
     if (pipe(fds) != 0) return {};
