@@ -24,6 +24,13 @@ std::string TempDir(const std::string& name) {
     return p.string();
 }
 
+std::string ContentCopy(const std::string& name) {
+    std::filesystem::path root = TempDir(name);
+    std::filesystem::copy(std::filesystem::path(WORDHOOK_SOURCE_DIR) / "content", root / "content",
+                          std::filesystem::copy_options::recursive);
+    return root.string();
+}
+
 ProcessResult RunProcess(const std::string& program, const std::vector<std::string>& args,
                          const std::string& input, const std::vector<std::string>& env) {
     int in[2], out[2], err[2];
@@ -99,6 +106,14 @@ ProcessResult RunProcess(const std::string& program, const std::vector<std::stri
 ProcessResult RunWordhook(const std::vector<std::string>& args, const std::string& input,
                           const std::vector<std::string>& env) {
     return RunProcess(WordhookBinary(), args, input, env);
+}
+
+ProcessResult RunOverContentCopy(const std::string& root, const std::string& script) {
+    const std::filesystem::path r(root);
+    return RunWordhook({"--headless", "--render", "gl", "--script", "-", "--content",
+                        (r / "content").string(), "--data-dir", (r / "data").string()},
+                       script,
+                       {"XDG_CACHE_HOME=" + (r / "cache").string(), "SDL_VIDEODRIVER=offscreen"});
 }
 
 ProcessResult RunScript(const std::string& dataDir, const std::string& script,

@@ -48,5 +48,11 @@ ReadingChild SpawnReading(const std::string& program, const std::string& arg);
 
 /// A fresh empty folder under the test's temporary area.
 std::string TempDir(const std::string& name);
+/// A fresh folder `name` under the test's temporary area with a copy of the shipped content
+/// in its content/ folder, for a test that changes the content and runs the game over it.
+std::string ContentCopy(const std::string& name);
+/// Runs the game headless, drawing every frame with GL offscreen, on `script` over the copy
+/// in `root`/content, with its data in `root`/data and its user art cache in `root`/cache.
+ProcessResult RunOverContentCopy(const std::string& root, const std::string& script);
 
 }  // namespace whtest
