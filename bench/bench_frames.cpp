@@ -5,10 +5,10 @@
 //   keep beginning and ending;
 // - the game's own logo scene as the game runs it headless, not drawn and drawn every frame.
 #include "bench/support/AllocCounter.h"
+#include "bench/support/HeadlessGame.h"
 #include "tests/physics/StirredPile.h"
 #include "tests/ui/ToolkitScreen.h"
 
-#include "app/GameModules.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -21,7 +21,6 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
-#include <filesystem>
 #include <memory>
 
 namespace {
@@ -100,33 +99,10 @@ BENCHMARK(BM_PhysicsPileFrame)->Unit(benchmark::kMicrosecond);
 
 // The game as `wordhook --headless` starts it, once per process (its modules are statics);
 // its runtime lives to the end, so these benchmarks come last.
-struct Game {
-    std::filesystem::path dataDir;
-    std::unique_ptr<wh::Runtime> rt;
-    Game() {
-        dataDir = std::filesystem::temp_directory_path() /
-                  ("wordhook-bench-" + std::to_string(::getpid()));
-        std::filesystem::create_directories(dataDir);
-        wh::RuntimeConfig cfg;
-        cfg.headless = true;
-        cfg.contentDir = WORDHOOK_CONTENT;
-        cfg.dataDir = dataDir.string();
-        rt = std::make_unique<wh::Runtime>(cfg);
-        wordhook::Options o;
-        o.headless = true;
-        if (wordhook::GameModules::Register(*rt, o) != 0) std::abort();
-        rt->Start();
-    }
-    ~Game() {
-        rt->Shutdown();
-        rt.reset();
-        std::error_code ec;
-        std::filesystem::remove_all(dataDir, ec);
-    }
-};
+using Game = whbench::HeadlessGame;
 
 Game& TheGame() {
-    static Game game;
+    static Game game("frames");
     return game;
 }
 

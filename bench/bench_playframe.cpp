@@ -13,11 +13,10 @@
 // shapes, masses and inertias. Only matched worlds give the ratio, and that settled copy is
 // the one timed.
 #include "bench/support/AllocCounter.h"
+#include "bench/support/HeadlessGame.h"
 
-#include "app/GameModules.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
-#include "engine/driver/Driver.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody2D.h"
@@ -33,10 +32,8 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <map>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -63,35 +60,13 @@ constexpr float MATCH_TOLERANCE = 1e-4f;   // units, after one step of each
 // ---------------------------------------------------------------- the game and its pile
 
 // The game as `wordhook --headless` starts it; its modules are statics, so once per process.
-struct Game {
-    std::filesystem::path dataDir;
-    std::unique_ptr<Runtime> rt;
+struct Game : whbench::HeadlessGame {
     std::string error;  // why the pile could not be set up; empty when it stands
-    Game() {
-        dataDir = std::filesystem::temp_directory_path() /
-                  ("wordhook-bench-play-" + std::to_string(::getpid()));
-        std::filesystem::create_directories(dataDir);
-        RuntimeConfig cfg;
-        cfg.headless = true;
-        cfg.contentDir = WORDHOOK_CONTENT;
-        cfg.dataDir = dataDir.string();
-        rt = std::make_unique<Runtime>(cfg);
-        wordhook::Options o;
-        o.headless = true;
-        if (wordhook::GameModules::Register(*rt, o) != 0) std::abort();
-        rt->Start();
-        std::istringstream script(
+    Game() : HeadlessGame("play") {
+        Drive(
             "{\"cmd\":\"frames\",\"n\":1}\n{\"cmd\":\"play\",\"stage\":1}\n"
             "{\"cmd\":\"frames\",\"n\":2}\n");
-        std::ostringstream out;
-        Driver::Run(script, out);
         error = LetGoPile();
-    }
-    ~Game() {
-        rt->Shutdown();
-        rt.reset();
-        std::error_code ec;
-        std::filesystem::remove_all(dataDir, ec);
     }
     std::string LetGoPile();
     std::string PileError() const;

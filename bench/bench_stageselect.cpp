@@ -10,14 +10,13 @@
 //
 // The record has one cleared stage and both lessons seen, so no lesson stops the clock.
 #include "bench/support/AllocCounter.h"
+#include "bench/support/HeadlessGame.h"
 #include "counters/CoinParticle.h"
 #include "counters/CoinParticleItem.h"
 
-#include "app/GameModules.h"
 #include "base/SceneManager.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
-#include "engine/driver/Driver.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/render/RenderSystem.h"
 #include "progress/PlayerRecord.h"
@@ -31,11 +30,8 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <memory>
-#include <sstream>
 #include <string>
-#include <unistd.h>
 
 namespace {
 
@@ -49,38 +45,17 @@ constexpr int FLIGHT_COINS = 20;     // the most coins one flight shows
 constexpr float SLOW_FALL = 1.0e4f;  // seconds: the lock falls for the whole run
 constexpr int LONG_BLINK = 1000000;  // blinks: the first block blinks for the whole run
 
-struct Game {
-    std::filesystem::path dataDir;
-    std::unique_ptr<Runtime> rt;
+struct Game : whbench::HeadlessGame {
     std::shared_ptr<const wordhook::StageListData> shipped;
-    Game() {
-        dataDir = std::filesystem::temp_directory_path() /
-                  ("wordhook-bench-stageselect-" + std::to_string(::getpid()));
-        std::filesystem::create_directories(dataDir);
-        RuntimeConfig cfg;
-        cfg.headless = true;
-        cfg.contentDir = WORDHOOK_CONTENT;
-        cfg.dataDir = dataDir.string();
-        rt = std::make_unique<Runtime>(cfg);
-        wordhook::Options o;
-        o.headless = true;
-        if (wordhook::GameModules::Register(*rt, o) != 0) std::abort();
-        rt->RegisterScene(EMPTY_SCENE, EMPTY_INDEX, [](Scene&) {});
-        rt->Start();
-        std::istringstream script("{\"cmd\":\"frames\",\"n\":1}\n");
-        std::ostringstream out;
-        Driver::Run(script, out);  // the start-up scene has run its first frame
+    Game()
+        : HeadlessGame("stageselect", [](Runtime& r) {
+              r.RegisterScene(EMPTY_SCENE, EMPTY_INDEX, [](Scene&) {});
+          }) {
+        Drive("{\"cmd\":\"frames\",\"n\":1}\n");  // the start-up scene has run its first frame
         Prefs::Store().SetInt(StageSelectManager::TUTORIAL_KEY, 2);
         Prefs::Store().SetInt(StageSelectManager::TUTORIAL_NEWSKIN_KEY, 1);
         wordhook::PlayerRecord::AddClearStage(4);
         shipped = rt->LoadResource<wordhook::StageListData>("StageListData");
-    }
-    ~Game() {
-        rt->Shutdown();
-        rt.reset();
-        wordhook::GameModules::Shutdown();
-        std::error_code ec;
-        std::filesystem::remove_all(dataDir, ec);
     }
     void Load(const char* scene) {
         wordhook::SceneManager::LoadScene(scene);

@@ -48,6 +48,18 @@ std::vector<LogParameter> EntryParameters(const std::string& kind, const std::st
     return params;
 }
 
+void LogSelect(const std::string& kind, const std::string& name) {
+    AnalyticsManager::LogEvent(kind + "_select", EntryParameters(kind, name));
+}
+
+// "<kind>_select" then "<kind>_unlock", from one list: their parameters are identical by
+// construction.
+void LogSelectAndUnlock(const std::string& kind, const std::string& name) {
+    std::vector<LogParameter> params = EntryParameters(kind, name);
+    AnalyticsManager::LogEvent(kind + "_select", params);
+    AnalyticsManager::LogEvent(kind + "_unlock", params);
+}
+
 void ShowPicture(const wh::Handle<wh::Image>& image, const std::string& sprite) {
     if (image) image->SetSprite(sprite);
 }
@@ -57,14 +69,217 @@ void ShowPrice(const std::vector<wh::Handle<wh::Text>>& labels, int32_t price) {
         if (label) label->SetText(std::to_string(price));
 }
 
-// The unlock dialog when the balance covers the price, else the reward dialog; both show
-// the entry's picture.
-void OpenDialog(bool affordable, const std::string& picture,
-                const wh::Handle<wh::CanvasGroup>& unlock, const wh::Handle<wh::Image>& unlockImage,
-                const wh::Handle<wh::CanvasGroup>& reward,
-                const wh::Handle<wh::Image>& rewardImage) {
-    ShowPicture(affordable ? unlockImage : rewardImage, picture);
-    MyExtensions::Show(affordable ? unlock.Get() : reward.Get());
+// What a catalogue is paid in: the balance, its setter (which keeps the change for the
+// counter) and the header counter's count to the new balance.
+struct Currency {
+    const char* unit;  // "coins" or "stars", for the log
+    int (*balance)();
+    void (*setBalance)(int);
+    wh::Tween (CoinCounter::*countTo)();
+};
+const Currency COINS{"coins", &PlayerRecord::Coin, &PlayerRecord::SetCoin,
+                     &CoinCounter::UpdateCoinTextWithAnimation};
+const Currency STARS{"stars", &PlayerRecord::Star, &PlayerRecord::SetStar,
+                     &CoinCounter::UpdateStarTextWithAnimation};
+
+// The skin catalogue and the font-skin catalogue (font skins and decals) say the same things
+// in other words.
+int IdOf(const SkinDataList& list, const SkinData* d) {
+    return list.GetSkinId(d);
+}
+int IdOf(const FontSkinDataList& list, const FontSkinData* d) {
+    return list.GetID(d);
+}
+int32_t PriceOf(const SkinDataList& list, int id) {
+    return list.RequireCoin(id);
+}
+int32_t PriceOf(const FontSkinDataList& list, int id) {
+    return list.RequireStar(id);
+}
+const auto& EntriesOf(const SkinDataList& list) {
+    return list.GetAllSkinData();
+}
+const auto& EntriesOf(const FontSkinDataList& list) {
+    return list.GetAllData();
+}
+
+// One catalogue's page as the shared flows see it: the catalogue and its buttons, its two
+// dialogs and what opened them last, what it is paid in and how a purchase is recorded, the
+// names its events carry and how a choice is applied. It refers to the controller's fields.
+template <class Data, class List, class Button>
+struct Page {
+    using DataType = Data;
+    using ButtonType = Button;
+
+    const List* list;
+    const wh::Handle<Button>& buttonTemplate;
+    const wh::Handle<wh::RectTransform>& root;
+    const char* buttonsField;  // the copies are named "<field>_<i>"
+    const Data*& current;
+    std::vector<wh::Handle<Button>>& buttons;
+
+    const Data*& dialogData;
+    wh::Handle<Button>& dialogButton;
+    const std::vector<wh::Handle<wh::Text>>& priceTexts;
+    const wh::Handle<wh::CanvasGroup>& unlockDialog;
+    const wh::Handle<wh::Image>& unlockImage;
+    const wh::Handle<wh::CanvasGroup>& rewardDialog;
+    const wh::Handle<wh::Image>& rewardImage;
+
+    const Currency& currency;
+    bool (*isUnlocked)(int id);
+    bool (*addUnlock)(int id);  // true for a new unlock
+    const char* kind;           // events "<kind>_select", "<kind>_unlock", parameter "<kind>_id"
+    const char* noun;           // for the log
+    void (SkinSelectManager::*apply)(const Data*);
+};
+using SkinPage = Page<SkinData, SkinDataList, SkinSelectButton>;
+using FontPage = Page<FontSkinData, FontSkinDataList, DecalSelectButton>;
+
+SkinPage SkinsOf(SkinSelectManager& m) {
+    return {.list = m.skinDataList,
+            .buttonTemplate = m.skinSelectButtonTemplate,
+            .root = m.buttonRoot,
+            .buttonsField = "skinSelectButtons",
+            .current = m.currentSkinData,
+            .buttons = m.skinSelectButtons,
+            .dialogData = m.dialogSkinData,
+            .dialogButton = m.dialogSkinButton,
+            .priceTexts = m.unlockCoinTexts,
+            .unlockDialog = m.unlockDialog,
+            .unlockImage = m.unlockThambnailImage,
+            .rewardDialog = m.rewardDialog,
+            .rewardImage = m.rewardThambnailImage,
+            .currency = COINS,
+            .isUnlocked = &PlayerRecord::IsUnlockedSkin,
+            .addUnlock = &PlayerRecord::AddUnlockSkin,
+            .kind = "skin",
+            .noun = "skin",
+            .apply = &SkinSelectManager::ApplySkin};
+}
+
+FontPage FontSkinsOf(SkinSelectManager& m) {
+    return {.list = m.fontSkinDataList,
+            .buttonTemplate = m.fontSkinSelectButtonTemplate,
+            .root = m.fontSkinButtonRoot,
+            .buttonsField = "fontSkinSelectButtons",
+            .current = m.currentFontSkinData,
+            .buttons = m.fontSkinSelectButtons,
+            .dialogData = m.dialogFontSkinData,
+            .dialogButton = m.dialogFontSkinButton,
+            .priceTexts = m.unlockFontSkinStarTexts,
+            .unlockDialog = m.unlockFontSkinDialog,
+            .unlockImage = m.unlockFontSkinThambnailImage,
+            .rewardDialog = m.rewardFontSkinDialog,
+            .rewardImage = m.rewardFontSkinThambnailImage,
+            .currency = STARS,
+            .isUnlocked = &PlayerRecord::IsUnlockedFontSkin,
+            .addUnlock = &PlayerRecord::AddUnlockFontSkin,
+            .kind = "fontSkin",
+            .noun = "font skin",
+            .apply = &SkinSelectManager::ApplyFontSkin};
+}
+
+FontPage DecalsOf(SkinSelectManager& m) {
+    return {.list = m.decalDataList,
+            .buttonTemplate = m.decalSelectButtonTemplate,
+            .root = m.decalButtonRoot,
+            .buttonsField = "decalSelectButtons",
+            .current = m.currentDecalData,
+            .buttons = m.decalSelectButtons,
+            .dialogData = m.dialogDecalData,
+            .dialogButton = m.dialogDecalButton,
+            .priceTexts = m.unlockDecalStarTexts,
+            .unlockDialog = m.unlockDecalDialog,
+            .unlockImage = m.unlockDecalThambnailImage,
+            .rewardDialog = m.rewardDecalDialog,
+            .rewardImage = m.rewardDecalThambnailImage,
+            .currency = STARS,
+            .isUnlocked = &PlayerRecord::IsUnlockedDecal,
+            .addUnlock = &PlayerRecord::AddUnlockDecal,
+            .kind = "decal",
+            .noun = "decal",
+            .apply = &SkinSelectManager::ApplyDecal};
+}
+
+// A button per entry, in catalogue order, the cursor on the current one; returns the object
+// of the (last) button that shows it.
+template <class P>
+wh::Handle<wh::Object> BuildButtons(const P& page) {
+    using Button = typename P::ButtonType;
+    const auto& entries = EntriesOf(*page.list);
+    wh::Handle<wh::Object> cursorButton;
+    for (size_t i = 0; i < entries.size(); ++i) {
+        Button* b = Copy(page.buttonTemplate, page.root, page.buttonsField, i);
+        if (!b) continue;
+        b->Initialize(entries[i].get(), *page.list);
+        if (b->SetCursor(page.current)) cursorButton = b->GetObject()->GetHandle();
+        page.buttons.push_back(b->template HandleAs<Button>());
+    }
+    return cursorButton;
+}
+
+template <class Data, class Button>
+void MoveCursor(const std::vector<wh::Handle<Button>>& buttons, const Data* current) {
+    for (auto& b : buttons)
+        if (b) b->SetCursor(current);
+}
+
+// An open entry is logged and applied; the next one to buy opens its unlock dialog when the
+// balance covers the price, else its reward dialog; both show the entry's picture.
+template <class P>
+void Press(SkinSelectManager& m, const P& page, const typename P::DataType* data,
+           typename P::ButtonType* button) {
+    if (!data) return;
+    int id = IdOf(*page.list, data);
+    if (page.list->IsOpen(id)) {
+        LogSelect(page.kind, data->name);
+        (m.*page.apply)(data);
+        return;
+    }
+    int32_t price = PriceOf(*page.list, id);
+    page.dialogData = data;
+    page.dialogButton = button ? button->template HandleAs<typename P::ButtonType>()
+                               : wh::Handle<typename P::ButtonType>{};
+    ShowPrice(page.priceTexts, price);
+    bool affordable = page.currency.balance() >= price;
+    ShowPicture(affordable ? page.unlockImage : page.rewardImage, data->thumbnailSprite);
+    MyExtensions::Show(affordable ? page.unlockDialog.Get() : page.rewardDialog.Get());
+}
+
+// Buys the last dialog's entry (nothing is charged when it is held already), refreshes the
+// counter and the page's buttons, logs the choice and the purchase, applies it.
+template <class P>
+void Unlock(SkinSelectManager& m, const P& page) {
+    const auto* data = page.dialogData;
+    if (!data) return;
+    int id = IdOf(*page.list, data);
+    int32_t price = PriceOf(*page.list, id);
+    const Currency& currency = page.currency;
+    if (!page.isUnlocked(id) && currency.balance() < price) {
+        // The dialog is only offered when the balance covers the price; a balance never goes
+        // below zero for a purchase.
+        wh::Log::Warning("{} {} costs {} {}, {} held: not bought", page.noun, data->name, price,
+                         currency.unit, currency.balance());
+        return;
+    }
+    if (page.addUnlock(id)) {
+        currency.setBalance(PlayerRecord::SaturatingAdd(currency.balance(), -int64_t(price)));
+        m.UpdateNewBadge();
+    }
+    if (m.coinCounter) (m.coinCounter.Get()->*currency.countTo)();
+    for (auto& b : page.buttons)
+        if (b) b->UpdateState(*page.list);
+    LogSelectAndUnlock(page.kind, data->name);
+    (m.*page.apply)(data);
+}
+
+// A font skin or decal: persisted and the page's cursor moved; the letters change next stage.
+void ChooseFontEntry(const FontPage& page, const FontSkinData* data) {
+    if (!data) return;
+    page.list->SetCurrentData(data);
+    page.current = data;
+    MoveCursor(page.buttons, data);
 }
 
 }  // namespace
@@ -78,52 +293,21 @@ void SkinSelectManager::Start() {
     }
     currentSkinData = skinDataList->GetCurrentSkinData();
     if (currentSkinData) bgObject = HandleOf(currentSkinData->Initialize());
-    BuildSkinButtons();
+    wh::Handle<wh::Object> skinCursor = BuildButtons(SkinsOf(*this));
     currentFontSkinData = fontSkinDataList->GetCurrentData();
-    BuildFontButtons(fontSkinDataList, fontSkinSelectButtonTemplate, fontSkinButtonRoot,
-                     "fontSkinSelectButtons", currentFontSkinData, fontSkinSelectButtons,
-                     fontSkinCursorButton_);
+    wh::Handle<wh::Object> fontSkinCursor = BuildButtons(FontSkinsOf(*this));
     currentDecalData = decalDataList->GetCurrentData();
-    BuildFontButtons(decalDataList, decalSelectButtonTemplate, decalButtonRoot,
-                     "decalSelectButtons", currentDecalData, decalSelectButtons,
-                     decalCursorButton_);
+    wh::Handle<wh::Object> decalCursor = BuildButtons(DecalsOf(*this));
     CloseDialog();
     OpenPage(skinPage);
     FitContent(buttonRoot);
     FitContent(fontSkinButtonRoot);
     FitContent(decalButtonRoot);
     wh::UiSystem::ForceLayout();  // the new buttons have their positions from here on
-    ScrollTo(skinScroll, skinCursorButton_);
-    ScrollTo(fontSkinScroll, fontSkinCursorButton_);
-    ScrollTo(decalScroll, decalCursorButton_);
+    ScrollTo(skinScroll, skinCursor);
+    ScrollTo(fontSkinScroll, fontSkinCursor);
+    ScrollTo(decalScroll, decalCursor);
     UpdateNewBadge();
-}
-
-void SkinSelectManager::BuildSkinButtons() {
-    const auto& skins = skinDataList->GetAllSkinData();
-    for (size_t i = 0; i < skins.size(); ++i) {
-        SkinSelectButton* b = Copy(skinSelectButtonTemplate, buttonRoot, "skinSelectButtons", i);
-        if (!b) continue;
-        b->Initialize(skins[i].get(), *skinDataList);
-        if (b->SetCursor(currentSkinData)) skinCursorButton_ = b->GetObject()->GetHandle();
-        skinSelectButtons.push_back(b->HandleAs<SkinSelectButton>());
-    }
-}
-
-void SkinSelectManager::BuildFontButtons(const FontSkinDataList* list,
-                                         const wh::Handle<DecalSelectButton>& tpl,
-                                         const wh::Handle<wh::RectTransform>& root,
-                                         const char* field, const FontSkinData* current,
-                                         std::vector<wh::Handle<DecalSelectButton>>& out,
-                                         wh::Handle<wh::Object>& cursorButton) {
-    const auto& entries = list->GetAllData();
-    for (size_t i = 0; i < entries.size(); ++i) {
-        DecalSelectButton* b = Copy(tpl, root, field, i);
-        if (!b) continue;
-        b->Initialize(entries[i].get(), *list);
-        if (b->SetCursor(current)) cursorButton = b->GetObject()->GetHandle();
-        out.push_back(b->HandleAs<DecalSelectButton>());
-    }
 }
 
 // The list's rectangle as tall as its grid of buttons, so the scroll view knows its extent,
@@ -154,56 +338,17 @@ void SkinSelectManager::UpdateNewBadge() {
 // ---------------------------------------------------------------- choosing
 
 void SkinSelectManager::OnPressSkinButton(const SkinData* skinData, SkinSelectButton* skinButton) {
-    if (!skinData) return;
-    int id = skinDataList->GetSkinId(skinData);
-    if (skinDataList->IsOpen(id)) {
-        LogSelect("skin", skinData->name);
-        ApplySkin(skinData);
-        return;
-    }
-    int32_t price = skinDataList->RequireCoin(id);
-    dialogSkinData = skinData;
-    dialogSkinButton =
-        skinButton ? skinButton->HandleAs<SkinSelectButton>() : wh::Handle<SkinSelectButton>{};
-    ShowPrice(unlockCoinTexts, price);
-    OpenDialog(PlayerRecord::Coin() >= price, skinData->thumbnailSprite, unlockDialog,
-               unlockThambnailImage, rewardDialog, rewardThambnailImage);
+    Press(*this, SkinsOf(*this), skinData, skinButton);
 }
 
 void SkinSelectManager::OnPressFontSkinButton(const FontSkinData* fontSkinData,
                                               DecalSelectButton* button) {
-    if (!fontSkinData) return;
-    int id = fontSkinDataList->GetID(fontSkinData);
-    if (fontSkinDataList->IsOpen(id)) {
-        LogSelect("fontSkin", fontSkinData->name);
-        ApplyFontSkin(fontSkinData);
-        return;
-    }
-    int32_t price = fontSkinDataList->RequireStar(id);
-    dialogFontSkinData = fontSkinData;
-    dialogFontSkinButton =
-        button ? button->HandleAs<DecalSelectButton>() : wh::Handle<DecalSelectButton>{};
-    ShowPrice(unlockFontSkinStarTexts, price);
-    OpenDialog(PlayerRecord::Star() >= price, fontSkinData->thumbnailSprite, unlockFontSkinDialog,
-               unlockFontSkinThambnailImage, rewardFontSkinDialog, rewardFontSkinThambnailImage);
+    Press(*this, FontSkinsOf(*this), fontSkinData, button);
 }
 
 void SkinSelectManager::OnPressDecalButton(const FontSkinData* decalData,
                                            DecalSelectButton* decalButton) {
-    if (!decalData) return;
-    int id = decalDataList->GetID(decalData);
-    if (decalDataList->IsOpen(id)) {
-        LogSelect("decal", decalData->name);
-        ApplyDecal(decalData);
-        return;
-    }
-    int32_t price = decalDataList->RequireStar(id);
-    dialogDecalData = decalData;
-    dialogDecalButton =
-        decalButton ? decalButton->HandleAs<DecalSelectButton>() : wh::Handle<DecalSelectButton>{};
-    ShowPrice(unlockDecalStarTexts, price);
-    OpenDialog(PlayerRecord::Star() >= price, decalData->thumbnailSprite, unlockDecalDialog,
-               unlockDecalThambnailImage, rewardDecalDialog, rewardDecalThambnailImage);
+    Press(*this, DecalsOf(*this), decalData, decalButton);
 }
 
 void SkinSelectManager::ApplySkin(const SkinData* skinData) {
@@ -212,88 +357,29 @@ void SkinSelectManager::ApplySkin(const SkinData* skinData) {
     if (bgObject) wh::Object::Destroy(bgObject.Get());
     currentSkinData = skinData;
     bgObject = HandleOf(skinData->Initialize());
-    for (auto& b : skinSelectButtons)
-        if (b) b->SetCursor(currentSkinData);
+    MoveCursor(skinSelectButtons, currentSkinData);
 }
 
 void SkinSelectManager::ApplyFontSkin(const FontSkinData* fontSkinData) {
-    if (!fontSkinData) return;
-    fontSkinDataList->SetCurrentData(fontSkinData);
-    currentFontSkinData = fontSkinData;
-    for (auto& b : fontSkinSelectButtons)
-        if (b) b->SetCursor(currentFontSkinData);
+    ChooseFontEntry(FontSkinsOf(*this), fontSkinData);
 }
 
 void SkinSelectManager::ApplyDecal(const FontSkinData* decalData) {
-    if (!decalData) return;
-    decalDataList->SetCurrentData(decalData);
-    currentDecalData = decalData;
-    for (auto& b : decalSelectButtons)
-        if (b) b->SetCursor(currentDecalData);
+    ChooseFontEntry(DecalsOf(*this), decalData);
 }
 
 // ---------------------------------------------------------------- buying
 
 void SkinSelectManager::UnlockSkin() {
-    if (!dialogSkinData) return;
-    int id = skinDataList->GetSkinId(dialogSkinData);
-    int32_t price = skinDataList->RequireCoin(id);
-    if (!PlayerRecord::IsUnlockedSkin(id) && PlayerRecord::Coin() < price) {
-        // The dialog is only offered when the coins cover the price; a balance never goes
-        // below zero for a skin.
-        wh::Log::Warning("skin {} costs {} coins, {} held: not bought", dialogSkinData->name, price,
-                         PlayerRecord::Coin());
-        return;
-    }
-    if (PlayerRecord::AddUnlockSkin(id)) {
-        PlayerRecord::SetCoin(PlayerRecord::SaturatingAdd(PlayerRecord::Coin(), -int64_t(price)));
-        UpdateNewBadge();
-    }
-    if (coinCounter) coinCounter->UpdateCoinTextWithAnimation();
-    for (auto& b : skinSelectButtons)
-        if (b) b->UpdateState(*skinDataList);
-    LogSelectAndUnlock("skin", dialogSkinData->name);
-    ApplySkin(dialogSkinData);
+    Unlock(*this, SkinsOf(*this));
 }
 
 void SkinSelectManager::UnlockFontSkin() {
-    if (!dialogFontSkinData) return;
-    int id = fontSkinDataList->GetID(dialogFontSkinData);
-    int32_t price = fontSkinDataList->RequireStar(id);
-    if (!PlayerRecord::IsUnlockedFontSkin(id) && PlayerRecord::Star() < price) {
-        wh::Log::Warning("font skin {} costs {} stars, {} held: not bought",
-                         dialogFontSkinData->name, price, PlayerRecord::Star());
-        return;
-    }
-    if (PlayerRecord::AddUnlockFontSkin(id)) {
-        PlayerRecord::SetStar(PlayerRecord::SaturatingAdd(PlayerRecord::Star(), -int64_t(price)));
-        UpdateNewBadge();
-    }
-    if (coinCounter) coinCounter->UpdateStarTextWithAnimation();
-    for (auto& b : fontSkinSelectButtons)
-        if (b) b->UpdateState(*fontSkinDataList);
-    LogSelectAndUnlock("fontSkin", dialogFontSkinData->name);
-    ApplyFontSkin(dialogFontSkinData);
+    Unlock(*this, FontSkinsOf(*this));
 }
 
 void SkinSelectManager::UnlockDecal() {
-    if (!dialogDecalData) return;
-    int id = decalDataList->GetID(dialogDecalData);
-    int32_t price = decalDataList->RequireStar(id);
-    if (!PlayerRecord::IsUnlockedDecal(id) && PlayerRecord::Star() < price) {
-        wh::Log::Warning("decal {} costs {} stars, {} held: not bought", dialogDecalData->name,
-                         price, PlayerRecord::Star());
-        return;
-    }
-    if (PlayerRecord::AddUnlockDecal(id)) {
-        PlayerRecord::SetStar(PlayerRecord::SaturatingAdd(PlayerRecord::Star(), -int64_t(price)));
-        UpdateNewBadge();
-    }
-    if (coinCounter) coinCounter->UpdateStarTextWithAnimation();
-    for (auto& b : decalSelectButtons)
-        if (b) b->UpdateState(*decalDataList);
-    LogSelectAndUnlock("decal", dialogDecalData->name);
-    ApplyDecal(dialogDecalData);
+    Unlock(*this, DecalsOf(*this));
 }
 
 void SkinSelectManager::OnPressUnlockSkin() {
@@ -317,19 +403,6 @@ void SkinSelectManager::OnPressRward() {
     PlayerRecord::SetCoin(PlayerRecord::SaturatingAdd(PlayerRecord::Coin(), reward));
     if (coinCounter) coinCounter->UpdateCoinTextWithAnimation();
     CloseDialog();
-}
-
-// ---------------------------------------------------------------- events
-
-void SkinSelectManager::LogSelect(const std::string& kind, const std::string& name) {
-    AnalyticsManager::LogEvent(kind + "_select", EntryParameters(kind, name));
-}
-
-void SkinSelectManager::LogSelectAndUnlock(const std::string& kind, const std::string& name) {
-    // One list for both events: their parameters are identical by construction.
-    std::vector<LogParameter> params = EntryParameters(kind, name);
-    AnalyticsManager::LogEvent(kind + "_select", params);
-    AnalyticsManager::LogEvent(kind + "_unlock", params);
 }
 
 // ---------------------------------------------------------------- dialogs, pages, back

@@ -136,21 +136,10 @@ class SkinSelectManager : public SingletonComponent<SkinSelectManager> {
     void OnDestroy() override;
 
   private:
-    void BuildSkinButtons();
-    void BuildFontButtons(const FontSkinDataList* list, const wh::Handle<DecalSelectButton>& tpl,
-                          const wh::Handle<wh::RectTransform>& root, const char* field,
-                          const FontSkinData* current,
-                          std::vector<wh::Handle<DecalSelectButton>>& out,
-                          wh::Handle<wh::Object>& cursorButton);
     void OpenPage(const wh::Handle<wh::Object>& page);
     static void FitContent(const wh::Handle<wh::RectTransform>& root);
     static void ScrollTo(const wh::Handle<wh::ScrollRect>& scroll,
                          const wh::Handle<wh::Object>& button);
-    // Logs "<kind>_select" then "<kind>_unlock" with the same common parameters + the name.
-    static void LogSelectAndUnlock(const std::string& kind, const std::string& name);
-    static void LogSelect(const std::string& kind, const std::string& name);
-
-    wh::Handle<wh::Object> skinCursorButton_, fontSkinCursorButton_, decalCursorButton_;
 };
 
 }  // namespace wordhook

@@ -8,7 +8,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -31,11 +30,8 @@ size_t Occurrences(const std::string& text, const std::string& part) {
 }
 
 TEST(ColdArt, AContentCopyIsRasterisedWhileTheGameRunsAndMatchesASerialRun) {
-    fs::path root = fs::path(std::getenv("XDG_DATA_HOME")) / "cold-art";
+    fs::path root = whtest::ContentCopy("cold-art");
     fs::path content = root / "content", cache = root / "cache", serial = root / "serial";
-    fs::remove_all(root);
-    fs::create_directories(root);
-    fs::copy(fs::path(WORDHOOK_SOURCE_DIR) / "content", content, fs::copy_options::recursive);
     // The same pictures in other bytes: neither the build's cache nor any other holds them.
     std::vector<fs::path> svgs;
     for (auto& e : fs::recursive_directory_iterator(content))
@@ -45,11 +41,8 @@ TEST(ColdArt, AContentCopyIsRasterisedWhileTheGameRunsAndMatchesASerialRun) {
     const fs::path broken = content / "art" / "patterns" / "dots.svg";
     std::ofstream(broken, std::ios::trunc) << "<svg width=\"128\" height=\"128\"><circle</svg>";
 
-    auto run =
-        whtest::RunWordhook({"--headless", "--render", "gl", "--script", "-", "--content",
-                             content.string(), "--data-dir", (root / "data").string()},
-                            "{\"cmd\":\"frames\",\"n\":2}\n{\"cmd\":\"state\"}\n",
-                            {"XDG_CACHE_HOME=" + cache.string(), "SDL_VIDEODRIVER=offscreen"});
+    auto run = whtest::RunOverContentCopy(root.string(),
+                                          "{\"cmd\":\"frames\",\"n\":2}\n{\"cmd\":\"state\"}\n");
     ASSERT_EQ(run.exitCode, 0) << run.err;
     ASSERT_EQ(run.lines.size(), 1u) << run.out;
     EXPECT_EQ(Occurrences(run.err, "rsvg-convert could not rasterise " + broken.string()), 1u)

@@ -17,21 +17,20 @@ namespace {
 class LessonE2E : public ::testing::Test {
   protected:
     void SetUp() override { data_ = whtest::TempDir("lessons"); }
-    void Set(std::vector<std::string> args) {
-        args.insert(args.begin(), {"--data-dir", data_, "prefs"});
-        auto r = RunWordhook(args);
-        ASSERT_EQ(r.exitCode, 0) << r.err;
+    void SetInt(const std::string& key, int value) {
+        ASSERT_TRUE(whtest::SetPref(data_, whtest::PrefKind::Int, key, std::to_string(value)));
     }
     void Keys(int tutorial, int newSkin) {
-        Set({"set-int", "STAGE_SELECT_TUTORIAL", std::to_string(tutorial)});
-        Set({"set-int", "STAGE_SELECT_TUTORIAL_NEWSKIN", std::to_string(newSkin)});
+        SetInt("STAGE_SELECT_TUTORIAL", tutorial);
+        SetInt("STAGE_SELECT_TUTORIAL_NEWSKIN", newSkin);
     }
     void Cleared(const std::string& list) {
-        Set({"set-string", "CLEAR_STAGE_LIST", "{\"value\":[" + list + "]}"});
+        ASSERT_TRUE(whtest::SetPref(data_, whtest::PrefKind::Text, "CLEAR_STAGE_LIST",
+                                    "{\"value\":[" + list + "]}"));
     }
     /// Runs the script; every output line parsed (states only, errors fail the test).
     std::vector<json> Run(const std::string& script) {
-        auto r = RunWordhook({"--headless", "--script", "-", "--data-dir", data_}, script);
+        auto r = whtest::RunScript(data_, script);
         EXPECT_EQ(r.exitCode, 0) << r.err << r.out;
         std::vector<json> states;
         for (const std::string& line : r.lines) states.push_back(json::parse(line));
@@ -103,7 +102,7 @@ TEST_F(LessonE2E, TheFirstClearAgainInANewRunStartsNoLesson) {
 TEST_F(LessonE2E, TheShopLessonRunsOnceTheFirstTimeTheBadgeShows) {
     Cleared("4");
     Keys(2, 0);
-    Set({"set-int", "COIN", "150"});  // the next skin's price
+    SetInt("COIN", 150);  // the next skin's price
     auto st = Run(Wait(3) + STATE + Wait(5) + STATE);
     ASSERT_EQ(st.size(), 2u);
     ASSERT_EQ(st[0]["scene"]["name"], "StageSelectScene");
@@ -123,7 +122,7 @@ TEST_F(LessonE2E, TheShopLessonRunsOnceTheFirstTimeTheBadgeShows) {
 TEST_F(LessonE2E, AfterABingoTheShopLessonRunsFirstAndTheCoinsFlyOnlyAfterIt) {
     Cleared("0,1");
     Keys(2, 0);
-    Set({"set-int", "COIN", "100"});
+    SetInt("COIN", 100);
     auto st = Run(std::string(START) + Clear(2) + STATE + Wait(4.8) + STATE + Wait(0.3) + STATE +
                   Wait(0.5) + STATE + Wait(1.7) + STATE);
     ASSERT_EQ(st.size(), 5u);
@@ -148,21 +147,23 @@ TEST_F(LessonE2E, TheBadgeShowsExactlyWhenSomethingNewCanBeOpened) {
     struct Case {
         const char* name;
         const char* key;
-        const char* value;
+        int value;
         bool badge;
     };
     // The shipped prices: the second skin 150 coins, the second decal one star.
-    for (Case c : {Case{"a coin short of the next skin", "COIN", "149", false},
-                   Case{"the next skin's price", "COIN", "150", true},
-                   Case{"a star for the next decal", "STAR", "1", true}}) {
+    for (Case c : {Case{"a coin short of the next skin", "COIN", 149, false},
+                   Case{"the next skin's price", "COIN", 150, true},
+                   Case{"a star for the next decal", "STAR", 1, true}}) {
         SCOPED_TRACE(c.name);
-        data_ = whtest::TempDir(std::string("badge-") + c.value + c.key);
+        data_ = whtest::TempDir("badge-" + std::to_string(c.value) + c.key);
         Cleared("4");
         Keys(2, 1);
-        Set({"set-int", c.key, c.value});
+        SetInt(c.key, c.value);
         // Stars count only with the stages they were earned on.
-        if (std::string(c.key) == "STAR")
-            Set({"set-string", "STAR_EARNED_STAGE_LIST", R"({"value":[4]})"});
+        if (std::string(c.key) == "STAR") {
+            ASSERT_TRUE(whtest::SetPref(data_, whtest::PrefKind::Text, "STAR_EARNED_STAGE_LIST",
+                                        R"({"value":[4]})"));
+        }
         auto st = Run(Wait(3) + STATE);
         ASSERT_EQ(st.size(), 1u);
         EXPECT_EQ(st[0]["stageSelect"]["newSkinBadge"], c.badge);

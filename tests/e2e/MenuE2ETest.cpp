@@ -21,9 +21,7 @@ class MenuE2E : public ::testing::Test {
   protected:
     void SetUp() override { data_ = whtest::TempDir("menu"); }
     whtest::ProcessResult Run(const std::string& script, std::vector<std::string> extra = {}) {
-        std::vector<std::string> args{"--headless", "--script", "-", "--data-dir", data_};
-        args.insert(args.end(), extra.begin(), extra.end());
-        return RunWordhook(args, script);
+        return whtest::RunScript(data_, script, extra);
     }
     std::string Pref(const std::string& key) {
         auto r = RunWordhook({"--data-dir", data_, "prefs", "get", key});
@@ -31,8 +29,7 @@ class MenuE2E : public ::testing::Test {
         return json::parse(r.out)["value"].get<std::string>();
     }
     void SetPref(const std::string& key, const std::string& text) {
-        auto r = RunWordhook({"--data-dir", data_, "prefs", "set-string", key, text});
-        ASSERT_EQ(r.exitCode, 0) << r.err;
+        ASSERT_TRUE(whtest::SetPref(data_, whtest::PrefKind::Text, key, text));
     }
     std::vector<json> States(const whtest::ProcessResult& r) {
         std::vector<json> out;
@@ -111,9 +108,7 @@ TEST_F(MenuE2E, PressesDoNothingDuringTheFadeInAndThePageIsOnlyLoggedHeadless) {
 
 TEST_F(MenuE2E, TheStageSelectCarriesTheMenuInItsHeader) {
     SetPref("CLEAR_STAGE_LIST", R"({"value":[0]})");
-    // Both lessons already seen, so none dims the screen.
-    for (const char* key : {"STAGE_SELECT_TUTORIAL", "STAGE_SELECT_TUTORIAL_NEWSKIN"})
-        ASSERT_EQ(RunWordhook({"--data-dir", data_, "prefs", "set-int", key, "2"}).exitCode, 0);
+    ASSERT_TRUE(whtest::SeedLessonsSeen(data_)) << "so none dims the screen";
     auto r = Run(START + STATE + OPEN + "{\"cmd\":\"wait\",\"seconds\":0.3}\n" +
                  "{\"cmd\":\"tap\",\"target\":\"OnPressPrivacyPolicy\"}\n" + STATE);
     ASSERT_EQ(r.exitCode, 0) << r.err << r.out;

@@ -10,7 +10,8 @@
 #include <utility>
 
 using nlohmann::json;
-using whtest::RunWordhook;
+using whtest::PrefKind;
+using whtest::SetPref;
 
 namespace {
 
@@ -28,20 +29,14 @@ class PassageE2E : public ::testing::Test {
   protected:
     void SetUp() override {
         data_ = whtest::TempDir("passage");
-        Set({"set-string", "CLEAR_STAGE_LIST", R"({"value":[0]})"});
-        Set({"set-int", "UNLOCKED_BLOCK", "1"});
-        Set({"set-int", "COIN", "500"});
+        ASSERT_TRUE(SetPref(data_, PrefKind::Text, "CLEAR_STAGE_LIST", R"({"value":[0]})"));
+        ASSERT_TRUE(SetPref(data_, PrefKind::Int, "UNLOCKED_BLOCK", "1"));
+        ASSERT_TRUE(SetPref(data_, PrefKind::Int, "COIN", "500"));
         // Both lessons already seen: none dims the screen in these tests.
-        Set({"set-int", "STAGE_SELECT_TUTORIAL", "2"});
-        Set({"set-int", "STAGE_SELECT_TUTORIAL_NEWSKIN", "1"});
-    }
-    void Set(std::vector<std::string> args) {
-        args.insert(args.begin(), {"--data-dir", data_, "prefs"});
-        auto r = RunWordhook(args);
-        ASSERT_EQ(r.exitCode, 0) << r.err;
+        ASSERT_TRUE(whtest::SeedLessonsSeen(data_));
     }
     whtest::ProcessResult Run(const std::string& script) {
-        return RunWordhook({"--headless", "--script", "-", "--data-dir", data_}, script);
+        return whtest::RunScript(data_, script);
     }
     std::string data_;
 };

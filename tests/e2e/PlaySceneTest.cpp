@@ -2,7 +2,7 @@
 // stage, letters dragged out of the tray and hung on the structure, the countdown and the
 // clear, a fall and the failure, continue, retry, skip, the exit button, focus loss and the
 // two-finger turn.
-#include "tests/support/Process.h"
+#include "tests/support/DriverScript.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -16,18 +16,8 @@ using nlohmann::json;
 
 namespace {
 
-// A driver script built command by command.
-struct Script {
-    std::string text;
-    Script& Add(const json& c) {
-        text += c.dump() + "\n";
-        return *this;
-    }
-    Script& Frames(int n) { return Add({{"cmd", "frames"}, {"n", n}}); }
-    Script& Wait(double s) { return Add({{"cmd", "wait"}, {"seconds", s}}); }
-    Script& State() { return Add({{"cmd", "state"}}); }
-    Script& Tap(const std::string& target) { return Add({{"cmd", "tap"}, {"target", target}}); }
-    Script& Focus(bool on) { return Add({{"cmd", "focus"}, {"value", on}}); }
+// The shared commands and this scene's longer steps.
+struct Script : whtest::ScriptOf<Script> {
     /// Past the start-up scene's first frame, then straight into a stage.
     Script& Play(int stage) {
         Frames(1);
@@ -56,37 +46,10 @@ struct Script {
     }
 };
 
-struct Outcome {
-    int exitCode = -1;
-    std::vector<json> states;  // every state line, in order
-    std::vector<json> errors;
-    std::string err;
-};
+using whtest::Outcome;
 
 Outcome Play(const Script& s, const std::string& dataDir) {
-    auto r = whtest::RunWordhook(
-        {"--headless", "--seed", "7", "--data-dir", dataDir, "--script", "-"}, s.text);
-    Outcome out;
-    out.exitCode = r.exitCode;
-    out.err = r.err;
-    for (const std::string& line : r.lines) {
-        json j = json::parse(line);
-        (j.contains("error") ? out.errors : out.states).push_back(j);
-    }
-    return out;
-}
-
-int Prefs(const std::string& dataDir, std::vector<std::string> args) {
-    args.insert(args.begin(), {"--data-dir", dataDir, "prefs"});
-    return whtest::RunWordhook(args).exitCode;
-}
-
-// The events of every state line, in order, with their parameters as pairs.
-std::vector<json> Events(const Outcome& r) {
-    std::vector<json> out;
-    for (const json& st : r.states)
-        for (const json& e : st["events"]) out.push_back(e);
-    return out;
+    return whtest::Drive(dataDir, s.text);
 }
 
 // The first event of that name (a copy; null when there is none).
@@ -108,9 +71,8 @@ class PlayE2E : public ::testing::Test {
         whtest::TempDir(::testing::UnitTest::GetInstance()->current_test_info()->name());
     /// Records stage `id` as cleared before the run, as an earlier session would have.
     void Cleared(int id) {
-        ASSERT_EQ(Prefs(data, {"set-string", "CLEAR_STAGE_LIST",
-                               "{\"value\":[" + std::to_string(id) + "]}"}),
-                  0);
+        ASSERT_TRUE(whtest::SetPref(data, whtest::PrefKind::Text, "CLEAR_STAGE_LIST",
+                                    "{\"value\":[" + std::to_string(id) + "]}"));
     }
 };
 
@@ -126,7 +88,7 @@ TEST_F(PlayE2E, AFreshInstallGoesFromTheLogoToStageFourAfterTheLogo) {
     EXPECT_EQ(r.states[1]["scene"]["name"], "GameScene");
     EXPECT_EQ(r.states[1]["handoff"]["StageID"], 4);
     EXPECT_EQ(r.states[1]["play"]["stageId"], "1_5");
-    json start = FindEvent(Events(r), "stage_start");
+    json start = FindEvent(r.Events(), "stage_start");
     ASSERT_FALSE(start.is_null());
     EXPECT_EQ(start["params"], Params({{"total_start", "1"},
                                        {"total_clear", "0"},
@@ -238,7 +200,7 @@ TEST_F(PlayE2E, EveryLetterHangsTheCountdownRunsAndTheStageClears) {
 
     const json& last = r.states.back();
     EXPECT_EQ(last["scene"]["name"], "StageSelectScene");
-    json clear = FindEvent(Events(r), "stage_clear");
+    json clear = FindEvent(r.Events(), "stage_clear");
     ASSERT_FALSE(clear.is_null());
     EXPECT_EQ(clear["params"], Params({{"total_start", "1"},
                                        {"total_clear", "1"},
@@ -391,7 +353,7 @@ TEST_F(PlayE2E, RetryReloadsTheSameStageAndRaisesTheCounters) {
     EXPECT_EQ(st["record"]["totalRetryCount"], 1);
     EXPECT_EQ(st["record"]["totalStartCount"], 2);
     EXPECT_EQ(st["record"]["CurrentRetryCount"], 1);
-    std::vector<json> events = Events(r);
+    std::vector<json> events = r.Events();
     json retry = FindEvent(events, "stage_retry");
     ASSERT_FALSE(retry.is_null());
     EXPECT_EQ(retry["params"], Params({{"total_start", "1"},
@@ -413,7 +375,7 @@ TEST_F(PlayE2E, SkipRecordsTheStageAsClearedAndHandsItToTheStageSelect) {
     EXPECT_EQ(st["record"]["clearStageList"], json({3}));
     EXPECT_EQ(st["record"]["totalSkipCount"], 1);
     EXPECT_EQ(st["handoff"]["ClearedStageID"], 3);
-    json skip = FindEvent(Events(r), "stage_skip");
+    json skip = FindEvent(r.Events(), "stage_skip");
     ASSERT_FALSE(skip.is_null());
     EXPECT_EQ(skip["params"].back(), json({"stage_id", "1_4"}));
     EXPECT_EQ(skip["params"][3], json({"total_skip", "1"}));
@@ -433,7 +395,7 @@ TEST_F(PlayE2E, TheExitButtonShowsOnlyOnceAStageWasCleared) {
     ASSERT_EQ(r.states.size(), 2u) << r.err;
     EXPECT_TRUE(r.states[0]["play"]["exitButton"]);
     EXPECT_EQ(r.states[1]["scene"]["name"], "StageSelectScene");
-    json exit = FindEvent(Events(r), "stage_exit");
+    json exit = FindEvent(r.Events(), "stage_exit");
     ASSERT_FALSE(exit.is_null());
     EXPECT_EQ(r.states[1]["record"]["totalClearCount"], 0) << "exit changes no counter";
 }
@@ -501,7 +463,7 @@ TEST_F(PlayE2E, TheLessonShowsInTheFirstBlockAndGoesWithTheFirstTouch) {
     EXPECT_FALSE(after["sprites"]);
     EXPECT_TRUE(after["camera"]);
 
-    ASSERT_EQ(Prefs(data, {"set-int", "UNLOCKED_BLOCK", "1"}), 0);
+    ASSERT_TRUE(whtest::SetPref(data, whtest::PrefKind::Int, "UNLOCKED_BLOCK", "1"));
     Script later;
     later.Play(4).State();
     Outcome o = Play(later, data);

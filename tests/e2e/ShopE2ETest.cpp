@@ -1,7 +1,7 @@
 // The shop through the real game binary: a record seeded with `wordhook prefs`, the shop
 // opened as the stage select's button opens it, buttons and dialogs tapped by name, and the
 // "shop" state section, the record, the current choices and the events read back.
-#include "tests/support/Process.h"
+#include "tests/support/DriverScript.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -14,16 +14,7 @@ using nlohmann::json;
 
 namespace {
 
-struct Script {
-    std::string text;
-    Script& Add(const json& c) {
-        text += c.dump() + "\n";
-        return *this;
-    }
-    Script& Frames(int n) { return Add({{"cmd", "frames"}, {"n", n}}); }
-    Script& Wait(double s) { return Add({{"cmd", "wait"}, {"seconds", s}}); }
-    Script& State() { return Add({{"cmd", "state"}}); }
-    Script& Tap(const std::string& target) { return Add({{"cmd", "tap"}, {"target", target}}); }
+struct Script : whtest::ScriptOf<Script> {
     /// Past the start-up scene's first frame into the shop; the shop's set-up has run and the
     /// rewarded ad has had time to load.
     Script& Shop() {
@@ -33,26 +24,15 @@ struct Script {
     }
 };
 
-struct Outcome {
-    int exitCode = -1;
-    std::vector<json> states;
-    std::vector<json> errors;
-    std::string err;
-    /// Every event of every state, in order.
-    std::vector<json> Events() const {
-        std::vector<json> out;
-        for (const json& st : states)
-            for (const json& e : st["events"]) out.push_back(e);
-        return out;
-    }
-    /// The events of that name, in order.
-    std::vector<json> Named(const std::string& prefix) const {
-        std::vector<json> out;
-        for (const json& e : Events())
-            if (e["name"].get<std::string>().rfind(prefix, 0) == 0) out.push_back(e);
-        return out;
-    }
-};
+using whtest::Outcome;
+
+/// The events whose names start with `prefix`, in order.
+std::vector<json> Named(const Outcome& r, const std::string& prefix) {
+    std::vector<json> out;
+    for (const json& e : r.Events())
+        if (e["name"].get<std::string>().rfind(prefix, 0) == 0) out.push_back(e);
+    return out;
+}
 
 std::vector<std::string> Looks(const json& shop, const char* page) {
     std::vector<std::string> out;
@@ -83,13 +63,10 @@ class ShopE2E : public ::testing::Test {
         whtest::TempDir(::testing::UnitTest::GetInstance()->current_test_info()->name());
 
     void SetInt(const std::string& key, int v) {
-        auto r =
-            whtest::RunWordhook({"--data-dir", data, "prefs", "set-int", key, std::to_string(v)});
-        ASSERT_EQ(r.exitCode, 0) << r.err;
+        ASSERT_TRUE(whtest::SetPref(data, whtest::PrefKind::Int, key, std::to_string(v)));
     }
     void SetText(const std::string& key, const std::string& v) {
-        auto r = whtest::RunWordhook({"--data-dir", data, "prefs", "set-string", key, v});
-        ASSERT_EQ(r.exitCode, 0) << r.err;
+        ASSERT_TRUE(whtest::SetPref(data, whtest::PrefKind::Text, key, v));
     }
     /// Stars as this build stores them (an older record recounts them at load).
     void SetStars(int n) {
@@ -100,18 +77,7 @@ class ShopE2E : public ::testing::Test {
         auto r = whtest::RunWordhook({"--data-dir", data, "prefs", "get", key});
         return r.exitCode == 0 ? json::parse(r.out)["value"].dump() : "absent";
     }
-    Outcome Run(const Script& s) {
-        auto r = whtest::RunWordhook(
-            {"--headless", "--seed", "7", "--data-dir", data, "--script", "-"}, s.text);
-        Outcome out;
-        out.exitCode = r.exitCode;
-        out.err = r.err;
-        for (const std::string& line : r.lines) {
-            json j = json::parse(line);
-            (j.contains("error") ? out.errors : out.states).push_back(j);
-        }
-        return out;
-    }
+    Outcome Run(const Script& s) { return whtest::Drive(data, s.text); }
 };
 
 TEST_F(ShopE2E, AFreshRecordShowsEveryCatalogueWithItsFirstEntryInUseAndTheNextBuyable) {
@@ -169,7 +135,7 @@ TEST_F(ShopE2E, CoinsEqualToTheNextSkinsPriceBuyItCountTheHeaderDownAndApplyIt) 
     EXPECT_EQ(Cursors(after["shop"], "skin"), std::vector<int>{1});
     EXPECT_FALSE(after["shop"]["badges"]["skin"]) << "400 coins are not held";
     EXPECT_EQ(after["record"]["unlockedSkinList"], json({1}));
-    std::vector<json> events = r.Named("skin_");
+    std::vector<json> events = Named(r, "skin_");
     ASSERT_EQ(events.size(), 2u);
     EXPECT_EQ(events[0]["name"], "skin_select");
     EXPECT_EQ(events[1]["name"], "skin_unlock");
@@ -192,7 +158,7 @@ TEST_F(ShopE2E, OneCoinShortOffersTheRewardAndAnEarnedRewardPaysTheShopsCoins) {
     EXPECT_EQ(r.states[1]["shop"]["dialog"], nullptr);
     EXPECT_EQ(r.states[2]["shop"]["coinText"], "199");
     EXPECT_EQ(r.states[2]["shop"]["skin"], "Classic") << "the reward buys nothing by itself";
-    EXPECT_TRUE(r.Named("skin_").empty());
+    EXPECT_TRUE(Named(r, "skin_").empty());
 }
 
 TEST_F(ShopE2E, AnAdClosedBeforeItsRewardPaysNothing) {
@@ -249,7 +215,7 @@ TEST_F(ShopE2E, FontSkinAndDecalChoicesMoveOnlyTheirCursorAndShowOnTheNextStages
             e["name"] != "stage_start")
             names.push_back(e["name"]);
     EXPECT_EQ(names, Strings({"fontSkin_select", "fontSkin_unlock", "decal_select"}));
-    EXPECT_EQ(r.Named("decal_")[0]["params"].back(), json({"decal_id", "Dots"}));
+    EXPECT_EQ(Named(r, "decal_")[0]["params"].back(), json({"decal_id", "Dots"}));
     const json& piece = r.states[3]["play"]["pieces"][0];
     EXPECT_EQ(piece["fontSkin"], "Wood");
     EXPECT_EQ(piece["decal"], "Dots");

@@ -8,11 +8,11 @@
 
 #include <map>
 #include <string>
-#include <utility>
 #include <vector>
 
 using nlohmann::json;
-using whtest::RunWordhook;
+using whtest::PrefKind;
+using whtest::SetPref;
 
 namespace {
 
@@ -31,22 +31,37 @@ const json* Find(const std::map<std::string, json>& ui, const std::string& suffi
     return nullptr;
 }
 
+// Per button of the block, its look.
+std::vector<std::string> Looks(const json& st, size_t block) {
+    std::vector<std::string> out;
+    for (const json& b : st["stageSelect"]["blocks"][block]["buttons"]) out.push_back(b["look"]);
+    return out;
+}
+
+std::vector<json> States(const whtest::ProcessResult& r) {
+    std::vector<json> out;
+    for (const std::string& line : r.lines) out.push_back(json::parse(line));
+    return out;
+}
+
+// Past the start-up scene's first frame into stage `stage`, left at once through `button`
+// ("OnPressSkip" clears the stage, "exitButton" does not), two frames into the stage select.
+std::string PlayAndLeave(int stage, const std::string& button) {
+    return "{\"cmd\":\"frames\",\"n\":1}\n{\"cmd\":\"play\",\"stage\":" + std::to_string(stage) +
+           "}\n{\"cmd\":\"frames\",\"n\":2}\n{\"cmd\":\"tap\",\"target\":\"" + button +
+           "\"}\n{\"cmd\":\"frames\",\"n\":2}\n";
+}
+
+// A player who has cleared stage 0 and seen both lessons: none dims the screen in these tests.
 class StageSelectE2E : public ::testing::Test {
   protected:
     void SetUp() override {
         data_ = whtest::TempDir("stage-select");
-        auto set = RunWordhook(
-            {"--data-dir", data_, "prefs", "set-string", "CLEAR_STAGE_LIST", R"({"value":[0]})"});
-        ASSERT_EQ(set.exitCode, 0) << set.err;
-        // Both lessons already seen: none dims the screen in these tests.
-        for (auto [key, value] : {std::pair{"STAGE_SELECT_TUTORIAL", "2"},
-                                  std::pair{"STAGE_SELECT_TUTORIAL_NEWSKIN", "1"}}) {
-            auto seen = RunWordhook({"--data-dir", data_, "prefs", "set-int", key, value});
-            ASSERT_EQ(seen.exitCode, 0) << seen.err;
-        }
+        ASSERT_TRUE(SetPref(data_, PrefKind::Text, "CLEAR_STAGE_LIST", R"({"value":[0]})"));
+        ASSERT_TRUE(whtest::SeedLessonsSeen(data_));
     }
     whtest::ProcessResult Run(const std::string& script) {
-        return RunWordhook({"--headless", "--script", "-", "--data-dir", data_}, script);
+        return whtest::RunScript(data_, script);
     }
     std::string data_;
 };
@@ -103,8 +118,7 @@ TEST_F(StageSelectE2E, ALockedButtonCannotBeTapped) {
 }
 
 TEST_F(StageSelectE2E, TheHeaderShowsTheStoredCoinBalance) {
-    auto set = RunWordhook({"--data-dir", data_, "prefs", "set-int", "COIN", "500"});
-    ASSERT_EQ(set.exitCode, 0) << set.err;
+    ASSERT_TRUE(SetPref(data_, PrefKind::Int, "COIN", "500"));
     auto r = Run("{\"cmd\":\"wait\",\"seconds\":3}\n{\"cmd\":\"state\"}\n");
     ASSERT_EQ(r.exitCode, 0) << r.err;
     ASSERT_EQ(r.lines.size(), 1u) << r.out;
@@ -124,30 +138,19 @@ TEST_F(StageSelectE2E, TheHeaderShowsTheStoredCoinBalance) {
 // Stages 0 and 1 were cleared in an earlier run; skipping stage 2 clears it for the first
 // time, completes the top row of block 0 and unlocks block 1.
 TEST_F(StageSelectE2E, AFirstClearCompletingARowBlinksItOutwardsPaysAndOpensTheNextBlock) {
-    auto set = RunWordhook(
-        {"--data-dir", data_, "prefs", "set-string", "CLEAR_STAGE_LIST", R"({"value":[0,1]})"});
-    ASSERT_EQ(set.exitCode, 0) << set.err;
-    auto r =
-        Run("{\"cmd\":\"frames\",\"n\":1}\n{\"cmd\":\"play\",\"stage\":2}\n"
-            "{\"cmd\":\"frames\",\"n\":2}\n{\"cmd\":\"tap\",\"target\":\"OnPressSkip\"}\n"
-            "{\"cmd\":\"frames\",\"n\":2}\n{\"cmd\":\"state\"}\n"
-            "{\"cmd\":\"wait\",\"seconds\":0.55}\n{\"cmd\":\"state\"}\n"
-            "{\"cmd\":\"wait\",\"seconds\":0.05}\n{\"cmd\":\"state\"}\n"
-            "{\"cmd\":\"wait\",\"seconds\":2.9}\n{\"cmd\":\"state\"}\n"
-            "{\"cmd\":\"wait\",\"seconds\":1}\n{\"cmd\":\"state\"}\n");
+    ASSERT_TRUE(SetPref(data_, PrefKind::Text, "CLEAR_STAGE_LIST", R"({"value":[0,1]})"));
+    auto r = Run(PlayAndLeave(2, "OnPressSkip") +
+                 "{\"cmd\":\"state\"}\n"
+                 "{\"cmd\":\"wait\",\"seconds\":0.55}\n{\"cmd\":\"state\"}\n"
+                 "{\"cmd\":\"wait\",\"seconds\":0.05}\n{\"cmd\":\"state\"}\n"
+                 "{\"cmd\":\"wait\",\"seconds\":2.9}\n{\"cmd\":\"state\"}\n"
+                 "{\"cmd\":\"wait\",\"seconds\":1}\n{\"cmd\":\"state\"}\n");
     ASSERT_EQ(r.exitCode, 0) << r.err;
     ASSERT_EQ(r.lines.size(), 5u) << r.out;
-    std::vector<json> st;
-    for (const std::string& line : r.lines) st.push_back(json::parse(line));
+    std::vector<json> st = States(r);
     ASSERT_EQ(st[0]["scene"]["name"], "StageSelectScene");
     ASSERT_EQ(st[0]["handoff"]["ClearedStageID"], 2);
-    // Per block, the nine buttons' looks.
-    auto looks = [&](size_t i, size_t block) {
-        std::vector<std::string> out;
-        for (const json& b : st[i]["stageSelect"]["blocks"][block]["buttons"])
-            out.push_back(b["look"]);
-        return out;
-    };
+    auto looks = [&](size_t i, size_t block) { return Looks(st[i], block); };
     auto row = [&](size_t i) {
         std::vector<std::string> all = looks(i, 0);
         return std::vector<std::string>(all.begin(), all.begin() + 3);
@@ -179,28 +182,18 @@ TEST_F(StageSelectE2E, AFirstClearCompletingARowBlinksItOutwardsPaysAndOpensTheN
     EXPECT_GT(st[4]["record"]["coin"].get<int>(), 0);
 }
 
-std::vector<std::string> Looks(const json& st, size_t block) {
-    std::vector<std::string> out;
-    for (const json& b : st["stageSelect"]["blocks"][block]["buttons"]) out.push_back(b["look"]);
-    return out;
-}
-
 // Every stage of block 0 but the centre cleared before; skipping the centre completes its
 // row, its column and both diagonals: the whole block blinks, the centre first.
 TEST_F(StageSelectE2E, ABlockCompletedByItsCentreBlinksTheCentreFirstAndTheOtherEightTogether) {
-    auto set = RunWordhook({"--data-dir", data_, "prefs", "set-string", "CLEAR_STAGE_LIST",
-                            R"({"value":[0,1,2,3,5,6,7,8]})"});
-    ASSERT_EQ(set.exitCode, 0) << set.err;
-    auto r =
-        Run("{\"cmd\":\"frames\",\"n\":1}\n{\"cmd\":\"play\",\"stage\":4}\n"
-            "{\"cmd\":\"frames\",\"n\":2}\n{\"cmd\":\"tap\",\"target\":\"OnPressSkip\"}\n"
-            "{\"cmd\":\"frames\",\"n\":2}\n{\"cmd\":\"state\"}\n"
-            "{\"cmd\":\"wait\",\"seconds\":0.5}\n{\"cmd\":\"state\"}\n"
-            "{\"cmd\":\"wait\",\"seconds\":0.05}\n{\"cmd\":\"state\"}\n");
+    ASSERT_TRUE(
+        SetPref(data_, PrefKind::Text, "CLEAR_STAGE_LIST", R"({"value":[0,1,2,3,5,6,7,8]})"));
+    auto r = Run(PlayAndLeave(4, "OnPressSkip") +
+                 "{\"cmd\":\"state\"}\n"
+                 "{\"cmd\":\"wait\",\"seconds\":0.5}\n{\"cmd\":\"state\"}\n"
+                 "{\"cmd\":\"wait\",\"seconds\":0.05}\n{\"cmd\":\"state\"}\n");
     ASSERT_EQ(r.exitCode, 0) << r.err;
     ASSERT_EQ(r.lines.size(), 3u) << r.out;
-    std::vector<json> st;
-    for (const std::string& line : r.lines) st.push_back(json::parse(line));
+    std::vector<json> st = States(r);
     ASSERT_EQ(st[0]["handoff"]["ClearedStageID"], 4);
     using Row = std::vector<std::string>;
     EXPECT_EQ(Looks(st[0], 0), Row(9, "cleared"));
@@ -213,17 +206,12 @@ TEST_F(StageSelectE2E, ABlockCompletedByItsCentreBlinksTheCentreFirstAndTheOther
 // Stages 0, 1 and 2 were cleared before: playing stage 2 again and leaving it is no first
 // clear, so the list comes back without a blink, a flight or a fall.
 TEST_F(StageSelectE2E, AReturnAfterReplayingAClearedStageRunsNoSequence) {
-    auto set = RunWordhook(
-        {"--data-dir", data_, "prefs", "set-string", "CLEAR_STAGE_LIST", R"({"value":[0,1,2]})"});
-    ASSERT_EQ(set.exitCode, 0) << set.err;
-    auto open = RunWordhook({"--data-dir", data_, "prefs", "set-int", "UNLOCKED_BLOCK", "1"});
-    ASSERT_EQ(open.exitCode, 0) << open.err;
-    auto r =
-        Run("{\"cmd\":\"frames\",\"n\":1}\n{\"cmd\":\"play\",\"stage\":2}\n"
-            "{\"cmd\":\"frames\",\"n\":2}\n{\"cmd\":\"tap\",\"target\":\"exitButton\"}\n"
-            "{\"cmd\":\"frames\",\"n\":2}\n{\"cmd\":\"state\"}\n"
-            "{\"cmd\":\"wait\",\"seconds\":0.6}\n{\"cmd\":\"state\"}\n"
-            "{\"cmd\":\"wait\",\"seconds\":2.5}\n{\"cmd\":\"state\"}\n");
+    ASSERT_TRUE(SetPref(data_, PrefKind::Text, "CLEAR_STAGE_LIST", R"({"value":[0,1,2]})"));
+    ASSERT_TRUE(SetPref(data_, PrefKind::Int, "UNLOCKED_BLOCK", "1"));
+    auto r = Run(PlayAndLeave(2, "exitButton") +
+                 "{\"cmd\":\"state\"}\n"
+                 "{\"cmd\":\"wait\",\"seconds\":0.6}\n{\"cmd\":\"state\"}\n"
+                 "{\"cmd\":\"wait\",\"seconds\":2.5}\n{\"cmd\":\"state\"}\n");
     ASSERT_EQ(r.exitCode, 0) << r.err;
     ASSERT_EQ(r.lines.size(), 3u) << r.out;
     for (const std::string& line : r.lines) {
@@ -241,17 +229,12 @@ TEST_F(StageSelectE2E, AReturnAfterReplayingAClearedStageRunsNoSequence) {
 // The list opens on block 0 (the stage played last); a swipe brings block 1 up, and its
 // button starts its stage with no clear to celebrate.
 TEST_F(StageSelectE2E, AButtonOfALowerBlockStartsItsStageAfterASwipeBringsItOnScreen) {
-    auto set = RunWordhook({"--data-dir", data_, "prefs", "set-int", "UNLOCKED_BLOCK", "1"});
-    ASSERT_EQ(set.exitCode, 0) << set.err;
+    ASSERT_TRUE(SetPref(data_, PrefKind::Int, "UNLOCKED_BLOCK", "1"));
     const std::string tap = "{\"cmd\":\"tap\",\"target\":\"stageBlocks_1/stageButtons_7\"}\n";
-    auto r =
-        Run("{\"cmd\":\"frames\",\"n\":1}\n{\"cmd\":\"play\",\"stage\":1}\n"
-            "{\"cmd\":\"frames\",\"n\":2}\n{\"cmd\":\"tap\",\"target\":\"exitButton\"}\n"
-            "{\"cmd\":\"frames\",\"n\":2}\n{\"cmd\":\"state\"}\n" +
-            tap +
-            "{\"cmd\":\"swipe\",\"from\":[540,1700],\"to\":[540,500],\"seconds\":0.3}\n"
-            "{\"cmd\":\"wait\",\"seconds\":0.5}\n" +
-            tap + "{\"cmd\":\"frames\",\"n\":2}\n{\"cmd\":\"state\"}\n");
+    auto r = Run(PlayAndLeave(1, "exitButton") + "{\"cmd\":\"state\"}\n" + tap +
+                 "{\"cmd\":\"swipe\",\"from\":[540,1700],\"to\":[540,500],\"seconds\":0.3}\n"
+                 "{\"cmd\":\"wait\",\"seconds\":0.5}\n" +
+                 tap + "{\"cmd\":\"frames\",\"n\":2}\n{\"cmd\":\"state\"}\n");
     ASSERT_EQ(r.lines.size(), 3u) << r.out;
     json before = json::parse(r.lines[0]);
     EXPECT_EQ(before["stageSelect"]["targetBlock"], 0);

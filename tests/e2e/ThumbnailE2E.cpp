@@ -9,7 +9,6 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
@@ -27,11 +26,8 @@ std::pair<int, int> PngSize(const fs::path& p) {
 }
 
 TEST(GeneratedThumbnail, ANewSkinWithoutOneGetsItsThumbnailAtStartUp) {
-    fs::path root = fs::path(std::getenv("XDG_DATA_HOME")) / "new-skin";
+    fs::path root = whtest::ContentCopy("new-skin");
     fs::path content = root / "content", cache = root / "cache";
-    fs::remove_all(root);
-    fs::create_directories(root);
-    fs::copy(fs::path(WORDHOOK_SOURCE_DIR) / "content", content, fs::copy_options::recursive);
     // The author's new skin: the last one in other colours, named anew, with no thumbnail.
     nlohmann::json skins;
     std::ifstream(content / "skins/skins.json") >> skins;
@@ -45,11 +41,8 @@ TEST(GeneratedThumbnail, ANewSkinWithoutOneGetsItsThumbnailAtStartUp) {
     skins["requireCoins"].push_back(1200);
     std::ofstream(content / "skins/skins.json", std::ios::trunc) << skins.dump(1);
 
-    auto run =
-        whtest::RunWordhook({"--headless", "--render", "gl", "--script", "-", "--content",
-                             content.string(), "--data-dir", (root / "data").string()},
-                            "{\"cmd\":\"frames\",\"n\":2}\n{\"cmd\":\"state\"}\n",
-                            {"XDG_CACHE_HOME=" + cache.string(), "SDL_VIDEODRIVER=offscreen"});
+    auto run = whtest::RunOverContentCopy(root.string(),
+                                          "{\"cmd\":\"frames\",\"n\":2}\n{\"cmd\":\"state\"}\n");
     ASSERT_EQ(run.exitCode, 0) << run.err;
     ASSERT_EQ(run.lines.size(), 1u) << run.out;
 

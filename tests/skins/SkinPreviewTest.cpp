@@ -3,13 +3,10 @@
 // rendered offscreen. The pictures land in the build folder (skin-previews/) for a person to
 // look at; the test checks that the skins really look different from one another.
 #include "tests/support/ArtStatics.h"
+#include "tests/support/OffscreenUi.h"
 
 #include "engine/core/Runtime.h"
-#include "engine/platform/Window.h"
 #include "engine/render/ArtCache.h"
-#include "engine/render/RenderSystem.h"
-#include "engine/render/UiRenderer.h"
-#include "engine/render/gl/GlBackend.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -40,16 +37,10 @@ class SkinPreview : public ::testing::Test {
         rt->RegisterScene("Preview", 0, [](wh::Scene&) {});
         wh::UiSystem::Install(*rt);
         std::string error;
-        window = wh::Window::OpenOffscreen(W, H, error);
-        ASSERT_NE(window, nullptr) << error;
-        auto backend = wh::gl::CreateBackend(error);
-        ASSERT_NE(backend, nullptr) << error;
+        ASSERT_TRUE(gl.Open(W, H, error)) << error;
         wh::Assets::SetContentDir(cfg.contentDir);
         wh::ArtCache::Configure({wh::ArtCache::BuildCacheDir()}, "");
         wh::Assets::SetLoadPixels(true);
-        renderer = std::make_unique<wh::RenderSystem>(std::move(backend));
-        renderer->SetTarget({W, H, true});
-        wh::InstallUiDrawing(*renderer);
         wh::ContentErrors errors;
         SetSkins(std::make_shared<SkinCatalogues>(LoadSkinCatalogues(cfg.contentDir, errors)));
         ASSERT_TRUE(errors.Empty());
@@ -58,8 +49,7 @@ class SkinPreview : public ::testing::Test {
     }
     void TearDown() override {
         rt->Shutdown();
-        renderer.reset();
-        window.reset();
+        gl.Close();
         rt.reset();
         SetSkins(nullptr);
     }
@@ -138,8 +128,7 @@ class SkinPreview : public ::testing::Test {
     }
 
     std::unique_ptr<wh::Runtime> rt;
-    std::unique_ptr<wh::Window> window;
-    std::unique_ptr<wh::RenderSystem> renderer;
+    whtest::OffscreenUi gl;
 };
 
 TEST_F(SkinPreview, EverySkinLooksClearlyDifferent) {
@@ -152,13 +141,8 @@ TEST_F(SkinPreview, EverySkinLooksClearlyDifferent) {
         rt->Frame();  // the previous skin's screen goes
         BuildScreen(*skin);
         rt->Frame();
-        renderer->CaptureNextFrame();
-        renderer->RenderPhase();
-        std::string error;
-        ASSERT_TRUE(renderer->SavePng((out / (skin->name + ".png")).string(), error)) << error;
-        std::vector<uint8_t> px;
-        int w = 0, h = 0;
-        ASSERT_TRUE(renderer->Backend().ReadPixels(px, w, h, error)) << error;
+        std::vector<uint8_t> px = gl.Capture(out / (skin->name + ".png"));
+        ASSERT_FALSE(px.empty());
         std::array<double, 3> m{};
         for (size_t i = 0; i + 3 < px.size(); i += 4)
             for (int c = 0; c < 3; ++c) m[c] += px[i + c];

@@ -2,13 +2,10 @@
 // each shows a picture, not an empty or single-coloured square. The pictures land in the
 // build folder (thumbnail-previews/) for a person to look at.
 #include "tests/support/ArtStatics.h"
+#include "tests/support/OffscreenUi.h"
 
 #include "engine/core/Runtime.h"
-#include "engine/platform/Window.h"
 #include "engine/render/ArtCache.h"
-#include "engine/render/RenderSystem.h"
-#include "engine/render/UiRenderer.h"
-#include "engine/render/gl/GlBackend.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/UiFactory.h"
 #include "engine/ui/UiSystem.h"
@@ -38,17 +35,11 @@ class ThumbnailDrawing : public ::testing::Test {
         rt->RegisterScene("Preview", 0, [](wh::Scene&) {});
         wh::UiSystem::Install(*rt);
         std::string error;
-        window = wh::Window::OpenOffscreen(W, H, error);
-        ASSERT_NE(window, nullptr) << error;
-        auto backend = wh::gl::CreateBackend(error);
-        ASSERT_NE(backend, nullptr) << error;
+        ASSERT_TRUE(gl.Open(W, H, error)) << error;
         wh::Assets::SetContentDir(cfg.contentDir);
         // Nothing of the fixture is baked: its art is rasterised into this test's own cache.
         wh::ArtCache::Configure({}, (fs::path(std::getenv("XDG_DATA_HOME")) / "cache").string());
         wh::Assets::SetLoadPixels(true);
-        renderer = std::make_unique<wh::RenderSystem>(std::move(backend));
-        renderer->SetTarget({W, H, true});
-        wh::InstallUiDrawing(*renderer);
         wh::ContentErrors errors;
         catalogues = LoadSkinCatalogues(cfg.contentDir, errors);
         ASSERT_TRUE(errors.Empty()) << errors.List()[0].Text();
@@ -56,8 +47,7 @@ class ThumbnailDrawing : public ::testing::Test {
     }
     void TearDown() override {
         rt->Shutdown();
-        renderer.reset();
-        window.reset();
+        gl.Close();
         rt.reset();
         wh::ArtCache::FinishPreparing();
         wh::ArtCache::ClearGenerated();
@@ -72,20 +62,12 @@ class ThumbnailDrawing : public ::testing::Test {
         wh::UiFactory::CreateImage("thumbnail", canvas, sprite, wh::Color::White(), {0, 420},
                                    {1080, 1080});
         rt->Frame();
-        renderer->CaptureNextFrame();
-        renderer->RenderPhase();
-        std::string error;
-        EXPECT_TRUE(renderer->SavePng(png.string(), error)) << error;
-        std::vector<uint8_t> px;
-        int w = 0, h = 0;
-        EXPECT_TRUE(renderer->Backend().ReadPixels(px, w, h, error)) << error;
-        return px;
+        return gl.Capture(png);
     }
 
     SkinCatalogues catalogues;
     std::unique_ptr<wh::Runtime> rt;
-    std::unique_ptr<wh::Window> window;
-    std::unique_ptr<wh::RenderSystem> renderer;
+    whtest::OffscreenUi gl;
 };
 
 TEST_F(ThumbnailDrawing, EveryGeneratedThumbnailShowsAPicture) {

@@ -3,6 +3,7 @@
 // what a stored choice does to the cursor and the scroll, how a skin choice restyles the
 // screen, and the looks and badges after purchases.
 #include "counters/CoinCounter.h"
+#include "tests/support/SceneFixture.h"
 
 #include "analytics/AnalyticsManager.h"
 #include "base/BaseModule.h"
@@ -57,50 +58,26 @@ std::vector<std::pair<std::string, std::string>> Pairs(const LoggedEvent& e) {
     return out;
 }
 
-class ShopFixture : public ::testing::Test {
+class ShopFixture : public SceneFixture {
   protected:
     void SetUp() override {
-        wh::UiEventSystem::Reset();
-        wh::TweenEngine::Get().KillAll();
         AnalyticsManager::Reset();
         AnalyticsManager::TakeLoggedEvents();
-        dir_ = std::filesystem::path(std::getenv("XDG_DATA_HOME")) / "shop";
-        std::filesystem::remove_all(dir_);
-        std::filesystem::create_directories(dir_);
-        PlayerRecord::Unload();
-        wh::Prefs::Open((dir_ / "prefs.sqlite3").string());
-        PlayerRecord::Initialize();
-        wh::RuntimeConfig cfg;
-        cfg.contentDir = std::string(WORDHOOK_SOURCE_DIR) + "/content";
-        rt = std::make_unique<wh::Runtime>(cfg);
-        rt->RegisterScene("Empty", 0, [](wh::Scene&) {});
-        rt->RegisterScene(STAGE_SELECT_SCENE, STAGE_SELECT_SCENE_INDEX, [](wh::Scene&) {});
-        rt->RegisterScene(SKIN_SELECT_SCENE, SKIN_SELECT_SCENE_INDEX, BuildSkinSelectScene);
-        wh::TweenEngine::Get().Install(*rt);
-        wh::UiSystem::Install(*rt);
-        BaseModule::RegisterContent();
-        ProgressModule::RegisterContent();
-        BaseModule::Register(*rt);
-        ProgressModule::Register(*rt);
-        RegisterSkinTemplates(*rt);
-        rt->Start();
+        StartRuntime("shop", [](wh::Runtime& r) {
+            r.RegisterScene("Empty", 0, [](wh::Scene&) {});
+            r.RegisterScene(STAGE_SELECT_SCENE, STAGE_SELECT_SCENE_INDEX, [](wh::Scene&) {});
+            r.RegisterScene(SKIN_SELECT_SCENE, SKIN_SELECT_SCENE_INDEX, BuildSkinSelectScene);
+        });
     }
     void TearDown() override {
-        wh::TweenEngine::Get().KillAll();
-        wh::UiEventSystem::Reset();
-        rt.reset();
-        PlayerRecord::Unload();
+        StopRuntime();
         PlayerRecord::PrevAddCoin = PlayerRecord::PrevAddStar = 0;
-        wh::Prefs::Close();
-        std::filesystem::remove_all(dir_);
         AnalyticsManager::TakeLoggedEvents();
         AnalyticsManager::Reset();
     }
     /// Loads the shop and runs its set-up; the controller, or null.
     SkinSelectManager* Open() {
-        SceneManager::LoadScene(SKIN_SELECT_SCENE);
-        rt->Frame();
-        rt->Frame();
+        LoadAndStart(SKIN_SELECT_SCENE);
         EXPECT_EQ(rt->ActiveScene().Name(), SKIN_SELECT_SCENE);
         return SkinSelectManager::Instance();
     }
@@ -110,8 +87,6 @@ class ShopFixture : public ::testing::Test {
         return out;
     }
     static bool Active(const wh::Handle<wh::Object>& o) { return o && o->ActiveSelf(); }
-    std::filesystem::path dir_;
-    std::unique_ptr<wh::Runtime> rt;
 };
 
 // What the screen never offers: the confirm of an entry the record already holds. Nothing is

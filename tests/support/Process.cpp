@@ -24,6 +24,13 @@ std::string TempDir(const std::string& name) {
     return p.string();
 }
 
+std::string ContentCopy(const std::string& name) {
+    std::filesystem::path root = TempDir(name);
+    std::filesystem::copy(std::filesystem::path(WORDHOOK_SOURCE_DIR) / "content", root / "content",
+                          std::filesystem::copy_options::recursive);
+    return root.string();
+}
+
 ProcessResult RunProcess(const std::string& program, const std::vector<std::string>& args,
                          const std::string& input, const std::vector<std::string>& env) {
     int in[2], out[2], err[2];
@@ -99,6 +106,37 @@ ProcessResult RunProcess(const std::string& program, const std::vector<std::stri
 ProcessResult RunWordhook(const std::vector<std::string>& args, const std::string& input,
                           const std::vector<std::string>& env) {
     return RunProcess(WordhookBinary(), args, input, env);
+}
+
+ProcessResult RunOverContentCopy(const std::string& root, const std::string& script) {
+    const std::filesystem::path r(root);
+    return RunWordhook({"--headless", "--render", "gl", "--script", "-", "--content",
+                        (r / "content").string(), "--data-dir", (r / "data").string()},
+                       script,
+                       {"XDG_CACHE_HOME=" + (r / "cache").string(), "SDL_VIDEODRIVER=offscreen"});
+}
+
+ProcessResult RunScript(const std::string& dataDir, const std::string& script,
+                        const std::vector<std::string>& extra) {
+    std::vector<std::string> args{"--headless", "--script", "-", "--data-dir", dataDir};
+    args.insert(args.end(), extra.begin(), extra.end());
+    return RunWordhook(args, script);
+}
+
+::testing::AssertionResult SetPref(const std::string& dataDir, PrefKind kind,
+                                   const std::string& key, const std::string& value) {
+    const char* command = kind == PrefKind::Int ? "set-int" : "set-string";
+    ProcessResult r = RunWordhook({"--data-dir", dataDir, "prefs", command, key, value});
+    if (r.exitCode == 0) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure()
+           << "prefs " << command << " " << key << " " << value << ": exit " << r.exitCode << "\n"
+           << r.err;
+}
+
+::testing::AssertionResult SeedLessonsSeen(const std::string& dataDir) {
+    // The first two lessons end with the key at 2; the shop lesson sets its own key to 1.
+    if (auto r = SetPref(dataDir, PrefKind::Int, "STAGE_SELECT_TUTORIAL", "2"); !r) return r;
+    return SetPref(dataDir, PrefKind::Int, "STAGE_SELECT_TUTORIAL_NEWSKIN", "1");
 }
 
 ReadingChild SpawnReading(const std::string& program, const std::string& arg) {
