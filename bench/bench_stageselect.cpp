@@ -57,9 +57,11 @@ struct Game : whbench::HeadlessGame {
         wordhook::PlayerRecord::AddClearStage(4);
         shipped = rt->LoadResource<wordhook::StageListData>("StageListData");
     }
-    void Load(const char* scene) {
+    /// False when the scene did not load: a benchmark then measures nothing.
+    bool Load(const char* scene) {
         wordhook::SceneManager::LoadScene(scene);
         rt->Frame();
+        return rt->ActiveScene().Name() == scene;
     }
     /// The stage select with `blocks` blocks: built, its catalogue swapped before its start.
     void OpenStageSelect(std::shared_ptr<const wordhook::StageListData> list) {
@@ -91,7 +93,7 @@ void BM_StageSelectSetUp(benchmark::State& state) {
     long long allocations = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        game.Load(EMPTY_SCENE);
+        if (!game.Load(EMPTY_SCENE)) return state.SkipWithError("no empty scene to start from");
         long long before = whbench::Allocations();
         state.ResumeTiming();
         game.OpenStageSelect(list);
@@ -138,7 +140,7 @@ void KeepCoinsFlying(StageSelectManager& m) {
 void MeasureBusiestFrame(benchmark::State& state, bool drawn) {
     Log::SetStderr(false);
     Game& game = TheGame();
-    game.Load(EMPTY_SCENE);
+    if (!game.Load(EMPTY_SCENE)) return state.SkipWithError("no empty scene to start from");
     game.OpenStageSelect(game.shipped);
     StageSelectManager* m = StageSelectManager::Instance();
     if (!m) return state.SkipWithError("no stage select");
