@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <utility>
 
@@ -112,6 +114,32 @@ TEST_F(PassageE2E, FreeThenRewardCoinsPayOnceEachAlsoAcrossRestarts) {
     ASSERT_EQ(third.lines.size(), 2u) << third.out;
     EXPECT_EQ(coins(third.lines[0]), Seen(650, "spent")) << "both kept";
     EXPECT_TRUE(json::parse(third.lines[1]).contains("error")) << "no button to press again";
+}
+
+// Where no rewarded ad ever loads (an empty ad network), the reward coins are not paid for
+// nothing: the balance stays and the button waits for a later ad.
+TEST_F(PassageE2E, ARewardedAdThatNeverLoadsPaysNothing) {
+    namespace fs = std::filesystem;
+    fs::path content = fs::path(whtest::ContentCopy("passage-no-fill")) / "content";
+    json settings = json::parse(std::ifstream(content / "settings.json"));
+    settings["ads"]["fillRate"] = 0;
+    std::ofstream(content / "settings.json") << settings.dump(2);
+    const std::string state = "{\"cmd\":\"state\"}\n";
+    const std::string wait = "{\"cmd\":\"wait\",\"seconds\":3}\n";
+    auto r = whtest::RunScript(
+        data_,
+        wait + "{\"cmd\":\"tap\",\"target\":\"stageBlockLocks_0/freeCoinImage\"}\n" + wait + state +
+            "{\"cmd\":\"tap\",\"target\":\"stageBlockLocks_0/rewardCoinImage\"}\n" +
+            "{\"cmd\":\"wait\",\"seconds\":16}\n" + state,
+        {"--content", content.string()});
+    std::vector<json> states;
+    for (const std::string& line : r.lines)
+        if (json st = json::parse(line); !st.contains("error")) states.push_back(st);
+    ASSERT_EQ(states.size(), 2u) << r.err << r.out;
+    EXPECT_EQ(states[0]["record"]["coin"], 550) << "the free coins";
+    EXPECT_EQ(states[1]["record"]["coin"], 550) << "no ad, no reward";
+    EXPECT_EQ(states[1]["stageSelect"]["passages"][0]["coins"], "reward");
+    EXPECT_EQ(states[1]["record"]["acquiredRewardCoinList"], json::array());
 }
 
 }  // namespace
