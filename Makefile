@@ -6,7 +6,11 @@ ASAN_BUILD ?= build-asan
 FUZZ_BUILD ?= build-fuzz
 FUZZ_SECONDS ?= 60
 
-.PHONY: setup build run test bench clean format format-check test-asan fuzz fuzz-build fuzz-replay
+WEB_BUILD ?= build-web
+WEB_TEST_BUILD ?= build-web-test
+
+.PHONY: setup build run test bench clean format format-check test-asan fuzz fuzz-build fuzz-replay \
+	web test-web
 
 setup:
 	bash scripts/setup
@@ -45,6 +49,16 @@ fuzz: fuzz-build
 
 fuzz-replay: fuzz-build
 	bash fuzz/run replay $(FUZZ_BUILD)
+
+# The browser build (build-web/: index.html, wordhook.js, .wasm, .data), from libraries that
+# scripts/web-deps builds once into a cache; the art is the desktop build's.
+# emcc's JS tools need Debian's node modules.
+export NODE_PATH := /usr/share/nodejs
+web: build
+	prefix=$$(bash scripts/web-deps | tail -1) && \
+	  emcmake cmake -S . -B $(WEB_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release \
+	    -DWORDHOOK_WEB_PREFIX="$$prefix" -DWORDHOOK_WEB_ART_CACHE=$(abspath $(BUILD))/art-cache
+	cmake --build $(WEB_BUILD) -j $(JOBS) --target wordhook
 
 bench: build
 	bash scripts/bench $(BUILD)
