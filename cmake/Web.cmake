@@ -59,7 +59,7 @@ function(wordhook_web_package target)
     -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2
     -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=64MB -sTOTAL_STACK=8MB
     -sDISABLE_EXCEPTION_CATCHING=0
-    -sEXPORTED_FUNCTIONS=_main,_wordhook_state,_wordhook_page_visible
+    -sEXPORTED_FUNCTIONS=_main,_wordhook_state,_wordhook_world_to_screen,_wordhook_page_visible
     -sEXPORTED_RUNTIME_METHODS=ccall,cwrap,FS,IDBFS
     -lidbfs.js
     "SHELL:--pre-js ${CMAKE_SOURCE_DIR}/engine/platform/web/storage.js"
@@ -68,7 +68,10 @@ function(wordhook_web_package target)
     "SHELL:--preload-file ${WORDHOOK_FONT_SOURCE}@${WORDHOOK_FONT}")
   set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS
     ${CMAKE_SOURCE_DIR}/engine/platform/web/storage.js)
-  # The page is ours, not emcc's (its HTML minifier fails at -O2).
-  add_custom_command(TARGET ${target} POST_BUILD
-    COMMAND ${CMAKE_COMMAND} -E copy_if_different ${web}/index.html ${CMAKE_BINARY_DIR}/index.html)
+  # A change of the packaged files links again (the page reads them from wordhook.data).
+  file(GLOB_RECURSE packaged CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/content/*)
+  set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${packaged})
+  # The page is ours, not emcc's (its HTML minifier fails at -O2); copied at every configure,
+  # which a change of it brings.
+  configure_file(${web}/index.html ${CMAKE_BINARY_DIR}/index.html COPYONLY)
 endfunction()
