@@ -35,7 +35,8 @@ if(WORDHOOK_WEB_PAGE)
   set(WORDHOOK_RUNTIME_ART_CACHE ${WORDHOOK_WEB_ROOT}/art-cache)
 else()
   add_link_options(-sNODERAWFS=1 -sALLOW_MEMORY_GROWTH=1 -sWASM_ASYNC_COMPILATION=0
-    -sDISABLE_EXCEPTION_CATCHING=0 -sEXIT_RUNTIME=1)
+    -sDISABLE_EXCEPTION_CATCHING=0 -sEXIT_RUNTIME=1 -sTOTAL_STACK=8MB
+    "SHELL:--pre-js ${CMAKE_SOURCE_DIR}/tests/node/env.js")
 endif()
 
 # The static SDL2 of the prefix under the name the desktop build links.
