@@ -60,7 +60,7 @@ function(wordhook_web_package target)
     -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2
     -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=64MB -sTOTAL_STACK=8MB
     -sDISABLE_EXCEPTION_CATCHING=0
-    -sEXPORTED_FUNCTIONS=_main,_wordhook_state,_wordhook_world_to_screen,_wordhook_page_visible
+    -sEXPORTED_FUNCTIONS=_main,_wordhook_state,_wordhook_world_to_screen,_wordhook_focused,_wordhook_page_visible
     -sEXPORTED_RUNTIME_METHODS=ccall,cwrap,FS,IDBFS
     -lidbfs.js
     "SHELL:--pre-js ${CMAKE_SOURCE_DIR}/engine/platform/web/storage.js"

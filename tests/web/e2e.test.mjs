@@ -194,6 +194,26 @@ async function tap(name) {
   await frame();
 }
 
+// The page hidden and shown, as a phone does when the player switches apps.
+async function setHidden(hidden) {
+  await page.evaluate((h) => {
+    Object.defineProperty(document, 'hidden', { value: h, configurable: true });
+    Object.defineProperty(document, 'visibilityState', { value: h ? 'hidden' : 'visible', configurable: true });
+    document.dispatchEvent(new Event('visibilitychange'));
+  }, hidden);
+}
+
+test('a hidden page loses the focus and saves; shown again it has the focus back', async () => {
+  const focused = () => page.evaluate(() => Module._wordhook_focused());
+  const saved = await page.evaluate(() => Module.wordhookPersisted);
+  assert.equal(await focused(), 1);
+  await setHidden(true);
+  assert.equal(await focused(), 0);
+  await page.waitForFunction((n) => Module.wordhookPersisted > n, { timeout: 10000 }, saved);
+  await setHidden(false);
+  assert.equal(await focused(), 1);
+});
+
 test('a touch drag takes a letter out of the tray and it hangs on the peg', async () => {
   await drag(0, [[-3.3, 4.7]], [0, 4.4]);
   await waitGame(1);
