@@ -233,8 +233,9 @@ test('a two-finger touch turns the held piece', async () => {
   await touch('touchEnd', []);
   await frame();
   // Clockwise on screen turns the piece clockwise: its rotation (counter-clockwise degrees)
-  // goes down. (It turns by less than the fingers here, about a quarter of their angle; the
-  // headless driver's turn gives the exact angle. Not yet explained.)
+  // goes down. (Here it turns by less than the fingers, from nothing to a fifth of their
+  // angle, and is asleep after the turn; the headless driver's turn gives the exact angle.
+  // Not yet explained: this check only asks for a clear turn the right way.)
   const turned = before.pieces[1].rotation - after.pieces[1].rotation;
   assert.ok(turned > 5, `the held A turned clockwise by ${turned}°: ${JSON.stringify(after.pieces[1])}`);
 });
