@@ -224,20 +224,18 @@ test('a touch drag takes a letter out of the tray and it hangs on the peg', asyn
 });
 
 test('a two-finger touch turns the held piece', async () => {
-  // Around the hanging M (a held letter collides with it): out to the right, then up.
-  const at = await drag(0, [[3.3, -1], [3.3, 7.5]], [2.5, 7.5], true);
+  // Beside the hanging M (a held letter collides with it), in the open middle of the field.
+  const at = await drag(0, [[3.3, -1]], [2.6, 1.5], true);
   const before = (await state()).play;
   assert.equal(before.held, 1, 'the A is held');
   await twoFingerTurn(at, 90);
   const after = (await state()).play;
   await touch('touchEnd', []);
   await frame();
-  // Clockwise on screen turns the piece clockwise: its rotation (counter-clockwise degrees)
-  // goes down. (Here it turns by less than the fingers, from nothing to a fifth of their
-  // angle, and is asleep after the turn; the headless driver's turn gives the exact angle.
-  // Not yet explained: this check only asks for a clear turn the right way.)
+  // Clockwise on screen turns the piece clockwise (its rotation, counter-clockwise degrees,
+  // goes down) by exactly the fingers' angle.
   const turned = before.pieces[1].rotation - after.pieces[1].rotation;
-  assert.ok(turned > 5, `the held A turned clockwise by ${turned}°: ${JSON.stringify(after.pieces[1])}`);
+  assert.ok(Math.abs(turned - 90) < 1, `the held A turned clockwise by ${turned}°: ${JSON.stringify(after.pieces[1])}`);
 });
 
 // Stage 1, "SUN" on a bar: the U in the middle, then the S and the N beside it, each led
