@@ -71,7 +71,8 @@ function(wordhook_web_package target)
     ${CMAKE_SOURCE_DIR}/engine/platform/web/storage.js)
   # A change of the packaged files links again (the page reads them from wordhook.data).
   file(GLOB_RECURSE packaged CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/content/*)
-  set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${packaged})
+  set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${packaged}
+    ${WORDHOOK_WEB_ART_CACHE}/.stamp)  # the desktop build touches it after each bake
   # The page is ours, not emcc's (its HTML minifier fails at -O2); copied at every configure,
   # which a change of it brings.
   configure_file(${web}/index.html ${CMAKE_BINARY_DIR}/index.html COPYONLY)
