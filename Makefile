@@ -6,7 +6,11 @@ ASAN_BUILD ?= build-asan
 FUZZ_BUILD ?= build-fuzz
 FUZZ_SECONDS ?= 60
 
-.PHONY: setup build run test bench clean format format-check test-asan fuzz fuzz-build fuzz-replay
+WEB_BUILD ?= build-web
+WEB_TEST_BUILD ?= build-web-test
+
+.PHONY: setup build run test bench clean format format-check test-asan fuzz fuzz-build fuzz-replay \
+	web test-web
 
 setup:
 	bash scripts/setup
@@ -45,6 +49,31 @@ fuzz: fuzz-build
 
 fuzz-replay: fuzz-build
 	bash fuzz/run replay $(FUZZ_BUILD)
+
+# The browser build (build-web/: index.html, wordhook.js, .wasm, .data), from libraries that
+# scripts/web-deps builds once into a cache; the art is the desktop build's.
+# emcc's JS tools need Debian's node modules.
+export NODE_PATH := /usr/share/nodejs
+web: build
+	prefix=$$(bash scripts/web-deps | tail -1) && \
+	  emcmake cmake -S . -B $(WEB_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release \
+	    -DWORDHOOK_WEB_PREFIX="$$prefix" -DWORDHOOK_WEB_ART_CACHE=$(abspath $(BUILD))/art-cache
+	cmake --build $(WEB_BUILD) -j $(JOBS) --target wordhook
+
+# The browser build's tests: the engine's and the record's unit tests under node (in
+# build-web-test), then the page end to end in Debian's headless chromium (tests/web).
+test-web: web tests/web/node_modules/.installed
+	prefix=$$(bash scripts/web-deps | tail -1) && \
+	  emcmake cmake -S . -B $(WEB_TEST_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release \
+	    -DWORDHOOK_WEB_PAGE=OFF -DWORDHOOK_WEB_PREFIX="$$prefix"
+	cmake --build $(WEB_TEST_BUILD) -j $(JOBS)
+	cd $(WEB_TEST_BUILD) && ctest -j $(JOBS) --output-on-failure
+	WORDHOOK_WEB_BUILD=$(abspath $(WEB_BUILD)) node --test tests/web/
+
+# puppeteer-core as the lockfile pins it; it never downloads a browser of its own.
+tests/web/node_modules/.installed: tests/web/package-lock.json
+	cd tests/web && PUPPETEER_SKIP_DOWNLOAD=1 npm ci --no-audit --no-fund
+	touch $@
 
 bench: build
 	bash scripts/bench $(BUILD)

@@ -7,10 +7,10 @@
 
 #include <fmt/format.h>
 
-#include <cerrno>
+#include <algorithm>
 #include <cstdio>
 #include <deque>
-#include <sys/random.h>
+#include <unistd.h>
 
 namespace wordhook {
 namespace {
@@ -19,14 +19,14 @@ bool g_completed = false;
 std::deque<LoggedEvent> g_logged;
 constexpr size_t MAX_LOGGED = 1000;
 
-// From the kernel's secure source, never from the game's seeded random numbers.
+// From the system's secure source (the kernel's; in the browser, the page's crypto), never
+// from the game's seeded random numbers. getentropy gives at most 256 bytes a call.
 bool SecureBytes(unsigned char* out, size_t n) {
     size_t got = 0;
     while (got < n) {
-        ssize_t r = getrandom(out + got, n - got, 0);
-        if (r < 0 && errno == EINTR) continue;
-        if (r <= 0) break;
-        got += size_t(r);
+        size_t chunk = std::min<size_t>(256, n - got);
+        if (getentropy(out + got, chunk) != 0) break;
+        got += chunk;
     }
     if (got == n) return true;
     std::FILE* f = std::fopen("/dev/urandom", "rb");

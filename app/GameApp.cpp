@@ -5,6 +5,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/Runtime.h"
 #include "engine/driver/Driver.h"
+#include "engine/platform/FrameLoop.h"
 #include "engine/platform/Window.h"
 #include "engine/render/ArtCache.h"
 #include "engine/render/gl/GlClear.h"
@@ -16,6 +17,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <memory>
 #include <unistd.h>
 #include <vector>
 
@@ -70,18 +72,23 @@ int RunWindow(wh::Runtime& rt) {
         return 1;
     }
     window->SetFocusHandler([&rt](bool f) { rt.SetFocus(f); });
+    window->SetHideHandler(&GameModules::SaveEverything);
     if (!GameModules::AttachWindow(*window)) return 1;
     window->FrameSeconds();
-    while (!g_stop && !rt.QuitRequested() && window->Poll()) {
-        rt.Frame(window->FrameSeconds());
-        if (!GameModules::DrawWindowFrame(*window)) {
+    // In the browser this never returns: the page's animation frames call the lambda, and
+    // the window and the runtime stay alive as long as the page.
+    wh::RunFrameLoop([&rt, win = window.get()] {
+        if (g_stop || rt.QuitRequested() || !win->Poll()) return false;
+        rt.Frame(win->FrameSeconds());
+        if (!GameModules::DrawWindowFrame(*win)) {
             int w = 0, h = 0;
-            window->DrawableSize(w, h);
+            win->DrawableSize(w, h);
             wh::gl::ClearFrame({0.12f, 0.14f, 0.2f, 1}, w, h);
         }
-        window->Swap();
-        window->Pace(rt.TargetFrameRate());
-    }
+        win->Swap();
+        win->Pace(rt.TargetFrameRate());
+        return true;
+    });
     return 0;
 }
 
@@ -196,7 +203,10 @@ int RunApp(const Options& o) {
     }
     if (o.seed) wh::Random::Seed(*o.seed);
     InstallSignals();
-    wh::Runtime rt(cfg);
+    // On the heap: in the browser the frame loop outlives this function's stack frame (the
+    // page's main loop starts by unwinding it), and the runtime must live on.
+    auto runtime = std::make_unique<wh::Runtime>(cfg);
+    wh::Runtime& rt = *runtime;
     // On every way out: the runtime's quit hooks and teardown, then the services and the
     // store, while the runtime and the log still exist. Nothing of the run is left for the
     // static destructors at exit.

@@ -25,6 +25,7 @@
 #include "engine/input/SdlInput.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/platform/Browser.h"
+#include "engine/platform/FrameLoop.h"
 #include "engine/platform/Window.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/render/ArtCache.h"
@@ -206,6 +207,7 @@ void RegisterServices(wh::Runtime& rt) {
     o.remote =
         std::make_unique<wh::LocalRemoteConfig>(settings.remoteConfig, rt.Config().contentDir);
     o.analytics = std::make_unique<wh::LocalAnalytics>(rt.Config().dataDir, settings.analytics);
+    o.analytics->SetCommittedListener(&wh::PersistDataFolder);
     wh::Services::Install(o.ads.get(), o.remote.get(), o.analytics.get(),
                           {settings.ads.interstitialUnitId, settings.ads.rewardedUnitId,
                            settings.ads.bannerUnitId, settings.ads.sdkKey});
@@ -241,7 +243,7 @@ int RunAnalyticsCommand(const std::vector<std::string>& sub, const wh::RuntimeCo
     return 0;
 }
 int OpenPrefs(wh::Runtime& rt) {
-    wh::Prefs::OpenForRuntime(rt, rt.Config().dataDir);
+    wh::Prefs::OpenForRuntime(rt, rt.Config().dataDir).SetSavedListener(&wh::PersistDataFolder);
     return 0;
 }
 
@@ -412,6 +414,12 @@ bool AttachWindow(wh::Window& window) {
     r.SetTarget({w, h, false});
     r.WarmUp();  // the first scene loaded before the window's renderer existed
     return true;
+}
+
+void SaveEverything() {
+    if (wh::Prefs::IsOpen()) wh::Prefs::Store().Save();
+    if (Outside().analytics) Outside().analytics->Flush();
+    wh::PersistDataFolder();
 }
 
 bool DrawWindowFrame(wh::Window& window) {

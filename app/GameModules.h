@@ -22,6 +22,9 @@ int RunSubcommand(const Options& o, const wh::RuntimeConfig& cfg);
 int Screenshot(wh::Runtime& rt, const Options& o);
 /// Lets modules listen to the window (input, renderer); false (after a message) stops start-up.
 bool AttachWindow(wh::Window& window);
+/// Writes the preference store and the analytics queue now and makes the data folder
+/// durable (a browser page being hidden may be dropped without another frame).
+void SaveEverything();
 /// Draws a window frame; false when nothing drew (the window then clears).
 bool DrawWindowFrame(wh::Window& window);
 }  // namespace GameModules

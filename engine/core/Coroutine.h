@@ -8,9 +8,24 @@
 // object is deactivated or destroyed; its frame is destroyed by the owner, never resumed.
 // With g++ 12 keep bodies simple: parameters by value, no lambda coroutines, and no
 // temporaries with destructors inside a co_await expression.
-#include <coroutine>
 #include <cstdint>
 #include <exception>
+
+// The standard header where the library has it; LLVM 13's (the browser toolchain's) has only
+// the experimental one, which clang 14 still accepts. Nothing else names either.
+#if __has_include(<coroutine>)
+#include <coroutine>
+namespace wh::co {
+using std::coroutine_handle;
+using std::suspend_always;
+}  // namespace wh::co
+#else
+#include <experimental/coroutine>
+namespace wh::co {
+using std::experimental::coroutine_handle;
+using std::experimental::suspend_always;
+}  // namespace wh::co
+#endif
 
 namespace wh {
 
@@ -23,14 +38,14 @@ class Task {
         double until = 0;   // clock value (scaled or real seconds) at which to resume
         int64_t frame = 0;  // frame in which it suspended
         Task get_return_object() {
-            return Task(std::coroutine_handle<promise_type>::from_promise(*this));
+            return Task(co::coroutine_handle<promise_type>::from_promise(*this));
         }
-        std::suspend_always initial_suspend() noexcept { return {}; }
-        std::suspend_always final_suspend() noexcept { return {}; }
+        co::suspend_always initial_suspend() noexcept { return {}; }
+        co::suspend_always final_suspend() noexcept { return {}; }
         void return_void() {}
         void unhandled_exception();
     };
-    using Handle = std::coroutine_handle<promise_type>;
+    using Handle = co::coroutine_handle<promise_type>;
 
     Task(Task&& o) noexcept : h_(o.h_) { o.h_ = {}; }
     Task& operator=(Task&& o) noexcept {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <system_error>
 
 namespace wh {
 namespace {
@@ -396,11 +397,15 @@ void Runtime::Post(std::function<void()> fn) {
 
 void Runtime::RunWorker(std::function<void()> job) {
     auto done = std::make_shared<std::atomic<bool>>(false);
-    std::thread t([job = std::move(job), done]() {
+    auto run = [job = std::move(job), done]() {
         job();
         done->store(true);
-    });
-    workers_.push_back({std::move(t), done});
+    };
+    try {
+        workers_.push_back({std::thread(run), done});
+    } catch (const std::system_error&) {
+        run();  // no threads here (a page without workers): the job runs now, on this thread
+    }
 }
 
 void Runtime::JoinWorkers(bool all) {

@@ -125,7 +125,8 @@ class Runtime {
     // ---- threads and timers ----
     /// Queues fn for the main thread (step 7); callable from any thread.
     void Post(std::function<void()> fn);
-    /// Runs job on a worker thread. Headless runs join it at step 7 of this frame.
+    /// Runs job on a worker thread. Headless runs join it at step 7 of this frame. Where no
+    /// thread can be started (a page without workers) the job runs at once, before this returns.
     void RunWorker(std::function<void()> job);
     /// Calls fn on the main thread after `seconds` of real time (or scaled time); returns an id.
     int AddTimer(double seconds, std::function<void()> fn, bool realTime = true);

@@ -52,6 +52,20 @@ bool SegmentsCross(Vec2 a, Vec2 b, Vec2 c, Vec2 d) {
     return ((d1 > 0 && d2 < 0) || (d1 < 0 && d2 > 0)) && ((d3 > 0 && d4 < 0) || (d3 < 0 && d4 > 0));
 }
 
+// True when the direction from loop vertex i towards `t` leaves into the inside of the
+// counter-clockwise loop: within its corner there. Of two copies of one point (a bridge made
+// earlier passes twice through each end) only one corner faces `t`.
+bool InsideCorner(const std::vector<uint32_t>& loop, const std::vector<Vec2>& pts, size_t i,
+                  Vec2 t) {
+    size_t n = loop.size();
+    Vec2 prev = pts[loop[(i + n - 1) % n]], v = pts[loop[i]], next = pts[loop[(i + 1) % n]];
+    Vec2 d = t - v;
+    if ((v - prev).Cross(next - v) >= 0)  // a convex corner: between the two edges
+        return (next - v).Cross(d) > 0 && d.Cross(prev - v) > 0;
+    // a reflex corner: anywhere but between the two edges outside
+    return !((prev - v).Cross(d) > 0 && d.Cross(next - v) > 0);
+}
+
 // The working polygon: a cyclic list of indices into the point array.
 struct Loop {
     const std::vector<Vec2>& pts;
@@ -70,8 +84,9 @@ void BridgeHoles(std::vector<uint32_t>& loop, const std::vector<Vec2>& pts,
             if (pts[i].x > pts[best].x) best = i;
         return best;
     };
-    std::sort(order.begin(), order.end(),
-              [&](size_t a, size_t b) { return pts[rightmost(a)].x > pts[rightmost(b)].x; });
+    // Stable sorts throughout: ties keep their order with every standard library.
+    std::stable_sort(order.begin(), order.end(),
+                     [&](size_t a, size_t b) { return pts[rightmost(a)].x > pts[rightmost(b)].x; });
     std::vector<bool> merged(holeRanges.size(), false);
     for (size_t h : order) {
         uint32_t m = rightmost(h);
@@ -79,7 +94,7 @@ void BridgeHoles(std::vector<uint32_t>& loop, const std::vector<Vec2>& pts,
         // Candidates nearest first; the first whose bridge crosses no edge wins.
         std::vector<size_t> cand(loop.size());
         std::iota(cand.begin(), cand.end(), 0);
-        std::sort(cand.begin(), cand.end(), [&](size_t a, size_t b) {
+        std::stable_sort(cand.begin(), cand.end(), [&](size_t a, size_t b) {
             Vec2 da = pts[loop[a]] - mp, db = pts[loop[b]] - mp;
             return da.Dot(da) < db.Dot(db);
         });
@@ -97,7 +112,7 @@ void BridgeHoles(std::vector<uint32_t>& loop, const std::vector<Vec2>& pts,
         };
         size_t at = cand.empty() ? 0 : cand[0];
         for (size_t c : cand)
-            if (!blocked(pts[loop[c]])) {
+            if (InsideCorner(loop, pts, c, mp) && !blocked(pts[loop[c]])) {
                 at = c;
                 break;
             }

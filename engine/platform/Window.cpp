@@ -1,5 +1,7 @@
 #include "engine/platform/Window.h"
 
+#include "engine/platform/PlatformDetail.h"
+
 #include <SDL2/SDL.h>
 
 namespace wh {
@@ -24,9 +26,7 @@ std::unique_ptr<Window> Window::Open(const WindowDef& def, std::string& error) {
     }
     std::unique_ptr<Window> w(new Window());
     w->impl_ = std::make_unique<Impl>();
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    platform::RequestGlContext();
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
     SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);  // cut-outs of the overlay use the stencil
@@ -41,10 +41,11 @@ std::unique_ptr<Window> Window::Open(const WindowDef& def, std::string& error) {
     }
     w->impl_->gl = SDL_GL_CreateContext(w->impl_->window);
     if (!w->impl_->gl) {
-        error = std::string("no OpenGL 3.3 context: ") + SDL_GetError();
+        error = std::string("no OpenGL 3.3 (or ES 3.0) context: ") + SDL_GetError();
         return nullptr;
     }
     SDL_GL_SetSwapInterval(1);
+    platform::WatchPageVisibility([win = w.get()](bool visible) { win->PageVisibility(visible); });
     return w;
 }
 
@@ -116,8 +117,13 @@ double Window::FrameSeconds() {
     return s;
 }
 
+void Window::PageVisibility(bool visible) {
+    if (onFocus_) onFocus_(visible);
+    if (!visible && onHide_) onHide_();
+}
+
 void Window::Pace(int fps) {
-    if (fps <= 0) return;
+    if (fps <= 0 || platform::DisplayPacesFrames()) return;
     const uint64_t freq = SDL_GetPerformanceFrequency();
     const uint64_t period = freq / uint64_t(fps);
     uint64_t now = SDL_GetPerformanceCounter();

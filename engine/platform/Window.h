@@ -1,5 +1,6 @@
 #pragma once
-// The desktop window: an SDL2 window with an OpenGL 3.3 core context. Only this layer,
+// The game's window: an SDL2 window with an OpenGL 3.3 core context (on the desktop) or an
+// OpenGL ES 3.0 one (WebGL2, on the page's canvas in the browser). Only this layer,
 // the GL renderer and the SDL input adapter touch SDL.
 #include <cstdint>
 #include <functional>
@@ -39,21 +40,29 @@ class Window {
     void AddEventListener(std::function<void(const SDL_Event&)> fn);
     /// Called just before the window and its GL context go away (free GL objects here).
     void AddCloseListener(std::function<void()> fn) { closeListeners_.push_back(std::move(fn)); }
-    /// Called with true/false when the window gains or loses input focus.
+    /// Called with true/false when the window gains or loses input focus, and when a browser
+    /// page is shown or hidden.
     void SetFocusHandler(std::function<void(bool)> fn) { onFocus_ = std::move(fn); }
+    /// Called when a browser page is hidden or closing, after the focus handler: the last sure
+    /// moment to save (a hidden page may be dropped without another frame). Never on the
+    /// desktop, where a close runs the game's quit as usual.
+    void SetHideHandler(std::function<void()> fn) { onHide_ = std::move(fn); }
     /// Seconds since the previous call (the first call returns 0).
     double FrameSeconds();
     /// Sleeps until 1/fps seconds have passed since the previous call, so a window without
-    /// vertical sync does not spin far above the target frame rate; fps <= 0 returns at once.
+    /// vertical sync does not spin far above the target frame rate; fps <= 0 returns at once,
+    /// and so does a browser page, whose animation frames pace it.
     void Pace(int fps);
 
   private:
     Window() = default;
+    void PageVisibility(bool visible);
     struct Impl;
     std::unique_ptr<Impl> impl_;
     std::vector<std::function<void(const SDL_Event&)>> listeners_;
     std::vector<std::function<void()>> closeListeners_;
     std::function<void(bool)> onFocus_;
+    std::function<void()> onHide_;
     bool minimized_ = false;
     uint64_t lastTicks_ = 0;
     uint64_t paceTicks_ = 0;

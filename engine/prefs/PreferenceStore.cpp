@@ -444,6 +444,7 @@ bool PreferenceStore::Save() {
         return false;
     }
     pending_.clear();
+    if (onSaved_) onSaved_();
     return true;
 }
 

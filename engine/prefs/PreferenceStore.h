@@ -12,6 +12,7 @@
 // changes stay in memory. A store opened for reading only never changes the file at all.
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -88,6 +89,9 @@ class PreferenceStore {
     /// the file (the store is not writable, or the disk refused them: an error line with
     /// SQLite's message), in which case the changes stay pending.
     bool Save();
+    /// Called after each Save that wrote changes to the file (the browser then copies the
+    /// data folder to IndexedDB). Main thread.
+    void SetSavedListener(std::function<void()> fn) { onSaved_ = std::move(fn); }
     /// True when changes wait for a Save.
     bool Dirty() const { return !pending_.empty(); }
     /// Flushes and closes; later changes stay in memory only. Called by the destructor.
@@ -113,6 +117,7 @@ class PreferenceStore {
     void CloseDb();
 
     std::string path_;
+    std::function<void()> onSaved_;
     std::string setAside_;
     std::string problem_;
     sqlite3* db_ = nullptr;

@@ -14,6 +14,7 @@
 #include <ctime>
 #include <filesystem>
 #include <ostream>
+#include <system_error>
 #include <unistd.h>
 
 namespace wh {
@@ -201,8 +202,12 @@ void BindText(sqlite3_stmt* st, int i, const std::string& v) {
 LocalAnalytics::LocalAnalytics(std::string dataDir, AnalyticsSettings settings)
     : dataDir_(std::move(dataDir)),
       settings_(std::move(settings)),
-      shared_(std::make_shared<Shared>()),
-      writer_(&LocalAnalytics::WriterLoop, shared_) {
+      shared_(std::make_shared<Shared>()) {
+    try {
+        writer_ = std::thread(&LocalAnalytics::WriterLoop, shared_);
+    } catch (const std::system_error&) {
+        // No threads here (a page without workers): each hand-over commits on the main thread.
+    }
     runtime_ = &Runtime::Get();
     frameHook_ = runtime_->AddPhaseHook(FramePhase::EndOfFrame, [this, alive = alive_](double) {
         if (*alive) EndOfFrame();
@@ -225,7 +230,7 @@ LocalAnalytics::~LocalAnalytics() {
         shared_->stop = true;
     }
     shared_->wake.notify_all();
-    writer_.join();
+    if (writer_.joinable()) writer_.join();
 }
 
 int64_t LocalAnalytics::NowMs() const {
@@ -364,18 +369,26 @@ bool LocalAnalytics::HandOver(bool wait) {
               std::make_move_iterator(queue_.end()));
     queue_.clear();
     s.paused = false;  // a failed batch is tried again with this one
-    if (!in.empty()) {
+    bool handed = !in.empty();
+    if (handed) {
         // A store that keeps failing must not hold the whole run in memory.
         if (in.size() > MAX_PENDING) in.erase(in.begin(), in.end() - MAX_PENDING);
         s.inbox.userId = userId_;
         s.inbox.sessionTimeout = sessionTimeout_;
         ++s.handedTicket;
         s.wake.notify_one();
+        if (!writer_.joinable()) WriteInbox(s, lock);
     }
-    if (!wait) return true;
-    uint64_t ticket = s.handedTicket;
-    s.committed.wait(lock, [&] { return s.committedTicket >= ticket; });
-    return !s.failed;
+    bool known = wait || !writer_.joinable();  // the batch's outcome is in by now
+    if (wait) {
+        uint64_t ticket = s.handedTicket;
+        s.committed.wait(lock, [&] { return s.committedTicket >= ticket; });
+    }
+    bool ok = !wait || !s.failed;
+    bool committed = handed && known && !s.failed;
+    lock.unlock();
+    if (committed && onCommitted_) onCommitted_();
+    return ok;
 }
 
 // The writer: takes the batch handed over, commits it, tells the main thread. A batch that
@@ -387,25 +400,31 @@ void LocalAnalytics::WriterLoop(std::shared_ptr<Shared> keep) {
     for (;;) {
         s.wake.wait(lock, [&] { return s.stop || (!s.paused && !s.inbox.records.empty()); });
         if (s.paused || s.inbox.records.empty()) return;  // stopping, nothing more to try
-        Batch batch = std::move(s.inbox);
-        s.inbox = Batch{};
-        uint64_t ticket = s.handedTicket;
-        lock.unlock();
-        std::string error;
-        bool ok = CommitBatch(s, batch, error);
-        lock.lock();
-        if (!ok) {
-            auto& in = s.inbox.records;
-            in.insert(in.begin(), std::make_move_iterator(batch.records.begin()),
-                      std::make_move_iterator(batch.records.end()));
-            if (s.inbox.userId.empty()) s.inbox.userId = batch.userId;
-            s.paused = true;
-            s.writeError = error;
-        }
-        s.failed = !ok;
-        s.committedTicket = ticket;
-        s.committed.notify_all();
+        WriteInbox(s, lock);
     }
+}
+
+// One attempt at the batch handed over, with `lock` (on s.mutex) held on entry and exit: on
+// the writer, or on the main thread where no writer could start.
+void LocalAnalytics::WriteInbox(Shared& s, std::unique_lock<std::mutex>& lock) {
+    Batch batch = std::move(s.inbox);
+    s.inbox = Batch{};
+    uint64_t ticket = s.handedTicket;
+    lock.unlock();
+    std::string error;
+    bool ok = CommitBatch(s, batch, error);
+    lock.lock();
+    if (!ok) {
+        auto& in = s.inbox.records;
+        in.insert(in.begin(), std::make_move_iterator(batch.records.begin()),
+                  std::make_move_iterator(batch.records.end()));
+        if (s.inbox.userId.empty()) s.inbox.userId = batch.userId;
+        s.paused = true;
+        s.writeError = error;
+    }
+    s.failed = !ok;
+    s.committedTicket = ticket;
+    s.committed.notify_all();
 }
 
 // One transaction for the whole batch, through statements prepared once. The session

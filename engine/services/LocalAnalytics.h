@@ -21,6 +21,7 @@
 #include <deque>
 #include <iosfwd>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -63,6 +64,10 @@ class LocalAnalytics final : public AnalyticsService {
     /// Sends one batch of committed events now if a collector is set and no upload is under
     /// way (main thread; the reading and sending happen on a worker).
     void UploadNow();
+    /// Called on the main thread after a hand-over whose records are known to be in the file:
+    /// each Flush, and each frame's batch where the main thread commits it (no writer thread)
+    /// or waits for it (headless). The browser copies the data folder to IndexedDB here.
+    void SetCommittedListener(std::function<void()> fn) { onCommitted_ = std::move(fn); }
     /// Milliseconds since the epoch used for new records; tests pin it (0: the system clock).
     void SetClockForTests(std::function<int64_t()> nowMs) { clock_ = std::move(nowMs); }
 
@@ -84,6 +89,7 @@ class LocalAnalytics final : public AnalyticsService {
     static void WriterLoop(std::shared_ptr<Shared> shared);
     static bool CommitBatch(Shared& shared, const Batch& batch, std::string& error);
     static std::string ReadUnsent(Shared& shared, int64_t& maxSeq);
+    static void WriteInbox(Shared& shared, std::unique_lock<std::mutex>& lock);
     void EndOfFrame();
     bool HandOver(bool wait);  // main thread: queue to writer; true when nothing waits
     void Enqueue(Record r);
@@ -100,6 +106,7 @@ class LocalAnalytics final : public AnalyticsService {
     std::string userId_;
     double sessionTimeout_ = 30 * 60;
     std::function<int64_t()> clock_;
+    std::function<void()> onCommitted_;
     std::deque<Record> queue_;  // main thread: logged, not yet handed to the writer
     bool reportedFailure_ = false;
     bool uploading_ = false;

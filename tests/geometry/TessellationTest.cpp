@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <ostream>
+#include <string>
 
 namespace wh {
 namespace {
@@ -25,6 +27,44 @@ float TriangleArea(const std::vector<Vec2>& p, const std::vector<uint32_t>& idx,
     }
     return a;
 }
+
+// The second hole's nearest vertex is the first hole's bridge end, which the loop then holds
+// twice: only one of the two copies faces the second hole. Mirrored top to bottom, the other
+// copy is the right one, so one case of the two fails whichever copy a tie picks first.
+struct SharedBridgeEnd {
+    const char* name;
+    float flip;  // 1: the second hole above the first one's bridge, -1: below it
+};
+
+void PrintTo(const SharedBridgeEnd& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class BridgeToABridgeEnd : public ::testing::TestWithParam<SharedBridgeEnd> {};
+
+TEST_P(BridgeToABridgeEnd, GoesInFromTheSideThatFacesTheHole) {
+    float f = GetParam().flip;
+    auto at = [f](float x, float y) { return Vec2{x, 5 + f * (y - 5)}; };
+    std::vector<Vec2> outer{at(0, 0), at(10, 0), at(10, 5), at(10, 10), at(0, 10)};
+    std::vector<Vec2> sliver{at(3, 4.8f), at(8, 5), at(3, 5.2f)};        // its bridge: (8,5)-(10,5)
+    std::vector<Vec2> second{at(6.5f, 6.2f), at(7.9f, 6), at(6.5f, 7)};  // nearest: (8,5)
+    std::vector<std::vector<Vec2>> contours{outer, sliver, second};
+    auto groups = GroupRings(contours);
+    ASSERT_EQ(groups.size(), 1u);
+    ASSERT_EQ(groups[0].holes.size(), 2u);
+    std::vector<Vec2> pts;
+    std::vector<uint32_t> idx;
+    TriangulateRegion(groups[0], pts, idx);
+    bool ccw;
+    float want = 100 - std::fabs(SignedArea(sliver)) - std::fabs(SignedArea(second));
+    EXPECT_NEAR(TriangleArea(pts, idx, &ccw), want, 1e-3f);
+    EXPECT_TRUE(ccw);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, BridgeToABridgeEnd,
+                         ::testing::Values(SharedBridgeEnd{"above", 1},
+                                           SharedBridgeEnd{"below", -1}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Tessellation, RegionWithTwoHolesIsCoveredExactly) {
     std::vector<std::vector<Vec2>> contours{Rect(0, 0, 10, 4), Rect(1, 1, 3, 3), Rect(6, 1, 9, 3)};

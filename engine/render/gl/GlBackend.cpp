@@ -3,8 +3,7 @@
 #include "engine/core/Log.h"
 #include "engine/render/MipChain.h"
 #include "engine/render/Screen.h"
-
-#include <epoxy/gl.h>
+#include "engine/render/gl/GlApi.h"
 
 #include <array>
 #include <atomic>
@@ -212,8 +211,8 @@ bool GlBackend::Link(Program& p, const char* vert, const char* frag, std::string
 }
 
 bool GlBackend::Init(std::string& error) {
-    if (!epoxy_is_desktop_gl()) flavor_ = GlslFlavor::Es300;
-    int version = epoxy_gl_version();
+    if (ContextIsEs()) flavor_ = GlslFlavor::Es300;
+    int version = ContextVersion();
     if ((flavor_ == GlslFlavor::Core330 && version < 33) ||
         (flavor_ == GlslFlavor::Es300 && version < 30)) {
         error = "the GL context offers version " + std::to_string(version / 10) + "." +

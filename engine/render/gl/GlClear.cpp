@@ -1,6 +1,6 @@
 #include "engine/render/gl/GlClear.h"
 
-#include <epoxy/gl.h>
+#include "engine/render/gl/GlApi.h"
 
 namespace wh::gl {
 void ClearFrame(Color c, int width, int height) {

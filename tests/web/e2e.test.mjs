@@ -1,0 +1,319 @@
+// The browser build end to end: build-web/ served on 127.0.0.1, played by touch in Debian's
+// headless chromium on a phone-sized screen through puppeteer-core. The tests run in order
+// on one page, like a player: the logo, the first stage by touch, a picture, a reload.
+//
+//   WORDHOOK_WEB_BUILD=build-web CHROMIUM=/usr/bin/chromium node --test tests/web/
+import { test, before, after } from 'node:test';
+import assert from 'node:assert/strict';
+import fs from 'node:fs';
+import os from 'node:os';
+import path from 'node:path';
+import puppeteer from 'puppeteer-core';
+import { serve } from './server.mjs';
+
+const ROOT = path.resolve(process.env.WORDHOOK_WEB_BUILD || 'build-web');
+const CHROMIUM = process.env.CHROMIUM || '/usr/bin/chromium';
+const SHOTS = process.env.WORDHOOK_WEB_SHOTS || path.join(ROOT, 'e2e-shots');
+// A phone in portrait: 412 × 915 CSS pixels at a pixel ratio of 2.
+const PHONE = { width: 412, height: 915, deviceScaleFactor: 2, isMobile: true, hasTouch: true };
+
+let server, browser, page, cdp, profile;
+const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
+const state = () => page.evaluate(() => wordhookState());
+const toPage = (x, y) => page.evaluate((a, b) => wordhookWorldToPage(a, b), x, y);
+
+// Waits until fn(state) is true, polling each 50 ms; fails with the last state's gist.
+async function until(fn, what, ms = 15000) {
+  const end = Date.now() + ms;
+  let st;
+  while (Date.now() < end) {
+    st = await state();
+    if (st && fn(st)) return st;
+    await sleep(50);
+  }
+  assert.fail(`${what}: not within ${ms} ms (scene ${st?.scene?.name}, play ${JSON.stringify(st?.play?.tray)})`);
+}
+
+// Real-time seconds of game time pass (the page runs at the display's rate).
+async function waitGame(seconds) {
+  const t0 = (await state()).time.scaled;
+  await until((st) => st.time.scaled >= t0 + seconds, `${seconds} s of game time`);
+}
+
+// One touch event through the DevTools protocol, as a phone's screen sends it.
+function touch(type, points) {
+  return cdp.send('Input.dispatchTouchEvent', {
+    type,
+    touchPoints: points.map(([x, y, id]) => ({ x, y, id, radiusX: 4, radiusY: 4, force: 1 })),
+  });
+}
+
+// A frame or two between events, so the game sees each one.
+const frame = () => page.evaluate(() => new Promise((r) => requestAnimationFrame(r)));
+
+// The centre of the k-th visible tray panel (left to right), in page pixels.
+async function panelCentre(k) {
+  const st = await state();
+  const panels = st.ui
+    .filter((u) => u.name === 'bgImage' && u.path.includes('panelManager/'))
+    .sort((a, b) => a.rect[0] - b.rect[0]);
+  assert.ok(panels.length > k, `tray panel ${k} of ${panels.length}`);
+  const [x, y, w, h] = panels[k].rect;
+  return page.evaluate((a, b) => wordhookReferenceToPage(a, b), x + w / 2, y + h / 2);
+}
+
+// A finger from tray panel k along the world points `via` to the world point `to`, a few
+// page pixels per event; it stays down when `hold`.
+async function drag(k, via, to, hold = false, settle = 10) {
+  let [x, y] = await panelCentre(k);
+  await touch('touchStart', [[x, y, 0]]);
+  await frame();
+  for (const w of [...via, to]) {
+    const [tx, ty] = await toPage(w[0], w[1]);
+    const steps = Math.max(4, Math.ceil(Math.hypot(tx - x, ty - y) / 20));
+    for (let i = 1; i <= steps; i++) {
+      await touch('touchMove', [[x + ((tx - x) * i) / steps, y + ((ty - y) * i) / steps, 0]]);
+      await frame();
+    }
+    [x, y] = [tx, ty];
+  }
+  // The piece catches up with the finger before it is let go, so it drops without a swing.
+  for (let i = 0; i < settle; i++) await frame();
+  if (!hold) {
+    await touch('touchEnd', []);
+    await frame();
+  }
+  return [x, y];
+}
+
+// With finger 0 held at `at`: a second finger 60 px away turns `degrees` around it in small
+// steps (clockwise on screen for positive degrees), then lifts.
+async function twoFingerTurn(at, degrees) {
+  const r = 60, steps = Math.ceil(Math.abs(degrees) / 6);
+  const p = (a) => [at[0] + r * Math.cos(a), at[1] + r * Math.sin(a), 1];
+  await touch('touchStart', [[at[0], at[1], 0], p(0)]);
+  await frame();
+  for (let i = 1; i <= steps; i++) {
+    await touch('touchMove', [[at[0], at[1], 0], p(((degrees * Math.PI) / 180) * (i / steps))]);
+    await frame();
+  }
+  await touch('touchEnd', [[at[0], at[1], 0]]);
+  // The held piece turns after the fingers; let it catch up.
+  for (let i = 0; i < 30; i++) await frame();
+}
+
+// The canvas as a PNG, and how many distinct colours (of 4-bit channels) it holds.
+async function canvasPicture(file) {
+  const rect = await page.evaluate(() => {
+    const r = Module.canvas.getBoundingClientRect();
+    return { x: r.left, y: r.top, width: r.width, height: r.height };
+  });
+  const png = await page.screenshot({ clip: rect, path: file });
+  const colours = await page.evaluate(async (b64) => {
+    const img = new Image();
+    img.src = 'data:image/png;base64,' + b64;
+    await img.decode();
+    const c = new OffscreenCanvas(img.width, img.height);
+    const g = c.getContext('2d');
+    g.drawImage(img, 0, 0);
+    const d = g.getImageData(0, 0, img.width, img.height).data;
+    const seen = new Set();
+    for (let i = 0; i < d.length; i += 4) seen.add(((d[i] >> 4) << 8) | ((d[i + 1] >> 4) << 4) | (d[i + 2] >> 4));
+    return seen.size;
+  }, Buffer.from(png).toString('base64'));
+  return colours;
+}
+
+async function openPage() {
+  page = await browser.newPage();
+  await page.setViewport(PHONE);
+  page.on('pageerror', (e) => console.log('page error:', e.stack || e.message));
+  cdp = await page.createCDPSession();
+}
+
+before(async () => {
+  assert.ok(fs.existsSync(path.join(ROOT, 'wordhook.wasm')), `no browser build in ${ROOT} (make web)`);
+  fs.mkdirSync(SHOTS, { recursive: true });
+  profile = fs.mkdtempSync(path.join(os.tmpdir(), 'wordhook-chromium-'));
+  server = await serve(ROOT);
+  browser = await puppeteer.launch({
+    executablePath: CHROMIUM,
+    headless: true,
+    userDataDir: profile,
+    args: ['--no-sandbox', '--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--ignore-gpu-blocklist'],
+  });
+  await openPage();
+});
+
+after(async () => {
+  await browser?.close();
+  await server?.close();
+  if (profile) fs.rmSync(profile, { recursive: true, force: true });
+});
+
+test('the logo shows first, with a progress bar before it', async () => {
+  await page.goto(server.url);
+  await page.waitForFunction(() => wordhookTimes.firstFrame > 0, { timeout: 60000 });
+  const times = await page.evaluate(() => wordhookTimes);
+  assert.ok(times.progress.length > 0 && times.progress.at(-1) === 1, `the bar went to the end: ${times.progress}`);
+  assert.ok(times.loaded > 0 && times.loaded <= times.firstFrame, 'the bar filled before the first frame');
+  const st = await state();
+  assert.notEqual(st.scene.name, 'GameScene');
+  assert.ok(st.ui.some((u) => u.name === 'logoImage'), 'the logo image is on screen');
+  assert.equal(await page.$eval('#loading', (e) => e.style.display), 'none');
+  const vp = await page.$eval('meta[name=viewport]', (m) => m.content);
+  assert.match(vp, /width=device-width/);
+  const canvas = await page.evaluate(() => ({
+    w: Module.canvas.width, h: Module.canvas.height, css: Module.canvas.getBoundingClientRect().width,
+    action: getComputedStyle(Module.canvas).touchAction,
+  }));
+  assert.equal(canvas.action, 'none');
+  assert.equal(canvas.w, Math.round(canvas.css * PHONE.deviceScaleFactor), 'the canvas draws at the pixel ratio');
+  assert.ok(Math.abs(canvas.w / canvas.h - 1080 / 1920) < 0.01, `the canvas keeps 9:16 (${canvas.w}x${canvas.h})`);
+});
+
+test('"GameScene" is live 2.1 s into the game', async () => {
+  let st = await until((s) => s.time.real >= 2.1, '2.1 s of the game clock');
+  assert.equal(st.scene.name, 'GameScene');
+  st = await until((s) => s.play?.theme !== '', 'the stage is built');
+  assert.equal(st.play.theme, 'MAP');
+  assert.deepEqual(st.play.tray.visible, ['M', 'A', 'P']);
+});
+
+// A tap on the one visible element with that name (or path ending), by touch.
+async function tap(name) {
+  const st = await state();
+  const el = st.ui.find((u) => u.name === name || u.path.endsWith('/' + name));
+  assert.ok(el, `${name} is on screen (scene ${st.scene.name})`);
+  const [x, y, w, h] = el.rect;
+  const [px, py] = await page.evaluate((a, b) => wordhookReferenceToPage(a, b), x + w / 2, y + h / 2);
+  await touch('touchStart', [[px, py, 0]]);
+  await frame();
+  await frame();
+  await touch('touchEnd', []);
+  await frame();
+}
+
+// The page hidden and shown, as a phone does when the player switches apps.
+async function setHidden(hidden) {
+  await page.evaluate((h) => {
+    Object.defineProperty(document, 'hidden', { value: h, configurable: true });
+    Object.defineProperty(document, 'visibilityState', { value: h ? 'hidden' : 'visible', configurable: true });
+    document.dispatchEvent(new Event('visibilitychange'));
+  }, hidden);
+}
+
+test('a hidden page loses the focus and saves; shown again it has the focus back', async () => {
+  const focused = () => page.evaluate(() => Module._wordhook_focused());
+  const saved = await page.evaluate(() => Module.wordhookPersisted);
+  assert.equal(await focused(), 1);
+  await setHidden(true);
+  assert.equal(await focused(), 0);
+  await page.waitForFunction((n) => Module.wordhookPersisted > n, { timeout: 10000 }, saved);
+  await setHidden(false);
+  assert.equal(await focused(), 1);
+});
+
+test('a touch drag takes a letter out of the tray and it hangs on the peg', async () => {
+  await drag(0, [[-3.3, 4.7]], [0, 4.4]);
+  await waitGame(1);
+  const st = await state();
+  assert.deepEqual(st.play.tray.visible, ['A', 'P']);
+  assert.equal(st.play.pieces.length, 1);
+  assert.equal(st.play.counterText, '1/3');
+});
+
+test('a two-finger touch turns the held piece', async () => {
+  // Beside the hanging M (a held letter collides with it), in the open middle of the field.
+  const at = await drag(0, [[3.3, -1]], [2.6, 1.5], true);
+  const before = (await state()).play;
+  assert.equal(before.held, 1, 'the A is held');
+  await twoFingerTurn(at, 90);
+  const after = (await state()).play;
+  await touch('touchEnd', []);
+  await frame();
+  // Clockwise on screen turns the piece clockwise (its rotation, counter-clockwise degrees,
+  // goes down) by exactly the fingers' angle.
+  const turned = before.pieces[1].rotation - after.pieces[1].rotation;
+  assert.ok(Math.abs(turned - 90) < 1, `the held A turned clockwise by ${turned}°: ${JSON.stringify(after.pieces[1])}`);
+});
+
+// Stage 1, "SUN" on a bar: the U in the middle, then the S and the N beside it, each led
+// around the bar's end and let go above it.
+let clearedStage;
+
+test('the stage select opens by touch and a first-block stage clears by touch', async () => {
+  await tap('OnPressSkip');
+  await until((s) => s.scene.name === 'StageSelectScene' && s.ui.some((u) => u.name === 'stageButtons_1'), 'the stage select');
+  await waitGame(1);
+  await tap('stageButtons_1');
+  let st = await until((s) => s.scene.name === 'GameScene' && s.play?.theme === 'SUN', 'stage SUN');
+  clearedStage = st.play.StageID;
+  await waitGame(0.5);
+  await drag(1, [[-3.2, 4.6]], [0, 4.6]);
+  await waitGame(1);
+  await drag(0, [[-3.2, 4.6]], [-1.1, 4.6]);
+  await waitGame(1);
+  await drag(0, [[3.2, 4.6]], [1.1, 4.6]);
+  st = await until((s) => s.play?.isCleared === true, 'the stage clears', 20000);
+  assert.equal(st.play.counterText, '3/3');
+  await waitGame(1);
+  st = await state();
+  assert.ok(st.record.clearStageList.includes(clearedStage), `the record has it: ${st.record.clearStageList}`);
+});
+
+test('a screenshot of the canvas is a real picture', async () => {
+  const colours = await canvasPicture(path.join(SHOTS, 'cleared.png'));
+  assert.ok(colours > 50, `the canvas shows ${colours} colours`);
+});
+
+test('a reload keeps the cleared stage', async () => {
+  // The record is written at the clear; the page copies the data folder to IndexedDB after it.
+  await page.waitForFunction(() => Module.wordhookPersisted > 0, { timeout: 10000 });
+  await sleep(500);
+  await page.reload();
+  await page.waitForFunction(() => wordhookTimes.firstFrame > 0, { timeout: 60000 });
+  const st = await state();
+  assert.ok(st.record.clearStageList.includes(clearedStage), `cleared after the reload: ${st.record.clearStageList}`);
+});
+
+test('on a desktop browser the mouse drags a letter and the wheel turns it', async () => {
+  await page.close();
+  await openPage();
+  await page.setViewport({ width: 1280, height: 800, deviceScaleFactor: 1 });
+  await page.goto(server.url);
+  // With a stage cleared the game opens on the stage select: a click plays stage 2.
+  await until((s) => s.scene.name === 'StageSelectScene' && s.ui.some((u) => u.name === 'stageButtons_2'), 'the stage select', 30000);
+  await waitGame(1);
+  const button = (await state()).ui.find((u) => u.name === 'stageButtons_2').rect;
+  const [bx, by] = await page.evaluate((a, b) => wordhookReferenceToPage(a, b), button[0] + button[2] / 2, button[1] + button[3] / 2);
+  await page.mouse.click(bx, by);
+  await until((s) => s.scene.name === 'GameScene' && s.play?.tray.visible.length > 0, 'a stage to play', 30000);
+  await waitGame(0.5);
+  let [x, y] = await panelCentre(0);
+  await page.mouse.move(x, y);
+  await page.mouse.down();
+  const [rx, ry] = await toPage(3.3, -1);
+  for (let i = 1; i <= 20; i++) {
+    await page.mouse.move(x + ((rx - x) * i) / 20, y + ((ry - y) * i) / 20);
+    await frame();
+  }
+  [x, y] = [rx, ry];
+  const [tx, ty] = await toPage(2.5, 7.5);
+  for (let i = 1; i <= 20; i++) {
+    await page.mouse.move(x + ((tx - x) * i) / 20, y + ((ty - y) * i) / 20);
+    await frame();
+  }
+  for (let i = 0; i < 10; i++) await frame();
+  const before = (await state()).play;
+  assert.notEqual(before.held, null, 'the mouse holds a letter');
+  for (let i = 0; i < 6; i++) {
+    await page.mouse.wheel({ deltaY: 100 });
+    await frame();
+  }
+  for (let i = 0; i < 30; i++) await frame();
+  const after = (await state()).play;
+  await page.mouse.up();
+  const turned = Math.abs(after.pieces[after.held].rotation - before.pieces[before.held].rotation);
+  assert.ok(turned > 10, `the wheel turned the held letter by ${turned}°`);
+});
