@@ -295,12 +295,12 @@ TEST_F(PlayE2E, ANewPlayerClearsTheFirstStageByDroppingEachLetterOntoTheSeat) {
     }
 }
 
-// Stage 4, "MAP" on the swing with its star above the seat, right of the middle: M in the
-// middle and A on the right stay below it, P dropped onto the M's right half reaches it.
+// Stage 4, "MAP" on the swing with its star over the seat's right end: M on the left and A in
+// the middle do not reach it, P let go over the right end rests under it.
 TEST_F(PlayE2E, AClearWithALetterOverTheStarEarnsIt) {
     Script s;
     s.Play(4).State();
-    s.DropFromAbove(0, 5).State().DropFromAbove(1.5, 5).State().DropFromAbove(0.4, 6).State();
+    s.DropFromAbove(-1.5, 5).State().DropFromAbove(0, 5).State().DropFromAbove(1.5, 5).State();
     for (int i = 0; i < 8; ++i) s.Wait(0.5).State();
     Outcome r = Play(s, data);
     ASSERT_EQ(r.exitCode, 0) << r.err;
@@ -309,9 +309,9 @@ TEST_F(PlayE2E, AClearWithALetterOverTheStarEarnsIt) {
     EXPECT_FALSE(start["play"]["star"]["lit"]);
     ASSERT_GE(r.states.size(), 4u);
     EXPECT_EQ(r.states[1]["play"]["counterText"], "1/3");
-    EXPECT_FALSE(r.states[1]["play"]["star"]["lit"]) << "the M on the seat stays below the star";
+    EXPECT_FALSE(r.states[1]["play"]["star"]["lit"]) << "the M on the left is far from the star";
     EXPECT_EQ(r.states[2]["play"]["counterText"], "2/3");
-    EXPECT_FALSE(r.states[2]["play"]["star"]["lit"]) << "so does the A beside it";
+    EXPECT_FALSE(r.states[2]["play"]["star"]["lit"]) << "so is the A in the middle";
     const json& hung = r.states[3]["play"];
     ASSERT_EQ(hung["counterText"], "3/3");
     EXPECT_TRUE(hung["star"]["lit"]);
