@@ -180,11 +180,13 @@ TEST_F(ContentCopy, TemplateIdsAreCheckedOnceTheTemplatesExist) {
     fs::create_directories(dir_ / "stars");
     json stages = Read("stages.json");
     std::set<std::string> hooks, stars;
+    auto uses = [&](const json& s) {
+        hooks.insert(s["hookTemplate"].get<std::string>());
+        if (s.contains("starTemplate")) stars.insert(s["starTemplate"].get<std::string>());
+    };
     for (auto& b : stages["stageBlocks"])
-        for (auto& s : b["stages"]) {
-            hooks.insert(s["hookTemplate"].get<std::string>());
-            if (s.contains("starTemplate")) stars.insert(s["starTemplate"].get<std::string>());
-        }
+        for (auto& s : b["stages"]) uses(s);
+    uses(stages["currentStageData"]);
     hooks.erase("hook_nosuch");
     fs::create_directories(dir_ / "hooks" / "hook_nosuch.json");
     for (auto& h : hooks) std::ofstream(dir_ / "hooks" / (h + ".json")) << "{}";

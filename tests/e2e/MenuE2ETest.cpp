@@ -135,7 +135,7 @@ TEST_F(MenuE2E, WithoutTheDebugFlagThePlaySceneHasNoSwitchAndPlaysTheStagesStruc
     json st = json::parse(r.lines.at(0));
     EXPECT_EQ(Element(st, "dropdown"), nullptr);
     ASSERT_EQ(st["play"]["hooks"].size(), 1u);
-    EXPECT_EQ(st["play"]["hooks"][0]["name"], "hook_peg") << "stage 4's own structure";
+    EXPECT_EQ(st["play"]["hooks"][0]["name"], "hook_swing") << "stage 4's own structure";
     EXPECT_EQ(Pref("DEBUG_HOOK_TYPE"), "hook_bar") << "left as it was";
 }
 
@@ -149,7 +149,7 @@ TEST_F(MenuE2E, AnUnknownStoredStructureStartsOnTheFirstAndStoresItsName) {
     std::string first = (*caption)["text"];
     ASSERT_EQ(st["play"]["hooks"].size(), 1u) << "exactly one structure: the switch's";
     EXPECT_EQ(st["play"]["hooks"][0]["name"], first);
-    EXPECT_NE(first, "hook_peg") << "the first structure is not stage 4's own here";
+    EXPECT_NE(first, "hook_swing") << "the first structure is not stage 4's own here";
     EXPECT_EQ(st["play"]["tutorial"]["arrow"], st["play"]["hooks"][0]["tutorialPos"])
         << "the lesson points as the switch's structure asks";
     EXPECT_NE(st["play"]["tutorial"]["arrow"], "Below") << "not as stage 4's own structure";
@@ -176,13 +176,15 @@ TEST_F(MenuE2E, ADebugChoiceStartsTheStageAgainOnThatStructureAndIsRemembered) {
 }
 
 TEST_F(MenuE2E, OnlyTheSwitchsStructureHoldsLettersAndCountsInTheCheck) {
-    // Stage 4's peg stands in the middle, where hook_two_pegs has a gap: a letter let go
-    // there hangs on the stage's own structure and falls through the switch's.
-    const std::string drop = START +
-                             R"({"cmd":"drag","panel":1,"via":[{"world":[-3.2,4.6]}],)"
-                             R"("to":{"world":[0,4.6]},"seconds":0.3})"
-                             "\n{\"cmd\":\"wait\",\"seconds\":1.5}\n" +
-                             STATE;
+    // Stage 4's swing spans the middle, where hook_two_pegs has a gap: a letter led up beside
+    // the swing and let go over its middle hangs on the stage's own structure and falls through
+    // the switch's.
+    const std::string drop =
+        START +
+        R"({"cmd":"drag","panel":1,"via":[{"world":[-3.3,0]},{"world":[-3.3,5.6]}],)"
+        R"("to":{"world":[0,4.6]},"seconds":0.3})"
+        "\n{\"cmd\":\"wait\",\"seconds\":1.5}\n" +
+        STATE;
     struct Case {
         const char* name;
         std::vector<std::string> flags;
@@ -190,8 +192,8 @@ TEST_F(MenuE2E, OnlyTheSwitchsStructureHoldsLettersAndCountsInTheCheck) {
         bool hangs;
     };
     const Case cases[] = {
-        {"a player's run: the stage's peg", {}, "hook_two_pegs", true},
-        {"two pegs: nothing of the stage's peg is left", {"--debug"}, "hook_two_pegs", false},
+        {"a player's run: the stage's swing", {}, "hook_two_pegs", true},
+        {"two pegs: nothing of the stage's swing is left", {"--debug"}, "hook_two_pegs", false},
         {"a bar under the drop: the check walks it", {"--debug"}, "hook_bar", true},
     };
     for (const Case& c : cases) {

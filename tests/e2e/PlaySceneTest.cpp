@@ -37,6 +37,11 @@ struct Script : whtest::ScriptOf<Script> {
                     {"seconds", seconds},
                     {"hold", hold}});
     }
+    /// The first letter in the tray led up the field's left edge, over the structure and let go
+    /// above (x, y), as a player drops a letter onto stage 4's swing.
+    Script& DropFromAbove(double x, double y) {
+        return Drag(0, {{-3.3, 0}, {-3.3, 7}, {x, 7}}, {x, y}).Wait(1);
+    }
     /// Stage 1, "SUN" on a 3.2-unit bar at y 3.6: U in the middle, then S and N beside it,
     /// each led around the bar's end and let go just above it.
     Script& HangSun() {
@@ -210,31 +215,54 @@ TEST_F(PlayE2E, EveryLetterHangsTheCountdownRunsAndTheStageClears) {
     EXPECT_EQ(last["record"]["totalClearCount"], 1);
 }
 
-// Stage 4, "MAP" on a single peg with its star above and beside the peg: M straddles the peg
-// (too low for the star), A stands on it upside down and reaches the star, P upside down on A.
-// A turned letter is held, turned with two fingers and let go where the first finger is.
-TEST_F(PlayE2E, AClearWithALetterOverTheStarEarnsIt) {
-    struct Put {
-        double x, y, degrees;
+// A new player's first stage: from the logo straight into stage 4, "MAP" on the swing, cleared
+// by three letters dropped from above onto the seat, none of them placed with care: the spots
+// may be off by 0.4 units and taken in any order.
+TEST_F(PlayE2E, ANewPlayerClearsTheFirstStageByDroppingEachLetterOntoTheSeat) {
+    struct Case {
+        const char* name;
+        double x[3];
     };
-    const Put puts[] = {{0, 4.4, 0}, {0, 5.7, 180}, {-0.15, 6.3, 180}};
+    const Case cases[] = {
+        {"left, middle, right", {-1.5, 0, 1.5}},
+        {"middle first, then left and right", {0, -1.5, 1.5}},
+        {"every spot 0.4 off", {-1.1, 0.4, 1.9}},
+    };
+    for (const Case& c : cases) {
+        std::string fresh = whtest::TempDir("first-stage-" + std::to_string(&c - cases));
+        Script s;
+        s.Frames(130).State();
+        for (double x : c.x) s.DropFromAbove(x, 5).State();
+        for (int i = 0; i < 9; ++i) s.Wait(0.5).State();
+        Outcome r = Play(s, fresh);
+        ASSERT_EQ(r.exitCode, 0) << c.name << r.err;
+        const json& start = r.states.front();
+        ASSERT_EQ(start["scene"]["name"], "GameScene") << c.name << ": the logo leads here";
+        EXPECT_EQ(start["play"]["StageID"], 4) << c.name;
+        EXPECT_EQ(start["play"]["theme"], "MAP") << c.name;
+        EXPECT_EQ(start["play"]["hooks"][0]["name"], "hook_swing") << c.name;
+        EXPECT_EQ(r.states[1]["play"]["counterText"], "1/3") << c.name;
+        EXPECT_EQ(r.states[2]["play"]["counterText"], "2/3") << c.name;
+        EXPECT_EQ(r.states[3]["play"]["counterText"], "3/3") << c.name;
+        const json* cleared = nullptr;
+        for (const json& st : r.states)
+            if (st["play"]["isCleared"] == true && !cleared) cleared = &st;
+        ASSERT_NE(cleared, nullptr) << c.name << ": the stage never cleared";
+        const json& p = (*cleared)["play"];
+        EXPECT_FALSE(p["isFailed"]) << c.name;
+        EXPECT_TRUE(p["screens"]["clear"]) << c.name;
+        for (const json& piece : p["pieces"])
+            EXPECT_TRUE(piece["isTouchingHook"]) << c.name << piece.dump();
+        EXPECT_EQ((*cleared)["record"]["clearStageList"], json({4})) << c.name;
+    }
+}
+
+// Stage 4, "MAP" on the swing with its star over the seat's right end: M on the left and A in
+// the middle do not reach it, P let go over the right end rests under it.
+TEST_F(PlayE2E, AClearWithALetterOverTheStarEarnsIt) {
     Script s;
     s.Play(4).State();
-    for (const Put& p : puts) {
-        if (p.degrees == 0) {
-            s.Drag(0, {{-3.3, p.y + 0.3}}, {p.x, p.y}).Wait(1.5).State();
-            continue;
-        }
-        s.Drag(0, {{-3.3, p.y + 0.3}}, {p.x, p.y}, true);
-        Script probe = s;
-        Outcome where = Play(probe.State(), whtest::TempDir("star-probe"));
-        ASSERT_FALSE(where.states.empty()) << where.err;
-        const json& finger = where.states.back()["input"]["pointer"];
-        s.Add({{"cmd", "rotate"}, {"degrees", p.degrees}, {"seconds", 0.3}}).Frames(1);
-        s.Add(
-            {{"cmd", "touch"}, {"phase", "up"}, {"id", 0}, {"x", finger["x"]}, {"y", finger["y"]}});
-        s.Wait(1.5).State();
-    }
+    s.DropFromAbove(-1.5, 5).State().DropFromAbove(0, 5).State().DropFromAbove(1.5, 5).State();
     for (int i = 0; i < 8; ++i) s.Wait(0.5).State();
     Outcome r = Play(s, data);
     ASSERT_EQ(r.exitCode, 0) << r.err;
@@ -243,8 +271,9 @@ TEST_F(PlayE2E, AClearWithALetterOverTheStarEarnsIt) {
     EXPECT_FALSE(start["play"]["star"]["lit"]);
     ASSERT_GE(r.states.size(), 4u);
     EXPECT_EQ(r.states[1]["play"]["counterText"], "1/3");
-    EXPECT_FALSE(r.states[1]["play"]["star"]["lit"]) << "the M on the peg stays below the star";
-    EXPECT_TRUE(r.states[2]["play"]["star"]["lit"]) << "the A on the M reaches it";
+    EXPECT_FALSE(r.states[1]["play"]["star"]["lit"]) << "the M on the left is far from the star";
+    EXPECT_EQ(r.states[2]["play"]["counterText"], "2/3");
+    EXPECT_FALSE(r.states[2]["play"]["star"]["lit"]) << "so is the A in the middle";
     const json& hung = r.states[3]["play"];
     ASSERT_EQ(hung["counterText"], "3/3");
     EXPECT_TRUE(hung["star"]["lit"]);

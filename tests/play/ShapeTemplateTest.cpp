@@ -64,7 +64,7 @@ TEST(ShippedContent, TheEightHookStructuresExistWithMeshes) {
     std::vector<ShapeTemplate> hooks =
         LoadShapeTemplates(CONTENT, ShapeTemplate::Kind::Hook, errors);
     for (const char* id : {"hook_peg", "hook_bar", "hook_two_pegs", "hook_slant", "hook_ring",
-                           "hook_arc", "hook_hanger", "hook_zigzag"}) {
+                           "hook_arc", "hook_hanger", "hook_zigzag", "hook_swing"}) {
         auto it = std::find_if(hooks.begin(), hooks.end(), [&](auto& h) { return h.id == id; });
         ASSERT_NE(it, hooks.end()) << id;
         EXPECT_FALSE(it->colliders.empty());

@@ -68,7 +68,7 @@ TEST_F(PlayFixture, ThePanelLettersAreTheThemesLettersAsShown) {
 TEST_F(PlayFixture, HookTemplatesBuildAndTakeTheSkinsColour) {
     ASSERT_TRUE(RegisterStageTemplates(*rt, CONTENT));
     for (const char* id : {"hook_peg", "hook_bar", "hook_two_pegs", "hook_slant", "hook_ring",
-                           "hook_arc", "hook_hanger", "hook_zigzag"}) {
+                           "hook_arc", "hook_hanger", "hook_zigzag", "hook_swing"}) {
         wh::Object* o = rt->Instantiate(id);
         ASSERT_NE(o, nullptr) << id;
         auto* hook = o->GetComponent<HookObject>();
