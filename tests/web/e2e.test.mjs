@@ -214,8 +214,10 @@ test('a hidden page loses the focus and saves; shown again it has the focus back
   assert.equal(await focused(), 1);
 });
 
-test('a touch drag takes a letter out of the tray and it hangs on the peg', async () => {
-  await drag(0, [[-3.3, 4.7]], [0, 4.4]);
+// The first stage hangs on a swing: the M is led up beside it, over the seat's raised left
+// end, and let go above the seat.
+test('a touch drag takes a letter out of the tray and it hangs on the swing', async () => {
+  await drag(0, [[-3.3, 0], [-3.3, 7], [-1.5, 7]], [-1.5, 5]);
   await waitGame(1);
   const st = await state();
   assert.deepEqual(st.play.tray.visible, ['A', 'P']);
