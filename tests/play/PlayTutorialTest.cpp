@@ -234,6 +234,13 @@ INSTANTIATE_TEST_SUITE_P(
                   wh::Vec2{2.2f, 4.75f},
                   {2.2f, 4.75f},
                   Start::AtThePanel},
+        // The bar's end is 0.3 beside the panel: a letter going up there would catch on it.
+        GuideCase{"ABarEndWithinHalfALetterOfThePanelIsInTheWay",
+                  {{{1.9f, 3.6f}, {3.2f, 0.3f}}},
+                  wh::Vec2{1.9f, 4.75f},
+                  {1.9f, 4.75f},
+                  Start::BesideOnTheLeft,
+                  0.3f},
         GuideCase{"AStructureAboveTheDropPointIsNotInTheWay",
                   {{{0, 6.0f}, {3.0f, 0.3f}}},
                   wh::Vec2{0, 4.5f},
