@@ -23,6 +23,13 @@ HookObject::TutorialPos HookObject::TutorialPosFromName(const std::string& name)
     return TutorialPos::Default;
 }
 
+wh::Bounds2D HookObject::WorldBounds() const {
+    wh::Bounds2D b;
+    for (auto& c : colliders)
+        if (c) b.Add(c->WorldBounds());
+    return b;
+}
+
 void HookObject::SetSkin(const SkinData& skinData) {
     for (auto& r : meshRenderers)
         if (r) r->GetMaterial().SetMainColor(skinData.hookColor);

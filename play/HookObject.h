@@ -3,13 +3,14 @@
 // the skin's hook colour. CheckTouching walks from its colliders through every released
 // letter that hangs on them, directly or through other letters.
 #include "engine/core/Handle.h"
+#include "engine/physics/Collider2D.h"
 #include "play/ColliderSet.h"
 #include "skins/SkinEffectObject.h"
 
+#include <optional>
 #include <vector>
 
 namespace wh {
-class Collider2D;
 class MeshRenderer;
 }  // namespace wh
 
@@ -36,10 +37,15 @@ class HookObject : public SkinEffectObject {
     std::vector<wh::Handle<wh::MeshRenderer>> meshRenderers;
     std::vector<wh::Handle<wh::Collider2D>> colliders;
     TutorialPos tutorialPos = TutorialPos::Default;
+    /// Where the tutorial's guide line ends (the drop point), from the hook's object in world
+    /// units; without one the tutorial takes its table's place for `tutorialPos`.
+    std::optional<wh::Vec2> tutorialTarget;
     std::vector<wh::Collider2D*> overlapResults;
     ColliderSet checkedColliders;
 
     TutorialPos Tutorial() const { return tutorialPos; }
+    /// The world box around all its colliders (empty without any).
+    wh::Bounds2D WorldBounds() const;
     /// Every mesh takes the skin's hook colour.
     void SetSkin(const SkinData& skinData) override;
     /// The walk from this hook: marks every released piece hanging on it.

@@ -28,7 +28,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 
 namespace wordhook::PlayDriver {
 namespace {
@@ -73,37 +72,10 @@ json Piece(const AlphabetObject& a, size_t index) {
             {"decal", a.DecalName()}};
 }
 
-// The world bounds of a collider's shapes, as [minX, minY, maxX, maxY].
-void Extend(const wh::Collider2D& c, float b[4]) {
-    wh::Mat4 m = c.GetObject()->WorldMatrix();
-    auto add = [&](wh::Vec2 local, float r) {
-        wh::Vec3 w = m.TransformPoint({local, 0});
-        b[0] = std::min(b[0], w.x - r), b[1] = std::min(b[1], w.y - r);
-        b[2] = std::max(b[2], w.x + r), b[3] = std::max(b[3], w.y + r);
-    };
-    for (const wh::Shape2D& s : c.Def().shapes) {
-        if (s.type == wh::Shape2D::Type::Circle) {
-            add(s.center, s.radius * c.GetObject()->LossyScale().x);
-        } else if (s.type == wh::Shape2D::Type::Box) {
-            float a = s.angle * wh::DEG2RAD, cs = std::cos(a), sn = std::sin(a);
-            for (float sx : {-0.5f, 0.5f})
-                for (float sy : {-0.5f, 0.5f}) {
-                    wh::Vec2 d{sx * s.size.x, sy * s.size.y};
-                    add(s.center + wh::Vec2{d.x * cs - d.y * sn, d.x * sn + d.y * cs}, 0);
-                }
-        } else {
-            for (wh::Vec2 p : s.points) add(p, 0);
-        }
-    }
-}
-
 json Hook(const HookObject& h) {
-    constexpr float INF = std::numeric_limits<float>::infinity();
-    float b[4] = {INF, INF, -INF, -INF};
-    for (auto& c : h.colliders)
-        if (c) Extend(*c, b);
-    json bounds =
-        b[0] <= b[2] ? json{Round(b[0]), Round(b[1]), Round(b[2]), Round(b[3])} : json::array();
+    wh::Bounds2D b = h.WorldBounds();
+    json bounds = b.Valid() ? json{Round(b.min.x), Round(b.min.y), Round(b.max.x), Round(b.max.y)}
+                            : json::array();
     return {{"name", h.GetObject()->Name()},
             {"tutorialPos", HookObject::TutorialPosName(h.Tutorial())},
             {"bounds", bounds}};
@@ -142,13 +114,19 @@ json Tutorial(const GameManager& gm) {
         if (Active(a)) arrow = a->Name();
     SpriteColorGroup* sprites = gm.tutorialSprites.Get();
     json line = nullptr;
-    if (auto* t = wh::Runtime::Get().FindFirst<TutorialLine>())
+    json guide = json::array();
+    if (auto* t = wh::Runtime::Get().FindFirst<TutorialLine>()) {
         line = t->lineRenderer ? t->lineRenderer->Positions().size() : 0;
+        if (t->lineRenderer)
+            for (wh::Vec3 p : t->lineRenderer->Positions())
+                guide.push_back({Round(p.x), Round(p.y)});
+    }
     return {{"sprites", sprites && sprites->GetObject()->ActiveInHierarchy()},
             {"camera", gm.tutorialCamera && gm.tutorialCamera->GetObject()->ActiveInHierarchy()},
             {"alpha", sprites ? Round(sprites->Color().a, 3) : 0.0},
             {"arrow", arrow},
-            {"line", line}};
+            {"line", line},
+            {"guide", guide}};
 }
 
 json Section() {

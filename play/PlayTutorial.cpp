@@ -12,6 +12,7 @@
 #include "skins/SkinData.h"
 #include "skins/SpriteColorGroup.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace wordhook {
@@ -24,6 +25,10 @@ constexpr float ARROW_GAP = 1.1f;
 constexpr float LINE_WIDTH = 0.14f;
 constexpr float FINGER_SCALE = 0.6f;
 constexpr float END_MARK_SCALE = 0.45f;
+// A letter led up the line is this wide either side of it (world units)...
+constexpr float LETTER_HALF_WIDTH = 0.5f;
+// ...and goes up this far beside a structure in its way, clear of its end.
+constexpr float BESIDE_GAP = 0.8f;
 
 wh::Vec3 ToVec3(wh::Vec2 v) {
     return {v.x, v.y, 0};
@@ -52,6 +57,31 @@ wh::Object* Arrow(wh::Object* parent, Pos pos, std::vector<wh::Vec2> extra = {})
         Sprite(s, "art/icons/arrow_left.svg", 2);
     }
     return arrow;
+}
+
+// True when a letter led straight up (or down) from `start` to the target's height would run
+// into one of the hook's colliders.
+bool InTheWay(const HookObject& hook, wh::Vec3 start, float targetY) {
+    float lo = std::min(start.y, targetY), hi = std::max(start.y, targetY);
+    for (auto& c : hook.colliders) {
+        if (!c) continue;
+        wh::Bounds2D b = c->WorldBounds();
+        if (b.Valid() && start.x > b.min.x - LETTER_HALF_WIDTH &&
+            start.x < b.max.x + LETTER_HALF_WIDTH && hi > b.min.y && lo < b.max.y)
+            return true;
+    }
+    return false;
+}
+
+// Where the line starts: at the panel, unless the structure is in the way; then at the same
+// height just beside the whole structure on the panel's side, so the line goes up beside it
+// and arcs over it as a player must.
+wh::Vec3 GuideStart(const HookObject& hook, wh::Vec3 panel, wh::Vec3 target) {
+    if (!InTheWay(hook, panel, target.y)) return panel;
+    wh::Bounds2D all = hook.WorldBounds();
+    bool left = panel.x < (all.min.x + all.max.x) / 2;
+    panel.x = left ? all.min.x - BESIDE_GAP : all.max.x + BESIDE_GAP;
+    return panel;
 }
 
 TutorialLine* Line(wh::Object* parent) {
@@ -121,16 +151,26 @@ void PlayTutorial::Setup(bool shown, const SkinData& skinData, const HookObject*
                              },
                              1, FADE_SECONDS)
                 .SetTarget(group);
-    std::string name = HookObject::TutorialPosName(firstHook->Tutorial());
-    for (auto& arrow : tutorialArrows)
-        if (arrow) arrow->SetActive(arrow->Name() == name);
     if (firstHook->Tutorial() == Pos::None) {
+        ShowArrow(Pos::None, {});
         SwitchOff();
         return;
     }
+    // The structure's own drop point, where it has one, over the table's.
+    wh::Vec2 offset = firstHook->tutorialTarget.value_or(TargetOffset(firstHook->Tutorial()));
+    ShowArrow(firstHook->Tutorial(), offset);
     wh::Vec3 origin = firstHook->GetObject()->WorldPosition();
     group->GetObject()->SetWorldPosition(origin);
-    ShowGuide(origin + ToVec3(TargetOffset(firstHook->Tutorial())));
+    ShowGuide(origin + ToVec3(offset), *firstHook);
+}
+
+void PlayTutorial::ShowArrow(Pos pos, wh::Vec2 offset) {
+    std::string name = HookObject::TutorialPosName(pos);
+    for (auto& arrow : tutorialArrows) {
+        if (!arrow) continue;
+        arrow->SetActive(arrow->Name() == name);
+        if (arrow->Name() == name) arrow->SetLocalPosition(ToVec3(offset));
+    }
 }
 
 void PlayTutorial::SwitchOff() {
@@ -142,7 +182,7 @@ void PlayTutorial::Hide() {
     if (tutorialSprites) tutorialSprites->GetObject()->SetActive(false);
 }
 
-void PlayTutorial::ShowGuide(wh::Vec3 target) {
+void PlayTutorial::ShowGuide(wh::Vec3 target, const HookObject& hook) {
     if (!tutorialLine || !targetCamera || !panelManager) return;
     std::vector<PanelObject*> panels = panelManager->VisiblePanels();
     if (panels.empty()) return;
@@ -162,7 +202,8 @@ void PlayTutorial::ShowGuide(wh::Vec3 target) {
     // From the top edge of the first panel, so the line leaves its letter readable.
     wh::Rect panel = wh::RectTransform::Of(panels.front()->GetObject())->ScreenRect();
     wh::Vec2 screen{panel.x + panel.w / 2, panel.y};
-    tutorialLine->Show(targetCamera->ScreenToWorldPoint(screen, target.z), target);
+    wh::Vec3 start = targetCamera->ScreenToWorldPoint(screen, target.z);
+    tutorialLine->Show(GuideStart(hook, start, target), target);
 }
 
 void PlayTutorial::SetColor(wh::Color c) {

@@ -42,7 +42,9 @@ class PlayTutorial : public wh::Component {
 
     /// The set-up: camera and sprites active exactly when `shown`; then the fade from alpha 0
     /// in the skin's counter colour, the arrow named after the first hook's position, and
-    /// the guide line to it. A first hook at `None`, or none at all, switches the lesson off.
+    /// the guide line to it: to the hook's `tutorialTarget` where it has one, else to
+    /// TargetOffset; up beside the structure when it stands over the first panel. A first
+    /// hook at `None`, or none at all, switches the lesson off.
     void Setup(bool shown, const SkinData& skinData, const HookObject* firstHook);
     /// The first touch: the sprites (and the line among them) go; the camera stays.
     void Hide();
@@ -54,7 +56,8 @@ class PlayTutorial : public wh::Component {
   private:
     void SetColor(wh::Color c);
     void SwitchOff();
-    void ShowGuide(wh::Vec3 target);
+    void ShowArrow(HookObject::TutorialPos pos, wh::Vec2 offset);
+    void ShowGuide(wh::Vec3 target, const HookObject& hook);
     wh::Tween fade_;
 };
 

@@ -188,6 +188,18 @@ void ReadTutorialPos(const JsonNode& root, ShapeTemplate& out) {
                         "must be Default, Below, Below2, Under, Left, Right or None");
 }
 
+// The guide line's optional end: two numbers, from the hook's position, inside the field.
+void ReadTutorialTarget(const JsonNode& root, ShapeTemplate& out) {
+    if (!root.Has("tutorialTarget")) return;
+    auto v = ReadVec2(root, "tutorialTarget", LIMIT);
+    if (!v) return;
+    Vec2 w = *v + out.position;
+    if (std::fabs(w.x) > FIELD_HALF_WIDTH || w.y < FIELD_BOTTOM || w.y > FIELD_TOP)
+        root.FieldError("tutorialTarget", "outside the play field (x within ±4.5, y from −8 to 8)");
+    else
+        out.tutorialTarget = *v;
+}
+
 // A list that must hold at least one entry.
 JsonNode NonEmptyArray(const JsonNode& root, const char* name) {
     JsonNode a = root.Array(name);
@@ -260,9 +272,10 @@ bool LoadShapeTemplate(const std::string& path, const std::string& shownName,
     }
     ReadId(root, kind, fs::path(path).stem().string(), out);
     OptPoint(root, "position", out.position);
-    if (kind == ShapeTemplate::Kind::Hook)
+    if (kind == ShapeTemplate::Kind::Hook) {
         ReadTutorialPos(root, out);
-    else
+        ReadTutorialTarget(root, out);
+    } else
         OptNumber(root, "rotateSpeed", out.rotateSpeed);
     ReadColliders(root, out);
     ReadMeshes(root, out);

@@ -4,6 +4,7 @@
 #include "engine/geometry/ShapeSpec.h"
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -22,8 +23,9 @@ struct ShapeTemplate {
     std::string id;           ///< "hook_…" or "star_…", also the file's stem
     std::string file;         ///< path it was loaded from
     std::string tutorialPos;  ///< hooks: Default, Below, Below2, Under, Left, Right or None
-    wh::Vec2 position;        ///< where the template's root stands in the play field
-    float rotateSpeed = 30;   ///< stars: spin in degrees per second
+    std::optional<wh::Vec2> tutorialTarget;  ///< hooks: the guide line's end from `position`
+    wh::Vec2 position;                       ///< where the template's root stands in the play field
+    float rotateSpeed = 30;                  ///< stars: spin in degrees per second
     std::vector<ShapeSpec> colliders;
     std::vector<ShapeSpec> meshes;  ///< collider references already resolved into shapes
 };

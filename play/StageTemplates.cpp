@@ -49,6 +49,7 @@ wh::Object* BuildHook(const Built& b, wh::Object* parent,
             ->AddComponent<wh::MeshRenderer>(b.meshes[i], material);
     auto* hook = root->AddComponent<HookObject>();
     hook->tutorialPos = HookObject::TutorialPosFromName(b.tpl.tutorialPos);
+    hook->tutorialTarget = b.tpl.tutorialTarget;
     hook->SetComponents();
     return root;
 }

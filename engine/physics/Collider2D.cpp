@@ -278,6 +278,30 @@ int Collider2D::Overlap(const ContactFilter2D& filter, std::vector<Collider2D*>&
     return world_->OverlapCollider(*this, filter, results);
 }
 
+Bounds2D Collider2D::WorldBounds() const {
+    Bounds2D b;
+    Mat4 m = GetObject()->WorldMatrix();
+    auto add = [&](Vec2 local, float r) {
+        Vec3 w = m.TransformPoint({local, 0});
+        b.Add({{w.x - r, w.y - r}, {w.x + r, w.y + r}});
+    };
+    for (const Shape2D& s : def_.shapes) {
+        if (s.type == Shape2D::Type::Circle) {
+            add(s.center, s.radius * GetObject()->LossyScale().x);
+        } else if (s.type == Shape2D::Type::Box) {
+            float a = s.angle * DEG2RAD, cs = std::cos(a), sn = std::sin(a);
+            for (float sx : {-0.5f, 0.5f})
+                for (float sy : {-0.5f, 0.5f}) {
+                    Vec2 d{sx * s.size.x, sy * s.size.y};
+                    add(s.center + Vec2{d.x * cs - d.y * sn, d.x * sn + d.y * cs}, 0);
+                }
+        } else {
+            for (Vec2 p : s.points) add(p, 0);
+        }
+    }
+    return b;
+}
+
 bool Collider2D::OverlapPoint(Vec2 p) const {
     if (!Simulated()) return false;
     for (b2Fixture* f : fixtures_)

@@ -5,6 +5,7 @@
 #include "engine/core/Component.h"
 #include "engine/physics/PhysicsTypes.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <optional>
 #include <vector>
@@ -54,6 +55,20 @@ struct ColliderDef {
     std::optional<PhysicsMaterial2D> material{};  ///< used when the body names none
 };
 
+/// An axis-aligned box in world units: its min and max corners. Empty (min above max) when
+/// it holds nothing.
+struct Bounds2D {
+    Vec2 min{1e30f, 1e30f};
+    Vec2 max{-1e30f, -1e30f};
+    /// True when it holds at least one point.
+    bool Valid() const { return min.x <= max.x && min.y <= max.y; }
+    /// Grows to hold `o` as well.
+    void Add(const Bounds2D& o) {
+        min = {std::min(min.x, o.min.x), std::min(min.y, o.min.y)};
+        max = {std::max(max.x, o.max.x), std::max(max.y, o.max.y)};
+    }
+};
+
 class Collider2D : public Component {
   public:
     explicit Collider2D(ColliderDef def = {});
@@ -93,6 +108,9 @@ class Collider2D : public Component {
     /// Every other collider passing `filter` that overlaps this one, each once; colliders of the
     /// same body excluded. Fills `results` (cleared first, owned and reused by the caller).
     int Overlap(const ContactFilter2D& filter, std::vector<Collider2D*>& results) const;
+    /// The world box around its authored shapes at the object's current pose (needs no
+    /// physics world; empty without shapes).
+    Bounds2D WorldBounds() const;
     /// True when the world point lies inside one of its shapes.
     bool OverlapPoint(Vec2 worldPoint) const;
     /// True while live, enabled and simulated.

@@ -133,7 +133,7 @@ TEST_F(PlayE2E, TheStateCarriesTheHandOffTheSkinAndThePlaySection) {
     EXPECT_EQ(Keys(p["screens"]), (std::vector<std::string>{"clear", "clearNoStar", "clearParticle",
                                                             "clearStar", "failed"}));
     EXPECT_EQ(Keys(p["tutorial"]),
-              (std::vector<std::string>{"alpha", "arrow", "camera", "line", "sprites"}));
+              (std::vector<std::string>{"alpha", "arrow", "camera", "guide", "line", "sprites"}));
     EXPECT_EQ(Keys(p["hooks"][0]), (std::vector<std::string>{"bounds", "name", "tutorialPos"}));
     EXPECT_EQ(p["hooks"][0]["name"], "hook_bar");
     EXPECT_EQ(p["hooks"][0]["bounds"], json({-1.6, 3.45, 1.6, 3.75}));
@@ -254,6 +254,49 @@ TEST_F(PlayE2E, ANewPlayerClearsTheFirstStageByDroppingEachLetterOntoTheSeat) {
         for (const json& piece : p["pieces"])
             EXPECT_TRUE(piece["isTouchingHook"]) << c.name << piece.dump();
         EXPECT_EQ((*cleared)["record"]["clearStageList"], json({4})) << c.name;
+    }
+}
+
+// A new player follows the guide line exactly: the first letter led along the line's own
+// points from the tray and let go at its end hangs, on the swing of the first stage after the
+// logo and on the bar of stage 1.
+TEST_F(PlayE2E, ALetterLedAlongTheGuideAndLetGoAtItsEndHangs) {
+    struct Case {
+        const char* name;
+        int stage;  // 0: the one the logo leads a new player to
+        const char* hook;
+    };
+    const Case cases[] = {{"the swing after the logo", 0, "hook_swing"},
+                          {"the bar of stage 1", 1, "hook_bar"}};
+    for (const Case& c : cases) {
+        auto start = [&](Script& s) -> Script& {
+            s.Frames(130);
+            return c.stage ? s.Play(c.stage).Frames(130) : s;
+        };
+        // The line, as a new player sees it before touching anything.
+        Script look;
+        start(look).State();
+        Outcome seen = Play(look, whtest::TempDir(std::string("guide-look-") + c.name));
+        ASSERT_EQ(seen.states.size(), 1u) << c.name << seen.err;
+        const json& play = seen.states[0]["play"];
+        ASSERT_EQ(play["hooks"][0]["name"], c.hook) << c.name;
+        const json& guide = play["tutorial"]["guide"];
+        ASSERT_GE(guide.size(), 3u) << c.name << ": no guide line";
+        std::vector<std::pair<double, double>> via;
+        for (size_t i = 0; i + 1 < guide.size(); ++i) via.push_back({guide[i][0], guide[i][1]});
+        std::pair<double, double> end{guide.back()[0], guide.back()[1]};
+        EXPECT_GT(end.second, play["hooks"][0]["bounds"][3].get<double>())
+            << c.name << ": the line ends above the structure";
+
+        Script s;
+        start(s).Drag(0, via, end, false, 1.5).Wait(2).State();
+        Outcome r = Play(s, whtest::TempDir(std::string("guide-follow-") + c.name));
+        ASSERT_EQ(r.states.size(), 1u) << c.name << r.err;
+        const json& after = r.states[0]["play"];
+        EXPECT_EQ(after["counterText"], "1/3") << c.name;
+        EXPECT_FALSE(after["isFailed"]) << c.name;
+        ASSERT_EQ(after["pieces"].size(), 1u) << c.name;
+        EXPECT_TRUE(after["pieces"][0]["isTouchingHook"]) << c.name << after["pieces"][0].dump();
     }
 }
 

@@ -32,6 +32,24 @@ TEST_F(QueryTest, BodyQueryExcludesItsOwnCollidersAndReportsEachOnce) {
     ASSERT_EQ(body->AttachedColliders()[0]->Overlap({}, found), 2);
 }
 
+// The world box around a collider's shapes follows the object's pose and scale.
+TEST_F(QueryTest, WorldBoundsHoldEveryShapeAtTheObjectsPose) {
+    Object* o = Object::Create("o");
+    o->SetLocalPosition({1, 2, 0});
+    o->SetLocalScale({2, 2, 1});
+    auto* c = o->AddComponent<Collider2D>(
+        ColliderDef{{Shape2D::Box({1, 0.5f}, {0, 0}, 90), Shape2D::Circle(0.5f, {1, 0}),
+                     Shape2D::Polygon({{-1, 0}, {-0.5f, 0}, {-0.5f, -1.5f}})}});
+    Bounds2D b = c->WorldBounds();
+    EXPECT_NEAR(b.min.x, 1 - 2, 1e-5) << "the polygon's left end";
+    EXPECT_NEAR(b.max.x, 1 + 2 + 1, 1e-5) << "the circle, its radius scaled too";
+    EXPECT_NEAR(b.min.y, 2 - 3, 1e-5) << "the polygon's foot";
+    EXPECT_NEAR(b.max.y, 2 + 1, 1e-5) << "the upright box and the circle's top";
+
+    Object* empty = Object::Create("empty");
+    EXPECT_FALSE(empty->AddComponent<Collider2D>()->WorldBounds().Valid());
+}
+
 TEST_F(QueryTest, FilterSelectsTriggersAndLayers) {
     Object* q = Object::Create("q");
     auto* probe = q->AddComponent<Collider2D>(ColliderDef{{Shape2D::Circle(1)}});

@@ -1,10 +1,16 @@
 #include "TrayFixture.h"
 
+#include "engine/physics/Collider2D.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/render/RenderComponents.h"
 #include "play/HookObject.h"
 #include "play/PlayTutorial.h"
 #include "play/TutorialLine.h"
 #include "skins/SpriteColorGroup.h"
+
+#include <memory>
+#include <optional>
+#include <vector>
 
 namespace wordhook::test {
 namespace {
@@ -125,6 +131,128 @@ TEST_F(PlayTutorialTest, TheGuideLineRunsFromTheFirstPanelToWhereTheLetterGoes) 
     EXPECT_NEAR(onScreen.x, panel.x + panel.w / 2, 0.5f) << "the line leaves the first panel";
     EXPECT_NEAR(onScreen.y, panel.y, 0.5f) << "from its top edge";
 }
+
+// The guide for a structure that stands somewhere about the first panel. Positions are world
+// units across from the panel's start point (x) and up from the field's origin (y); boxes are
+// the structure's colliders as centre and size.
+struct Box {
+    wh::Vec2 center, size;
+};
+enum class Start { AtThePanel, BesideOnTheLeft, BesideOnTheRight };
+struct GuideCase {
+    const char* name;
+    std::vector<Box> colliders;
+    std::optional<wh::Vec2> authored;  ///< the hook's tutorialTarget, from the hook
+    wh::Vec2 end;                      ///< where the line must end, from the hook
+    Start start;
+    float besideX = 0;  ///< for a start beside: the structure's end on that side
+    friend void PrintTo(const GuideCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class PlayTutorialGuide : public PlayTutorialTest, public ::testing::WithParamInterface<GuideCase> {
+  protected:
+    void SetUp() override {
+        PlayTutorialTest::SetUp();
+        world = std::make_unique<wh::PhysicsWorld>();
+    }
+    void TearDown() override {
+        world.reset();
+        PlayTutorialTest::TearDown();
+    }
+    /// The line's start at the first panel without any structure, in the world.
+    wh::Vec3 PanelStart() const {
+        wh::Rect panel = wh::RectTransform::Of(tray->panelObjects[0]->GetObject())->ScreenRect();
+        return playCamera->ScreenToWorldPoint({panel.x + panel.w / 2, panel.y}, 0);
+    }
+    std::unique_ptr<wh::PhysicsWorld> world;  ///< the structure's colliders need one
+};
+
+TEST_P(PlayTutorialGuide, EndsAtTheDropPointAndStartsClearOfTheStructure) {
+    const GuideCase& c = GetParam();
+    wh::Vec3 panel = PanelStart();
+    // The hook stands right over the panel's start, 0.5 below the field's origin.
+    HookObject* hook = Hook(Pos::Below, {panel.x, -0.5f, 0});
+    for (const Box& b : c.colliders) {
+        wh::Object* part = wh::Object::Create("part", hook->GetObject());
+        part->AddComponent<wh::Collider2D>(wh::ColliderDef{{wh::Shape2D::Box(b.size, b.center)}});
+    }
+    hook->SetComponents();
+    hook->tutorialTarget = c.authored;
+    tutorial->Setup(true, skin, hook);
+
+    const auto& points = tutorial->tutorialLine->lineRenderer->Positions();
+    ASSERT_EQ(points.size(), 12u);
+    EXPECT_NEAR(points.back().x, panel.x + c.end.x, 1e-4);
+    EXPECT_NEAR(points.back().y, -0.5f + c.end.y, 1e-4);
+    EXPECT_NEAR(points.front().y, panel.y, 1e-3) << "at the panel's height whatever the side";
+    float expectedX = panel.x;
+    if (c.start == Start::BesideOnTheLeft) expectedX = panel.x + c.besideX - 0.8f;
+    if (c.start == Start::BesideOnTheRight) expectedX = panel.x + c.besideX + 0.8f;
+    EXPECT_NEAR(points.front().x, expectedX, 1e-3);
+    EXPECT_NEAR(points[1].x, points.front().x, 1e-4) << "then straight up";
+    wh::Object* arrow = nullptr;
+    for (auto& a : tutorial->tutorialArrows)
+        if (a->ActiveSelf()) arrow = a.Get();
+    ASSERT_NE(arrow, nullptr);
+    EXPECT_NEAR(arrow->WorldPosition().x, points.back().x, 1e-4) << "the arrow points at it";
+    EXPECT_NEAR(arrow->WorldPosition().y, points.back().y, 1e-4);
+}
+
+const wh::Vec2 BELOW = PlayTutorial::TargetOffset(Pos::Below);
+
+INSTANTIATE_TEST_SUITE_P(
+    PlayTutorial, PlayTutorialGuide,
+    ::testing::Values(
+        GuideCase{"NoTargetTakesTheTable", {}, std::nullopt, BELOW, Start::AtThePanel},
+        GuideCase{"AnAuthoredTargetWinsOverTheTable",
+                  {},
+                  wh::Vec2{0.5f, 4.5f},
+                  {0.5f, 4.5f},
+                  Start::AtThePanel},
+        // A seat over the panel, wider to the right: up beside its left end.
+        GuideCase{"ASeatOverThePanelSendsTheLineUpBesideItsLeftEnd",
+                  {{{1.5f, 3.3f}, {5.2f, 0.3f}}},
+                  wh::Vec2{1.5f, 4.5f},
+                  {1.5f, 4.5f},
+                  Start::BesideOnTheLeft,
+                  1.5f - 2.6f},
+        GuideCase{"ASeatOverThePanelSendsTheLineUpBesideItsRightEnd",
+                  {{{-1.5f, 3.3f}, {5.2f, 0.3f}}},
+                  wh::Vec2{-1.5f, 4.5f},
+                  {-1.5f, 4.5f},
+                  Start::BesideOnTheRight,
+                  -1.5f + 2.6f},
+        // Only the seat is over the panel, but the line goes beside the whole structure.
+        GuideCase{"BesideTheWholeStructureNotJustThePartInTheWay",
+                  {{{1.5f, 3.3f}, {3.0f, 0.3f}}, {{-0.8f, 4.0f}, {0.2f, 0.8f}}},
+                  wh::Vec2{1.5f, 4.5f},
+                  {1.5f, 4.5f},
+                  Start::BesideOnTheLeft,
+                  -0.9f},
+        GuideCase{"ABarWhoseEndALetterJustClearsKeepsThePanelStart",
+                  {{{2.2f, 3.6f}, {3.2f, 0.3f}}},
+                  wh::Vec2{2.2f, 4.75f},
+                  {2.2f, 4.75f},
+                  Start::AtThePanel},
+        // The bar's end is 0.3 beside the panel: a letter going up there would catch on it.
+        GuideCase{"ABarEndWithinHalfALetterOfThePanelIsInTheWay",
+                  {{{1.9f, 3.6f}, {3.2f, 0.3f}}},
+                  wh::Vec2{1.9f, 4.75f},
+                  {1.9f, 4.75f},
+                  Start::BesideOnTheLeft,
+                  0.3f},
+        GuideCase{"AStructureAboveTheDropPointIsNotInTheWay",
+                  {{{0, 6.0f}, {3.0f, 0.3f}}},
+                  wh::Vec2{0, 4.5f},
+                  {0, 4.5f},
+                  Start::AtThePanel},
+        // The table's spot under a bar: the line may go straight up to it.
+        GuideCase{"TheTablesSpotUnderABarIsNotCrossed",
+                  {{{0, 3.6f}, {3.2f, 0.3f}}},
+                  std::nullopt,
+                  BELOW,
+                  Start::AtThePanel}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(PlayTutorialTest, OnlyTheTutorialCameraDrawsTheTutorialLayer) {
     EXPECT_FALSE(playCamera->DrawsLayer(PlayTutorial::LAYER));

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -169,6 +170,45 @@ INSTANTIATE_TEST_SUITE_P(
                    [](const fs::path& d) { fs::create_directories(d / "hooks/hook_bar.json"); },
                    "hooks: (root): holds no .json template", 0}),
     [](const auto& info) { return std::string(info.param.name); });
+// Each structure's drop point is clear of it with room for a letter: no collider comes within
+// a letter's half size of it, and something of the structure lies below it to catch the letter.
+TEST(ShippedContent, EveryHookHasAGuideTargetClearOfItsColliders) {
+    constexpr float LETTER_HALF = 0.5f;
+    ContentErrors errors;
+    for (const ShapeTemplate& h : LoadShapeTemplates(CONTENT, ShapeTemplate::Kind::Hook, errors)) {
+        ASSERT_TRUE(h.tutorialTarget.has_value()) << h.id;
+        Vec2 t = *h.tutorialTarget;
+        bool below = false;
+        for (const ShapeSpec& c : h.colliders) {
+            const std::vector<Vec2>& ring = ShapeOutline(c).outer;
+            for (size_t i = 0; i < ring.size(); ++i)
+                for (int k = 0; k < 20; ++k) {  // along each edge, not just at its corners
+                    Vec2 a = ring[i], b = ring[(i + 1) % ring.size()];
+                    Vec2 p = a + (b - a) * (float(k) / 20);
+                    EXPECT_FALSE(std::fabs(p.x - t.x) < LETTER_HALF &&
+                                 std::fabs(p.y - t.y) < LETTER_HALF)
+                        << h.id << ": the outline passes (" << p.x << ", " << p.y << ")";
+                    below |= std::fabs(p.x - t.x) < 1.5f && p.y < t.y;
+                }
+        }
+        EXPECT_TRUE(below) << h.id << ": nothing under the drop point catches the letter";
+    }
+    EXPECT_TRUE(errors.Empty()) << AllErrors(errors);
+}
+
+TEST_F(TemplateFolder, AnAuthoredGuideTargetIsReadAndItsAbsenceLeavesNone) {
+    Write("hooks/hook_peg.json", PEG);
+    Write("hooks/hook_bar.json",
+          R"({"id":"hook_bar","tutorialPos":"Below","tutorialTarget":[0.5,4.75],)"
+          R"("colliders":[{"type":"box","size":[3,0.3]}],"meshes":[{"collider":0}]})");
+    ContentErrors errors;
+    auto hooks = LoadShapeTemplates(dir_.string(), ShapeTemplate::Kind::Hook, errors);
+    ASSERT_TRUE(errors.Empty()) << AllErrors(errors);
+    ASSERT_EQ(hooks.size(), 2u);
+    ASSERT_TRUE(hooks[0].tutorialTarget.has_value()) << hooks[0].id;
+    EXPECT_EQ(*hooks[0].tutorialTarget, (Vec2{0.5f, 4.75f}));
+    EXPECT_FALSE(hooks[1].tutorialTarget.has_value()) << hooks[1].id;
+}
 
 struct BadFile {
     const char* name;
@@ -251,6 +291,22 @@ INSTANTIATE_TEST_SUITE_P(
                 "\"circle\",\"radius\":0.3}],"
                 "\"meshes\":[{\"collider\":0}]}",
                 "tutorialPos: must be Default, Below, Below2, Under, Left, Right or None"},
+        BadFile{"TutorialTargetOneNumber",
+                "{\"id\":\"hook_bad\",\"tutorialPos\":\"Below\",\"tutorialTarget\":[1],"
+                "\"colliders\":[{\"type\":\"circle\",\"radius\":0.3}],"
+                "\"meshes\":[{\"collider\":0}]}",
+                "tutorialTarget: must be two numbers [x, y]"},
+        BadFile{"TutorialTargetText",
+                "{\"id\":\"hook_bad\",\"tutorialPos\":\"Below\",\"tutorialTarget\":\"above\","
+                "\"colliders\":[{\"type\":\"circle\",\"radius\":0.3}],"
+                "\"meshes\":[{\"collider\":0}]}",
+                "tutorialTarget: must be two numbers [x, y]"},
+        BadFile{"TutorialTargetOutsideTheField",
+                "{\"id\":\"hook_bad\",\"tutorialPos\":\"Below\",\"position\":[3,0],"
+                "\"tutorialTarget\":[2,4],"
+                "\"colliders\":[{\"type\":\"circle\",\"radius\":0.3}],"
+                "\"meshes\":[{\"collider\":0}]}",
+                "tutorialTarget: outside the play field"},
         BadFile{"IdNotFileName",
                 "{\"id\":\"hook_other\",\"tutorialPos\":\"Below\",\"colliders\":[{\"type\":"
                 "\"circle\",\"radius\":0.3}],"
