@@ -188,15 +188,7 @@ int AddPlainFixtures(b2Body* body, const Collider2D& c, const PhysicsWorld& worl
             fd.shape = &circle;
         } else {
             std::vector<b2Vec2> pts;
-            if (s.type == Shape2D::Type::Box) {
-                Vec2 h = s.size * 0.5f;
-                float cs = std::cos(s.angle * DEG2RAD), sn = std::sin(s.angle * DEG2RAD);
-                for (Vec2 k : {Vec2{-h.x, -h.y}, Vec2{h.x, -h.y}, Vec2{h.x, h.y}, Vec2{-h.x, h.y}})
-                    pts.push_back(
-                        toBody(s.center + Vec2{k.x * cs - k.y * sn, k.x * sn + k.y * cs}));
-            } else {
-                for (Vec2 p : s.points) pts.push_back(toBody(p));
-            }
+            for (Vec2 p : s.Corners()) pts.push_back(toBody(p));
             poly.Set(pts.data(), int32(pts.size()));
             fd.shape = &poly;
         }

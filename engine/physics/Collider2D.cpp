@@ -173,16 +173,8 @@ void Collider2D::CreateFixtures() {
             circle.m_p.Set(c.x, c.y);
             shape = &circle;
         } else {
-            std::vector<Vec2> pts;
-            if (s.type == Shape2D::Type::Box) {
-                Vec2 h = s.size * 0.5f;
-                float cs = std::cos(s.angle * DEG2RAD), sn = std::sin(s.angle * DEG2RAD);
-                for (Vec2 k : {Vec2{-h.x, -h.y}, Vec2{h.x, -h.y}, Vec2{h.x, h.y}, Vec2{-h.x, h.y}})
-                    pts.push_back(
-                        toBody(s.center + Vec2{k.x * cs - k.y * sn, k.x * sn + k.y * cs}));
-            } else {
-                for (Vec2 p : s.points) pts.push_back(toBody(p));
-            }
+            std::vector<Vec2> pts = s.Corners();
+            for (Vec2& p : pts) p = toBody(p);
             // Box2D asserts (aborts) on a polygon it cannot use: check first, refuse with a
             // warning.
             PolygonIssue issue = ValidateConvexPolygon(pts, limits);
@@ -278,6 +270,17 @@ int Collider2D::Overlap(const ContactFilter2D& filter, std::vector<Collider2D*>&
     return world_->OverlapCollider(*this, filter, results);
 }
 
+std::vector<Vec2> Shape2D::Corners() const {
+    if (type == Type::Circle) return {};
+    if (type == Type::Polygon) return points;
+    Vec2 h = size * 0.5f;
+    float cs = std::cos(angle * DEG2RAD), sn = std::sin(angle * DEG2RAD);
+    std::vector<Vec2> out;
+    for (Vec2 k : {Vec2{-h.x, -h.y}, Vec2{h.x, -h.y}, Vec2{h.x, h.y}, Vec2{-h.x, h.y}})
+        out.push_back(center + Vec2{k.x * cs - k.y * sn, k.x * sn + k.y * cs});
+    return out;
+}
+
 Bounds2D Collider2D::WorldBounds() const {
     Bounds2D b;
     Mat4 m = GetObject()->WorldMatrix();
@@ -288,15 +291,8 @@ Bounds2D Collider2D::WorldBounds() const {
     for (const Shape2D& s : def_.shapes) {
         if (s.type == Shape2D::Type::Circle) {
             add(s.center, s.radius * GetObject()->LossyScale().x);
-        } else if (s.type == Shape2D::Type::Box) {
-            float a = s.angle * DEG2RAD, cs = std::cos(a), sn = std::sin(a);
-            for (float sx : {-0.5f, 0.5f})
-                for (float sy : {-0.5f, 0.5f}) {
-                    Vec2 d{sx * s.size.x, sy * s.size.y};
-                    add(s.center + Vec2{d.x * cs - d.y * sn, d.x * sn + d.y * cs}, 0);
-                }
         } else {
-            for (Vec2 p : s.points) add(p, 0);
+            for (Vec2 p : s.Corners()) add(p, 0);
         }
     }
     return b;

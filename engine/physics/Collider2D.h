@@ -46,6 +46,9 @@ struct Shape2D {
         s.type = Type::Polygon, s.points = std::move(points);
         return s;
     }
+    /// A box's four corners (turned by `angle`) or a polygon's points, in the collider's own
+    /// space; empty for a circle.
+    std::vector<Vec2> Corners() const;
 };
 
 struct ColliderDef {
