@@ -6,6 +6,7 @@
 // they differ. Also the body-wide overlap query the hanging walk makes.
 // Every benchmark reports its heap allocations per iteration.
 #include "bench/support/AllocCounter.h"
+#include "bench/support/PairedRun.h"
 
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
@@ -306,7 +307,6 @@ const PileDescription& Pile() {
     return d;
 }
 MatchResult g_match;
-std::map<std::string, double> g_times;
 
 void BM_PileStep_Wordhook(benchmark::State& state) {
     Log::SetStderr(false);
@@ -358,38 +358,19 @@ void BM_OverlapEveryLetter(benchmark::State& state) {
 }
 BENCHMARK(BM_OverlapEveryLetter)->Unit(benchmark::kMicrosecond);
 
-class RatioReporter : public benchmark::ConsoleReporter {
-  public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (auto& r : runs)
-            if (!r.error_occurred &&
-                (r.run_type != Run::RT_Aggregate || r.aggregate_name == "median"))
-                g_times[r.run_name.function_name] = r.GetAdjustedCPUTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
-    // The two piles' repetitions run interleaved in random order, so a busy moment of the
-    // machine falls on both alike rather than on one of them.
-    std::vector<char*> args(argv, argv + argc);
-    char interleave[] = "--benchmark_enable_random_interleaving=true";
-    args.insert(args.begin() + 1, interleave);
-    int count = int(args.size());
-    benchmark::Initialize(&count, args.data());
+    whbench::InitializeInterleaved(argc, argv);
     g_match = CheckWorldsMatch(Pile());
     if (g_match.matched)
         std::printf("worlds match: identical bodies, poses and velocities through %d steps\n",
                     CHECK_STEPS);
     else
         std::printf("worlds differ (%s): no ratio\n", g_match.why.c_str());
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    auto a = g_times.find("BM_PileStep_Wordhook"), b = g_times.find("BM_PileStep_PlainBox2D");
-    if (g_match.matched && a != g_times.end() && b != g_times.end() && b->second > 0)
+    const std::map<std::string, double> times = whbench::RunKeepingMedians();
+    auto a = times.find("BM_PileStep_Wordhook"), b = times.find("BM_PileStep_PlainBox2D");
+    if (g_match.matched && a != times.end() && b != times.end() && b->second > 0)
         std::printf(
             "headline: physics step, 12-letter pile, our layer / plain Box2D (matched "
             "worlds) = %.3f\n",

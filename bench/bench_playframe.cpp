@@ -14,6 +14,7 @@
 // the one timed.
 #include "bench/support/AllocCounter.h"
 #include "bench/support/HeadlessGame.h"
+#include "bench/support/PairedRun.h"
 
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
@@ -326,7 +327,6 @@ std::string Compare(const PlainScene& plain, const PhysicsWorld& ours, float tol
 // ---------------------------------------------------------------- the benchmarks
 
 std::string g_match = "not checked";
-std::map<std::string, double> g_times;
 double g_frameAllocs = -1;
 
 // The scene copied as the letters are let go (nothing touches yet but the bar, so no contact
@@ -416,25 +416,10 @@ BENCHMARK(BM_PlaySceneBodies_PlainBox2D)
     ->ReportAggregatesOnly(true)
     ->Unit(benchmark::kMicrosecond);
 
-class RatioReporter : public benchmark::ConsoleReporter {
-  public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (auto& r : runs)
-            if (!r.error_occurred &&
-                (r.run_type != Run::RT_Aggregate || r.aggregate_name == "median"))
-                g_times[r.run_name.function_name] = r.GetAdjustedCPUTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::vector<char*> args(argv, argv + argc);
-    char interleave[] = "--benchmark_enable_random_interleaving=true";
-    args.insert(args.begin() + 1, interleave);
-    int count = int(args.size());
-    benchmark::Initialize(&count, args.data());
+    whbench::InitializeInterleaved(argc, argv);
     Log::SetStderr(false);
     g_match = CheckWorldsMatch();
     if (g_match.empty())
@@ -444,11 +429,9 @@ int main(int argc, char** argv) {
             double(SETTLE_TOLERANCE), double(MATCH_TOLERANCE));
     else
         std::printf("worlds differ (%s): no ratio\n", g_match.c_str());
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    auto a = g_times.find("BM_PlaySceneFrame"), b = g_times.find("BM_PlaySceneBodies_PlainBox2D");
-    if (g_match.empty() && a != g_times.end() && b != g_times.end() && b->second > 0) {
+    const std::map<std::string, double> times = whbench::RunKeepingMedians();
+    auto a = times.find("BM_PlaySceneFrame"), b = times.find("BM_PlaySceneBodies_PlainBox2D");
+    if (g_match.empty() && a != times.end() && b != times.end() && b->second > 0) {
         std::printf("headline: play scene frame, 12 settled letters, CPU us = %.1f\n", a->second);
         std::printf(
             "headline: play scene frame / plain Box2D step of its bodies (matched worlds) = "
