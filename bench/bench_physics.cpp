@@ -7,6 +7,7 @@
 // Every benchmark reports its heap allocations per iteration.
 #include "bench/support/AllocCounter.h"
 #include "bench/support/PairedRun.h"
+#include "bench/support/PlainBox2D.h"
 
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
@@ -199,19 +200,6 @@ void AddPlainFixture(b2Body* body, const BodyFrame& frame, const Shape2D& s,
     body->CreateFixture(&fd);
 }
 
-// The set mass spread over the shapes as one density (unit-density area first).
-void SetPlainMass(b2Body* body, float mass) {
-    float area = 0;
-    for (b2Fixture* f = body->GetFixtureList(); f; f = f->GetNext()) {
-        b2MassData md;
-        f->GetShape()->ComputeMass(&md, 1.0f);
-        area += md.mass;
-    }
-    if (area <= 0) return;
-    for (b2Fixture* f = body->GetFixtureList(); f; f = f->GetNext()) f->SetDensity(mass / area);
-    body->ResetMassData();
-}
-
 struct PlainScene {
     b2World world;
     std::vector<b2Body*> bodies;  // the dynamic ones, in creation order
@@ -234,7 +222,7 @@ struct PlainScene {
             b2Body* body = world.CreateBody(&bd);
             for (auto& s : b.shapes) AddPlainFixture(body, frame, s, b.material);
             if (b.type != BodyType::Static) {
-                SetPlainMass(body, d.letter.mass);
+                whbench::SetPlainMass(body, d.letter.mass);
                 bodies.push_back(body);
             }
         }

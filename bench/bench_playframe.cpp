@@ -15,6 +15,7 @@
 #include "bench/support/AllocCounter.h"
 #include "bench/support/HeadlessGame.h"
 #include "bench/support/PairedRun.h"
+#include "bench/support/PlainBox2D.h"
 
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
@@ -208,19 +209,6 @@ int AddPlainFixtures(b2Body* body, const Collider2D& c, const PhysicsWorld& worl
     return made;
 }
 
-// The set mass spread over the shapes as one density, as our layer does.
-void SetPlainMass(b2Body* body, float mass) {
-    float area = 0;
-    for (b2Fixture* f = body->GetFixtureList(); f; f = f->GetNext()) {
-        b2MassData md;
-        f->GetShape()->ComputeMass(&md, 1.0f);
-        area += md.mass;
-    }
-    if (area <= 0) return;
-    for (b2Fixture* f = body->GetFixtureList(); f; f = f->GetNext()) f->SetDensity(mass / area);
-    body->ResetMassData();
-}
-
 // Every simulated body of the scene, copied as it is now. The play scene's bodies are made
 // from a default BodyDef with their mass set (damping, sleep permission as the default).
 struct PlainScene {
@@ -255,7 +243,7 @@ struct PlainScene {
             int n = 0;
             for (Collider2D* c : rb->AttachedColliders())
                 if (c->Simulated()) n += AddPlainFixtures(body, *c, w);
-            if (rb->Type() == BodyType::Dynamic) SetPlainMass(body, rb->Mass());
+            if (rb->Type() == BodyType::Dynamic) whbench::SetPlainMass(body, rb->Mass());
             ours.push_back(rb);
             bodies.push_back(body);
             shapes.push_back(n);
