@@ -1,5 +1,6 @@
 // The player record, the store's command line and the content check, through the real
 // binary: seed the store with `wordhook prefs`, run the game headless, read `state`.
+#include "tests/support/PipedGame.h"
 #include "tests/support/Process.h"
 
 #include <gtest/gtest.h>
@@ -12,8 +13,6 @@
 #include <fstream>
 #include <sstream>
 #include <string>
-#include <sys/wait.h>
-#include <unistd.h>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -134,36 +133,12 @@ TEST_F(RecordE2E, ABrokenContentCopyIsRefusedWithPreciseErrors) {
 }
 
 namespace {
-// Starts the game headless on a pipe, steps the first frame (the start-up scene loads the
-// record as it starts), sends one state command, waits for its line and ends the process
-// with `sig`.
+// The game on a pipe steps the first frame (the start-up scene loads the record as it
+// starts), answers one state command and is ended with `sig`.
 int StateThenSignal(const std::string& dataDir, int sig) {
-    int in[2], out[2];
-    if (pipe(in) != 0 || pipe(out) != 0) return -1;
-    pid_t pid = fork();
-    if (pid == 0) {
-        dup2(in[0], STDIN_FILENO);
-        dup2(out[1], STDOUT_FILENO);
-        close(in[1]);
-        close(out[0]);
-        execl(WORDHOOK_EXE, WORDHOOK_EXE, "--headless", "--script", "-", "--data-dir",
-              dataDir.c_str(), static_cast<char*>(nullptr));
-        _exit(127);
-    }
-    close(in[0]);
-    close(out[1]);
-    const char cmd[] = "{\"cmd\":\"frames\",\"n\":1}\n{\"cmd\":\"state\"}\n";
-    if (write(in[1], cmd, sizeof cmd - 1) != ssize_t(sizeof cmd - 1)) return -1;
-    FILE* f = fdopen(out[0], "r");
-    char line[65536];
-    bool got = std::fgets(line, sizeof line, f) != nullptr;
-    kill(pid, sig);
-    int status = 0;
-    waitpid(pid, &status, 0);
-    std::fclose(f);
-    close(in[1]);
-    if (!got) return -1;
-    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    whtest::PipedGame game(dataDir);
+    if (!game.StateAfter({R"({"cmd":"frames","n":1})"}).is_object()) return -1;
+    return game.Signal(sig);
 }
 }  // namespace
 
