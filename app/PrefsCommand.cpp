@@ -1,5 +1,6 @@
 #include "app/PrefsCommand.h"
 
+#include "engine/platform/DataFolderLock.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "engine/prefs/Prefs.h"
 
@@ -79,6 +80,19 @@ int RunPrefsCommand(const std::vector<std::string>& args, const std::string& dat
     }
     const std::string path = (std::filesystem::path(dataDir) / wh::Prefs::FILE_NAME).string();
     if (verb == "dump" || verb == "get") return Read(path, args, out, err);
+    // A running game keeps the whole record in memory and writes all of it at its next save,
+    // so a change made now would be undone. The lock is held until the change is flushed: a
+    // game started meanwhile finds the folder in use and does not start on the old record.
+    wh::DataFolderLock lock(dataDir);
+    if (!lock.Held()) {
+        if (lock.Busy())
+            err << "wordhook prefs: a game is using the data folder " << dataDir
+                << "; quit it first (nothing was changed)\n";
+        else
+            err << "wordhook prefs: the data folder " << dataDir
+                << " cannot be locked: " << lock.Problem() << "; nothing was changed\n";
+        return 1;
+    }
     // A write needs the file itself: a store that only lives in memory would take the change
     // and lose it at once.
     wh::PreferenceStore store(path);
