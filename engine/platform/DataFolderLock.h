@@ -35,7 +35,7 @@ class DataFolderLock {
     const std::string& Problem() const { return problem_; }
 
   private:
-    int fd_ = -1;
+    [[maybe_unused]] int fd_ = -1;  ///< the open lock file (desktop; the browser opens none)
     bool held_ = false;
     bool busy_ = false;
     std::string problem_;
