@@ -6,18 +6,14 @@
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
-import os from 'node:os';
 import path from 'node:path';
-import puppeteer from 'puppeteer-core';
+import { launch, PHONE } from './browser.mjs';
 import { serve } from './server.mjs';
 
 const ROOT = path.resolve(process.env.WORDHOOK_WEB_BUILD || 'build-web');
-const CHROMIUM = process.env.CHROMIUM || '/usr/bin/chromium';
 const SHOTS = process.env.WORDHOOK_WEB_SHOTS || path.join(ROOT, 'e2e-shots');
-// A phone in portrait: 412 × 915 CSS pixels at a pixel ratio of 2.
-const PHONE = { width: 412, height: 915, deviceScaleFactor: 2, isMobile: true, hasTouch: true };
 
-let server, browser, page, cdp, profile;
+let server, chromium, browser, page, cdp;
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 const state = () => page.evaluate(() => wordhookState());
 const toPage = (x, y) => page.evaluate((a, b) => wordhookWorldToPage(a, b), x, y);
@@ -134,21 +130,15 @@ async function openPage() {
 before(async () => {
   assert.ok(fs.existsSync(path.join(ROOT, 'wordhook.wasm')), `no browser build in ${ROOT} (make web)`);
   fs.mkdirSync(SHOTS, { recursive: true });
-  profile = fs.mkdtempSync(path.join(os.tmpdir(), 'wordhook-chromium-'));
   server = await serve(ROOT);
-  browser = await puppeteer.launch({
-    executablePath: CHROMIUM,
-    headless: true,
-    userDataDir: profile,
-    args: ['--no-sandbox', '--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--ignore-gpu-blocklist'],
-  });
+  chromium = await launch();
+  browser = chromium.browser;
   await openPage();
 });
 
 after(async () => {
-  await browser?.close();
+  await chromium?.close();
   await server?.close();
-  if (profile) fs.rmSync(profile, { recursive: true, force: true });
 });
 
 test('the logo shows first, with a progress bar before it', async () => {
