@@ -122,7 +122,7 @@ TEST_F(BadStoreE2E, BadStoredValuesNeitherStopTheGameNorGetLost) {
          "coin",
          0,
          {{"type", integer}, {"value", 9'000'000'000'000'000'000}}},
-        {"a negative balance", "COIN", "-5", "coin", -5, nullptr},
+        {"a negative balance", "COIN", "-5", "coin", 0, {{"type", integer}, {"value", -5}}},
         {"a text where a number belongs",
          "COIN",
          "'lots'",
