@@ -2,6 +2,7 @@
 // binary: seed the store with `wordhook prefs`, run the game headless, read `state`.
 #include "tests/support/PipedGame.h"
 #include "tests/support/Process.h"
+#include "tests/support/StoreFiles.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -160,11 +161,14 @@ TEST_F(RecordE2E, ANormalCloseFlushesWhatWaitsAndAKillDoesNot) {
         SCOPED_TRACE(c.name);
         fs::remove_all(data_);
         fs::create_directories(data_);
-        ASSERT_EQ(Prefs({"set-string", "COIN", "twelve"}).rc, 0);
         // An install that started before: the analytics set-up of the first frame saves
         // nothing, so only the close can flush the record's copy.
         ASSERT_EQ(Prefs({"set-string", "USER_ID", "0123456789abcdef0123456789abcdef"}).rc, 0);
         ASSERT_EQ(Prefs({"set-int", "FIRST_STARTUP", "1"}).rc, 0);
+        // A word where the coin count belongs, as only another program writes it (the
+        // command refuses it).
+        whtest::Sql((data_ / "prefs.sqlite3").string(),
+                    "INSERT INTO prefs VALUES('COIN', 'twelve')");
         int rc = c.signal ? StateThenSignal(data_.string(), c.signal)
                           : Exec({"--headless", "--script", "-", "--data-dir", data_.string()},
                                  "{\"cmd\":\"frames\",\"n\":1}\n{\"cmd\":\"state\"}\n")

@@ -6,6 +6,9 @@ import path from 'node:path';
 import puppeteer from 'puppeteer-core';
 
 const CHROMIUM = process.env.CHROMIUM || '/usr/bin/chromium';
+// A software-drawn page on a busy machine can run at a few frames a second: what a test waits
+// for on the page has this long.
+export const DEADLINE = 90000;
 // A phone in portrait: 412 × 915 CSS pixels at a pixel ratio of 2.
 export const PHONE = { width: 412, height: 915, deviceScaleFactor: 2, isMobile: true, hasTouch: true };
 
@@ -16,6 +19,7 @@ export async function launch() {
     executablePath: CHROMIUM,
     headless: true,
     userDataDir: profile,
+    protocolTimeout: 4 * DEADLINE,
     args: ['--no-sandbox', '--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--ignore-gpu-blocklist'],
   });
   return {

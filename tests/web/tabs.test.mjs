@@ -7,7 +7,7 @@ import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import path from 'node:path';
-import { launch, PHONE } from './browser.mjs';
+import { DEADLINE, launch, PHONE } from './browser.mjs';
 import { serve } from './server.mjs';
 
 const ROOT = path.resolve(process.env.WORDHOOK_WEB_BUILD || 'build-web');
@@ -21,12 +21,12 @@ async function openTab(browser, url) {
   page.on('pageerror', (e) => console.log('page error:', e.stack || e.message));
   const fetched = [];
   page.on('request', (r) => fetched.push(new URL(r.url()).pathname));
-  await page.goto(url);
+  await page.goto(url, { timeout: DEADLINE });
   await settled(page);
   return { page, fetched };
 }
 
-const settled = (page) => page.waitForFunction(() => wordhookLock !== 'waiting', { timeout: 30000 });
+const settled = (page) => page.waitForFunction(() => wordhookLock !== 'waiting', { timeout: DEADLINE });
 const lockState = (page) => page.evaluate(() => wordhookLock);
 
 test('a second tab says the game is open elsewhere, and plays once the first has closed', async (t) => {
@@ -40,7 +40,7 @@ test('a second tab says the game is open elsewhere, and plays once the first has
 
   const first = await openTab(chromium.browser, server.url);
   assert.equal(await lockState(first.page), 'held');
-  await first.page.waitForFunction(() => wordhookState()?.scene.name === 'GameScene', { timeout: 60000 });
+  await first.page.waitForFunction(() => wordhookState()?.scene.name === 'GameScene', { timeout: DEADLINE });
 
   const second = await openTab(chromium.browser, server.url);
   assert.equal(await lockState(second.page), 'elsewhere');
@@ -62,20 +62,20 @@ test('a second tab says the game is open elsewhere, and plays once the first has
 
   await first.page.bringToFront();
   const real = await first.page.evaluate(() => wordhookState().time.real);
-  await first.page.waitForFunction((r) => wordhookState().time.real > r + 0.5, { timeout: 15000 }, real);
+  await first.page.waitForFunction((r) => wordhookState().time.real > r + 0.5, { timeout: DEADLINE }, real);
 
   await first.page.close();
   // The browser lets go of a closed page's lock on its own time: wait until it has.
   await second.page.waitForFunction(
     async () => !(await navigator.locks.query()).held.some((l) => l.name === 'wordhook-game'),
-    { timeout: 15000, polling: 100 },
+    { timeout: DEADLINE, polling: 100 },
   );
   await second.page.bringToFront();
   second.fetched.length = 0;
-  await second.page.reload();
+  await second.page.reload({ timeout: DEADLINE });
   await settled(second.page);
   assert.equal(await lockState(second.page), 'held');
-  await second.page.waitForFunction(() => wordhookTimes.firstFrame > 0, { timeout: 60000 });
+  await second.page.waitForFunction(() => wordhookTimes.firstFrame > 0, { timeout: DEADLINE });
   assert.ok(second.fetched.some((p) => GAME_FILES.test(p)), 'the game loaded');
   assert.equal(await second.page.$eval('#elsewhere', (e) => e.hidden), true);
   const st = await second.page.evaluate(() => wordhookState());
