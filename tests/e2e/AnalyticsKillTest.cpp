@@ -6,14 +6,12 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <chrono>
-#include <csignal>
 #include <cstdio>
 #include <random>
 #include <string>
-#include <sys/wait.h>
 #include <thread>
-#include <unistd.h>
 #include <vector>
 
 using nlohmann::json;
@@ -22,59 +20,16 @@ using whtest::RunWordhook;
 namespace {
 
 // The game on a pipe: commands go in, protocol lines come out, until it is killed.
-class Game {
+class Game : public whtest::PipedChild {
   public:
-    explicit Game(const std::string& dataDir) {
-        int in[2], out[2];
-        if (pipe(in) != 0 || pipe(out) != 0) return;
-        pid_ = fork();
-        if (pid_ == 0) {
-            dup2(in[0], STDIN_FILENO);
-            dup2(out[1], STDOUT_FILENO);
-            for (int fd : {in[0], in[1], out[0], out[1]}) close(fd);
-            execl(WORDHOOK_EXE, WORDHOOK_EXE, "--headless", "--script", "-", "--data-dir",
-                  dataDir.c_str(), static_cast<char*>(nullptr));
-            _exit(127);
-        }
-        close(in[0]);
-        close(out[1]);
-        in_ = in[1];
-        out_ = fdopen(out[0], "r");
-    }
-    ~Game() {
-        Kill();
-        if (out_) std::fclose(out_);
-    }
-    bool Started() const { return pid_ > 0 && out_; }
-    void Send(const std::string& line) {
-        std::string l = line + "\n";
-        ASSERT_EQ(write(in_, l.data(), l.size()), ssize_t(l.size()));
-    }
+    explicit Game(const std::string& dataDir)
+        : PipedChild(WORDHOOK_EXE, {"--headless", "--script", "-", "--data-dir", dataDir}) {}
+    void Send(const std::string& line) { ASSERT_TRUE(PipedChild::Send(line + "\n")); }
     // The next protocol line, parsed (null at end of output).
     json ReadLine() {
         std::string line;
-        char buf[65536];
-        while (std::fgets(buf, sizeof buf, out_)) {
-            line += buf;
-            if (!line.empty() && line.back() == '\n') return json::parse(line);
-        }
-        return nullptr;
+        return PipedChild::ReadLine(line) ? json::parse(line) : json(nullptr);
     }
-    // SIGKILL; true when the game was still running to receive it.
-    bool Kill() {
-        if (pid_ <= 0) return false;
-        ::kill(pid_, SIGKILL);
-        int status = 0;
-        waitpid(pid_, &status, 0);
-        pid_ = -1;
-        close(in_);
-        return WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
-    }
-
-  private:
-    pid_t pid_ = -1;
-    int in_ = -1;
-    FILE* out_ = nullptr;
 };
 
 std::vector<std::string> StoredNames(const std::string& dataDir) {
