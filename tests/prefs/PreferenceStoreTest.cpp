@@ -133,7 +133,13 @@ std::map<std::string, wh::PrefValue> OnDisk() {
     return wh::PreferenceStore(StorePath(), wh::StoreMode::ReadOnly).Entries();
 }
 
+// No store file, nor its journal files.
+void NoStore() {
+    for (const char* suffix : {"", "-wal", "-shm"}) fs::remove(StorePath() + suffix);
+}
+
 TEST(PreferenceStore, SavesUnderATransactionWaitForTheOutermostEndAndMakeOneCommit) {
+    NoStore();
     wh::PreferenceStore store(StorePath());
     int commits = 0;
     store.SetSavedListener([&commits] { ++commits; });
@@ -166,12 +172,13 @@ TEST(PreferenceStore, SavesUnderATransactionWaitForTheOutermostEndAndMakeOneComm
 // The test hook behind every "killed mid-save" table: a disk that goes away at step N keeps
 // the commit before the save, whatever N; past the last step the save lands whole.
 TEST(PreferenceStore, ADiskThatGoesAwayAtAnyStepOfASaveKeepsTheCommitBeforeIt) {
-    {
-        wh::PreferenceStore store(StorePath());
-        store.SetInt("COIN", 500);
-        store.SetString("OLD", "kept");
-        ASSERT_TRUE(store.Save());
-    }
+    auto seed = [] {
+        NoStore();
+        wh::PreferenceStore s(StorePath());
+        s.SetInt("COIN", 500);
+        s.SetString("OLD", "kept");
+    };
+    seed();
     const auto before = OnDisk();
     auto change = [](wh::PreferenceStore& s) {
         s.SetInt("COIN", 550);
@@ -191,14 +198,7 @@ TEST(PreferenceStore, ADiskThatGoesAwayAtAnyStepOfASaveKeepsTheCommitBeforeIt) {
     ASSERT_NE(after, before);
     for (size_t n = 0; n < steps; ++n) {
         SCOPED_TRACE("failing from step " + std::to_string(n));
-        fs::remove(StorePath());
-        fs::remove(StorePath() + "-wal");
-        fs::remove(StorePath() + "-shm");
-        {
-            wh::PreferenceStore s(StorePath());
-            s.SetInt("COIN", 500);
-            s.SetString("OLD", "kept");
-        }
+        seed();
         wh::LogCapture log;
         {
             wh::PreferenceStore store(StorePath());
