@@ -28,9 +28,15 @@ void GameManager::ShowCountdown() {
 
 void GameManager::OnClear() {
     isCleared = true;
-    if (PlayerRecord::AddClearStage(StageID)) SceneHandoff::ClearedStageID = StageID;
-    bool star = starObject && starObject->CheckOverlap();
-    if (star) PlayerRecord::AddStarEarnedStage(StageID);
+    bool star = false;
+    {
+        // The stage with its coins and its star in one commit: a kill between two would
+        // keep the clear and lose the star for good.
+        PlayerRecord::Transaction one;
+        if (PlayerRecord::AddClearStage(StageID)) SceneHandoff::ClearedStageID = StageID;
+        star = starObject && starObject->CheckOverlap();
+        if (star) PlayerRecord::AddStarEarnedStage(StageID);
+    }
     SetActive(clearStarRoot, star);
     SetActive(clearNoStarRoot, !star);
     MyExtensions::Show(clearCanvas.Get());

@@ -84,10 +84,15 @@ bool ResultActions::Exit(int stageId) {
 
 bool ResultActions::Skip(int stageId) {
     if (!Begin(Action::Skip)) return false;
-    PlayerRecord::SetTotalSkipCount(PlusOne(PlayerRecord::TotalSkipCount()));
-    ports_.logStageEvent(Event::Skip, stageId);
-    // Counts as a clear, bingo lines and coins included; the stage select celebrates a first one.
-    if (PlayerRecord::AddClearStage(stageId)) SceneHandoff::ClearedStageID = stageId;
+    {
+        // The count and the stage in one commit: a kill between them kept the count alone.
+        PlayerRecord::Transaction one;
+        PlayerRecord::SetTotalSkipCount(PlusOne(PlayerRecord::TotalSkipCount()));
+        ports_.logStageEvent(Event::Skip, stageId);
+        // Counts as a clear, bingo lines and coins included; the stage select celebrates a
+        // first one.
+        if (PlayerRecord::AddClearStage(stageId)) SceneHandoff::ClearedStageID = stageId;
+    }
     ports_.showInterstitial(AdTag::InterstitialSkip,
                             [load = ports_.loadScene] { load(STAGE_SELECT_SCENE); });
     return true;

@@ -227,6 +227,10 @@ void PlayerRecord::Initialize() {
     isInitialized = true;
 }
 
+PlayerRecord::Transaction::Transaction() : store_(wh::Prefs::Store()) {}
+
+PlayerRecord::Transaction::~Transaction() = default;
+
 void PlayerRecord::Save() {
     Initialize();  // a save before the load would write zeros over the stored progress
     auto& store = wh::Prefs::Store();
@@ -296,9 +300,7 @@ int PlayerRecord::UnlockedBlock() {
 void PlayerRecord::SetUnlockedBlock(int v) {
     Initialize();
     unlockedBlock = v;
-    // Inside a clear the one save at its end writes the stage, the unlock and the coins
-    // together, so a killed process never keeps the stage without its reward.
-    if (!evaluatingClear) Save();
+    Save();
 }
 
 int PlayerRecord::Coin() {
@@ -368,10 +370,11 @@ bool PlayerRecord::AddClearStage(int stageId) {
     Initialize();
     ResetBingoFlag();
     if (clearStageList.Contains(stageId)) return false;
+    // The stage, the unlock and the coins in one commit: a killed process never keeps the
+    // stage without its reward.
+    Transaction one;
     clearStageList.value.push_back(stageId);
-    evaluatingClear = true;
     int reward = EvaluateClear(stageId);
-    evaluatingClear = false;
     coin = SaturatingAdd(coin, reward);
     PrevAddCoin = reward;
     Save();

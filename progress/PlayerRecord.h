@@ -1,10 +1,13 @@
 #pragma once
 // The player's persisted progress, loaded once from the preference store and written back
-// whole, with a flush, after every change; plus the outcome of the last evaluated clear,
+// whole, with a flush, after every change (one flush per player action: see Transaction);
+// plus the outcome of the last evaluated clear,
 // the balance changes no counter has shown yet and the retries of this run.
 //
 // Stage ids: block index × 9 + cell index, cells 0–8 row by row through the 3×3 grid.
 // Everything runs on the main thread.
+#include "engine/prefs/PreferenceStore.h"
+
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -74,6 +77,21 @@ class PlayerRecord {
         };
         Iterator begin() const;
         Iterator end() const;
+    };
+
+    /// One player action as one commit of the store: while one lives, every save of the
+    /// record, and of the store's other keys (the current skin's name, …), waits for the end
+    /// of the outermost one, so a process killed meanwhile keeps the whole action or none of
+    /// it. Nests. Main thread, on the stack, while the store is open.
+    class Transaction {
+      public:
+        Transaction();
+        ~Transaction();
+        Transaction(const Transaction&) = delete;
+        Transaction& operator=(const Transaction&) = delete;
+
+      private:
+        wh::PreferenceStore::Transaction store_;
     };
 
     // ---- loading and saving
@@ -184,7 +202,6 @@ class PlayerRecord {
     static inline SerializeableIntList acquiredFreeCoinList;
     static inline SerializeableIntList acquiredRewardCoinList;
     static inline bool isInitialized = false;
-    static inline bool evaluatingClear = false;
     static inline int stageCount = 0;
     static inline LogData _logDataList;
 };

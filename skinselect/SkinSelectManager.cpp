@@ -248,7 +248,9 @@ void Press(SkinSelectManager& m, const P& page, const typename P::DataType* data
 }
 
 // Buys the last dialog's entry (nothing is charged when it is held already), refreshes the
-// counter and the page's buttons, logs the choice and the purchase, applies it.
+// counter and the page's buttons, logs the choice and the purchase, applies it. The entry,
+// its price and the choice of it reach the store in one commit: a kill between them kept
+// the entry unpaid for.
 template <class P>
 void Unlock(SkinSelectManager& m, const P& page) {
     const auto* data = page.dialogData;
@@ -263,6 +265,7 @@ void Unlock(SkinSelectManager& m, const P& page) {
                          currency.unit, currency.balance());
         return;
     }
+    PlayerRecord::Transaction one;
     if (page.addUnlock(id)) {
         currency.setBalance(PlayerRecord::SaturatingAdd(currency.balance(), -int64_t(price)));
         m.UpdateNewBadge();

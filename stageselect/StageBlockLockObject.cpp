@@ -155,8 +155,13 @@ void StageBlockLockObject::DropCoinButtons(wh::Object* canvas) {
 
 void StageBlockLockObject::OnPressFreeCoin() {
     if (PlayerRecord::IsAcquiredFreeCoin(id)) return;  // a stale second press pays nothing
-    PlayerRecord::SetCoin(PlayerRecord::SaturatingAdd(PlayerRecord::Coin(), FreeCoins()));
-    PlayerRecord::AddAcquiredFreeCoin(id);
+    {
+        // The coins and the mark that they were taken in one commit: a kill between two
+        // would pay them again after a restart.
+        PlayerRecord::Transaction one;
+        PlayerRecord::SetCoin(PlayerRecord::SaturatingAdd(PlayerRecord::Coin(), FreeCoins()));
+        PlayerRecord::AddAcquiredFreeCoin(id);
+    }
     Show(freeCoinImage, false);
     Show(rewardCoinLockImage, false);
     Show(rewardCoinImage, true);
@@ -166,8 +171,11 @@ void StageBlockLockObject::OnPressFreeCoin() {
 
 void StageBlockLockObject::OnPressRewardCoin() {
     if (PlayerRecord::IsAcquiredRewardCoin(id)) return;
-    PlayerRecord::SetCoin(PlayerRecord::SaturatingAdd(PlayerRecord::Coin(), RewardCoins(id)));
-    PlayerRecord::AddAcquiredRewardCoin(id);
+    {
+        PlayerRecord::Transaction one;  // as the free coins: paid once, also across a kill
+        PlayerRecord::SetCoin(PlayerRecord::SaturatingAdd(PlayerRecord::Coin(), RewardCoins(id)));
+        PlayerRecord::AddAcquiredRewardCoin(id);
+    }
     Show(rewardCoinImage, false);
     if (auto* m = StageSelectManager::Instance(); m && rewardCoinImage)
         m->OnAddCoin(rewardCoinImage->GetObject());

@@ -411,10 +411,37 @@ void PreferenceStore::DeleteKey(const std::string& key) {
     pending_[key] = std::nullopt;
 }
 
+PreferenceStore::Transaction::Transaction(PreferenceStore& store) : store_(store) {
+    ++store_.transactions_;
+}
+
+PreferenceStore::Transaction::~Transaction() {
+    if (--store_.transactions_ == 0 && std::exchange(store_.saveAsked_, false)) store_.Commit();
+}
+
 bool PreferenceStore::Save() {
+    if (transactions_ > 0) {
+        saveAsked_ = true;
+        return true;
+    }
+    return Commit();
+}
+
+// A test's failing disk: this step and every later one fail as a write to a gone disk does.
+bool PreferenceStore::StepFails() {
+    return steps_++ >= failFrom_;
+}
+
+void PreferenceStore::FailStepsFromForTests(size_t n) {
+    steps_ = 0;
+    failFrom_ = n;
+}
+
+bool PreferenceStore::Commit() {
     if (pending_.empty()) return true;
     if (!writable_ || !db_) return false;  // said once, at open
-    ReadResult r = Run(db_, "BEGIN IMMEDIATE");
+    const ReadResult gone{SQLITE_IOERR, sqlite3_errstr(SQLITE_IOERR)};
+    ReadResult r = StepFails() ? gone : Run(db_, "BEGIN IMMEDIATE");
     if (r.Ok()) {
         Statement put(db_,
                       "INSERT INTO prefs(key, value) VALUES(?1, ?2) "
@@ -434,9 +461,12 @@ bool PreferenceStore::Save() {
                     sqlite3_bind_text64(st, 2, t.data(), t.size(), SQLITE_TRANSIENT, SQLITE_UTF8);
                 }
             }
-            if (sqlite3_step(st) != SQLITE_DONE) r = Failure(db_);
+            if (StepFails())
+                r = gone;
+            else if (sqlite3_step(st) != SQLITE_DONE)
+                r = Failure(db_);
         }
-        if (r.Ok()) r = Run(db_, "COMMIT");
+        if (r.Ok()) r = StepFails() ? gone : Run(db_, "COMMIT");
         if (!r.Ok()) Run(db_, "ROLLBACK");
     }
     if (!r.Ok()) {
@@ -448,8 +478,9 @@ bool PreferenceStore::Save() {
     return true;
 }
 
+// Closing writes what is pending also under a Transaction: later changes stay in memory.
 void PreferenceStore::Close() {
-    if (db_) Save();
+    if (db_) Commit();
     CloseDb();
     writable_ = false;
 }

@@ -4,7 +4,9 @@
 // Reads come from memory; changes are collected in memory and written by Save() in one
 // transaction (WAL journal, synchronous=FULL), so a process killed at any moment leaves the
 // last flushed state on disk, never a torn one. Close() (and the destructor) flush what is
-// still pending, which is how a normal close keeps every change.
+// still pending, which is how a normal close keeps every change. Changes that belong
+// together go out in one commit under a Transaction: every Save while one is alive waits
+// for the end of the outermost one.
 //
 // What the file held is never thrown away: a damaged file is read row by row as far as it
 // can be, kept under a new name, and the store starts from the rows it could read; a file
@@ -37,6 +39,21 @@ using PrefValue = std::variant<int64_t, std::string>;
 
 class PreferenceStore {
   public:
+    /// Puts off every Save of the store while it lives to the end of the outermost one, which
+    /// saves once when any Save was asked for: changes made under it reach the file in one
+    /// commit or not at all. Nests; lives on the main thread's stack, never longer than the
+    /// store.
+    class Transaction {
+      public:
+        explicit Transaction(PreferenceStore& store);
+        ~Transaction();
+        Transaction(const Transaction&) = delete;
+        Transaction& operator=(const Transaction&) = delete;
+
+      private:
+        PreferenceStore& store_;
+    };
+
     /// Opens (or, for ReadWrite, creates) the store file at `path`. ReadWrite: a damaged file
     /// gives up the rows that can still be read, is renamed aside (kept, never deleted) and
     /// the store starts from those rows in a new file; a file that cannot be used is left
@@ -87,7 +104,8 @@ class PreferenceStore {
 
     /// Writes every pending change in one durable transaction; false when they did not reach
     /// the file (the store is not writable, or the disk refused them: an error line with
-    /// SQLite's message), in which case the changes stay pending.
+    /// SQLite's message), in which case the changes stay pending. Under a Transaction it only
+    /// asks the outermost one's end to save, and returns true.
     bool Save();
     /// Called after each Save that wrote changes to the file (the browser then copies the
     /// data folder to IndexedDB). Main thread.
@@ -99,6 +117,13 @@ class PreferenceStore {
 
     /// Reads a pragma's value back as text (tests check journal_mode and synchronous).
     std::string Pragma(const std::string& name) const;
+
+    /// Tests: from the `n`th step on that saves take on the file (counted from 0 at this call:
+    /// a save's BEGIN, each row it writes or deletes, its COMMIT), every step fails as on a
+    /// disk that has gone away, so the file keeps what the commits before it left.
+    void FailStepsFromForTests(size_t n);
+    /// Tests: the steps saves have taken on the file since the last FailStepsFromForTests.
+    size_t SaveStepsForTests() const { return steps_; }
 
     /// The outcome of one step on the file (the store's own bookkeeping).
     struct ReadResult;
@@ -115,6 +140,8 @@ class PreferenceStore {
     void StartFrom(std::map<std::string, PrefValue> rows);
     void StayInMemory(const std::string& why);
     void CloseDb();
+    bool Commit();
+    bool StepFails();
 
     std::string path_;
     std::function<void()> onSaved_;
@@ -128,6 +155,10 @@ class PreferenceStore {
     std::map<std::string, PrefValue> values_;
     std::map<std::string, StoredKind> kinds_;  // loaded values that were neither int nor text
     std::map<std::string, std::optional<PrefValue>> pending_;  // nullopt: delete
+    int transactions_ = 0;                                     // Transactions alive
+    bool saveAsked_ = false;                                   // a Save came while one was
+    size_t steps_ = 0;
+    size_t failFrom_ = SIZE_MAX;
 };
 
 }  // namespace wh

@@ -6,23 +6,22 @@
 
 #include <gtest/gtest.h>
 
-#include <csignal>
+#include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <random>
 #include <string>
-#include <sys/wait.h>
 #include <thread>
-#include <unistd.h>
 
 namespace {
 
 // Reads "flushed N" lines until end of output; returns the last N (-1 when none).
-long long LastFlushed(FILE* out, long long last) {
-    char line[128];
-    while (std::fgets(line, sizeof line, out)) {
+long long LastFlushed(whtest::PipedChild& child) {
+    long long last = -1;
+    for (std::string line; child.ReadLine(line);) {
         long long n = 0;
-        if (std::sscanf(line, "flushed %lld", &n) == 1) last = n;
+        if (std::sscanf(line.c_str(), "flushed %lld", &n) == 1) last = n;
     }
     return last;
 }
@@ -40,16 +39,11 @@ TEST(KILL_SUITE, KilledAtRandomMomentsKeepsTheLastFlush) {
     std::uniform_int_distribution<int> delayUs(0, 15000);
     long long expectedAtLeast = 0;
     for (int kill = 0; kill < KILLS; ++kill) {
-        whtest::ReadingChild c = whtest::SpawnReading(FLUSH_CHILD, path);
-        ASSERT_GT(c.pid, 0);
+        whtest::PipedChild c(FLUSH_CHILD, {path});
+        ASSERT_TRUE(c.Started());
         std::this_thread::sleep_for(std::chrono::microseconds(delayUs(rng)));
-        ::kill(c.pid, SIGKILL);
-        int status = 0;
-        waitpid(c.pid, &status, 0);
-        long long printed = LastFlushed(c.out, -1);
-        std::fclose(c.out);
-        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL)
-            << "the child ended by itself, kill " << kill;
+        ASSERT_TRUE(c.Kill()) << "the child ended by itself, kill " << kill;
+        long long printed = LastFlushed(c);
 
         wh::PreferenceStore store(path);
         ASSERT_TRUE(store.SetAsidePath().empty()) << "the store was unreadable after kill " << kill;

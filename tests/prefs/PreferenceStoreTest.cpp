@@ -9,10 +9,12 @@
 #include <sqlite3.h>
 
 #include <csignal>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <memory>
 #include <sstream>
 #include <sys/wait.h>
@@ -124,6 +126,90 @@ TEST(PreferenceStore, NormalCloseWritesPendingChangesAndAKillDoesNot) {
     EXPECT_TRUE(store.HasKey("CLOSED_NORMALLY"));
     EXPECT_TRUE(store.HasKey("FLUSHED"));
     EXPECT_FALSE(store.HasKey("NOT_FLUSHED"));
+}
+
+// What the file holds now, through a connection of its own.
+std::map<std::string, wh::PrefValue> OnDisk() {
+    return wh::PreferenceStore(StorePath(), wh::StoreMode::ReadOnly).Entries();
+}
+
+// No store file, nor its journal files.
+void NoStore() {
+    for (const char* suffix : {"", "-wal", "-shm"}) fs::remove(StorePath() + suffix);
+}
+
+TEST(PreferenceStore, SavesUnderATransactionWaitForTheOutermostEndAndMakeOneCommit) {
+    NoStore();
+    wh::PreferenceStore store(StorePath());
+    int commits = 0;
+    store.SetSavedListener([&commits] { ++commits; });
+    {
+        wh::PreferenceStore::Transaction outer(store);
+        store.SetInt("COIN", 550);
+        EXPECT_TRUE(store.Save());
+        {
+            wh::PreferenceStore::Transaction inner(store);
+            store.SetString("LIST", R"({"value":[1]})");
+            EXPECT_TRUE(store.Save());
+        }
+        EXPECT_TRUE(OnDisk().empty()) << "the inner end saves nothing";
+        EXPECT_EQ(commits, 0);
+        EXPECT_TRUE(store.Dirty());
+    }
+    EXPECT_EQ(commits, 1);
+    EXPECT_FALSE(store.Dirty());
+    auto disk = OnDisk();
+    EXPECT_EQ(disk.at("COIN"), wh::PrefValue(int64_t(550)));
+    EXPECT_EQ(disk.at("LIST"), wh::PrefValue(std::string(R"({"value":[1]})")));
+
+    // Without a Save inside, the end writes nothing: a change set without one stays pending.
+    store.SetInt("LESSON", 1);
+    { wh::PreferenceStore::Transaction none(store); }
+    EXPECT_EQ(commits, 1);
+    EXPECT_TRUE(store.Dirty());
+}
+
+// The test hook behind every "killed mid-save" table: a disk that goes away at step N keeps
+// the commit before the save, whatever N; past the last step the save lands whole.
+TEST(PreferenceStore, ADiskThatGoesAwayAtAnyStepOfASaveKeepsTheCommitBeforeIt) {
+    auto seed = [] {
+        NoStore();
+        wh::PreferenceStore s(StorePath());
+        s.SetInt("COIN", 500);
+        s.SetString("OLD", "kept");
+    };
+    seed();
+    const auto before = OnDisk();
+    auto change = [](wh::PreferenceStore& s) {
+        s.SetInt("COIN", 550);
+        s.SetString("LIST", "[1]");
+        s.DeleteKey("OLD");
+    };
+    size_t steps = 0;
+    {
+        wh::PreferenceStore store(StorePath());
+        store.FailStepsFromForTests(SIZE_MAX);
+        change(store);
+        ASSERT_TRUE(store.Save());
+        steps = store.SaveStepsForTests();
+    }
+    EXPECT_EQ(steps, 5u) << "BEGIN, three rows, COMMIT";
+    const auto after = OnDisk();
+    ASSERT_NE(after, before);
+    for (size_t n = 0; n < steps; ++n) {
+        SCOPED_TRACE("failing from step " + std::to_string(n));
+        seed();
+        wh::LogCapture log;
+        {
+            wh::PreferenceStore store(StorePath());
+            store.FailStepsFromForTests(n);
+            change(store);
+            EXPECT_FALSE(store.Save());
+            EXPECT_EQ(log.Count(wh::LogLevel::Error, "disk I/O error"), 1);
+            EXPECT_TRUE(store.Dirty()) << "the changes wait in memory";
+        }  // the close's flush fails too
+        EXPECT_EQ(OnDisk(), before);
+    }
 }
 
 TEST(PreferenceStore, TheRuntimesQuitHookFlushesTheAppStore) {

@@ -8,26 +8,24 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include <csignal>
+#include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <random>
 #include <sstream>
 #include <string>
-#include <sys/wait.h>
 #include <thread>
-#include <unistd.h>
 
 namespace {
 constexpr int EVENTS_PER_FRAME = 5;  // as the child logs them
 
 // Reads "frame N" lines until end of output; returns the last N (-1 when none).
-long long LastPrinted(FILE* out) {
+long long LastPrinted(whtest::PipedChild& child) {
     long long last = -1;
-    char line[128];
-    while (std::fgets(line, sizeof line, out)) {
+    for (std::string line; child.ReadLine(line);) {
         long long n = 0;
-        if (std::sscanf(line, "frame %lld", &n) == 1) last = n;
+        if (std::sscanf(line.c_str(), "frame %lld", &n) == 1) last = n;
     }
     return last;
 }
@@ -65,16 +63,11 @@ TEST(KILL_SUITE, KilledAtRandomMomentsKeepsEveryFinishedFrame) {
     std::uniform_int_distribution<int> delayUs(0, 30000);
     long long stored = 0;
     for (int kill = 0; kill < KILLS; ++kill) {
-        whtest::ReadingChild c = whtest::SpawnReading(KILL_CHILD, dir);
-        ASSERT_GT(c.pid, 0);
+        whtest::PipedChild c(KILL_CHILD, {dir});
+        ASSERT_TRUE(c.Started());
         std::this_thread::sleep_for(std::chrono::microseconds(delayUs(rng)));
-        ::kill(c.pid, SIGKILL);
-        int status = 0;
-        waitpid(c.pid, &status, 0);
-        long long printed = LastPrinted(c.out);
-        std::fclose(c.out);
-        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL)
-            << "the child ended by itself (status " << status << "), kill " << kill;
+        ASSERT_TRUE(c.Kill()) << "the child ended by itself, kill " << kill;
+        long long printed = LastPrinted(c);
         long long now = StoredFrames(dir);
         ASSERT_GE(now, 0) << "kill " << kill;
         // Every printed frame ended on disk; only the one after it may have made it too.

@@ -1,5 +1,7 @@
 #include "tests/support/Process.h"
 
+#include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
@@ -139,19 +141,82 @@ ProcessResult RunScript(const std::string& dataDir, const std::string& script,
     return SetPref(dataDir, PrefKind::Int, "STAGE_SELECT_TUTORIAL_NEWSKIN", "1");
 }
 
-ReadingChild SpawnReading(const std::string& program, const std::string& arg) {
-    int fds[2];
-    if (pipe(fds) != 0) return {};
-    pid_t pid = fork();
-    if (pid == 0) {
-        dup2(fds[1], STDOUT_FILENO);
-        close(fds[0]);
-        close(fds[1]);
-        execl(program.c_str(), program.c_str(), arg.c_str(), static_cast<char*>(nullptr));
+PipedChild::PipedChild(const std::string& program, const std::vector<std::string>& args) {
+    // A write to a child that is gone fails rather than ending the test with SIGPIPE.
+    std::signal(SIGPIPE, SIG_IGN);
+    int in[2], out[2];
+    if (pipe(in) != 0) return;
+    if (pipe(out) != 0) {
+        close(in[0]);
+        close(in[1]);
+        return;
+    }
+    pid_ = fork();
+    if (pid_ == 0) {
+        dup2(in[0], STDIN_FILENO);
+        dup2(out[1], STDOUT_FILENO);
+        for (int fd : {in[0], in[1], out[0], out[1]}) close(fd);
+        std::vector<char*> argv{const_cast<char*>(program.c_str())};
+        for (auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+        argv.push_back(nullptr);
+        execv(program.c_str(), argv.data());
         _exit(127);
     }
-    close(fds[1]);
-    return {int(pid), fdopen(fds[0], "r")};
+    close(in[0]);
+    close(out[1]);
+    in_ = in[1];
+    out_ = fdopen(out[0], "r");
+}
+
+PipedChild::~PipedChild() {
+    Kill();
+    if (out_) std::fclose(out_);
+}
+
+bool PipedChild::Send(const std::string& text) {
+    size_t written = 0;
+    while (in_ >= 0 && written < text.size()) {
+        ssize_t w = write(in_, text.data() + written, text.size() - written);
+        if (w <= 0) return false;
+        written += size_t(w);
+    }
+    return written == text.size();
+}
+
+bool PipedChild::ReadLine(std::string& line) {
+    line.clear();
+    char buf[65536];
+    while (out_ && std::fgets(buf, sizeof buf, out_)) {
+        line += buf;
+        if (line.back() == '\n') {
+            line.pop_back();
+            return true;
+        }
+    }
+    return !line.empty();
+}
+
+int PipedChild::Wait() {
+    close(in_);
+    in_ = -1;
+    int status = 0;
+    waitpid(pid_, &status, 0);
+    pid_ = -1;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+int PipedChild::Finish() {
+    return pid_ > 0 ? Wait() : -1;
+}
+
+int PipedChild::Signal(int sig) {
+    if (pid_ <= 0) return -1;
+    ::kill(pid_, sig);
+    return Wait();
+}
+
+bool PipedChild::Kill() {
+    return Signal(SIGKILL) == 128 + SIGKILL;
 }
 
 }  // namespace whtest

@@ -38,13 +38,39 @@ enum class PrefKind { Int, Text };
 /// clock in a test that is not about them.
 ::testing::AssertionResult SeedLessonsSeen(const std::string& dataDir);
 
-/// A child process whose standard output the test reads as it runs (for kill tests).
-struct ReadingChild {
-    int pid = -1;
-    FILE* out = nullptr;  ///< the child's standard output; the caller closes it
+/// A child process on two pipes, for kill tests: the test writes its standard input and reads
+/// its standard output as it runs. Its input stays open until it ends, so a game driven by a
+/// script waits for more commands rather than closing by itself; its standard error is the
+/// test's own.
+class PipedChild {
+  public:
+    /// Starts `program args…`; Started() says whether it did.
+    PipedChild(const std::string& program, const std::vector<std::string>& args);
+    /// Kills the child if it still runs.
+    ~PipedChild();
+    PipedChild(const PipedChild&) = delete;
+    PipedChild& operator=(const PipedChild&) = delete;
+    bool Started() const { return pid_ > 0 && out_; }
+    /// Writes all of `text` to its standard input; false when it could not.
+    bool Send(const std::string& text);
+    /// The next line of its standard output, without its newline; false at the end of it
+    /// (also after Kill, once what it printed before has been read).
+    bool ReadLine(std::string& line);
+    /// Closes its standard input (the end of a script) and waits: the exit code, or 128 +
+    /// the signal that ended it; -1 when it no longer runs.
+    int Finish();
+    /// Sends `sig` and waits: as Finish.
+    int Signal(int sig);
+    /// SIGKILL, then its end collected; true when the signal ended it, that is when it was
+    /// still running to receive it.
+    bool Kill();
+
+  private:
+    int Wait();
+    int pid_ = -1;
+    int in_ = -1;
+    FILE* out_ = nullptr;
 };
-/// Starts `program arg` with its standard output piped to the caller.
-ReadingChild SpawnReading(const std::string& program, const std::string& arg);
 
 /// A fresh empty folder under the test's temporary area.
 std::string TempDir(const std::string& name);
