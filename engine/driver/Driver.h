@@ -42,7 +42,8 @@ class Driver {
     /// Called at the start of every driver-stepped frame (scripted input rides on it).
     static void AddFrameListener(std::function<void()> fn);
 
-    /// Runs commands from `in` until end of input or quit; returns 0, or 2 after an error line.
+    /// Runs commands from `in` until end of input or quit; returns 0, or 2 after an error line
+    /// (a line that is not a command, holds a NUL byte or fails, or input that fails to read).
     static int Run(std::istream& in, std::ostream& out);
     /// Steps n frames of the runtime (stops early when the game asks to quit).
     static void StepFrames(int64_t n);

@@ -89,7 +89,7 @@ TEST(Driver, SameScriptAndSeedGiveTheSameStateLines) {
     EXPECT_EQ(a.lines.size(), 2u);
 }
 
-TEST(Driver, ScriptFromAFileAndMissingFile) {
+TEST(Driver, ScriptFromAFile) {
     std::string dir = whtest::TempDir("script");
     std::string path = dir + "/s.jsonl";
     FILE* f = fopen(path.c_str(), "w");
@@ -98,9 +98,28 @@ TEST(Driver, ScriptFromAFileAndMissingFile) {
     auto r = RunWordhook({"--headless", "--script", path});
     EXPECT_EQ(r.exitCode, 0) << r.err;
     EXPECT_EQ(r.lines.size(), 1u);
-    auto missing = RunWordhook({"--headless", "--script", dir + "/nope.jsonl"});
-    EXPECT_EQ(missing.exitCode, 1);
-    EXPECT_NE(missing.err.find("cannot read the script"), std::string::npos);
+}
+
+TEST(Driver, AScriptThatCannotBeReadStopsTheRunWithExitOne) {
+    struct Case {
+        const char* name;
+        std::string path;
+        const char* reason;
+    };
+    std::string dir = whtest::TempDir("unreadable-script");
+    const Case cases[] = {
+        {"a missing file", dir + "/nope.jsonl", "No such file or directory"},
+        {"a folder", dir, "it is a folder, not a file"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto r = RunWordhook({"--headless", "--script", c.path});
+        EXPECT_EQ(r.exitCode, 1);
+        EXPECT_NE(r.err.find("cannot read the script " + c.path + ": " + c.reason),
+                  std::string::npos)
+            << r.err;
+        EXPECT_TRUE(r.lines.empty()) << r.out;
+    }
 }
 
 TEST(Cli, DataDirThatCannotBeCreatedOrWrittenStopsWithExitOne) {
