@@ -226,6 +226,9 @@ int Driver::Run(std::istream& in, std::ostream& out) {
         } catch (const json::exception& e) {
             fail(e.what());
         }
+        // Whatever the command (a tap on a button, a swipe, a play, frames), a scene it
+        // changed to is set up before the next answer: never a scene half built.
+        rt.FinishSceneLoad();
     }
     if (in.bad()) {
         ++S().line;

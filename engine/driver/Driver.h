@@ -2,6 +2,7 @@
 // The headless driver: JSON Lines in (one command per line), JSON Lines out on stdout.
 // A command that is malformed, unknown or cannot be carried out prints
 // {"error":"…","line":N} and the run goes on; the exit code is then 2.
+// A scene a command changed to is set up (Start hooks run) before the next line is read.
 // Other engine layers and the game add commands and state sections at start-up.
 #include <nlohmann/json.hpp>
 
