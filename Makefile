@@ -61,14 +61,15 @@ web: build
 	cmake --build $(WEB_BUILD) -j $(JOBS) --target wordhook
 
 # The browser build's tests: the engine's and the record's unit tests under node (in
-# build-web-test), then the page end to end in Debian's headless chromium (tests/web).
+# build-web-test), then the page end to end in Debian's headless chromium (tests/web, one
+# file at a time, each with a browser of its own).
 test-web: web tests/web/node_modules/.installed
 	prefix=$$(bash scripts/web-deps | tail -1) && \
 	  emcmake cmake -S . -B $(WEB_TEST_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release \
 	    -DWORDHOOK_WEB_PAGE=OFF -DWORDHOOK_WEB_PREFIX="$$prefix"
 	cmake --build $(WEB_TEST_BUILD) -j $(JOBS)
 	cd $(WEB_TEST_BUILD) && ctest -j $(JOBS) --output-on-failure
-	WORDHOOK_WEB_BUILD=$(abspath $(WEB_BUILD)) node --test tests/web/
+	WORDHOOK_WEB_BUILD=$(abspath $(WEB_BUILD)) node --test --test-concurrency=1 tests/web/
 
 # puppeteer-core as the lockfile pins it; it never downloads a browser of its own.
 tests/web/node_modules/.installed: tests/web/package-lock.json

@@ -5,6 +5,7 @@
 #include "engine/core/Runtime.h"
 
 #include <limits>
+#include <map>
 
 namespace wordhook {
 namespace {
@@ -45,7 +46,10 @@ void MaxAdManager::Initialize() {
         });
         return;
     }
-    remote_->SetDefaults({{SKIP_NUM_CLEAR, 0}, {SKIP_NUM_RETRY, 2}, {SKIP_NUM_SKIP, 1}});
+    std::map<std::string, int64_t> defaults;
+    for (const char* key : {SKIP_NUM_CLEAR, SKIP_NUM_RETRY, SKIP_NUM_SKIP})
+        defaults[key] = DefaultSkipNum(key);
+    remote_->SetDefaults(defaults);
     // The fetch completes on a worker; the counters are only touched on the main thread.
     remote_->Fetch(0, [this, alive](bool) {
         wh::Runtime::Get().Post([this, alive] {
@@ -54,25 +58,35 @@ void MaxAdManager::Initialize() {
     });
 }
 
-int MaxAdManager::NarrowSkipNum(const char* key, int64_t value) {
-    constexpr int64_t lo = std::numeric_limits<int32_t>::min();
+int MaxAdManager::DefaultSkipNum(const char* key) {
+    const std::string k = key;
+    return k == SKIP_NUM_RETRY ? 2 : k == SKIP_NUM_SKIP ? 1 : 0;
+}
+
+int MaxAdManager::SkipNumFromRemote(const char* key, int64_t value) {
     constexpr int64_t hi = std::numeric_limits<int32_t>::max();
-    if (value >= lo && value <= hi) return int(value);
-    int clamped = int(value < lo ? lo : hi);
-    wh::Log::Warning("remote value {} = {} is outside the 32-bit range; using {}", key, value,
-                     clamped);
-    return clamped;
+    if (value < 0) {
+        // A count of skipped requests is never negative; as one it would show every ad.
+        int fallback = DefaultSkipNum(key);
+        wh::Log::Warning(
+            "remote value {} = {} is negative, and skip numbers count skipped requests; "
+            "keeping the default {}",
+            key, value, fallback);
+        return fallback;
+    }
+    if (value <= hi) return int(value);
+    wh::Log::Warning("remote value {} = {} is outside the 32-bit range; using {}", key, value, hi);
+    return int(hi);
 }
 
 void MaxAdManager::ApplyRemoteConfig() {
     if (remote_) remote_->Activate();  // after a failed fetch the values in effect stay
-    auto value = [this](const char* key) -> int64_t {
-        if (remote_) return remote_->GetInt64(key);
-        return std::string(key) == SKIP_NUM_RETRY ? 2 : std::string(key) == SKIP_NUM_SKIP ? 1 : 0;
+    auto skipNum = [this](const char* key) {
+        return remote_ ? SkipNumFromRemote(key, remote_->GetInt64(key)) : DefaultSkipNum(key);
     };
-    SetAdSkipCount(AdTag::InterstitialClear, NarrowSkipNum(SKIP_NUM_CLEAR, value(SKIP_NUM_CLEAR)));
-    SetAdSkipCount(AdTag::InterstitialRetry, NarrowSkipNum(SKIP_NUM_RETRY, value(SKIP_NUM_RETRY)));
-    SetAdSkipCount(AdTag::InterstitialSkip, NarrowSkipNum(SKIP_NUM_SKIP, value(SKIP_NUM_SKIP)));
+    SetAdSkipCount(AdTag::InterstitialClear, skipNum(SKIP_NUM_CLEAR));
+    SetAdSkipCount(AdTag::InterstitialRetry, skipNum(SKIP_NUM_RETRY));
+    SetAdSkipCount(AdTag::InterstitialSkip, skipNum(SKIP_NUM_SKIP));
 }
 
 void MaxAdManager::OnSdkInitialized(wh::ConsentDialogState consent) {

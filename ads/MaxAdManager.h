@@ -32,9 +32,13 @@ class MaxAdManager : public AdManager {
     void Initialize() override;
 
     static std::string TagToString(AdTag tag) { return AdTagName(tag); }
-    /// A remote whole number as a skip number: values outside the 32-bit range clamp to its
-    /// nearest end, with a log line (plain narrowing would give an unrelated count).
-    static int NarrowSkipNum(const char* key, int64_t value);
+    /// The built-in skip number of `key` (one of the three SKIP_NUM keys), in effect until
+    /// remote configuration sets one.
+    static int DefaultSkipNum(const char* key);
+    /// A remote whole number as the skip number of `key`: a negative one is refused with a
+    /// log line naming the key, and the built-in number is kept; one past the 32-bit range
+    /// clamps to its top, with a log line (plain narrowing would give an unrelated count).
+    static int SkipNumFromRemote(const char* key, int64_t value);
 
     bool InterstitialPending() const { return bool(interstitialCallback); }
     bool RewardedPending() const { return bool(rewardedCallback); }

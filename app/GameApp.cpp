@@ -5,6 +5,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/Runtime.h"
 #include "engine/driver/Driver.h"
+#include "engine/platform/DataFolderLock.h"
 #include "engine/platform/FrameLoop.h"
 #include "engine/platform/Window.h"
 #include "engine/render/ArtCache.h"
@@ -117,6 +118,23 @@ int RunScript(std::istream& in) {
     });
     return wh::Driver::Run(in, std::cout);
 }
+
+// Another game, or a prefs change, holds the data folder: the player hears why the game does
+// not open, in a box when it was started from a desktop and on standard error in any case.
+int RefuseDataFolder(const wh::DataFolderLock& lock, const std::string& dir, bool window) {
+    std::string line = "the data folder " + dir;
+    std::string text = "The data folder\n" + dir + "\n";
+    if (lock.Busy()) {
+        line += " is in use by another Wordhook; one game per data folder: close the other one";
+        text += "is in use by another Wordhook.\n\nOne game per data folder: close the other one.";
+    } else {
+        line += " cannot be locked: " + lock.Problem();
+        text += "cannot be locked:\n" + lock.Problem();
+    }
+    std::fprintf(stderr, "wordhook: %s\n", line.c_str());
+    if (window) wh::ShowErrorBox("Wordhook", text);
+    return 1;
+}
 }  // namespace
 
 std::string ResolveDataDir(const Options& o, std::string& error) {
@@ -213,12 +231,17 @@ int RunApp(const Options& o) {
                      "wordhook: --headless needs --script FILE (or -) or --screenshot FILE\n");
         return 1;
     }
+    // A script that cannot be read stops the run before anything else: the data folder is
+    // not even locked for it.
     std::ifstream scriptFile;
     bool scripted = o.headless && o.screenshot.empty();
     if (scripted && o.script != "-" && !OpenScript(o.script, scriptFile, error)) {
         std::fprintf(stderr, "wordhook: %s\n", error.c_str());
         return 1;
     }
+    // Before anything opens a store: a second game on this folder leaves without writing.
+    wh::DataFolderLock folderLock(dataDir);
+    if (!folderLock.Held()) return RefuseDataFolder(folderLock, dataDir, !cfg.headless);
     if (o.seed) wh::Random::Seed(*o.seed);
     InstallSignals();
     // On the heap: in the browser the frame loop outlives this function's stack frame (the
@@ -226,8 +249,8 @@ int RunApp(const Options& o) {
     auto runtime = std::make_unique<wh::Runtime>(cfg);
     wh::Runtime& rt = *runtime;
     // On every way out: the runtime's quit hooks and teardown, then the services and the
-    // store, while the runtime and the log still exist. Nothing of the run is left for the
-    // static destructors at exit.
+    // store (the last flush, before the folder's lock goes), while the runtime and the log
+    // still exist. Nothing of the run is left for the static destructors at exit.
     struct EndRun {
         wh::Runtime& rt;
         ~EndRun() {

@@ -1,7 +1,9 @@
 #include "app/PrefsCommand.h"
 
+#include "engine/platform/DataFolderLock.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "engine/prefs/Prefs.h"
+#include "progress/StoredKeys.h"
 
 #include <nlohmann/json.hpp>
 
@@ -54,6 +56,18 @@ int Read(const std::string& path, const std::vector<std::string>& args, std::ost
     return 0;
 }
 
+// A value the game would set aside or misread under a key it knows is refused before the
+// store is touched, naming the key and what it takes.
+bool Refused(const std::string& key, const wh::PrefValue& value, std::ostream& err) {
+    const StoredKey* k = FindStoredKey(key);
+    if (!k) return false;
+    std::string why = StoredValueProblem(*k, value);
+    if (why.empty()) return false;
+    err << "wordhook prefs: " << key << " takes " << Describe(*k) << "; " << why
+        << "; nothing was changed\n";
+    return true;
+}
+
 const char* const USAGE =
     "usage: wordhook prefs dump | get KEY | set-int KEY N | set-string KEY TEXT | delete KEY";
 }  // namespace
@@ -77,8 +91,23 @@ int RunPrefsCommand(const std::vector<std::string>& args, const std::string& dat
             return 1;
         }
     }
+    if (verb == "set-int" && Refused(args[1], number, err)) return 1;
+    if (verb == "set-string" && Refused(args[1], args[2], err)) return 1;
     const std::string path = (std::filesystem::path(dataDir) / wh::Prefs::FILE_NAME).string();
     if (verb == "dump" || verb == "get") return Read(path, args, out, err);
+    // A running game keeps the whole record in memory and writes all of it at its next save,
+    // so a change made now would be undone. The lock is held until the change is flushed: a
+    // game started meanwhile finds the folder in use and does not start on the old record.
+    wh::DataFolderLock lock(dataDir);
+    if (!lock.Held()) {
+        if (lock.Busy())
+            err << "wordhook prefs: a game is using the data folder " << dataDir
+                << "; quit it first (nothing was changed)\n";
+        else
+            err << "wordhook prefs: the data folder " << dataDir
+                << " cannot be locked: " << lock.Problem() << "; nothing was changed\n";
+        return 1;
+    }
     // A write needs the file itself: a store that only lives in memory would take the change
     // and lose it at once.
     wh::PreferenceStore store(path);

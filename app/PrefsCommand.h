@@ -8,9 +8,12 @@
 namespace wordhook {
 
 /// Runs the prefs subcommand on the store in `dataDir`; `args` start after "prefs".
-/// Returns 0, or 1 (with a message on `err`) on bad use, a missing key, a write that cannot
-/// reach the file, or a store that cannot be read in full (dump still shows what it can).
-/// dump and get never change the store.
+/// Returns 0, or 1 (with a message on `err`) on bad use, a missing key, a value the game
+/// would set aside or misread under a key it knows (progress/StoredKeys.h; nothing is
+/// written), a write that cannot reach the file, a write while a game holds the data folder,
+/// or a store that cannot be read in full (dump still shows what it can). dump and get never
+/// change the store and work while a game runs; set-int, set-string and delete hold the data
+/// folder's lock while they write.
 int RunPrefsCommand(const std::vector<std::string>& args, const std::string& dataDir,
                     std::ostream& out, std::ostream& err);
 

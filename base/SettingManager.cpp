@@ -1,6 +1,7 @@
 #include "base/SettingManager.h"
 
 #include "base/AppSettings.h"
+#include "base/WebAddress.h"
 #include "engine/core/ContentCheck.h"
 #include "engine/core/ContentFiles.h"
 #include "engine/core/JsonReader.h"
@@ -120,13 +121,16 @@ void ReadServices(const wh::JsonNode& root, SettingsData& out) {
         }
         out.dataRecords.push_back(std::move(r));
     }
+    // The settings menu opens only what this lets through: one rule for both.
     if (auto url = root.String("privacyPolicyUrl")) {
-        if (url->rfind("https://", 0) == 0 || url->rfind("http://", 0) == 0) {
+        std::string reason;
+        if (IsOpenableUrl(*url, reason)) {
             auto r = std::make_shared<PrivacyPolicySetting>();
             r->url = *url;
             out.dataRecords.push_back(std::move(r));
         } else {
-            root.FieldError("privacyPolicyUrl", "must be an http(s) address");
+            root.FieldError("privacyPolicyUrl",
+                            "must be an http(s) address the browser may open (" + reason + ")");
         }
     }
 }

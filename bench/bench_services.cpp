@@ -245,7 +245,7 @@ BENCHMARK(BM_SkipCountCheck);
 
 void BM_RemoteConfigParse(benchmark::State& state) {
     const std::string body =
-        R"({"ad_skip_num_clear": 0, "ad_skip_num_retry": 2, "ad_skip_num_skip": "1"})";
+        R"({"ad_skip_num_clear": 0, "ad_skip_num_retry": 2, "ad_skip_num_skip": 1})";
     for (auto _ : state) {
         std::string error;
         std::vector<std::string> ignored;

@@ -61,7 +61,9 @@ endforeach()
 # The Debian package. Depends names the Debian 12 packages of every library the binary
 # links (readelf -d, then dpkg -S; tests/install checks that none is missing), the GL
 # libraries SDL and libepoxy open at run time, the font, and rsvg-convert, which rasterises
-# the art of a --content folder at start-up.
+# the art of a --content folder at start-up, with librsvg's SVG image loader
+# (librsvg2-common, which librsvg2-bin only recommends): without it the pictures that the
+# generated thumbnails embed come out blank.
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME wordhook)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
@@ -77,7 +79,7 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(WH_DEBIAN_DEPENDS
   "libc6 (>= 2.34)" "libstdc++6 (>= 11)" "libgcc-s1 (>= 3.0)"
   libsdl2-2.0-0 libepoxy0 libfreetype6 libsqlite3-0 libcurl4 libfmt9 libbox2d2
-  libgl1 libegl1 fonts-dejavu-core librsvg2-bin)
+  libgl1 libegl1 fonts-dejavu-core librsvg2-bin librsvg2-common)
 list(JOIN WH_DEBIAN_DEPENDS ", " CPACK_DEBIAN_PACKAGE_DEPENDS)
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS libgl1-mesa-dri)
 include(CPack)

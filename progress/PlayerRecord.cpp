@@ -4,33 +4,19 @@
 #include "engine/core/Log.h"
 #include "engine/prefs/Prefs.h"
 #include "progress/CoinValueSetting.h"
+#include "progress/StoredKeys.h"
 
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
-#include <charconv>
-#include <cmath>
 #include <limits>
 #include <optional>
-#include <unordered_set>
 
 namespace wordhook {
 namespace {
 using json = nlohmann::json;
 constexpr int64_t INT_MIN_ = std::numeric_limits<int>::min();
 constexpr int64_t INT_MAX_ = std::numeric_limits<int>::max();
-
-const char* const INT_KEYS[] = {"TOTAL_START_COUNT",
-                                "TOTAL_CLEAR_COUNT",
-                                "TOTAL_RETRY_COUNT",
-                                "TOTAL_SKIP_COUNT",
-                                "UNLOCKED_BLOCK",
-                                "COIN",
-                                "STAR"};
-const char* const LIST_KEYS[] = {"CLEAR_STAGE_LIST",         "STAR_EARNED_STAGE_LIST",
-                                 "UNLOCKED_SKIN_LIST",       "UNLOCKED_FONT_SKIN_LIST",
-                                 "UNLOCKED_DECAL_LIST",      "ACQUIRED_FREE_COIN_LIST",
-                                 "ACQUIRED_REWARD_COIN_LIST"};
 
 bool HasNul(const std::string& s) {
     return s.find('\0') != std::string::npos;
@@ -79,50 +65,39 @@ void KeepCorrupt(const std::string& key, const wh::PrefValue& value, const std::
         escaped ? " (each NUL written \\u0000, each backslash doubled)" : "");
 }
 
-// A whole number written as decimal text, as another program may store it; a text out of
-// the 64-bit range gives a number out of the int range too.
-std::optional<int64_t> WholeNumberText(const std::string& t) {
-    int64_t n = 0;
-    auto r = std::from_chars(t.data(), t.data() + t.size(), n);
-    if (r.ptr != t.data() + t.size() || t.empty()) return std::nullopt;
-    if (r.ec == std::errc::result_out_of_range)
-        return t[0] == '-' ? std::numeric_limits<int64_t>::min()
-                           : std::numeric_limits<int64_t>::max();
-    if (r.ec != std::errc()) return std::nullopt;
-    return n;
-}
-
 enum class Found { Absent, Number, Unusable };
 
 // A whole-number key: an integer entry, or a text of decimal digits. Anything else, and a
-// number outside the int range, is kept aside and reads as `readsAs` says.
-Found ReadWhole(const char* key, int& out, const std::string& readsAs) {
+// number outside the key's range, is kept aside and reads as `readsAs` says.
+Found ReadWhole(const StoredKey& k, int& out, const std::string& readsAs) {
     auto& store = wh::Prefs::Store();
-    auto v = store.Get(key);
+    auto v = store.Get(k.key);
     if (!v) return Found::Absent;
-    wh::StoredKind kind = store.Kind(key);
-    std::optional<int64_t> n;
-    if (auto* i = std::get_if<int64_t>(&*v))
-        n = *i;
-    else if (kind == wh::StoredKind::Text)
-        n = WholeNumberText(std::get<std::string>(*v));
+    wh::StoredKind kind = store.Kind(k.key);
+    std::optional<int64_t> n = StoredWhole(k, *v, kind);
     if (!n) {
-        KeepCorrupt(key, *v, Holds(*v, kind) + " where a whole number belongs", readsAs);
+        KeepCorrupt(k.key, *v, Holds(*v, kind) + " where a whole number belongs", readsAs);
         return Found::Unusable;
     }
     if (*n < INT_MIN_ || *n > INT_MAX_) {
-        KeepCorrupt(key, *v, Holds(*v, kind) + ", outside the 32-bit range", readsAs);
+        KeepCorrupt(k.key, *v, Holds(*v, kind) + ", outside the 32-bit range", readsAs);
+        return Found::Unusable;
+    }
+    if (*n < k.min || *n > k.max) {
+        KeepCorrupt(k.key, *v, Holds(*v, kind) + ", outside its range (" + RangeText(k) + ")",
+                    readsAs);
         return Found::Unusable;
     }
     if (kind == wh::StoredKind::Text)
-        wh::Log::Info("player record: the stored \"{}\" is the number {} written as text", key, *n);
+        wh::Log::Info("player record: the stored \"{}\" is the number {} written as text", k.key,
+                      *n);
     out = int(*n);
     return Found::Number;
 }
 
-int ReadInt(const char* key) {
+int ReadInt(const StoredKey& k) {
     int v = 0;
-    return ReadWhole(key, v, "0") == Found::Number ? v : 0;
+    return ReadWhole(k, v, "0") == Found::Number ? v : 0;
 }
 
 // The format version. One that cannot be read is taken as this build's own: taking it as an
@@ -130,7 +105,8 @@ int ReadInt(const char* key) {
 int ReadVersion() {
     const int current = PlayerRecord::SAVE_VERSION;
     int v = 0;
-    switch (ReadWhole("SAVE_VERSION", v, "this build's format (" + std::to_string(current) + ")")) {
+    switch (
+        ReadWhole(SAVE_VERSION_KEY, v, "this build's format (" + std::to_string(current) + ")")) {
         case Found::Absent:
             return 0;
         case Found::Unusable:
@@ -144,56 +120,6 @@ int ReadVersion() {
             "(format {}; this build reads and writes format {})",
             v, current);
     return v;
-}
-
-// An id as a stored list may hold it: a whole number in the int range, also when written
-// as a real number (4.0).
-std::optional<int> WholeId(const json& e) {
-    if (e.is_number_unsigned()) {
-        auto u = e.get<uint64_t>();
-        return u <= uint64_t(INT_MAX_) ? std::optional<int>(int(u)) : std::nullopt;
-    }
-    if (e.is_number_integer()) {
-        auto i = e.get<int64_t>();
-        return i >= INT_MIN_ && i <= INT_MAX_ ? std::optional<int>(int(i)) : std::nullopt;
-    }
-    if (e.is_number_float()) {
-        double d = e.get<double>();
-        if (d >= double(INT_MIN_) && d <= double(INT_MAX_) && d == std::floor(d)) return int(d);
-    }
-    return std::nullopt;
-}
-
-struct ParsedList {
-    bool ok = false;
-    std::vector<int> ids;            // distinct, in stored order
-    std::vector<int> negative;       // ids no list can hold, left out
-    std::vector<std::string> extra;  // members besides "value"
-};
-
-// Reads {"value":[ids]}; members besides "value" are passed over.
-ParsedList ParseList(const std::string& text) {
-    ParsedList p;
-    // The JSON reader takes a NUL for the end of its input and would read only what is
-    // before it: a text with NUL is never a list this game wrote.
-    if (HasNul(text)) return p;
-    json j = json::parse(text, nullptr, false);
-    if (j.is_discarded() || !j.is_object()) return p;
-    auto value = j.find("value");
-    if (value == j.end() || !value->is_array()) return p;
-    for (auto& item : j.items())
-        if (item.key() != "value") p.extra.push_back(item.key());
-    std::unordered_set<int> seen;
-    for (auto& e : *value) {
-        auto id = WholeId(e);
-        if (!id) return ParsedList{};
-        if (*id < 0)
-            p.negative.push_back(*id);
-        else if (seen.insert(*id).second)
-            p.ids.push_back(*id);
-    }
-    p.ok = true;
-    return p;
 }
 
 std::string Joined(const std::vector<std::string>& names) {
@@ -237,19 +163,23 @@ PlayerRecord::SerializeableIntList PlayerRecord::SerializeableIntList::GetFromSt
     }
     const auto& text = std::get<std::string>(*v);
     if (text.empty()) return list;
-    ParsedList parsed = ParseList(text);
+    // Under a key that is no known list, any id a list may hold.
+    const StoredKey anyList{key.c_str(), StoredKey::Form::List};
+    const StoredKey* rule = FindStoredKey(key);
+    const StoredKey& k = rule && rule->form == StoredKey::Form::List ? *rule : anyList;
+    StoredList parsed = ReadStoredList(k, text);
     if (!parsed.ok) {
         KeepCorrupt(key, *v, Holds(*v, kind) + ", which is not a list of the form {\"value\":[…]}",
                     "an empty list");
         return list;
     }
-    if (!parsed.negative.empty()) {
+    if (!parsed.outside.empty()) {
         std::string ids;
-        for (int id : parsed.negative) ids += (ids.empty() ? "" : ", ") + std::to_string(id);
-        bool one = parsed.negative.size() == 1;
+        for (int id : parsed.outside) ids += (ids.empty() ? "" : ", ") + std::to_string(id);
+        bool one = parsed.outside.size() == 1;
         KeepCorrupt(key, *v,
-                    (one ? "the negative id " : "the negative ids ") + ids +
-                        (one ? ", which names nothing" : ", which name nothing"),
+                    (one ? "the id " : "the ids ") + ids + ", outside the ids' range (" +
+                        RangeText(k) + (one ? "), which names nothing" : "), which name nothing"),
                     "the list without them");
     }
     if (!parsed.extra.empty())
@@ -284,12 +214,12 @@ void PlayerRecord::Initialize() {
                    &unlockedBlock,
                    &coin,
                    &star};
-    for (size_t i = 0; i < std::size(INT_KEYS); ++i) *ints[i] = ReadInt(INT_KEYS[i]);
+    for (size_t i = 0; i < std::size(RECORD_INT_KEYS); ++i) *ints[i] = ReadInt(RECORD_INT_KEYS[i]);
     SerializeableIntList* lists[] = {
         &clearStageList,    &starEarnedStageList,  &unlockedSkinList,      &unlockedFontSkinList,
         &unlockedDecalList, &acquiredFreeCoinList, &acquiredRewardCoinList};
-    for (size_t i = 0; i < std::size(LIST_KEYS); ++i)
-        *lists[i] = SerializeableIntList::GetFromStore(LIST_KEYS[i]);
+    for (size_t i = 0; i < std::size(RECORD_LIST_KEYS); ++i)
+        *lists[i] = SerializeableIntList::GetFromStore(RECORD_LIST_KEYS[i].key);
     CurrentRetryCount = 0;
     saveVersion = ReadVersion();
     // Older formats kept a star balance that could drift from the stars actually earned.
@@ -307,12 +237,14 @@ void PlayerRecord::Save() {
                         unlockedBlock,
                         coin,
                         star};
-    for (size_t i = 0; i < std::size(INT_KEYS); ++i) store.SetInt(INT_KEYS[i], ints[i]);
+    for (size_t i = 0; i < std::size(RECORD_INT_KEYS); ++i)
+        store.SetInt(RECORD_INT_KEYS[i].key, ints[i]);
     const SerializeableIntList* lists[] = {
         &clearStageList,    &starEarnedStageList,  &unlockedSkinList,      &unlockedFontSkinList,
         &unlockedDecalList, &acquiredFreeCoinList, &acquiredRewardCoinList};
-    for (size_t i = 0; i < std::size(LIST_KEYS); ++i) lists[i]->SetToStore(LIST_KEYS[i]);
-    store.SetInt("SAVE_VERSION", SAVE_VERSION);
+    for (size_t i = 0; i < std::size(RECORD_LIST_KEYS); ++i)
+        lists[i]->SetToStore(RECORD_LIST_KEYS[i].key);
+    store.SetInt(SAVE_VERSION_KEY.key, SAVE_VERSION);
     store.Save();
 }
 

@@ -31,8 +31,8 @@ class PlayerRecord {
 
         /// Reads and parses the text under `key`; absent or unusable text gives an empty list
         /// (unusable text is kept under key + "_CORRUPT" and logged). Repeated ids load once;
-        /// negative ids are left out (the text is kept aside); members besides "value" and
-        /// whole numbers written as reals (4.0) are read.
+        /// ids outside the key's range (StoredKeys.h) are left out (the text is kept aside);
+        /// members besides "value" and whole numbers written as reals (4.0) are read.
         static SerializeableIntList GetFromStore(const std::string& key);
         /// Stores the list's text form under `key` (written at the next flush).
         void SetToStore(const std::string& key) const;

@@ -16,7 +16,6 @@
 
 #include <functional>
 #include <string>
-#include <string_view>
 
 namespace wh {
 class CanvasGroup;
@@ -31,8 +30,6 @@ class FolderMenu : public wh::Component {
   public:
     /// Seconds of the fan-out and of the fold.
     static constexpr float MENU_TWEEN_TIME = 0.2f;
-    /// Longest address handed to the browser, in bytes.
-    static constexpr size_t MAX_URL_LENGTH = 2048;
     /// Hands an address to the browser; false when the system could not (it logs why).
     using UrlOpener = std::function<bool(const std::string& url)>;
 
@@ -62,11 +59,8 @@ class FolderMenu : public wh::Component {
 
     /// Sets how addresses reach the browser for the rest of the run (nullptr: log only).
     static void SetUrlOpener(UrlOpener opener);
-    /// Checks an address before it goes to the browser: http or https, a plain host name or
-    /// IP address with an optional port, no user part, printable ASCII only, well-formed
-    /// percent escapes. False with `reason` set when it is refused.
-    static bool IsOpenableUrl(std::string_view url, std::string& reason);
-    /// Opens `url` after the check; a refused address is logged and goes nowhere.
+    /// Opens `url` after the check (IsOpenableUrl, the content check's rule too); a refused
+    /// address is logged and goes nowhere.
     static bool OpenUrl(const std::string& url);
 
     /// The menu that is live in the scene, or nullptr (the driver reads it).

@@ -1,3 +1,4 @@
+#include "engine/platform/DataFolderLock.h"
 #include "engine/platform/FrameLoop.h"
 #include "engine/platform/PlatformDetail.h"
 
@@ -35,6 +36,14 @@ void PersistDataFolder() {
         if (Module.wordhookPersist) Module.wordhookPersist();
     });
 }
+
+// The page starts the game only once it holds the game's Web Lock (index.html), for the page's
+// life: a second tab shows a message and never gets here.
+DataFolderLock::DataFolderLock(const std::string&) {
+    held_ = true;
+}
+
+DataFolderLock::~DataFolderLock() = default;
 
 namespace platform {
 

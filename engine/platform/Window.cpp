@@ -16,6 +16,11 @@ struct Window::Impl {
     }
 };
 
+bool ShowErrorBox(const std::string& title, const std::string& text) {
+    return SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title.c_str(), text.c_str(), nullptr) ==
+           0;
+}
+
 std::unique_ptr<Window> Window::Open(const WindowDef& def, std::string& error) {
     // We recognise gestures ourselves; keep SDL from turning touches into mouse clicks
     // that we would see twice (we also drop SDL_TOUCH_MOUSEID events in the adapter).

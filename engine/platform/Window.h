@@ -20,6 +20,10 @@ struct WindowDef {
     bool hidden = false;  ///< offscreen rendering (screenshots): no visible window
 };
 
+/// Shows `text` in a modal error box titled `title` and returns once the player closes it; no
+/// window needs to be open. Main thread. False when no box can be shown (no display).
+bool ShowErrorBox(const std::string& title, const std::string& text);
+
 class Window {
   public:
     /// Opens a window with a GL context; nullptr and a message in `error` when it cannot.

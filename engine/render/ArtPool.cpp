@@ -2,13 +2,17 @@
 
 #include "engine/render/Texture.h"
 
+#include <stb/stb_image.h>
+
 #include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <sched.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -82,14 +86,13 @@ int WaitForChild(pid_t pid, int* pidSlot, std::mutex* lock) {
 }
 }  // namespace
 
-bool RasteriseSvg(const std::string& svg, const std::string& png, int w, int h, std::string& error,
-                  int* pid, std::mutex* pidLock) {
-    // Unique per process and thread: two workers never share a temporary file.
-    std::string tmp = png + ".part" + std::to_string(getpid()) + "-" +
-                      std::to_string(std::hash<std::thread::id>{}(std::this_thread::get_id()));
+namespace {
+// Runs rsvg-convert for `svg` into `out`; false and `error` when it cannot start or fails.
+bool RunRasteriser(const std::string& svg, const std::string& out, int w, int h, std::string& error,
+                   int* pid, std::mutex* pidLock) {
     std::string ws = std::to_string(w), hs = std::to_string(h);
     std::vector<std::string> args = {"rsvg-convert", "--width", ws,         "--height", hs,
-                                     "--format",     "png",     "--output", tmp,        svg};
+                                     "--format",     "png",     "--output", out,        svg};
     std::vector<char*> argv;
     for (auto& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
@@ -107,10 +110,102 @@ bool RasteriseSvg(const std::string& svg, const std::string& png, int w, int h, 
         if (pid) *pid = int(child);
     }
     int status = WaitForChild(child, pid, pidLock);
-    std::error_code ec;
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-        fs::remove(tmp, ec);
         error = "rsvg-convert could not rasterise " + svg;
+        return false;
+    }
+    return true;
+}
+
+// The alpha of every pixel of a PNG; empty when it cannot be read.
+std::vector<uint8_t> AlphaOf(const std::string& png) {
+    int w = 0, h = 0, n = 0;
+    unsigned char* px = stbi_load(png.c_str(), &w, &h, &n, 4);
+    std::vector<uint8_t> alpha;
+    if (!px) return alpha;
+    alpha.reserve(size_t(w) * size_t(h));
+    for (size_t i = 0; i < size_t(w) * size_t(h); ++i) alpha.push_back(px[i * 4 + 3]);
+    stbi_image_free(px);
+    return alpha;
+}
+
+bool AllTransparent(const std::vector<uint8_t>& alpha) {
+    return std::all_of(alpha.begin(), alpha.end(), [](uint8_t a) { return a == 0; });
+}
+
+// An SVG that draws another SVG as an <image> (a generated thumbnail, say) needs librsvg's
+// image loader for SVG, a package of its own: without it rsvg-convert draws those pictures
+// as nothing, and says nothing. Checked once per process by drawing an opaque square that
+// way and reading it back.
+bool EmbeddedPicturesDraw() {
+    static const bool draws = [] {
+        std::error_code ec;
+        fs::path dir = fs::temp_directory_path(ec);
+        if (ec) dir = "/tmp";
+        std::string stem = (dir / ("wordhook-probe-" + std::to_string(getpid()))).string();
+        std::string svg = stem + ".svg", png = stem + ".png";
+        {
+            std::ofstream f(svg, std::ios::binary);
+            // base64 of <svg xmlns="http://www.w3.org/2000/svg" width="4" height="4">
+            // <rect width="4" height="4" fill="#f00"/></svg>
+            f << R"(<svg xmlns="http://www.w3.org/2000/svg" width="4" height="4">)"
+                 R"(<image width="4" height="4" href="data:image/svg+xml;base64,)"
+                 "PHN2ZyB4bWxucz0iaHR0cDovL3d3dy53My5vcmcvMjAwMC9zdmciIHdpZHRoPSI0IiBoZWlnaHQ9"
+                 "IjQiPjxyZWN0IHdpZHRoPSI0IiBoZWlnaHQ9IjQiIGZpbGw9IiNmMDAiLz48L3N2Zz4="
+                 R"("/></svg>)";
+        }
+        std::string error;
+        bool ok = RunRasteriser(svg, png, 4, 4, error, nullptr, nullptr);
+        std::vector<uint8_t> alpha = ok ? AlphaOf(png) : std::vector<uint8_t>{};
+        fs::remove(svg, ec);
+        fs::remove(png, ec);
+        // A rasteriser that cannot run at all is reported by the caller's own run.
+        return !ok || (!alpha.empty() && alpha[alpha.size() / 2 + 1] == 255);
+    }();
+    return draws;
+}
+
+std::string ReadText(const std::string& path) {
+    std::ifstream f(path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+}
+
+// True for an SVG whose root element holds nothing at all (the "no decal" picture): the
+// one kind of art that is meant to come out transparent.
+bool DrawsNothing(const std::string& text) {
+    size_t root = text.find("<svg");
+    size_t open = root == std::string::npos ? root : text.find('>', root);
+    if (open == std::string::npos) return false;
+    if (text[open - 1] == '/') return true;
+    size_t next = text.find('<', open);
+    return next != std::string::npos && text.compare(next, 6, "</svg>") == 0;
+}
+}  // namespace
+
+bool RasteriseSvg(const std::string& svg, const std::string& png, int w, int h, std::string& error,
+                  int* pid, std::mutex* pidLock) {
+    // Unique per process and thread: two workers never share a temporary file.
+    std::string tmp = png + ".part" + std::to_string(getpid()) + "-" +
+                      std::to_string(std::hash<std::thread::id>{}(std::this_thread::get_id()));
+    std::error_code ec;
+    if (!RunRasteriser(svg, tmp, w, h, error, pid, pidLock)) {
+        fs::remove(tmp, ec);
+        return false;
+    }
+    // A picture that comes out blank is a broken picture, never a silent empty square.
+    std::string text = ReadText(svg);
+    if (text.find("data:image/svg+xml") != std::string::npos && !EmbeddedPicturesDraw()) {
+        fs::remove(tmp, ec);
+        error = svg +
+                " draws SVG pictures inside it, which rsvg-convert draws blank on this machine "
+                "(install librsvg2-common, its SVG image loader)";
+        return false;
+    }
+    std::vector<uint8_t> alpha = AlphaOf(tmp);
+    if (alpha.empty() || (AllTransparent(alpha) && !DrawsNothing(text))) {
+        fs::remove(tmp, ec);
+        error = svg + (alpha.empty() ? " came out of rsvg-convert as an unreadable PNG"
+                                     : " rasterised blank: every pixel is transparent");
         return false;
     }
     fs::rename(tmp, png, ec);

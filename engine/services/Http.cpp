@@ -1,5 +1,7 @@
 #include "engine/services/Http.h"
 
+#include "engine/services/ServiceSettings.h"
+
 #include <curl/curl.h>
 
 #include <mutex>
@@ -42,7 +44,8 @@ HttpResult Perform(const std::string& url, const std::string* postBody, const st
     if (ms < 1) ms = 1;
     curl_easy_setopt(c, CURLOPT_URL, url.c_str());
     curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(c, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    // libcurl 7.85 and later (Debian 12 has 7.88) name the protocols in a text.
+    curl_easy_setopt(c, CURLOPT_REDIR_PROTOCOLS_STR, RedirectProtocols(url));
     curl_easy_setopt(c, CURLOPT_FOLLOWLOCATION, 1L);
     curl_easy_setopt(c, CURLOPT_MAXREDIRS, 3L);
     curl_easy_setopt(c, CURLOPT_TIMEOUT_MS, ms);
@@ -75,6 +78,11 @@ HttpResult Perform(const std::string& url, const std::string* postBody, const st
     return r;
 }
 }  // namespace
+
+const char* RedirectProtocols(const std::string& url) {
+    // A redirect from https to http would send the request, and take the answer, in clear.
+    return AddressScheme(url) == "https" ? "https" : "http,https";
+}
 
 HttpResult HttpGet(const std::string& url, double timeoutSeconds, size_t maxBytes) {
     return Perform(url, nullptr, {}, timeoutSeconds, maxBytes);

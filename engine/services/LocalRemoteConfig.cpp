@@ -28,18 +28,6 @@ int64_t ClampToInt64(long double v) {
     return static_cast<int64_t>(v);
 }
 
-// A decimal text such as "3" or "-12" (what remote-configuration consoles store).
-std::optional<int64_t> WholeText(const std::string& t) {
-    size_t i = (!t.empty() && (t[0] == '-' || t[0] == '+')) ? 1 : 0;
-    if (i == t.size() || t.size() > 40) return std::nullopt;
-    long double v = 0;
-    for (size_t k = i; k < t.size(); ++k) {
-        if (t[k] < '0' || t[k] > '9') return std::nullopt;
-        v = v * 10 + (t[k] - '0');
-    }
-    return ClampToInt64(t[0] == '-' ? -v : v);
-}
-
 std::optional<int64_t> WholeNumber(const nlohmann::json& v) {
     if (v.is_number_integer() && !v.is_number_unsigned()) return v.get<int64_t>();
     if (v.is_number_unsigned()) {
@@ -53,8 +41,7 @@ std::optional<int64_t> WholeNumber(const nlohmann::json& v) {
         if (!std::isfinite(d) || std::floor(d) != d) return std::nullopt;
         return ClampToInt64(d);
     }
-    if (v.is_string()) return WholeText(v.get<std::string>());
-    return std::nullopt;
+    return std::nullopt;  // a text, even "3", is no number
 }
 
 // The body the source holds; false and `why` when there is none to be had.

@@ -2,7 +2,8 @@
 // Remote configuration read from the source named in settings: a JSON object of whole
 // numbers, in a file or behind an http(s) address. A fetch runs on a worker thread and
 // fails cleanly (the values in effect stay) when the source is absent, unreadable, not a
-// JSON object, or slower than the timeout. Values that are not whole numbers are ignored.
+// JSON object, or slower than the timeout. Values that are not whole numbers are ignored:
+// fractions, and texts too, also one that spells a number ("3").
 #include "engine/services/RemoteConfig.h"
 #include "engine/services/ServiceSettings.h"
 

@@ -22,10 +22,8 @@ bool IsHttpAddress(const std::string& source) {
     return ClassifySource(source) == SourceKind::Http;
 }
 
-namespace {
-// The lower-cased scheme of `s` ("http" of "HTTP://…"), or empty when `s` has none: a letter,
-// then letters, digits, '+', '-' or '.', then ':'.
-std::string Scheme(const std::string& s) {
+// A scheme is a letter, then letters, digits, '+', '-' or '.', up to the ':'.
+std::string AddressScheme(const std::string& s) {
     if (s.empty() || !std::isalpha(static_cast<unsigned char>(s[0]))) return {};
     std::string scheme;
     for (char c : s) {
@@ -36,14 +34,13 @@ std::string Scheme(const std::string& s) {
     }
     return {};
 }
-}  // namespace
 
 SourceKind ClassifySource(const std::string& source) {
     if (source.empty()) return SourceKind::None;
     // open() and curl would stop at a NUL and read some other file or address.
     for (unsigned char c : source)
         if (c < 0x20 || c == 0x7f) return SourceKind::Refused;
-    std::string scheme = Scheme(source);
+    std::string scheme = AddressScheme(source);
     if (scheme.empty()) return SourceKind::File;
     if (source.compare(scheme.size(), 3, "://") != 0) return SourceKind::Refused;
     std::string rest = source.substr(scheme.size() + 3);
@@ -53,7 +50,7 @@ SourceKind ClassifySource(const std::string& source) {
 }
 
 std::string SourceFilePath(const std::string& source) {
-    bool address = Scheme(source) == "file" && source.compare(4, 3, "://") == 0;
+    bool address = AddressScheme(source) == "file" && source.compare(4, 3, "://") == 0;
     return address ? source.substr(7) : source;
 }
 

@@ -41,6 +41,9 @@ bool IsValidAdUnitId(const std::string& id);
 /// True when `source` names an http:// or https:// address (case-insensitive scheme).
 bool IsHttpAddress(const std::string& source);
 
+/// The lower-cased scheme of an address ("https" of "HTTPS://…"); empty when it has none.
+std::string AddressScheme(const std::string& s);
+
 /// What a remote-configuration source (or analytics collector) names.
 enum class SourceKind {
     None,     ///< empty: no source

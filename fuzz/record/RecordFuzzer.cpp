@@ -9,6 +9,7 @@
 #include "engine/core/Log.h"
 #include "engine/prefs/Prefs.h"
 #include "progress/PlayerRecord.h"
+#include "progress/StoredKeys.h"
 
 #include <nlohmann/json.hpp>
 #include <sqlite3.h>
@@ -21,20 +22,11 @@
 
 namespace fs = std::filesystem;
 using wordhook::PlayerRecord;
+using wordhook::RECORD_INT_KEYS;
+using wordhook::RECORD_LIST_KEYS;
+using wordhook::SAVE_VERSION_KEY;
 
 namespace {
-
-const char* const INT_KEYS[] = {"TOTAL_START_COUNT",
-                                "TOTAL_CLEAR_COUNT",
-                                "TOTAL_RETRY_COUNT",
-                                "TOTAL_SKIP_COUNT",
-                                "UNLOCKED_BLOCK",
-                                "COIN",
-                                "STAR"};
-const char* const LIST_KEYS[] = {"CLEAR_STAGE_LIST",         "STAR_EARNED_STAGE_LIST",
-                                 "UNLOCKED_SKIN_LIST",       "UNLOCKED_FONT_SKIN_LIST",
-                                 "UNLOCKED_DECAL_LIST",      "ACQUIRED_FREE_COIN_LIST",
-                                 "ACQUIRED_REWARD_COIN_LIST"};
 
 struct Snapshot {
     std::vector<int> ints;
@@ -81,16 +73,16 @@ std::vector<int> UsableList(const std::string& text) {
 // A value the record did not complain of must be what it loaded.
 void CheckUsed(const std::string& key, const wh::PrefValue& stored, const Snapshot& loaded,
                int saveVersion) {
-    for (size_t i = 0; i < std::size(INT_KEYS); ++i) {
-        if (key != INT_KEYS[i]) continue;
+    for (size_t i = 0; i < std::size(RECORD_INT_KEYS); ++i) {
+        if (key != RECORD_INT_KEYS[i].key) continue;
         if (key == "STAR" && saveVersion <= 10102) return;  // recounted from the stars earned
         // A whole number may be stored as decimal text ("500"), which reads as that number.
         const std::string* text = std::get_if<std::string>(&stored);
         const int64_t number = text ? std::stoll(*text) : std::get<int64_t>(stored);
         whfuzz::Require(number == loaded.ints[i], "a usable number loads");
     }
-    for (size_t i = 0; i < std::size(LIST_KEYS); ++i)
-        if (key == LIST_KEYS[i])
+    for (size_t i = 0; i < std::size(RECORD_LIST_KEYS); ++i)
+        if (key == RECORD_LIST_KEYS[i].key)
             whfuzz::Require(UsableList(std::get<std::string>(stored)) == loaded.lists[i].second,
                             "a usable list loads");
 }
@@ -112,9 +104,9 @@ std::string SaveLikeTheRecord() {
         sql += "INSERT INTO prefs(key, value) VALUES('" + key + "', " + value +
                ") ON CONFLICT(key) DO UPDATE SET value = excluded.value;";
     };
-    for (const char* k : INT_KEYS) put(k, "0");
-    for (const char* k : LIST_KEYS) put(k, "'{\"value\":[]}'");
-    put("SAVE_VERSION", "10103");
+    for (auto& k : RECORD_INT_KEYS) put(k.key, "0");
+    for (auto& k : RECORD_LIST_KEYS) put(k.key, "'{\"value\":[]}'");
+    put(SAVE_VERSION_KEY.key, "10103");
     return sql + "COMMIT;";
 }
 
@@ -191,11 +183,11 @@ bool PendingKind(const fs::path& file, const std::string& bytes) {
 }
 
 bool IsRecordKey(const std::string& key) {
-    for (const char* k : INT_KEYS)
-        if (key == k) return true;
-    for (const char* k : LIST_KEYS)
-        if (key == k) return true;
-    return key == "SAVE_VERSION";
+    for (auto& k : RECORD_INT_KEYS)
+        if (key == k.key) return true;
+    for (auto& k : RECORD_LIST_KEYS)
+        if (key == k.key) return true;
+    return key == SAVE_VERSION_KEY.key;
 }
 
 }  // namespace
@@ -239,7 +231,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             if (log.Count(wh::LogLevel::Error, "\"" + key + "\"") > 0)
                 whfuzz::Require(KeptAside(store, key, value),
                                 ("a bad value is kept aside: " + key).c_str());
-            else if (key != "SAVE_VERSION")
+            else if (key != SAVE_VERSION_KEY.key)
                 CheckUsed(key, value, loaded, PlayerRecord::SaveVersion());
         }
     }

@@ -1,7 +1,7 @@
 // Remote-configuration values as a source would hand them over.
 // Input: the fetched body. Whatever it holds, the values read are whole numbers, every member
-// is read or named as ignored, and each skip number narrowed for the ad facade counts as the
-// facade promises: n ≥ 0 shows one request in n + 1, a negative n shows every request.
+// is read or named as ignored, and each skip number the ad facade takes from them is never
+// negative and counts as the facade promises: n shows one request in n + 1.
 // The input is also tried as a source text: the rule for sources gives one answer.
 #include "fuzz/FuzzSupport.h"
 
@@ -21,14 +21,10 @@ namespace {
 
 void CheckSkipCount(int n) {
     wordhook::AdManager::AdSkipCount count(wordhook::AdTag::InterstitialRetry, n);
-    const int requests = n < 0 ? 5 : std::min(n, 50) + 1;
+    const int requests = std::min(n, 50) + 1;
     int shown = 0;
     for (int i = 0; i < requests; ++i) shown += count.Check() ? 1 : 0;
-    if (n < 0) {
-        whfuzz::Require(shown == requests && count.skipCount == 0, "a negative n shows all");
-    } else if (n <= 50) {
-        whfuzz::Require(shown == 1, "one request in n + 1 shows");
-    }
+    if (n <= 50) whfuzz::Require(shown == 1, "one request in n + 1 shows");
 }
 
 void CheckSource(const std::string& text) {
@@ -58,7 +54,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::set<std::string> seen(ignored.begin(), ignored.end());
     for (auto& [key, value] : *values) {
         seen.insert(key);
-        CheckSkipCount(wordhook::MaxAdManager::NarrowSkipNum(key.c_str(), value));
+        int n = wordhook::MaxAdManager::SkipNumFromRemote(key.c_str(), value);
+        whfuzz::Require(n >= 0, "a remote skip number is never negative");
+        CheckSkipCount(n);
     }
     for (auto& [key, value] : j.items())
         whfuzz::Require(seen.count(key) == 1, "every member is read or named as ignored");

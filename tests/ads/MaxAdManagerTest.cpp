@@ -189,24 +189,30 @@ TEST_F(MaxAdManagerTest, BannerShowsOnBlackAndHidesOnClear) {
                                                   "af_ad_click af_adrev_ad_type=Banner"}));
 }
 
-TEST(NarrowSkipNum, ClampsOutsideThe32BitRangeWithALogLine) {
+TEST(SkipNumFromRemote, RefusesNegativesAndClampsPastThe32BitRangeWithALogLine) {
     struct Case {
         int64_t in;
         int out;
-        bool logged;
+        const char* logged;  ///< part of the warning; "" for none
     };
-    const Case cases[] = {{2, 2, false},
-                          {-1, -1, false},
-                          {INT32_MAX, INT32_MAX, false},
-                          {INT32_MIN, INT32_MIN, false},
-                          {int64_t(INT32_MAX) + 1, INT32_MAX, true},
-                          {4294967298LL, INT32_MAX, true},  // plain narrowing would give 2
-                          {int64_t(INT32_MIN) - 1, INT32_MIN, true},
-                          {INT64_MAX, INT32_MAX, true}};
+    const Case cases[] = {{2, 2, ""},
+                          {0, 0, ""},
+                          {INT32_MAX, INT32_MAX, ""},
+                          {-1, 2, "negative"},  // the built-in number of ad_skip_num_retry
+                          {INT32_MIN, 2, "negative"},
+                          {INT64_MIN, 2, "negative"},
+                          {int64_t(INT32_MAX) + 1, INT32_MAX, "outside the 32-bit range"},
+                          {4294967298LL, INT32_MAX, "outside the 32-bit range"},  // not 2
+                          {INT64_MAX, INT32_MAX, "outside the 32-bit range"}};
     for (auto& c : cases) {
         wh::LogCapture log;
-        EXPECT_EQ(MaxAdManager::NarrowSkipNum("ad_skip_num_retry", c.in), c.out) << c.in;
-        EXPECT_EQ(log.Contains("outside the 32-bit range"), c.logged) << c.in;
+        EXPECT_EQ(MaxAdManager::SkipNumFromRemote("ad_skip_num_retry", c.in), c.out) << c.in;
+        if (*c.logged) {
+            EXPECT_EQ(log.Count(wh::LogLevel::Warning, "ad_skip_num_retry"), 1) << c.in;
+            EXPECT_TRUE(log.Contains(c.logged)) << c.in;
+        } else {
+            EXPECT_EQ(log.Count(wh::LogLevel::Warning), 0) << c.in;
+        }
     }
 }
 
@@ -228,11 +234,15 @@ class RemoteSkipTest : public MaxAdManagerTest {
         Install(&rc);
         rt.Frame();
         std::vector<std::string> lines;
-        for (auto& [lvl, l] : log.Lines())
+        warnings.clear();
+        for (auto& [lvl, l] : log.Lines()) {
             if (l.rfind("SetAdSkipCount", 0) == 0) lines.push_back(l);
+            if (lvl == wh::LogLevel::Warning) warnings.push_back(l);
+        }
         AdManager::instance.reset();  // before rc goes
         return lines;
     }
+    std::vector<std::string> warnings;  ///< of the last Run
 };
 
 TEST_F(RemoteSkipTest, FetchedNumbersReachTheCounters) {
@@ -242,15 +252,49 @@ TEST_F(RemoteSkipTest, FetchedNumbersReachTheCounters) {
                                         "SetAdSkipCount : InterstitialSkip, 1"}));
 }
 
-TEST_F(RemoteSkipTest, FaultsKeepTheDefaultsAndHugeNumbersClamp) {
+TEST_F(RemoteSkipTest, FaultsKeepTheDefaults) {
     const std::vector<std::string> defaults{"SetAdSkipCount : InterstitialClear, 0",
                                             "SetAdSkipCount : InterstitialRetry, 2",
                                             "SetAdSkipCount : InterstitialSkip, 1"};
     EXPECT_EQ(Run(nullptr), defaults) << "no file";
     EXPECT_EQ(Run("not json"), defaults);
-    EXPECT_EQ(Run(R"({"ad_skip_num_retry": "often", "ad_skip_num_skip": 1.5})"), defaults);
-    EXPECT_EQ(Run(R"({"ad_skip_num_retry": 4294967298})")[1],
-              "SetAdSkipCount : InterstitialRetry, 2147483647");
+}
+
+// One remote value for "ad_skip_num_retry" (default 2): what the retry placement counts with,
+// and the warning that names the key when the value is not taken as it is.
+TEST_F(RemoteSkipTest, ARemoteValueIsTakenOnlyAsANumberOfSkippedRequests) {
+    struct Case {
+        const char* name;
+        const char* value;  ///< as the source's JSON has it
+        int skipNum;
+        const char* warning;  ///< part of the warning naming the key; "" for none
+    };
+    const Case cases[] = {
+        {"valid", "3", 3, ""},
+        {"zero", "0", 0, ""},
+        {"a whole number written as a real", "4.0", 4, ""},
+        {"negative", "-5", 2, "negative"},
+        {"a negative text", "\"-4\"", 2, "not a whole number"},
+        {"a text number", "\"3\"", 2, "not a whole number"},
+        {"a word", "\"often\"", 2, "not a whole number"},
+        {"a real number", "2.5", 2, "not a whole number"},
+        {"huge", "4294967298", INT32_MAX, "outside the 32-bit range"},
+        {"huge past 64 bits", "1e300", INT32_MAX, "outside the 32-bit range"},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string body = std::string(R"({"ad_skip_num_retry": )") + c.value + "}";
+        std::vector<std::string> lines = Run(body.c_str());
+        ASSERT_EQ(lines.size(), 3u);
+        EXPECT_EQ(lines[1], "SetAdSkipCount : InterstitialRetry, " + std::to_string(c.skipNum));
+        if (*c.warning) {
+            ASSERT_EQ(warnings.size(), 1u);
+            EXPECT_NE(warnings[0].find("ad_skip_num_retry"), std::string::npos) << warnings[0];
+            EXPECT_NE(warnings[0].find(c.warning), std::string::npos) << warnings[0];
+        } else {
+            EXPECT_EQ(warnings, std::vector<std::string>{});
+        }
+    }
 }
 
 TEST_F(MaxAdManagerTest, WithoutRemoteConfigurationTheDefaultsApply) {

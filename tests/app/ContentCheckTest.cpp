@@ -134,7 +134,12 @@ TEST_F(ContentCopy, EachBreakageIsReportedWithFilePathAndReason) {
         {"settings.json", [](json& j) { j["ads"]["fillRate"] = 1.5; },
          "settings.json: ads.fillRate: must be between 0 and 1 (is 1.5)"},
         {"settings.json", [](json& j) { j["privacyPolicyUrl"] = "javascript:alert(1)"; },
-         "settings.json: privacyPolicyUrl: must be an http(s) address"},
+         "settings.json: privacyPolicyUrl: must be an http(s) address the browser may open (not "
+         "an http(s) address)"},
+        {"settings.json",
+         [](json& j) { j["privacyPolicyUrl"] = "https://good.example@evil.example/"; },
+         "settings.json: privacyPolicyUrl: must be an http(s) address the browser may open (a "
+         "user part is not allowed)"},
         {"settings.json", [](json& j) { j.erase("remoteConfig"); },
          "settings.json: remoteConfig: missing field"},
     };

@@ -1,4 +1,10 @@
+#include "analytics/AnalyticsManager.h"
 #include "app/PrefsCommand.h"
+#include "progress/StoredKeys.h"
+#include "skins/FontSkinDataList.h"
+#include "skins/SkinDataList.h"
+#include "stageselect/StageSelectManager.h"
+#include "ui/DEBUG_HookType.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -15,7 +21,7 @@
 #include <unistd.h>
 
 using json = nlohmann::json;
-using wordhook::RunPrefsCommand;
+using namespace wordhook;
 
 namespace {
 struct Result {
@@ -92,18 +98,182 @@ class ExclusiveLock {
 }  // namespace
 
 TEST(PrefsCommand, SetGetDeleteAndDumpInTheDumpSchema) {
-    EXPECT_EQ(Prefs({"set-int", "COIN", "-120"}).rc, 0);
+    EXPECT_EQ(Prefs({"set-int", "COIN", "120"}).rc, 0);
     EXPECT_EQ(Prefs({"set-string", "LIST", R"({"value":[1,"x"]})"}).rc, 0);
     EXPECT_EQ(Prefs({"set-string", "GONE", "soon"}).rc, 0);
     EXPECT_EQ(Prefs({"delete", "GONE"}).rc, 0);
 
     Result dump = Prefs({"dump"});
     ASSERT_EQ(dump.rc, 0);
-    EXPECT_EQ(json::parse(dump.out), json::parse(R"({"COIN":{"type":"int","value":-120},
+    EXPECT_EQ(json::parse(dump.out), json::parse(R"({"COIN":{"type":"int","value":120},
         "LIST":{"type":"text","value":"{\"value\":[1,\"x\"]}"}})"));
     Result get = Prefs({"get", "COIN"});
     EXPECT_EQ(get.rc, 0);
-    EXPECT_EQ(json::parse(get.out), json::parse(R"({"type":"int","value":-120})"));
+    EXPECT_EQ(json::parse(get.out), json::parse(R"({"type":"int","value":120})"));
+}
+
+// A value that the game would set aside at its next start, or read as something else, is
+// refused under a key the game reads: the message names the key and what it takes, and
+// nothing is written.
+TEST(PrefsCommand, AValueTheGameWouldMishandleIsRefusedNamingTheKeyAndItsRange) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> args;
+        std::string takes;  ///< what the message says the key takes
+        const char* says;   ///< what it says of the value
+    };
+    const std::string whole = "a whole number from 0 to 2147483647";
+    const std::string list = "a list {\"value\":[ids]} of distinct ids from 0 to 2147483647";
+    const std::string text = "a text";
+    const Case cases[] = {
+        {"a negative balance", {"set-int", "COIN", "-5"}, whole, "-5 is outside that range"},
+        {"a balance past 32 bits",
+         {"set-int", "COIN", "2147483648"},
+         whole,
+         "2147483648 is outside that range"},
+        {"a negative count", {"set-int", "TOTAL_START_COUNT", "-1"}, whole, "-1 is outside"},
+        {"a negative block", {"set-int", "UNLOCKED_BLOCK", "-1"}, whole, "-1 is outside"},
+        {"a negative star balance as text", {"set-string", "STAR", "-5"}, whole, "-5 is outside"},
+        {"a balance past 64 bits as text",
+         {"set-string", "COIN", "99999999999999999999"},
+         whole,
+         "99999999999999999999 is outside"},
+        {"a word for a balance", {"set-string", "COIN", "lots"}, whole, "\"lots\" is not a whole"},
+        {"a negative format version", {"set-int", "SAVE_VERSION", "-1"}, whole, "-1 is outside"},
+        {"a lesson past the last",
+         {"set-int", "STAGE_SELECT_TUTORIAL", "3"},
+         "a whole number from 0 to 2",
+         "3 is outside"},
+        // Narrowed to an int, 2^32 would read as 0 and the first lesson would run again.
+        {"a lesson past 32 bits",
+         {"set-int", "STAGE_SELECT_TUTORIAL", "4294967296"},
+         "a whole number from 0 to 2",
+         "4294967296 is outside"},
+        {"a shop lesson flag of 2",
+         {"set-int", "STAGE_SELECT_TUTORIAL_NEWSKIN", "2"},
+         "a whole number from 0 to 1",
+         "2 is outside"},
+        // Their readers see a text as absent: the lesson, or the first start-up, again.
+        {"a lesson as text",
+         {"set-string", "STAGE_SELECT_TUTORIAL", "1"},
+         "a whole number from 0 to 2",
+         "takes no text"},
+        {"the first start-up as text",
+         {"set-string", "FIRST_STARTUP", "1"},
+         "a whole number from 0 to 1",
+         "takes no text"},
+        {"a number for a list", {"set-int", "CLEAR_STAGE_LIST", "3"}, list, "a number is no list"},
+        {"a bare array", {"set-string", "CLEAR_STAGE_LIST", "[0,4]"}, list, "not of the form"},
+        {"a word for a list",
+         {"set-string", "UNLOCKED_DECAL_LIST", "none"},
+         list,
+         "not of the form"},
+        {"a fraction",
+         {"set-string", "CLEAR_STAGE_LIST", R"({"value":[1.5]})"},
+         list,
+         "not of the form"},
+        {"an id past 32 bits",
+         {"set-string", "CLEAR_STAGE_LIST", R"({"value":[2147483648]})"},
+         list,
+         "not of the form"},
+        {"a negative id",
+         {"set-string", "UNLOCKED_SKIN_LIST", R"({"value":[0,-1]})"},
+         list,
+         "the id -1 is outside that range"},
+        {"a repeated id",
+         {"set-string", "CLEAR_STAGE_LIST", R"({"value":[4,0,4]})"},
+         list,
+         "holds 4 more than once"},
+        {"a member besides value",
+         {"set-string", "ACQUIRED_FREE_COIN_LIST", R"({"value":[1],"extra":1})"},
+         list,
+         "drop its members besides \"value\" (\"extra\")"},
+        // Read as a text, a number is no name: the first skin, a new user id, the first hooks.
+        {"a number for the skin name", {"set-int", "CURRENT_SKIN_NAME", "2"}, text, "never read"},
+        {"a number for the decal name",
+         {"set-int", "CURRENT_FONT_DECAL_NAME", "0"},
+         text,
+         "never read"},
+        {"a number for the user id", {"set-int", "USER_ID", "5"}, text, "never read"},
+        {"a number for the hook switch", {"set-int", "DEBUG_HOOK_TYPE", "1"}, text, "never read"},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(StoreFile());
+        ASSERT_EQ(Prefs({"set-int", "COIN", "5"}).rc, 0);
+        const std::string before = Prefs({"dump"}).out;
+        Result r = Prefs(c.args);
+        EXPECT_EQ(r.rc, 1);
+        EXPECT_EQ(r.out, "");
+        const std::string start = "wordhook prefs: " + c.args[1] + " takes " + c.takes + "; ";
+        EXPECT_EQ(r.err.rfind(start, 0), 0u) << r.err;
+        EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
+        EXPECT_NE(r.err.find("nothing was changed"), std::string::npos) << r.err;
+        EXPECT_EQ(Prefs({"dump"}).out, before) << "nothing is written";
+    }
+}
+
+// The readers above the record keep their keys' names themselves: the rules must know each.
+TEST(PrefsCommand, EveryKeyReadOutsideTheRecordHasARuleOfItsReadersForm) {
+    using wordhook::StoredKey;
+    FontSkinDataList fontSkins, decals;
+    decals.type = FontSkinDataList::Type::Decal;
+    const std::pair<const char*, StoredKey::Form> keys[] = {
+        {SkinDataList::SAVE_KEY, StoredKey::Form::Text},
+        {fontSkins.GetSaveId(), StoredKey::Form::Text},
+        {decals.GetSaveId(), StoredKey::Form::Text},
+        {StageSelectManager::TUTORIAL_KEY, StoredKey::Form::Whole},
+        {StageSelectManager::TUTORIAL_NEWSKIN_KEY, StoredKey::Form::Whole},
+        {AnalyticsManager::USER_ID_KEY, StoredKey::Form::Text},
+        {AnalyticsManager::FIRST_STARTUP_KEY, StoredKey::Form::Whole},
+        {DEBUG_HookType::PREFS_KEY, StoredKey::Form::Text},
+    };
+    for (auto& [key, form] : keys) {
+        const StoredKey* rule = wordhook::FindStoredKey(key);
+        ASSERT_NE(rule, nullptr) << key;
+        EXPECT_EQ(rule->form, form) << key;
+        EXPECT_FALSE(rule->readsText) << key << ": its reader takes only integer entries";
+    }
+}
+
+TEST(PrefsCommand, AValueTheGameReadsAsItIsIsWritten) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> args;
+        json stored;
+    };
+    const Case cases[] = {
+        {"a balance", {"set-int", "COIN", "250"}, {{"type", "int"}, {"value", 250}}},
+        {"the top of the range",
+         {"set-int", "STAR", "2147483647"},
+         {{"type", "int"}, {"value", 2147483647}}},
+        {"nothing yet", {"set-int", "TOTAL_SKIP_COUNT", "0"}, {{"type", "int"}, {"value", 0}}},
+        {"a balance written as text, as the record reads it",
+         {"set-string", "COIN", "500"},
+         {{"type", "text"}, {"value", "500"}}},
+        {"a list",
+         {"set-string", "CLEAR_STAGE_LIST", R"({"value":[0,4,13]})"},
+         {{"type", "text"}, {"value", R"({"value":[0,4,13]})"}}},
+        {"an empty list",
+         {"set-string", "UNLOCKED_SKIN_LIST", R"({"value":[]})"},
+         {{"type", "text"}, {"value", R"({"value":[]})"}}},
+        {"the last lesson",
+         {"set-int", "STAGE_SELECT_TUTORIAL", "2"},
+         {{"type", "int"}, {"value", 2}}},
+        {"a skin name",
+         {"set-string", "CURRENT_SKIN_NAME", "Forest"},
+         {{"type", "text"}, {"value", "Forest"}}},
+        {"a key the game does not read",
+         {"set-int", "NOTE", "-120"},
+         {{"type", "int"}, {"value", -120}}},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Result r = Prefs(c.args);
+        EXPECT_EQ(r.rc, 0) << r.err;
+        EXPECT_EQ(r.err, "");
+        EXPECT_EQ(json::parse(Prefs({"get", c.args[1]}).out), c.stored);
+    }
 }
 
 TEST(PrefsCommand, BadUseFailsWithAMessageAndChangesNothing) {

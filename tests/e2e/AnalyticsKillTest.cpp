@@ -1,81 +1,25 @@
 // The real game, headless, killed with SIGKILL: the analytics events of every frame it
 // finished are in the store, and the first start-up's report is never lost for good (once
 // FIRST_STARTUP is stored, "af_registration_method" is on disk too).
+#include "tests/support/PipedGame.h"
 #include "tests/support/Process.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <chrono>
-#include <csignal>
 #include <cstdio>
 #include <random>
 #include <string>
-#include <sys/wait.h>
 #include <thread>
-#include <unistd.h>
 #include <vector>
 
 using nlohmann::json;
+using whtest::PipedGame;
 using whtest::RunWordhook;
 
 namespace {
-
-// The game on a pipe: commands go in, protocol lines come out, until it is killed.
-class Game {
-  public:
-    explicit Game(const std::string& dataDir) {
-        int in[2], out[2];
-        if (pipe(in) != 0 || pipe(out) != 0) return;
-        pid_ = fork();
-        if (pid_ == 0) {
-            dup2(in[0], STDIN_FILENO);
-            dup2(out[1], STDOUT_FILENO);
-            for (int fd : {in[0], in[1], out[0], out[1]}) close(fd);
-            execl(WORDHOOK_EXE, WORDHOOK_EXE, "--headless", "--script", "-", "--data-dir",
-                  dataDir.c_str(), static_cast<char*>(nullptr));
-            _exit(127);
-        }
-        close(in[0]);
-        close(out[1]);
-        in_ = in[1];
-        out_ = fdopen(out[0], "r");
-    }
-    ~Game() {
-        Kill();
-        if (out_) std::fclose(out_);
-    }
-    bool Started() const { return pid_ > 0 && out_; }
-    void Send(const std::string& line) {
-        std::string l = line + "\n";
-        ASSERT_EQ(write(in_, l.data(), l.size()), ssize_t(l.size()));
-    }
-    // The next protocol line, parsed (null at end of output).
-    json ReadLine() {
-        std::string line;
-        char buf[65536];
-        while (std::fgets(buf, sizeof buf, out_)) {
-            line += buf;
-            if (!line.empty() && line.back() == '\n') return json::parse(line);
-        }
-        return nullptr;
-    }
-    // SIGKILL; true when the game was still running to receive it.
-    bool Kill() {
-        if (pid_ <= 0) return false;
-        ::kill(pid_, SIGKILL);
-        int status = 0;
-        waitpid(pid_, &status, 0);
-        pid_ = -1;
-        close(in_);
-        return WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
-    }
-
-  private:
-    pid_t pid_ = -1;
-    int in_ = -1;
-    FILE* out_ = nullptr;
-};
 
 std::vector<std::string> StoredNames(const std::string& dataDir) {
     auto r = RunWordhook({"analytics", "export", "--data-dir", dataDir});
@@ -94,7 +38,7 @@ bool FirstStartUpMarked(const std::string& dataDir) {
 
 TEST(AnalyticsKillE2E, EveryEventAStateReportedIsStoredAfterAKill) {
     std::string data = whtest::TempDir("kill-state");
-    Game game(data);
+    PipedGame game(data);
     ASSERT_TRUE(game.Started());
     game.Send(R"({"cmd":"frames","n":3})");
     game.Send(R"({"cmd":"state"})");
@@ -113,7 +57,7 @@ TEST(AnalyticsKillE2E, EveryEventAStateReportedIsStoredAfterAKill) {
 TEST(AnalyticsKillE2E, TheFirstStartUpReportIsNeverLostForGood) {
     auto t0 = std::chrono::steady_clock::now();
     {
-        Game probe(whtest::TempDir("kill-probe"));
+        PipedGame probe(whtest::TempDir("kill-probe"));
         probe.Send(R"({"cmd":"frames","n":3})");
         probe.Send(R"({"cmd":"state"})");
         ASSERT_TRUE(probe.ReadLine().is_object());
@@ -126,7 +70,7 @@ TEST(AnalyticsKillE2E, TheFirstStartUpReportIsNeverLostForGood) {
     const int kills = 20;
     for (int kill = 0; kill < kills; ++kill) {
         std::string data = whtest::TempDir("kill-" + std::to_string(kill));
-        Game game(data);
+        PipedGame game(data);
         ASSERT_TRUE(game.Started());
         game.Send(R"({"cmd":"frames","n":1000000})");
         std::this_thread::sleep_for(std::chrono::microseconds(delayUs(rng)));

@@ -122,7 +122,7 @@ TEST_F(BadStoreE2E, BadStoredValuesNeitherStopTheGameNorGetLost) {
          "coin",
          0,
          {{"type", integer}, {"value", 9'000'000'000'000'000'000}}},
-        {"a negative balance", "COIN", "-5", "coin", -5, nullptr},
+        {"a negative balance", "COIN", "-5", "coin", 0, {{"type", integer}, {"value", -5}}},
         {"a text where a number belongs",
          "COIN",
          "'lots'",
@@ -236,6 +236,12 @@ TEST_F(BadStoreE2E, AReadOnlyStoreIsReadAndLeftAsItIs) {
     if (geteuid() == 0) {  // root writes any file: run the game as nobody
         if (!fs::exists("/usr/bin/setpriv")) GTEST_SKIP() << "needs setpriv to drop root";
         wrapper = {"/usr/bin/setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"};
+        // A checkout under a private folder (root's home) is out of that user's reach.
+        std::vector<std::string> reach(wrapper.begin() + 1, wrapper.end());
+        reach.insert(reach.end(), {"/bin/sh", "-c", "test -x \"$0\" && test -r \"$1\"",
+                                   whtest::WordhookBinary(), WORDHOOK_SOURCE_DIR "/content"});
+        if (whtest::RunProcess(wrapper[0], reach, "").exitCode != 0)
+            GTEST_SKIP() << "the game and its content are out of reach of user 65534 here";
         fs::permissions(data_.parent_path().parent_path(), fs::perms(0755));
         fs::permissions(data_.parent_path(), fs::perms(0755));
         fs::permissions(data_, fs::perms(0777));

@@ -1,6 +1,8 @@
 // The player record, the store's command line and the content check, through the real
 // binary: seed the store with `wordhook prefs`, run the game headless, read `state`.
+#include "tests/support/PipedGame.h"
 #include "tests/support/Process.h"
+#include "tests/support/StoreFiles.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -12,8 +14,6 @@
 #include <fstream>
 #include <sstream>
 #include <string>
-#include <sys/wait.h>
-#include <unistd.h>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -134,36 +134,12 @@ TEST_F(RecordE2E, ABrokenContentCopyIsRefusedWithPreciseErrors) {
 }
 
 namespace {
-// Starts the game headless on a pipe, steps the first frame (the start-up scene loads the
-// record as it starts), sends one state command, waits for its line and ends the process
-// with `sig`.
+// The game on a pipe steps the first frame (the start-up scene loads the record as it
+// starts), answers one state command and is ended with `sig`.
 int StateThenSignal(const std::string& dataDir, int sig) {
-    int in[2], out[2];
-    if (pipe(in) != 0 || pipe(out) != 0) return -1;
-    pid_t pid = fork();
-    if (pid == 0) {
-        dup2(in[0], STDIN_FILENO);
-        dup2(out[1], STDOUT_FILENO);
-        close(in[1]);
-        close(out[0]);
-        execl(WORDHOOK_EXE, WORDHOOK_EXE, "--headless", "--script", "-", "--data-dir",
-              dataDir.c_str(), static_cast<char*>(nullptr));
-        _exit(127);
-    }
-    close(in[0]);
-    close(out[1]);
-    const char cmd[] = "{\"cmd\":\"frames\",\"n\":1}\n{\"cmd\":\"state\"}\n";
-    if (write(in[1], cmd, sizeof cmd - 1) != ssize_t(sizeof cmd - 1)) return -1;
-    FILE* f = fdopen(out[0], "r");
-    char line[65536];
-    bool got = std::fgets(line, sizeof line, f) != nullptr;
-    kill(pid, sig);
-    int status = 0;
-    waitpid(pid, &status, 0);
-    std::fclose(f);
-    close(in[1]);
-    if (!got) return -1;
-    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    whtest::PipedGame game(dataDir);
+    if (!game.StateAfter({R"({"cmd":"frames","n":1})"}).is_object()) return -1;
+    return game.Signal(sig);
 }
 }  // namespace
 
@@ -185,11 +161,14 @@ TEST_F(RecordE2E, ANormalCloseFlushesWhatWaitsAndAKillDoesNot) {
         SCOPED_TRACE(c.name);
         fs::remove_all(data_);
         fs::create_directories(data_);
-        ASSERT_EQ(Prefs({"set-string", "COIN", "twelve"}).rc, 0);
         // An install that started before: the analytics set-up of the first frame saves
         // nothing, so only the close can flush the record's copy.
         ASSERT_EQ(Prefs({"set-string", "USER_ID", "0123456789abcdef0123456789abcdef"}).rc, 0);
         ASSERT_EQ(Prefs({"set-int", "FIRST_STARTUP", "1"}).rc, 0);
+        // A word where the coin count belongs, as only another program writes it (the
+        // command refuses it).
+        whtest::Sql((data_ / "prefs.sqlite3").string(),
+                    "INSERT INTO prefs VALUES('COIN', 'twelve')");
         int rc = c.signal ? StateThenSignal(data_.string(), c.signal)
                           : Exec({"--headless", "--script", "-", "--data-dir", data_.string()},
                                  "{\"cmd\":\"frames\",\"n\":1}\n{\"cmd\":\"state\"}\n")

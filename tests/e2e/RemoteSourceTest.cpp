@@ -1,5 +1,5 @@
 // The real game with remote configuration from the sources the settings allow: the check and
-// the start-up agree, and the numbers reach the ad facade as they are, negative ones too.
+// the start-up agree, and a negative skip number, or one written as text, keeps the default.
 #include "tests/support/Process.h"
 
 #include <gtest/gtest.h>
@@ -26,7 +26,7 @@ std::string ContentWithSource(const std::string& name, const std::string& source
     return dir.string();
 }
 
-TEST(RemoteSource, NegativeSkipNumbersReachTheFacadeAsTheyAre) {
+TEST(RemoteSource, NegativeOrTextSkipNumbersKeepTheDefaults) {
     struct Case {
         const char* name;
         bool fileAddress;
@@ -41,10 +41,12 @@ TEST(RemoteSource, NegativeSkipNumbersReachTheFacadeAsTheyAre) {
                              "{\"cmd\":\"frames\",\"n\":2}\n{\"cmd\":\"state\"}\n");
         ASSERT_EQ(r.exitCode, 0) << c.name << ": " << r.err;
         json st = json::parse(r.lines.at(0));
-        EXPECT_EQ(st["ads"]["skipCounts"]["InterstitialRetry"]["skipNum"], -1) << c.name;
-        EXPECT_EQ(st["ads"]["skipCounts"]["InterstitialSkip"]["skipNum"], -4) << c.name;
-        EXPECT_NE(r.err.find("SetAdSkipCount : InterstitialRetry, -1"), std::string::npos)
-            << c.name;
+        EXPECT_EQ(st["ads"]["skipCounts"]["InterstitialRetry"]["skipNum"], 2) << c.name;
+        EXPECT_EQ(st["ads"]["skipCounts"]["InterstitialSkip"]["skipNum"], 1) << c.name;
+        EXPECT_NE(r.err.find("ad_skip_num_retry = -1 is negative"), std::string::npos)
+            << c.name << ": " << r.err;
+        EXPECT_NE(r.err.find("\"ad_skip_num_skip\" is not a whole number"), std::string::npos)
+            << c.name << ": " << r.err;
     }
 }
 

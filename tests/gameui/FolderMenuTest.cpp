@@ -2,6 +2,8 @@
 // privacy page through the opener seam and the check every address passes first.
 #include "base/AppSettings.h"
 #include "base/SettingManager.h"
+#include "base/WebAddress.h"
+#include "engine/core/JsonReader.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/platform/Browser.h"
@@ -17,7 +19,11 @@
 #include "ui/FolderMenu.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -237,7 +243,27 @@ TEST_F(FolderMenuTest, ARefusedAddressNeverReachesTheOpener) {
     EXPECT_TRUE(log.Contains("\\x0a")) << "the line shows the control byte escaped";
 }
 
-TEST(FolderMenuUrl, OnlyWellFormedWebAddressesAreOpened) {
+// The content check of settings.json on an address: the reason it gives for
+// "privacyPolicyUrl", empty when it takes the address as the privacy page.
+std::string ContentCheckReason(const std::string& url) {
+    const std::filesystem::path dir =
+        std::filesystem::path(std::getenv("XDG_DATA_HOME")) / "privacy-url";
+    std::filesystem::create_directories(dir);
+    std::ofstream(dir / "settings.json", std::ios::trunc)
+        << nlohmann::json{{"privacyPolicyUrl", url}}.dump();
+    wh::ContentErrors errors;
+    auto data = SettingManager::ParseSettings(dir.string(), errors);
+    for (auto& e : errors.List())
+        if (e.path == "privacyPolicyUrl") return e.reason.empty() ? "(no reason)" : e.reason;
+    for (auto& r : data->dataRecords)
+        if (auto page = std::dynamic_pointer_cast<const PrivacyPolicySetting>(r))
+            return page->url == url ? "" : "read as another address";
+    return "no privacy page was read";
+}
+
+// One rule for the menu and for the content check: an address the check lets through is
+// one the menu opens.
+TEST(FolderMenuUrl, OnlyWellFormedWebAddressesAreOpenedOrPassTheContentCheck) {
     struct Case {
         const char* name;
         std::string url;
@@ -255,24 +281,37 @@ TEST(FolderMenuUrl, OnlyWellFormedWebAddressesAreOpened) {
         {"no host", "https:///privacy", false, "host"},
         {"empty", "", false, "empty"},
         {"space", "https://exa mple.org/", false, "character"},
+        {"space in the host", "https://exa mple.org", false, "character"},
         {"newline", "https://example.org/\nx", false, "character"},
         {"shell quote", "https://example.org/\"$(x)\"", false, "character"},
         {"non-ascii byte", "https://exämple.org/", false, "character"},
         {"user part", "https://user@example.org/", false, "user part"},
+        {"user part that looks like the host", "https://good.example@evil.example/", false,
+         "user part"},
         {"port zero", "https://example.org:0/", false, "port"},
         {"port too big", "https://example.org:65536/", false, "port"},
+        {"port of twenty digits", "https://example.org:12345678901234567890/", false, "port"},
         {"empty port", "https://example.org:/", false, "port"},
         {"broken escape", "https://example.org/%2", false, "percent"},
+        {"escape of no hex digits", "https://example.org/%zz/privacy", false, "percent"},
         {"label ends with hyphen", "https://example-.org/", false, "host"},
         {"double dot", "https://example..org/", false, "host"},
-        {"too long", "https://example.org/" + std::string(FolderMenu::MAX_URL_LENGTH, 'a'), false,
+        {"too long", "https://example.org/" + std::string(MAX_URL_LENGTH, 'a'), false, "too long"},
+        {"5,000 characters", "https://example.org/" + std::string(5000 - 20, 'a'), false,
          "too long"},
     };
     for (const Case& c : cases) {
         std::string reason;
-        EXPECT_EQ(FolderMenu::IsOpenableUrl(c.url, reason), c.ok) << c.name << ": " << reason;
+        EXPECT_EQ(IsOpenableUrl(c.url, reason), c.ok) << c.name << ": " << reason;
         if (!c.ok) {
             EXPECT_NE(reason.find(c.why), std::string::npos) << c.name << ": " << reason;
+        }
+        std::string checked = ContentCheckReason(c.url);
+        if (c.ok) {
+            EXPECT_EQ(checked, "") << c.name << ": the content check refused it";
+        } else {
+            EXPECT_NE(checked.find(c.why), std::string::npos)
+                << c.name << ": the content check says \"" << checked << "\"";
         }
     }
 }

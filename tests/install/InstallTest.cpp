@@ -109,6 +109,6 @@ TEST(Package, DependsNamesThePackageOfEveryLinkedLibrary) {
     for (auto& [lib, package] : linked)
         EXPECT_EQ(depends.count(package), 1u)
             << lib << " comes from " << package << ", missing from Depends: " << f.out;
-    for (const char* run : {"fonts-dejavu-core", "librsvg2-bin"})
+    for (const char* run : {"fonts-dejavu-core", "librsvg2-bin", "librsvg2-common"})
         EXPECT_EQ(depends.count(run), 1u) << run << " missing from Depends: " << f.out;
 }

@@ -82,10 +82,13 @@ TEST_F(RecordFixture, BadStoredValuesAreReadSafelyKeptAsideAndNeverOverwrittenBy
          "outside the 32-bit range", Int(0)},
         {"a text number past 32 bits", "COIN", "'99999999999'", 0, Text("99999999999"),
          "outside the 32-bit range", Int(0)},
-        {"a negative balance", "COIN", "-5", -5, nullptr, "", Int(-5)},
+        // Counts, balances and the block start at 0: a negative one would be shown as it is.
+        {"a negative balance", "COIN", "-5", 0, Int(-5),
+         "the number -5, outside its range (0 to 2147483647)", Int(0)},
+        {"a negative block", "UNLOCKED_BLOCK", "-1", 0, Int(-1), "outside its range", Int(0)},
         {"a whole number written as text", "COIN", "'500'", 500, nullptr, "", Int(500)},
-        {"a negative whole number written as text", "TOTAL_RETRY_COUNT", "'-3'", -3, nullptr, "",
-         Int(-3)},
+        {"a negative whole number written as text", "TOTAL_RETRY_COUNT", "'-3'", 0, Text("-3"),
+         "the text \"-3\", outside its range", Int(0)},
         {"a real number", "COIN", "5.5", 0, Text("5.5"), "a real number (5.5)", Int(0)},
         {"a whole real number", "COIN", "500.0", 0, Text("500.0"), "a real number (500.0)", Int(0)},
         {"binary data", "COIN", "X'0102'", 0, Text("\x01\x02"), "binary data", Int(0)},
@@ -116,7 +119,8 @@ TEST_F(RecordFixture, BadStoredValuesAreReadSafelyKeptAsideAndNeverOverwrittenBy
         {"whole numbers written as reals", "UNLOCKED_SKIN_LIST", R"('{"value":[0,4.0,1e1]}')",
          json::array({0, 4, 10}), nullptr, "", Text(R"({"value":[0,4,10]})")},
         {"a negative stage id", "CLEAR_STAGE_LIST", R"('{"value":[-1,0]}')", json::array({0}),
-         Text(R"({"value":[-1,0]})"), "negative id -1", Text(R"({"value":[0]})")},
+         Text(R"({"value":[-1,0]})"), "the id -1, outside the ids' range (0 to 2147483647)",
+         Text(R"({"value":[0]})")},
         // The format version: unreadable reads as this build's format.
         {"a word for the version", "SAVE_VERSION", "'abc'", PlayerRecord::SAVE_VERSION, Text("abc"),
          "the text \"abc\"", Int(PlayerRecord::SAVE_VERSION)},
@@ -124,6 +128,8 @@ TEST_F(RecordFixture, BadStoredValuesAreReadSafelyKeptAsideAndNeverOverwrittenBy
          "a real number (10103.0)", Int(PlayerRecord::SAVE_VERSION)},
         {"a version written as text", "SAVE_VERSION", "'10102'", 10102, nullptr, "",
          Int(PlayerRecord::SAVE_VERSION)},
+        {"a negative version", "SAVE_VERSION", "-1", PlayerRecord::SAVE_VERSION, Int(-1),
+         "outside its range", Int(PlayerRecord::SAVE_VERSION)},
     };
     for (auto& c : cases) {
         SCOPED_TRACE(c.name);

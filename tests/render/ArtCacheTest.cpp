@@ -426,6 +426,62 @@ TEST_F(Art, GeneratedArtRsvgCannotDrawIsAnErrorNamingIt) {
     EXPECT_NE(errors[0].find("(generated art " + path + ")"), std::string::npos) << errors[0];
 }
 
+// Art that comes out with nothing in it is an error naming the file, never a silent
+// transparent square; only an SVG that holds nothing at all is meant to be empty.
+TEST_F(Art, ArtThatRasterisesBlankIsAnErrorNamingIt) {
+    const std::string open = "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"8\" height=\"8\"";
+    struct Case {
+        const char* name;
+        std::string svg;
+        const char* error;  // nullptr: rasterised
+    } cases[] = {
+        {"drawn", RedSvg(8, 8), nullptr},
+        {"empty root", open + "></svg>", nullptr},
+        {"self-closed root", open + "/>", nullptr},
+        {"invisible fill", open + "><rect width=\"8\" height=\"8\" fill-opacity=\"0\"/></svg>",
+         "rasterised blank"},
+        {"outside the view", open + "><rect x=\"20\" width=\"8\" height=\"8\"/></svg>",
+         "rasterised blank"},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string svg = Write(std::string("art/") + c.name + ".svg", c.svg);
+        std::string png = (root_ / "out.png").string(), error;
+        fs::remove(png);
+        EXPECT_EQ(ArtCache::Rasterise(svg, png, 8, 8, error), c.error == nullptr) << error;
+        EXPECT_EQ(fs::exists(png), c.error == nullptr);
+        if (c.error) {
+            EXPECT_NE(error.find(c.error), std::string::npos) << error;
+            EXPECT_NE(error.find(svg), std::string::npos) << error;
+        }
+    }
+}
+
+// On a machine without librsvg's SVG image loader (librsvg2-common), rsvg-convert draws a
+// picture embedded as data:image/svg+xml as nothing and still succeeds. An empty list of
+// loaders makes this machine such a one for this process's rasteriser.
+TEST_F(Art, EmbeddedPicturesWithoutTheSvgImageLoaderAreAnErrorNamingTheFile) {
+    fs::path none = root_ / "no-loaders.cache";
+    std::ofstream(none) << "";
+    ASSERT_EQ(::setenv("GDK_PIXBUF_MODULE_FILE", none.c_str(), 1), 0);
+    // A frame around the picture, so the result is not blank as a whole.
+    std::string svg = Write(
+        "art/thumb.svg",
+        "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"8\" height=\"8\">"
+        "<rect width=\"8\" height=\"1\" fill=\"#00f\"/><image y=\"2\" width=\"8\" height=\"6\" "
+        "href=\"data:image/svg+xml;base64,PHN2ZyB4bWxucz0iaHR0cDovL3d3dy53My5vcmcvMjAwMC9zdmciIHdp"
+        "ZHRoPSI0IiBoZWlnaHQ9IjQiPjxyZWN0IHdpZHRoPSI0IiBoZWlnaHQ9IjQiIGZpbGw9IiNmMDAiLz48L3N2Zz4=\""
+        "/></svg>");
+    std::string error, png = (root_ / "thumb.png").string();
+    EXPECT_FALSE(ArtCache::Rasterise(svg, png, 8, 8, error));
+    EXPECT_FALSE(fs::exists(png));
+    EXPECT_NE(error.find(svg), std::string::npos) << error;
+    EXPECT_NE(error.find("librsvg2-common"), std::string::npos) << error;
+    // Art without embedded pictures does not need the loader.
+    EXPECT_TRUE(ArtCache::Rasterise(Write("art/red.svg", RedSvg(8, 8)), png, 8, 8, error)) << error;
+    ::unsetenv("GDK_PIXBUF_MODULE_FILE");
+}
+
 TEST_F(Art, TheShippedArtIsInTheBuildCache) {
     ArtCache::Configure({ArtCache::BuildCacheDir()}, (root_ / "cache").string());
     std::vector<std::string> errors;

@@ -59,15 +59,15 @@ TEST_F(RemoteConfigTest, FileSourcesAndTheirFaultsKeepTheValueInEffect) {
     };
     const Case cases[] = {
         {"good.json", R"({"k": 3, "other": 1})", true, 3},
-        {"text.json", R"({"k": "12"})", true, 12},
+        {"text.json", R"({"k": "12"})", true, 7},  // a text is no number, whatever it spells
         {"float-whole.json", R"({"k": 4.0})", true, 4},
         {"fraction.json", R"({"k": 2.5})", true, 7},
         {"word.json", R"({"k": "many"})", true, 7},
         {"null.json", R"({"k": null})", true, 7},
         {"missing-key.json", R"({"other": 1})", true, 7},
         {"huge.json", R"({"k": 99999999999999999999999})", true, INT64_MAX},
-        {"negative.json", R"({"k": -1})", true, -1},  // a negative skip number lets all through
-        {"negative-text.json", R"({"k": "-3"})", true, -3},
+        {"negative.json", R"({"k": -1})", true, -1},  // what a key's number means is its reader's
+        {"negative-text.json", R"({"k": "-3"})", true, 7},
         {"most-negative.json", R"({"k": -99999999999999999999999})", true, INT64_MIN},
         {"array.json", "[1,2]", false, 7},
         {"garbage.json", "{not json", false, 7},

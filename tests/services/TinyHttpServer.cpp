@@ -9,8 +9,8 @@
 
 namespace whtest {
 
-TinyHttpServer::TinyHttpServer(int status, std::string body)
-    : status_(status), body_(std::move(body)) {
+TinyHttpServer::TinyHttpServer(int status, std::string body, std::string location)
+    : status_(status), body_(std::move(body)), location_(std::move(location)) {
     fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
     sockaddr_in a{};
     a.sin_family = AF_INET;
@@ -73,6 +73,7 @@ void TinyHttpServer::Serve() {
         }
         std::string resp = "HTTP/1.1 " + std::to_string(status_.load()) +
                            " X\r\nContent-Length: " + std::to_string(body_.size()) +
+                           (location_.empty() ? "" : "\r\nLocation: " + location_) +
                            "\r\nConnection: close\r\n\r\n" + body_;
         ::send(c, resp.data(), resp.size(), MSG_NOSIGNAL);
         ::close(c);

@@ -1,29 +1,27 @@
 // The browser build end to end: build-web/ served on 127.0.0.1, played by touch in Debian's
-// headless chromium on a phone-sized screen through puppeteer-core. The tests run in order
-// on one page, like a player: the logo, the first stage by touch, a picture, a reload.
+// headless chromium on a phone-sized screen through puppeteer-core. Each test stands alone:
+// a browser of its own with a new profile (so a new player), and whatever it needs first
+// (a skipped first stage, say) it does itself. Waits are on the game's own state, with
+// deadlines generous enough for a loaded machine, never on fixed sleeps.
 //
 //   WORDHOOK_WEB_BUILD=build-web CHROMIUM=/usr/bin/chromium node --test tests/web/
-import { test, before, after } from 'node:test';
+import { test, before, after, beforeEach, afterEach } from 'node:test';
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
-import os from 'node:os';
 import path from 'node:path';
-import puppeteer from 'puppeteer-core';
+import { DEADLINE, launch, PHONE } from './browser.mjs';
 import { serve } from './server.mjs';
 
 const ROOT = path.resolve(process.env.WORDHOOK_WEB_BUILD || 'build-web');
-const CHROMIUM = process.env.CHROMIUM || '/usr/bin/chromium';
 const SHOTS = process.env.WORDHOOK_WEB_SHOTS || path.join(ROOT, 'e2e-shots');
-// A phone in portrait: 412 × 915 CSS pixels at a pixel ratio of 2.
-const PHONE = { width: 412, height: 915, deviceScaleFactor: 2, isMobile: true, hasTouch: true };
 
-let server, browser, page, cdp, profile;
+let server, chromium, browser, page, cdp;
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 const state = () => page.evaluate(() => wordhookState());
 const toPage = (x, y) => page.evaluate((a, b) => wordhookWorldToPage(a, b), x, y);
 
 // Waits until fn(state) is true, polling each 50 ms; fails with the last state's gist.
-async function until(fn, what, ms = 15000) {
+async function until(fn, what, ms = DEADLINE) {
   const end = Date.now() + ms;
   let st;
   while (Date.now() < end) {
@@ -134,26 +132,68 @@ async function openPage() {
 before(async () => {
   assert.ok(fs.existsSync(path.join(ROOT, 'wordhook.wasm')), `no browser build in ${ROOT} (make web)`);
   fs.mkdirSync(SHOTS, { recursive: true });
-  profile = fs.mkdtempSync(path.join(os.tmpdir(), 'wordhook-chromium-'));
   server = await serve(ROOT);
-  browser = await puppeteer.launch({
-    executablePath: CHROMIUM,
-    headless: true,
-    userDataDir: profile,
-    args: ['--no-sandbox', '--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--ignore-gpu-blocklist'],
-  });
-  await openPage();
 });
 
 after(async () => {
-  await browser?.close();
   await server?.close();
-  if (profile) fs.rmSync(profile, { recursive: true, force: true });
 });
 
+// A new player for every test: a browser of its own on a new profile, and one page.
+beforeEach(async () => {
+  chromium = await launch();
+  browser = chromium.browser;
+  await openPage();
+});
+
+afterEach(async () => {
+  await chromium?.close();
+  chromium = browser = page = cdp = undefined;
+});
+
+// The page loaded and its first frame drawn.
+async function load() {
+  await page.goto(server.url, { timeout: DEADLINE });
+  await page.waitForFunction(() => wordhookTimes.firstFrame > 0, { timeout: DEADLINE });
+}
+
+// A new player's first stage (MAP on the swing), built and ready for a finger.
+async function firstStage() {
+  await load();
+  return until((s) => s.scene.name === 'GameScene' && s.play?.theme === 'MAP', 'the first stage is built');
+}
+
+// The stage select ready for a tap: the first stage skipped (so it counts as cleared) and
+// the stage select's first lesson over (it runs on real time, with the game clock stopped).
+async function stageSelectAfterASkip() {
+  await firstStage();
+  await tap('OnPressSkip');
+  // A new player's first visit runs the first lesson; the buttons are the player's after it.
+  await until((s) => s.scene.name === 'StageSelectScene' && s.stageSelect?.lesson != null, 'the first lesson');
+  return until(
+    (s) => s.scene.name === 'StageSelectScene' && s.stageSelect?.lesson == null &&
+      s.ui.some((u) => u.name === 'stageButtons_1' && u.interactable),
+    'the stage select, its lesson over');
+}
+
+// Everything the game saved so far copied to IndexedDB: hiding the page copies the data
+// folder, so a count past the one before the hide says the copy is done.
+async function persisted() {
+  const before = await page.evaluate(() => Module.wordhookPersisted);
+  await setHidden(true);
+  await page.waitForFunction((n) => Module.wordhookPersisted > n, { timeout: DEADLINE }, before);
+  await setHidden(false);
+}
+
+// The first stage's M led up beside the swing, over the seat's raised left end, and let go
+// above the seat, where it hangs.
+async function hangTheM() {
+  await drag(0, [[-3.3, 0], [-3.3, 7], [-1.5, 7]], [-1.5, 5]);
+  await waitGame(1);
+}
+
 test('the logo shows first, with a progress bar before it', async () => {
-  await page.goto(server.url);
-  await page.waitForFunction(() => wordhookTimes.firstFrame > 0, { timeout: 60000 });
+  await load();
   const times = await page.evaluate(() => wordhookTimes);
   assert.ok(times.progress.length > 0 && times.progress.at(-1) === 1, `the bar went to the end: ${times.progress}`);
   assert.ok(times.loaded > 0 && times.loaded <= times.firstFrame, 'the bar filled before the first frame');
@@ -173,6 +213,7 @@ test('the logo shows first, with a progress bar before it', async () => {
 });
 
 test('"GameScene" is live 2.1 s into the game', async () => {
+  await load();
   let st = await until((s) => s.time.real >= 2.1, '2.1 s of the game clock');
   assert.equal(st.scene.name, 'GameScene');
   st = await until((s) => s.play?.theme !== '', 'the stage is built');
@@ -204,21 +245,20 @@ async function setHidden(hidden) {
 }
 
 test('a hidden page loses the focus and saves; shown again it has the focus back', async () => {
+  await firstStage();
   const focused = () => page.evaluate(() => Module._wordhook_focused());
   const saved = await page.evaluate(() => Module.wordhookPersisted);
   assert.equal(await focused(), 1);
   await setHidden(true);
   assert.equal(await focused(), 0);
-  await page.waitForFunction((n) => Module.wordhookPersisted > n, { timeout: 10000 }, saved);
+  await page.waitForFunction((n) => Module.wordhookPersisted > n, { timeout: DEADLINE }, saved);
   await setHidden(false);
   assert.equal(await focused(), 1);
 });
 
-// The first stage hangs on a swing: the M is led up beside it, over the seat's raised left
-// end, and let go above the seat.
 test('a touch drag takes a letter out of the tray and it hangs on the swing', async () => {
-  await drag(0, [[-3.3, 0], [-3.3, 7], [-1.5, 7]], [-1.5, 5]);
-  await waitGame(1);
+  await firstStage();
+  await hangTheM();
   const st = await state();
   assert.deepEqual(st.play.tray.visible, ['A', 'P']);
   assert.equal(st.play.pieces.length, 1);
@@ -226,6 +266,8 @@ test('a touch drag takes a letter out of the tray and it hangs on the swing', as
 });
 
 test('a two-finger touch turns the held piece', async () => {
+  await firstStage();
+  await hangTheM();
   // Beside the hanging M (a held letter collides with it), in the open middle of the field.
   const at = await drag(0, [[3.3, -1]], [2.6, 1.5], true);
   const before = (await state()).play;
@@ -242,55 +284,60 @@ test('a two-finger touch turns the held piece', async () => {
 
 // Stage 1, "SUN" on a bar: the U in the middle, then the S and the N beside it, each led
 // around the bar's end and let go above it.
-let clearedStage;
-
 test('the stage select opens by touch and a first-block stage clears by touch', async () => {
-  await tap('OnPressSkip');
-  await until((s) => s.scene.name === 'StageSelectScene' && s.ui.some((u) => u.name === 'stageButtons_1'), 'the stage select');
-  await waitGame(1);
+  await stageSelectAfterASkip();
   await tap('stageButtons_1');
   let st = await until((s) => s.scene.name === 'GameScene' && s.play?.theme === 'SUN', 'stage SUN');
-  clearedStage = st.play.StageID;
+  const clearedStage = st.play.StageID;
   await waitGame(0.5);
   await drag(1, [[-3.2, 4.6]], [0, 4.6]);
   await waitGame(1);
   await drag(0, [[-3.2, 4.6]], [-1.1, 4.6]);
   await waitGame(1);
   await drag(0, [[3.2, 4.6]], [1.1, 4.6]);
-  st = await until((s) => s.play?.isCleared === true, 'the stage clears', 20000);
+  st = await until((s) => s.play?.isCleared === true, 'the stage clears');
   assert.equal(st.play.counterText, '3/3');
   await waitGame(1);
   st = await state();
   assert.ok(st.record.clearStageList.includes(clearedStage), `the record has it: ${st.record.clearStageList}`);
+  const colours = await canvasPicture(path.join(SHOTS, 'cleared.png'));
+  assert.ok(colours > 50, `the clear screen shows ${colours} colours`);
 });
 
 test('a screenshot of the canvas is a real picture', async () => {
-  const colours = await canvasPicture(path.join(SHOTS, 'cleared.png'));
+  await firstStage();
+  await waitGame(0.5);
+  const colours = await canvasPicture(path.join(SHOTS, 'first-stage.png'));
   assert.ok(colours > 50, `the canvas shows ${colours} colours`);
 });
 
 test('a reload keeps the cleared stage', async () => {
-  // The record is written at the clear; the page copies the data folder to IndexedDB after it.
-  await page.waitForFunction(() => Module.wordhookPersisted > 0, { timeout: 10000 });
-  await sleep(500);
-  await page.reload();
-  await page.waitForFunction(() => wordhookTimes.firstFrame > 0, { timeout: 60000 });
+  await stageSelectAfterASkip();
+  const skipped = (await state()).handoff.ClearedStageID;
+  assert.ok((await state()).record.clearStageList.includes(skipped), 'the skip counts as a clear');
+  await persisted();
+  await page.reload({ timeout: DEADLINE });
+  await page.waitForFunction(() => wordhookTimes.firstFrame > 0, { timeout: DEADLINE });
   const st = await state();
-  assert.ok(st.record.clearStageList.includes(clearedStage), `cleared after the reload: ${st.record.clearStageList}`);
+  assert.ok(st.record.clearStageList.includes(skipped), `cleared after the reload: ${st.record.clearStageList}`);
 });
 
 test('on a desktop browser the mouse drags a letter and the wheel turns it', async () => {
+  // A player who skipped the first stage on a phone comes back on a desktop browser.
+  await stageSelectAfterASkip();
+  await persisted();
   await page.close();
   await openPage();
   await page.setViewport({ width: 1280, height: 800, deviceScaleFactor: 1 });
-  await page.goto(server.url);
+  await load();
   // With a stage cleared the game opens on the stage select: a click plays stage 2.
-  await until((s) => s.scene.name === 'StageSelectScene' && s.ui.some((u) => u.name === 'stageButtons_2'), 'the stage select', 30000);
+  await until((s) => s.scene.name === 'StageSelectScene' && s.stageSelect?.lesson == null &&
+    s.ui.some((u) => u.name === 'stageButtons_2' && u.interactable), 'the stage select');
   await waitGame(1);
   const button = (await state()).ui.find((u) => u.name === 'stageButtons_2').rect;
   const [bx, by] = await page.evaluate((a, b) => wordhookReferenceToPage(a, b), button[0] + button[2] / 2, button[1] + button[3] / 2);
   await page.mouse.click(bx, by);
-  await until((s) => s.scene.name === 'GameScene' && s.play?.tray.visible.length > 0, 'a stage to play', 30000);
+  await until((s) => s.scene.name === 'GameScene' && s.play?.tray.visible.length > 0, 'a stage to play');
   await waitGame(0.5);
   let [x, y] = await panelCentre(0);
   await page.mouse.move(x, y);

@@ -3,16 +3,13 @@
 //
 //   node tests/web/figures.mjs [build-web] [loads]
 import fs from 'node:fs';
-import os from 'node:os';
 import path from 'node:path';
 import zlib from 'node:zlib';
-import puppeteer from 'puppeteer-core';
+import { launch, PHONE } from './browser.mjs';
 import { serve } from './server.mjs';
 
 const ROOT = path.resolve(process.argv[2] || 'build-web');
 const LOADS = Number(process.argv[3] || 5);
-const CHROMIUM = process.env.CHROMIUM || '/usr/bin/chromium';
-const PHONE = { width: 412, height: 915, deviceScaleFactor: 2, isMobile: true, hasTouch: true };
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 const median = (xs) => [...xs].sort((a, b) => a - b)[Math.floor(xs.length / 2)];
 const pct = (xs, p) => [...xs].sort((a, b) => a - b)[Math.min(xs.length - 1, Math.floor(xs.length * p))];
@@ -37,12 +34,8 @@ async function main() {
   const loads = [], frames = [];
   for (let i = 0; i < LOADS; i++) {
     // A fresh profile each time: nothing cached, as a first visit.
-    const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'wordhook-figures-'));
-    const browser = await puppeteer.launch({
-      executablePath: CHROMIUM, headless: true, userDataDir: profile,
-      args: ['--no-sandbox', '--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--ignore-gpu-blocklist'],
-    });
-    const page = await browser.newPage();
+    const chromium = await launch();
+    const page = await chromium.browser.newPage();
     await page.setViewport(PHONE);
     await page.goto(server.url);
     await page.waitForFunction(() => wordhookTimes.firstFrame > 0, { timeout: 60000 });
@@ -56,8 +49,7 @@ async function main() {
       await sleep(5000);
       frames.push(...(await page.evaluate(() => wordhookTimes.frames)));
     }
-    await browser.close();
-    fs.rmSync(profile, { recursive: true, force: true });
+    await chromium.close();
   }
   await server.close();
   console.log('| file | bytes | gzipped |\n|---|---|---|');
