@@ -11,9 +11,11 @@
 #include "engine/render/ArtCache.h"
 #include "engine/render/gl/GlClear.h"
 
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
@@ -93,17 +95,27 @@ int RunWindow(wh::Runtime& rt) {
     return 0;
 }
 
-int RunScript(const Options& o) {
+// Opened before the game starts, so a script that cannot be read stops the run at once. A
+// folder opens as a stream and reads as nothing, which would run no command and exit 0.
+bool OpenScript(const std::string& path, std::ifstream& in, std::string& error) {
+    std::error_code ec;
+    if (fs::is_directory(path, ec)) {
+        error = "cannot read the script " + path + ": it is a folder, not a file";
+        return false;
+    }
+    errno = 0;
+    in.open(path);
+    if (in) return true;
+    error =
+        "cannot read the script " + path + (errno ? std::string(": ") + std::strerror(errno) : "");
+    return false;
+}
+
+int RunScript(std::istream& in) {
     // A script file is not read through standard input: stop stepping and quit at the next line.
     wh::Driver::AddFrameListener([] {
         if (g_stop) wh::Runtime::Get().RequestQuit();
     });
-    if (o.script == "-") return wh::Driver::Run(std::cin, std::cout);
-    std::ifstream in(o.script);
-    if (!in) {
-        std::fprintf(stderr, "wordhook: cannot read the script %s\n", o.script.c_str());
-        return 1;
-    }
     return wh::Driver::Run(in, std::cout);
 }
 
@@ -219,6 +231,14 @@ int RunApp(const Options& o) {
                      "wordhook: --headless needs --script FILE (or -) or --screenshot FILE\n");
         return 1;
     }
+    // A script that cannot be read stops the run before anything else: the data folder is
+    // not even locked for it.
+    std::ifstream scriptFile;
+    bool scripted = o.headless && o.screenshot.empty();
+    if (scripted && o.script != "-" && !OpenScript(o.script, scriptFile, error)) {
+        std::fprintf(stderr, "wordhook: %s\n", error.c_str());
+        return 1;
+    }
     // Before anything opens a store: a second game on this folder leaves without writing.
     wh::DataFolderLock folderLock(dataDir);
     if (!folderLock.Held()) return RefuseDataFolder(folderLock, dataDir, !cfg.headless);
@@ -243,8 +263,8 @@ int RunApp(const Options& o) {
     int rc = 0;
     if (!o.screenshot.empty()) {
         rc = GameModules::Screenshot(rt, o);
-    } else if (o.headless) {
-        rc = RunScript(o);
+    } else if (scripted) {
+        rc = RunScript(o.script == "-" ? std::cin : scriptFile);
     } else {
         rc = RunWindow(rt);
     }

@@ -157,6 +157,16 @@ void Runtime::DoLoadScene() {
     pendingScene_ = nullptr;
     TearDown(*scene_);
     BuildScene(*entry);
+    sceneStartsDue_ = true;
+}
+
+void Runtime::FinishSceneLoad() {
+    WH_ASSERT(started_, "Runtime::FinishSceneLoad before Start");
+    if (quitRequested_) return;
+    if (pendingScene_) DoLoadScene();
+    if (!sceneStartsDue_) return;
+    sceneStartsDue_ = false;
+    RunStarts();
 }
 
 // ---------------------------------------------------------------- components
@@ -324,6 +334,7 @@ void Runtime::Frame(double realDt) {
     realTime_ += dt;
     time_ += deltaTime_;
 
+    sceneStartsDue_ = false;
     RunStarts();                      // 1
     RunPhase(FramePhase::Input, dt);  // 2
     accumulator_ += deltaTime_;       // 3

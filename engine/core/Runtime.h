@@ -16,7 +16,7 @@
 //  9. Deferred destroys: disabled, then destroyed hooks
 // 10. A pending scene load: old scene disabled then destroyed hooks, then the new scene's
 //     created and enabled hooks, then the scene-loaded listeners; its Start hooks run at the
-//     next frame's step 1.
+//     next frame's step 1 (or, between frames, at FinishSceneLoad: the headless driver's).
 // 11. End-of-frame hooks                                         (FramePhase::EndOfFrame)
 // engine/core/README.md gives each component hook: when it runs and what it may do.
 #include "engine/core/Log.h"
@@ -99,6 +99,11 @@ class Runtime {
     /// App focus lost or regained: OnApplicationFocus on every active component.
     void SetFocus(bool focused);
     bool Focused() const { return focused_; }
+    /// Between frames only (the driver, before it answers the next command): does a scene
+    /// load still pending and runs the Start hooks of a scene loaded since the last frame's
+    /// step 1, so the new scene is set up as its first frame would find it. Does nothing when
+    /// no scene changed or the game is closing.
+    void FinishSceneLoad();
     /// Adds a function called whenever a scene has been built (at Start and at every load),
     /// after its created and enabled hooks; returns an id for RemoveSceneLoadedListener.
     int AddSceneLoadedListener(std::function<void()> fn);
@@ -287,6 +292,7 @@ class Runtime {
     bool quitRequested_ = false;
     bool shutDown_ = false;
     bool started_ = false;
+    bool sceneStartsDue_ = false;  // a scene was loaded and its Start hooks have not run
 };
 
 }  // namespace wh

@@ -193,6 +193,12 @@ int Driver::Run(std::istream& in, std::ostream& out) {
     while (!rt.QuitRequested() && std::getline(in, text)) {
         ++S().line;
         if (text.find_first_not_of(" \t\r") == std::string::npos) continue;
+        // The JSON parser takes a NUL byte for the end of its input, so what followed one
+        // would be dropped without a word.
+        if (size_t nul = text.find('\0'); nul != std::string::npos) {
+            fail(fmt::format("a NUL byte at column {}: a script line is text", nul + 1));
+            continue;
+        }
         json cmd = json::parse(text, nullptr, false);
         if (cmd.is_discarded() || !cmd.is_object()) {
             fail("not a JSON object");
@@ -220,6 +226,13 @@ int Driver::Run(std::istream& in, std::ostream& out) {
         } catch (const json::exception& e) {
             fail(e.what());
         }
+        // Whatever the command (a tap on a button, a swipe, a play, frames), a scene it
+        // changed to is set up before the next answer: never a scene half built.
+        rt.FinishSceneLoad();
+    }
+    if (in.bad()) {
+        ++S().line;
+        fail("the script could not be read from this line on");
     }
     return status;
 }

@@ -2,6 +2,7 @@
 // The headless driver: JSON Lines in (one command per line), JSON Lines out on stdout.
 // A command that is malformed, unknown or cannot be carried out prints
 // {"error":"…","line":N} and the run goes on; the exit code is then 2.
+// A scene a command changed to is set up (Start hooks run) before the next line is read.
 // Other engine layers and the game add commands and state sections at start-up.
 #include <nlohmann/json.hpp>
 
@@ -42,7 +43,8 @@ class Driver {
     /// Called at the start of every driver-stepped frame (scripted input rides on it).
     static void AddFrameListener(std::function<void()> fn);
 
-    /// Runs commands from `in` until end of input or quit; returns 0, or 2 after an error line.
+    /// Runs commands from `in` until end of input or quit; returns 0, or 2 after an error line
+    /// (a line that is not a command, holds a NUL byte or fails, or input that fails to read).
     static int Run(std::istream& in, std::ostream& out);
     /// Steps n frames of the runtime (stops early when the game asks to quit).
     static void StepFrames(int64_t n);

@@ -91,6 +91,35 @@ std::string ColumnText(sqlite3_stmt* st, int col) {
     return t ? std::string(t, size_t(sqlite3_column_bytes(st, col))) : std::string();
 }
 
+// The journal cannot be opened or made (a full disk, a quota, a folder under its name): the
+// file itself may still read through a connection that needs no journal.
+bool IsUnreachableJournal(int code) {
+    return code == SQLITE_CANTOPEN || code == SQLITE_IOERR;
+}
+
+// A journal that holds bytes may hold commits the file itself lacks; one that cannot even be
+// looked at is taken to.
+bool JournalMayHoldCommits(const std::string& journal) {
+    std::error_code ec;
+    if (!fs::exists(journal, ec)) return bool(ec);
+    if (!fs::is_regular_file(journal, ec)) return bool(ec);  // a folder holds no commits
+    return fs::file_size(journal, ec) != 0 || ec;
+}
+
+// The file as an SQLite URI: absolute, with the bytes a URI gives a meaning escaped.
+std::string FileUri(const std::string& path, const char* query) {
+    std::error_code ec;
+    std::string abs = fs::absolute(path, ec).lexically_normal().string();
+    std::string uri = "file:";
+    for (char c : ec ? path : abs) {
+        if (c == '%' || c == '?' || c == '#')
+            uri += fmt::format("%{:02X}", static_cast<unsigned char>(c));
+        else
+            uri += c;
+    }
+    return uri + "?" + query;
+}
+
 const char* const SCHEMA =
     "CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY NOT NULL, value NOT NULL)";
 const char* const EMPTY_FILE = "empty file (0 bytes)";
@@ -120,11 +149,22 @@ PreferenceStore::~PreferenceStore() {
     Close();
 }
 
-// Reads before anything is written, so a damaged file is found before the first write.
+// Reads before anything is written, so a damaged file is found before the first write. A
+// sound file that cannot be written now is read all the same and written at a later save.
 void PreferenceStore::OpenForWriting() {
-    if (!OpenFile()) return StayInMemory(problem_);
+    if (ReadResult open = OpenFile(); !open.Ok()) {
+        std::error_code ec;
+        // No file yet (a data folder that takes no new file now): nothing stored is missed.
+        noFileYet_ = !fs::exists(path_, ec) && !ec;
+        return noFileYet_ ? StayInMemory(open.message) : Unreadable(open.message);
+    }
     bool readOnlyFile = sqlite3_db_readonly(db_, "main") == 1;
     ReadResult read = LoadAll();
+    if (IsUnreachableJournal(read.code)) {
+        CloseDb();
+        if (!ReadWithoutJournal().Ok()) return Unreadable(read.message);
+        return StayInMemory(read.message);
+    }
     if (readOnlyFile && (read.Ok() || IsDamage(read.code))) {
         CloseDb();
         if (!read.Ok()) {
@@ -132,10 +172,12 @@ void PreferenceStore::OpenForWriting() {
             Salvage();
         }
         problem_ = sqlite3_errstr(SQLITE_READONLY);
+        retry_ = !damaged_;
         Log::Error(
             "preference store: {} is read-only ({}){}; its {} values are read but changes "
-            "stay in memory for this run",
-            path_, problem_, damaged_ ? " and damaged (" + read.message + ")" : "", values_.size());
+            "stay in memory {}",
+            path_, problem_, damaged_ ? " and damaged (" + read.message + ")" : "", values_.size(),
+            retry_ ? "until a save can write them" : "for this run");
         return;
     }
     if (read.Ok()) {
@@ -148,10 +190,35 @@ void PreferenceStore::OpenForWriting() {
         read = setup;
     }
     if (IsDamage(read.code) && fs::is_regular_file(path_)) return Recover(read.message);
+    Unreadable(read.message);
+}
+
+// What the file holds could not be read: the store starts empty and never writes over the file
+// this run, since its own changes would replace values it never saw.
+void PreferenceStore::Unreadable(const std::string& why) {
     values_.clear();
     kinds_.clear();
     readable_ = false;
-    StayInMemory(read.message);
+    StayInMemory(why);
+}
+
+// Reads the file through an immutable connection, which opens no journal and takes no lock.
+// Sound only while no journal holds commits the file lacks, so it is not tried then.
+PreferenceStore::ReadResult PreferenceStore::ReadWithoutJournal() {
+    for (const char* suffix : {"-wal", "-journal"})
+        if (JournalMayHoldCommits(path_ + suffix))
+            return {SQLITE_CANTOPEN, std::string("its ") + suffix + " journal cannot be read"};
+    values_.clear();
+    kinds_.clear();
+    int rc = sqlite3_open_v2(FileUri(path_, "immutable=1").c_str(), &db_,
+                             SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX, nullptr);
+    ReadResult read = rc == SQLITE_OK ? LoadAll() : ReadResult{rc & 0xff, sqlite3_errstr(rc)};
+    CloseDb();
+    if (!read.Ok()) {
+        values_.clear();
+        kinds_.clear();
+    }
+    return read;
 }
 
 // Support tools look without touching: no journal change, no table, no file created.
@@ -164,6 +231,7 @@ void PreferenceStore::OpenForReading() {
     CloseDb();
     if (read.Ok()) return;
     problem_ = read.message;
+    if (IsUnreachableJournal(read.code) && ReadWithoutJournal().Ok()) return;
     if (IsDamage(read.code)) {
         damaged_ = true;
         Salvage();
@@ -174,18 +242,16 @@ void PreferenceStore::OpenForReading() {
     readable_ = false;
 }
 
-bool PreferenceStore::OpenFile() {
-    int rc =
-        sqlite3_open_v2(path_.c_str(), &db_,
-                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+PreferenceStore::ReadResult PreferenceStore::OpenFile(bool create) {
+    int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX | (create ? SQLITE_OPEN_CREATE : 0);
+    int rc = sqlite3_open_v2(path_.c_str(), &db_, flags, nullptr);
     if (rc != SQLITE_OK) {
-        problem_ = db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc);
+        ReadResult r{rc & 0xff, db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc)};
         CloseDb();
-        readable_ = false;
-        return false;
+        return r;
     }
     sqlite3_busy_timeout(db_, 2000);
-    return true;
+    return {};
 }
 
 // WAL with synchronous=FULL: a commit is on disk when Save returns, and a crash in the
@@ -223,6 +289,10 @@ ReadResult PreferenceStore::LoadAll() {
         if (kind == StoredKind::Real || kind == StoredKind::Blob) kinds_[key] = kind;
     }
     if (rc != SQLITE_DONE) return Failure(db_);
+    return Check();
+}
+
+ReadResult PreferenceStore::Check() {
     Statement check(db_, "PRAGMA quick_check(1)");
     if (!check.Ok()) return check.Failure();
     if (sqlite3_step(check.Get()) != SQLITE_ROW) return Failure(db_);
@@ -251,11 +321,14 @@ void PreferenceStore::Recover(const std::string& why) {
     auto kinds = std::move(kinds_);
     values_.clear();
     kinds_.clear();
-    if (!OpenFile() || !LoadAll().Ok() || !Configure().Ok()) {
+    ReadResult made = OpenFile();
+    if (made.Ok()) made = LoadAll();
+    if (made.Ok()) made = Configure();
+    if (!made.Ok()) {
         values_ = std::move(rows);
         kinds_ = std::move(kinds);
         return StayInMemory("it is damaged (" + why + "), kept as " + setAside_ +
-                            ", and a new file cannot be made (" + problem_ + ")");
+                            ", and a new file cannot be made (" + made.message + ")");
     }
     std::string start = rows.empty() ? std::string("started empty: no row could be read")
                                      : "started from the " + std::to_string(rows.size()) +
@@ -335,12 +408,39 @@ void PreferenceStore::StartFrom(std::map<std::string, PrefValue> rows) {
     Save();
 }
 
+// Changes stay in memory. When what the file holds is known (read, or no file yet) and sound,
+// each save tries the file again; otherwise writing could replace values never read.
 void PreferenceStore::StayInMemory(const std::string& why) {
     CloseDb();
     writable_ = false;
     problem_ = why;
-    Log::Error("preference store: cannot use {}: {}; changes stay in memory for this run", path_,
-               why);
+    retry_ = readable_ && !damaged_;
+    behind_ = retry_;
+    if (retry_)
+        Log::Error(
+            "preference store: cannot write {}: {}; its {} values are read and changes stay in "
+            "memory until a save can write them",
+            path_, why, values_.size());
+    else
+        Log::Error("preference store: cannot use {}: {}; changes stay in memory for this run",
+                   path_, why);
+}
+
+// The file is tried again as at open, without a word when it still refuses: the open said so.
+// Only a store that never had a file makes one: a file gone since would come back holding
+// only this run's changes.
+bool PreferenceStore::Reopen() {
+    if (!retry_) return false;
+    ReadResult r = OpenFile(noFileYet_);
+    if (r.Ok() && sqlite3_db_readonly(db_, "main") == 1) r = {SQLITE_READONLY, ""};
+    if (r.Ok()) r = Check();
+    if (r.Ok()) r = Configure();
+    if (!r.Ok()) {
+        CloseDb();
+        return false;
+    }
+    writable_ = true;
+    return true;
 }
 
 void PreferenceStore::CloseDb() {
@@ -439,7 +539,7 @@ void PreferenceStore::FailStepsFromForTests(size_t n) {
 
 bool PreferenceStore::Commit() {
     if (pending_.empty()) return true;
-    if (!writable_ || !db_) return false;  // said once, at open
+    if (!writable_ && !Reopen()) return false;  // said once, at open
     const ReadResult gone{SQLITE_IOERR, sqlite3_errstr(SQLITE_IOERR)};
     ReadResult r = StepFails() ? gone : Run(db_, "BEGIN IMMEDIATE");
     if (r.Ok()) {
@@ -470,9 +570,25 @@ bool PreferenceStore::Commit() {
         if (!r.Ok()) Run(db_, "ROLLBACK");
     }
     if (!r.Ok()) {
-        Log::Error("preference store: writing {} failed: {}", path_, r.message);
+        // Said once until a save gets through again: a full disk refuses every save of the
+        // run. The next save starts from a fresh connection, as one that failed may keep
+        // what it found wrong (a journal it could not make) for its whole life.
+        if (!behind_)
+            Log::Error(
+                "preference store: writing {} failed: {}; changes stay in memory and each save "
+                "tries again",
+                path_, r.message);
+        behind_ = true;
+        CloseDb();
+        writable_ = false;
+        retry_ = true;
         return false;
     }
+    if (behind_)
+        Log::Info("preference store: {} is written again; the changes kept in memory are saved",
+                  path_);
+    behind_ = false;
+    noFileYet_ = false;
     pending_.clear();
     if (onSaved_) onSaved_();
     return true;
@@ -480,9 +596,10 @@ bool PreferenceStore::Commit() {
 
 // Closing writes what is pending also under a Transaction: later changes stay in memory.
 void PreferenceStore::Close() {
-    if (db_) Commit();
+    if (db_ || retry_) Commit();
     CloseDb();
     writable_ = false;
+    retry_ = false;
 }
 
 std::string PreferenceStore::Pragma(const std::string& name) const {

@@ -10,8 +10,11 @@
 //
 // What the file held is never thrown away: a damaged file is read row by row as far as it
 // can be, kept under a new name, and the store starts from the rows it could read; a file
-// that cannot be written (locked, read-only, a folder in its place) is left as it is and
-// changes stay in memory. A store opened for reading only never changes the file at all.
+// that cannot be used (locked, a folder in its place) is left as it is and changes stay in
+// memory. A sound file that can be read but not written (read-only, a full disk or a quota,
+// a journal that cannot be made) shows its values; changes stay in memory, the log says so
+// once, and every Save tries the file again, so they reach it when it takes bytes again. A
+// store opened for reading only never changes the file at all.
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -57,8 +60,9 @@ class PreferenceStore {
     /// Opens (or, for ReadWrite, creates) the store file at `path`. ReadWrite: a damaged file
     /// gives up the rows that can still be read, is renamed aside (kept, never deleted) and
     /// the store starts from those rows in a new file; a file that cannot be used is left
-    /// alone and changes stay in memory. Each finding is one log line. ReadOnly logs nothing:
-    /// the caller reports Problem().
+    /// alone and changes stay in memory; one that reads but cannot be written is read and
+    /// written at a later Save. Each finding is one log line. ReadOnly logs nothing: the
+    /// caller reports Problem().
     explicit PreferenceStore(std::string path, StoreMode mode = StoreMode::ReadWrite);
     /// Flushes pending changes and closes the file.
     ~PreferenceStore();
@@ -70,7 +74,7 @@ class PreferenceStore {
     /// Where a damaged file was moved at open; empty when none was.
     const std::string& SetAsidePath() const { return setAside_; }
     /// True while changes reach the file at Save (false: read-only mode, a file that cannot
-    /// be written, or after Close).
+    /// be written now, a save the disk refused, or after Close).
     bool Writable() const { return writable_; }
     /// True when the file's values were read, in full or in part (a missing file counts).
     bool Readable() const { return readable_; }
@@ -103,16 +107,19 @@ class PreferenceStore {
     const std::map<std::string, PrefValue>& Entries() const { return values_; }
 
     /// Writes every pending change in one durable transaction; false when they did not reach
-    /// the file (the store is not writable, or the disk refused them: an error line with
-    /// SQLite's message), in which case the changes stay pending. Under a Transaction it only
-    /// asks the outermost one's end to save, and returns true.
+    /// the file (it cannot be written, or the disk refused them: one error line with SQLite's
+    /// message until a save gets through), in which case the changes stay pending. A store
+    /// that could not write tries its file again first, unless what the file holds is not
+    /// known (it could not be read, or was damaged and could not be replaced). Under a
+    /// Transaction it only asks the outermost one's end to save, and returns true.
     bool Save();
     /// Called after each Save that wrote changes to the file (the browser then copies the
     /// data folder to IndexedDB). Main thread.
     void SetSavedListener(std::function<void()> fn) { onSaved_ = std::move(fn); }
     /// True when changes wait for a Save.
     bool Dirty() const { return !pending_.empty(); }
-    /// Flushes and closes; later changes stay in memory only. Called by the destructor.
+    /// Flushes (trying the file once more when it could not be written) and closes; later
+    /// changes stay in memory only. Called by the destructor.
     void Close();
 
     /// Reads a pragma's value back as text (tests check journal_mode and synchronous).
@@ -131,9 +138,13 @@ class PreferenceStore {
   private:
     void OpenForWriting();
     void OpenForReading();
-    bool OpenFile();
+    ReadResult OpenFile(bool create = true);
     ReadResult Configure();
     ReadResult LoadAll();
+    ReadResult Check();
+    ReadResult ReadWithoutJournal();
+    void Unreadable(const std::string& why);
+    bool Reopen();
     void Recover(const std::string& why);
     void Salvage();
     bool SetAside();
@@ -149,6 +160,9 @@ class PreferenceStore {
     std::string problem_;
     sqlite3* db_ = nullptr;
     bool writable_ = false;
+    bool retry_ = false;      // not writable at open, but each save tries the file again
+    bool behind_ = false;     // changes did not reach the file, and the log has said so
+    bool noFileYet_ = false;  // there was no file to open, and none could be made
     bool readable_ = true;
     bool damaged_ = false;
     size_t lostRows_ = 0;

@@ -4,7 +4,11 @@
 #include "engine/core/Runtime.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
 
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #include <stb/stb_image_write.h>
@@ -149,17 +153,44 @@ void RenderSystem::WarmUp() {
     frame_.ui = nullptr;
 }
 
+namespace {
+// Where the encoder's bytes go: the first failed write is kept, later ones are not tried.
+struct PngSink {
+    std::FILE* file;
+    int error = 0;
+    static void Write(void* context, void* data, int size) {
+        auto* s = static_cast<PngSink*>(context);
+        if (s->error == 0 && std::fwrite(data, 1, size_t(size), s->file) != size_t(size))
+            s->error = errno ? errno : EIO;
+    }
+};
+}  // namespace
+
 bool WritePng(const std::string& path, int w, int h, const std::vector<uint8_t>& rgba,
               std::string& error) {
     if (w <= 0 || h <= 0 || rgba.size() < size_t(w) * size_t(h) * 4) {
         error = "no pixels to write";
         return false;
     }
-    if (!stbi_write_png(path.c_str(), w, h, 4, rgba.data(), w * 4)) {
-        error = "cannot write the image " + path;
+    // stb's own file writer checks neither its writes nor the close, so a full disk gave a
+    // cut-short file and a success: the bytes go through our own file, every step checked.
+    std::FILE* f = std::fopen(path.c_str(), "wb");
+    if (!f) {
+        error = fmt::format("cannot write the image {}: {}", path, std::strerror(errno));
         return false;
     }
-    return true;
+    PngSink sink{f};
+    bool encoded = stbi_write_png_to_func(&PngSink::Write, &sink, w, h, 4, rgba.data(), w * 4);
+    if (sink.error == 0 && std::fflush(f) != 0) sink.error = errno;
+    if (std::fclose(f) != 0 && sink.error == 0) sink.error = errno;
+    if (encoded && sink.error == 0) return true;
+    error =
+        fmt::format("cannot write the image {}: {}", path,
+                    sink.error ? std::strerror(sink.error) : "the picture could not be encoded");
+    // No half picture is left behind (a device such as /dev/full is not a file to remove).
+    std::error_code ec;
+    if (std::filesystem::is_regular_file(path, ec)) std::filesystem::remove(path, ec);
+    return false;
 }
 
 bool RenderSystem::SavePng(const std::string& path, std::string& error) {

@@ -111,4 +111,50 @@ TEST(Scene, ShutdownRunsQuitHooksThenTearsDownEverything) {
     EXPECT_LT(at("logo:destroy"), at("kept:destroy"));
 }
 
+// Between frames the driver finishes a scene change: a load still pending is done and the new
+// scene's Start hooks run, without a frame; the next frame does not start them again.
+TEST(Scene, FinishSceneLoadSetsUpANewSceneBetweenFrames) {
+    struct Case {
+        const char* name;
+        bool frameBefore;  // the load ran at the end of a frame (a tap) or is still pending (play)
+    };
+    for (const Case& c : {Case{"loaded by the last frame", true}, Case{"still pending", false}}) {
+        SCOPED_TRACE(c.name);
+        Runtime rt;
+        RegisterTwoScenes(rt);
+        rt.Start();
+        rt.Frame();
+        rt.LoadScene("GameScene");
+        if (c.frameBefore) rt.Frame();
+        int64_t frame = rt.FrameCount();
+        Journal().clear();
+        rt.FinishSceneLoad();
+        EXPECT_EQ(rt.ActiveScene().Name(), "GameScene");
+        EXPECT_EQ(rt.FrameCount(), frame) << "no frame is stepped";
+        ASSERT_FALSE(Journal().empty());
+        EXPECT_EQ(Journal().back(), "game:start");
+        Journal().clear();
+        rt.FinishSceneLoad();
+        rt.Frame();
+        EXPECT_EQ(Journal(), std::vector<std::string>{}) << "nothing starts twice";
+        EXPECT_EQ(rt.FindObject("game")->GetComponent<CountingComponent>()->updates, 1);
+    }
+}
+
+// Without a scene change it leaves the frame order alone: a component added between frames
+// starts at the next frame's first step, as it always did.
+TEST(Scene, FinishSceneLoadWithoutASceneChangeStartsNothing) {
+    Runtime rt;
+    RegisterTwoScenes(rt);
+    rt.Start();
+    rt.Frame();
+    Object::Create("late")->AddComponent<CountingComponent>("late")->quietUpdates = true;
+    Journal().clear();
+    rt.FinishSceneLoad();
+    EXPECT_EQ(Journal(), std::vector<std::string>{});
+    EXPECT_EQ(rt.ActiveScene().Name(), "Logo");
+    rt.Frame();
+    EXPECT_EQ(Journal(), std::vector<std::string>{"late:start"});
+}
+
 }  // namespace

@@ -103,4 +103,27 @@ TEST_F(DriverTest, TheLogBetweenTwoStatesDropsItsOldestLinesAndSaysHowMany) {
     }
 }
 
+// A stream whose reading fails after its first line, as a disk error or a folder does.
+class FailingAfterOneLine : public std::streambuf {
+  public:
+    FailingAfterOneLine() { setg(line_.data(), line_.data(), line_.data() + line_.size()); }
+
+  protected:
+    int_type underflow() override { throw std::ios_base::failure("read error"); }
+
+  private:
+    std::string line_ = "{\"cmd\":\"frames\",\"n\":2}\n";
+};
+
+TEST_F(DriverTest, InputThatFailsToReadIsAnErrorLine) {
+    FailingAfterOneLine buf;
+    std::istream in(&buf);
+    std::ostringstream out;
+    EXPECT_EQ(Driver::Run(in, out), 2);
+    EXPECT_EQ(rt.FrameCount(), 2) << "the line before the failure ran";
+    json line = json::parse(out.str());
+    EXPECT_EQ(line["line"], 2);
+    EXPECT_EQ(line["error"], "the script could not be read from this line on");
+}
+
 }  // namespace

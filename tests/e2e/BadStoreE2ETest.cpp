@@ -257,6 +257,32 @@ TEST_F(BadStoreE2E, AReadOnlyStoreIsReadAndLeftAsItIs) {
     EXPECT_FALSE(fs::exists(store_.string() + ".corrupt"));
 }
 
+// The file reads but its journal cannot be made (a folder under the -wal's name, as a full
+// disk refuses one): the player sees their record, the log says so once, and the file keeps
+// every value.
+TEST_F(BadStoreE2E, AStoreWhoseJournalCannotBeMadeShowsItsRecordAndKeepsIt) {
+    SeedRecord();
+    const json before = Dump();
+    // The dump's reading connection leaves an empty journal and its index behind.
+    ASSERT_EQ(fs::file_size(store_.string() + "-wal"), 0u);
+    fs::remove(store_.string() + "-wal");
+    fs::remove(store_.string() + "-shm");
+    fs::create_directories(store_.string() + "-wal");
+    GameRun game = Game();
+    ASSERT_EQ(game.rc, 0) << game.err;
+    const std::string says = "cannot write " + store_.string() + ": unable to open database file";
+    size_t at = game.err.find(says);
+    EXPECT_NE(at, std::string::npos) << game.err;
+    EXPECT_EQ(game.err.find("preference store:", at + says.size()), std::string::npos)
+        << "one line, not one a save: " << game.err;
+    const json& record = game.state["record"];
+    EXPECT_EQ(record["coin"], 250) << "what is stored is shown";
+    EXPECT_EQ(record["clearStageList"], json::parse("[0,1,2,3,4]"));
+    EXPECT_EQ(record["totalStartCount"], 12);
+    fs::remove_all(store_.string() + "-wal");
+    EXPECT_EQ(Dump(), before);
+}
+
 TEST_F(BadStoreE2E, ALockedStoreIsLeftAloneWhileTheGameRuns) {
     SeedRecord();
     const json before = Dump();

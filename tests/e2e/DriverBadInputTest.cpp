@@ -21,6 +21,22 @@ TEST(DriverBadInput, AnErrorQuotesTheWholeTargetAlsoPastANulByte) {
     EXPECT_NE(r.err.find("exit\\u0000Button"), std::string::npos) << "the debug log escapes it";
 }
 
+// The parser would stop at the raw byte and run the command before it; the rest of the line
+// would be lost without a word.
+TEST(DriverBadInput, ARawNulByteMakesTheLineAnError) {
+    const std::string script =
+        "{\"cmd\":\"frames\",\"n\":1}\n"
+        "{\"cmd\":\"frames\",\"n\":5}" +
+        std::string(1, '\0') + "{\"cmd\":\"quit\"}\n{\"cmd\":\"state\"}\n";
+    auto r = RunWordhook({"--headless", "--script", "-"}, script);
+    EXPECT_EQ(r.exitCode, 2);
+    ASSERT_EQ(r.lines.size(), 2u) << r.out;
+    json error = json::parse(r.lines[0]);
+    EXPECT_EQ(error["line"], 2);
+    EXPECT_EQ(error["error"], "a NUL byte at column 23: a script line is text");
+    EXPECT_EQ(json::parse(r.lines[1])["frame"], 1) << "nothing of the bad line ran";
+}
+
 TEST(DriverBadInput, AFloodOfBadLinesKeepsOnlyTheNewestLogLinesForTheNextState) {
     const int bad = 2500;
     std::string script;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <cstring>
 #include <sys/stat.h>
 
 using nlohmann::json;
@@ -89,7 +90,7 @@ TEST(Driver, SameScriptAndSeedGiveTheSameStateLines) {
     EXPECT_EQ(a.lines.size(), 2u);
 }
 
-TEST(Driver, ScriptFromAFileAndMissingFile) {
+TEST(Driver, ScriptFromAFile) {
     std::string dir = whtest::TempDir("script");
     std::string path = dir + "/s.jsonl";
     FILE* f = fopen(path.c_str(), "w");
@@ -98,9 +99,97 @@ TEST(Driver, ScriptFromAFileAndMissingFile) {
     auto r = RunWordhook({"--headless", "--script", path});
     EXPECT_EQ(r.exitCode, 0) << r.err;
     EXPECT_EQ(r.lines.size(), 1u);
-    auto missing = RunWordhook({"--headless", "--script", dir + "/nope.jsonl"});
-    EXPECT_EQ(missing.exitCode, 1);
-    EXPECT_NE(missing.err.find("cannot read the script"), std::string::npos);
+}
+
+TEST(Driver, AScriptThatCannotBeReadStopsTheRunWithExitOne) {
+    struct Case {
+        const char* name;
+        std::string path;
+        const char* reason;
+    };
+    std::string dir = whtest::TempDir("unreadable-script");
+    const Case cases[] = {
+        {"a missing file", dir + "/nope.jsonl", "No such file or directory"},
+        {"a folder", dir, "it is a folder, not a file"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto r = RunWordhook({"--headless", "--script", c.path});
+        EXPECT_EQ(r.exitCode, 1);
+        EXPECT_NE(r.err.find("cannot read the script " + c.path + ": " + c.reason),
+                  std::string::npos)
+            << r.err;
+        EXPECT_TRUE(r.lines.empty()) << r.out;
+    }
+}
+
+// A scene loaded by a command is answered set up, Start hooks and all, whatever the
+// command: the counter counts the stage's letters, the result screens and the stage select's
+// lesson stay hidden. No frame is stepped for it.
+TEST(Driver, ASceneACommandLoadsIsSetUpBeforeTheNextAnswer) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> lines;
+        int64_t frame;
+        const char* scene;
+        const char* shown;  // a path suffix of an element the set-up shows, with its text
+        const char* text;
+        std::vector<std::string> hidden;  // path prefixes of what the set-up hides
+    };
+    const std::string playStage4 = R"({"cmd":"play","stage":4})";
+    const Case cases[] = {
+        {"a tap on a stage button",
+         {R"({"cmd":"wait","seconds":3})",
+          R"({"cmd":"tap","target":"stageBlocks_0/stageButtons_4"})"},
+         182,
+         "GameScene",
+         "GameCanvas/touchCountText",
+         "0/3",
+         {"clearCanvas/", "failedCanvas/"}},
+        {"the play command",
+         {R"({"cmd":"frames","n":1})", playStage4},
+         1,
+         "GameScene",
+         "GameCanvas/touchCountText",
+         "0/3",
+         {"clearCanvas/", "failedCanvas/"}},
+        {"a tap on the exit button",
+         {R"({"cmd":"frames","n":1})", playStage4, R"({"cmd":"frames","n":2})",
+          R"({"cmd":"tap","target":"exitButton"})"},
+         5,
+         "StageSelectScene",
+         "stageBlocks_0/stageText",
+         "LEVEL1",
+         {"tutorialCanvas/"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string data = whtest::TempDir(std::string("set-up-") + c.name);
+        ASSERT_TRUE(
+            whtest::SetPref(data, whtest::PrefKind::Text, "CLEAR_STAGE_LIST", R"({"value":[0]})"));
+        ASSERT_TRUE(whtest::SeedLessonsSeen(data));
+        std::string script;
+        for (const std::string& l : c.lines) script += l + "\n";
+        script += "{\"cmd\":\"state\"}\n";
+        auto r =
+            RunWordhook({"--headless", "--seed", "7", "--data-dir", data, "--script", "-"}, script);
+        ASSERT_EQ(r.exitCode, 0) << r.out << r.err;
+        ASSERT_EQ(r.lines.size(), 1u) << r.out;
+        json st = json::parse(r.lines[0]);
+        EXPECT_EQ(st["frame"], c.frame);
+        EXPECT_EQ(st["scene"]["name"], c.scene);
+        std::string shownText = "(not shown)", wronglyShown;
+        for (const json& e : st["ui"]) {
+            std::string path = e["path"];
+            if (path.size() >= std::strlen(c.shown) &&
+                path.compare(path.size() - std::strlen(c.shown), std::string::npos, c.shown) == 0)
+                shownText = e.value("text", "");
+            for (const std::string& h : c.hidden)
+                if (path.rfind(h, 0) == 0) wronglyShown += path + " ";
+        }
+        EXPECT_EQ(wronglyShown, "");
+        EXPECT_EQ(shownText, c.text) << c.shown;
+    }
 }
 
 TEST(Cli, DataDirThatCannotBeCreatedOrWrittenStopsWithExitOne) {

@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <spawn.h>
+#include <sstream>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -23,6 +24,7 @@ namespace {
 struct RunResult {
     int code = -1;
     std::string out;
+    std::string err;
 };
 
 // Runs wordhook with `args`, feeding `input` on stdin; no display variables, so only the
@@ -30,7 +32,8 @@ struct RunResult {
 RunResult Wordhook(std::vector<std::string> args, const std::string& input = "") {
     fs::path dir = fs::temp_directory_path() / ("wh-e2e-" + std::to_string(::getpid()));
     fs::create_directories(dir);
-    std::string in = (dir / "in.txt").string(), out = (dir / "out.txt").string();
+    std::string in = (dir / "in.txt").string(), out = (dir / "out.txt").string(),
+                err = (dir / "err.txt").string();
     std::ofstream(in) << input;
     args.insert(args.begin(), std::string(WORDHOOK_BINARY_DIR) + "/app/wordhook");
     std::vector<char*> argv;
@@ -48,6 +51,7 @@ RunResult Wordhook(std::vector<std::string> args, const std::string& input = "")
     posix_spawn_file_actions_init(&fa);
     posix_spawn_file_actions_addopen(&fa, 0, in.c_str(), O_RDONLY, 0);
     posix_spawn_file_actions_addopen(&fa, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_addopen(&fa, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     pid_t pid;
     RunResult r;
     if (posix_spawn(&pid, argv[0], &fa, nullptr, argv.data(), envp.data()) == 0) {
@@ -56,8 +60,9 @@ RunResult Wordhook(std::vector<std::string> args, const std::string& input = "")
         r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
     posix_spawn_file_actions_destroy(&fa);
-    std::ifstream o(out);
+    std::ifstream o(out), e(err);
     r.out.assign(std::istreambuf_iterator<char>(o), {});
+    r.err.assign(std::istreambuf_iterator<char>(e), {});
     return r;
 }
 
@@ -144,6 +149,32 @@ TEST_F(Screenshot, DriverScreenshotWithoutGlIsAnErrorLine) {
     EXPECT_NE(r.out.find("needs --render gl"), std::string::npos) << r.out;
     EXPECT_NE(r.out.find("\"line\":2"), std::string::npos) << r.out;
     EXPECT_FALSE(fs::exists(Path("x.png")));
+}
+
+// A disk that takes no bytes: the flag fails the run naming the file, the driver's command
+// answers with an error line and the run goes on to exit 2.
+TEST_F(Screenshot, APictureThatCannotBeWrittenIsAnError) {
+    RunResult flag = Wordhook({"--screenshot", "/dev/full", "--frames", "1"});
+    EXPECT_EQ(flag.code, 1) << flag.err;
+    EXPECT_NE(flag.err.find("/dev/full: No space left on device"), std::string::npos) << flag.err;
+
+    RunResult cmd = Wordhook({"--headless", "--render", "gl", "--script", "-"},
+                             "{\"cmd\":\"frames\",\"n\":1}\n"
+                             "{\"cmd\":\"screenshot\",\"path\":\"/dev/full\"}\n"
+                             "{\"cmd\":\"state\"}\n");
+    EXPECT_EQ(cmd.code, 2) << cmd.out;
+    std::istringstream lines(cmd.out);
+    std::string first, second;
+    std::getline(lines, first);
+    std::getline(lines, second);
+    nlohmann::json error = nlohmann::json::parse(first, nullptr, false);
+    ASSERT_TRUE(error.is_object()) << cmd.out;
+    EXPECT_EQ(error.value("line", 0), 2);
+    EXPECT_NE(error.value("error", "").find("/dev/full: No space left on device"),
+              std::string::npos)
+        << first;
+    EXPECT_TRUE(nlohmann::json::parse(second, nullptr, false).contains("frame"))
+        << "the run went on: " << cmd.out;
 }
 
 // --render gl draws every frame, and the first scene warmed up once as it loaded.

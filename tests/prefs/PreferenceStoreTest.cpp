@@ -17,6 +17,7 @@
 #include <map>
 #include <memory>
 #include <sstream>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -301,6 +302,219 @@ TEST(PreferenceStore, AFileThatCannotBeUsedIsLeftAloneAndChangesStayInMemory) {
     }
 }
 
+// Holds every file of the process under `bytes` bytes while it lives, as a quota or a full
+// disk does: writes past it fail (EFBIG) instead of ending the process.
+class FileSizeLimit {
+  public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        std::signal(SIGXFSZ, SIG_IGN);
+        getrlimit(RLIMIT_FSIZE, &old_);
+        rlimit small = old_;
+        small.rlim_cur = bytes;
+        EXPECT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    }
+    ~FileSizeLimit() { Lift(); }
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+    void Lift() { setrlimit(RLIMIT_FSIZE, &old_); }
+
+  private:
+    rlimit old_{};
+};
+
+// A sound store whose journal cannot be made is read all the same: the player sees what is
+// stored, changes stay in memory, the log says so once, and the first save after the file
+// can be written again writes every change.
+TEST(PreferenceStore, AStoreThatCannotBeWrittenIsReadAndWrittenOnceItCanBe) {
+    struct Case {
+        const char* name;
+        bool walFile;  // made by this store (WAL) or by another program (a rollback journal)
+        std::function<void()> spoil, heal;
+        const char* problem;  // SQLite's own words
+    };
+    std::unique_ptr<FileSizeLimit> limit;
+    const Case cases[] = {
+        {"a folder under the -wal journal's name", true,
+         [] { fs::create_directories(StorePath() + "-wal"); },
+         [] { fs::remove_all(StorePath() + "-wal"); }, "unable to open database file"},
+        {"a folder under the -journal's name", false,
+         [] { fs::create_directories(StorePath() + "-journal"); },
+         [] { fs::remove_all(StorePath() + "-journal"); }, "disk I/O error"},
+        {"a disk that takes no more bytes", true,
+         [&limit] { limit = std::make_unique<FileSizeLimit>(0); }, [&limit] { limit.reset(); },
+         "disk I/O error"},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (auto& e : fs::directory_iterator(fs::path(StorePath()).parent_path()))
+            fs::remove_all(e.path());
+        if (c.walFile) {
+            wh::PreferenceStore s(StorePath());
+            s.SetInt("COIN", 250);
+            s.SetString("CLEAR_STAGE_LIST", R"({"value":[0,1,2]})");
+        } else {
+            Sql(StorePath(),
+                "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, value NOT NULL);"
+                "INSERT INTO prefs VALUES('COIN', 250), ('CLEAR_STAGE_LIST', "
+                "'{\"value\":[0,1,2]}')");
+        }
+        c.spoil();
+        wh::LogCapture log;
+        {
+            wh::PreferenceStore store(StorePath());
+            EXPECT_TRUE(store.Readable());
+            EXPECT_FALSE(store.Writable());
+            EXPECT_FALSE(store.Damaged());
+            EXPECT_EQ(store.Problem(), c.problem);
+            EXPECT_EQ(store.GetInt("COIN"), 250) << "the player sees what is stored";
+            EXPECT_EQ(store.GetString("CLEAR_STAGE_LIST"), R"({"value":[0,1,2]})");
+            for (int save = 0; save < 3; ++save) {
+                store.SetInt("COIN", 300 + save);
+                EXPECT_FALSE(store.Save()) << "the file still refuses";
+            }
+            store.SetString("CLEAR_STAGE_LIST", R"({"value":[0,1,2,3]})");
+            EXPECT_EQ(log.Count(wh::LogLevel::Error), 1) << "said once, not once a save";
+            EXPECT_EQ(log.Count(wh::LogLevel::Error, "until a save can write them"), 1);
+            c.heal();
+            EXPECT_TRUE(store.Save()) << "the next save writes what waited";
+            EXPECT_TRUE(store.Writable());
+            EXPECT_FALSE(store.Dirty());
+            EXPECT_EQ(log.Count(wh::LogLevel::Info, "is written again"), 1);
+            EXPECT_EQ(log.Count(wh::LogLevel::Error), 1);
+        }
+        wh::PreferenceStore after(StorePath());
+        EXPECT_EQ(after.GetInt("COIN"), 302);
+        EXPECT_EQ(after.GetString("CLEAR_STAGE_LIST"), R"({"value":[0,1,2,3]})");
+        EXPECT_EQ(after.Pragma("journal_mode"), "wal");
+    }
+}
+
+// Commits that only the -wal journal holds (a game killed before the file took them) are
+// never passed over: while the journal cannot be used the file is not read around it, and
+// nothing is written over it.
+TEST(PreferenceStore, CommitsOnlyTheJournalHoldsAreNotReadAroundWhenItCannotBeUsed) {
+    {
+        // A copy of the file and its journal taken while the writer still has them open.
+        const std::string live = StorePath("live.sqlite3");
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(live.c_str(), &db), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(db,
+                               "PRAGMA journal_mode=WAL; PRAGMA wal_autocheckpoint=0;"
+                               "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, value NOT NULL);"
+                               "INSERT INTO prefs VALUES('COIN', 250);",
+                               nullptr, nullptr, nullptr),
+                  SQLITE_OK);
+        fs::copy_file(live, StorePath());
+        fs::copy_file(live + "-wal", StorePath() + "-wal");
+        sqlite3_close(db);
+    }
+    wh::LogCapture log;
+    {
+        FileSizeLimit full(0);  // no -shm can be made to read the journal with
+        wh::PreferenceStore store(StorePath());
+        EXPECT_FALSE(store.Readable());
+        EXPECT_EQ(log.Count(wh::LogLevel::Error, "changes stay in memory for this run"), 1);
+        full.Lift();
+        store.SetInt("COIN", 0);
+        EXPECT_FALSE(store.Save()) << "never written over values it could not read";
+    }
+    wh::PreferenceStore after(StorePath());
+    EXPECT_EQ(after.GetInt("COIN"), 250);
+}
+
+// A first run whose data folder takes no new file yet: nothing stored is missed, so the
+// changes wait in memory, and the close writes them once the file can be made.
+TEST(PreferenceStore, AStoreThatCannotBeMadeYetIsMadeByALaterSaveOrTheClose) {
+    const fs::path dir = fs::path(StorePath()).parent_path() / "not-yet";
+    const std::string path = (dir / "prefs.sqlite3").string();
+    wh::LogCapture log;
+    {
+        wh::PreferenceStore store(path);
+        EXPECT_TRUE(store.Readable()) << "there is nothing stored to miss";
+        EXPECT_FALSE(store.Writable());
+        store.SetInt("FIRST_STARTUP", 1);
+        EXPECT_FALSE(store.Save());
+        EXPECT_EQ(log.Count(wh::LogLevel::Error, "until a save can write them"), 1);
+        fs::create_directories(dir);
+        store.SetInt("COIN", 20);
+    }
+    EXPECT_EQ(log.Count(wh::LogLevel::Error), 1);
+    wh::PreferenceStore after(path);
+    EXPECT_EQ(after.GetInt("FIRST_STARTUP"), 1);
+    EXPECT_EQ(after.GetInt("COIN"), 20);
+}
+
+// A file that went away while its changes waited is not made again: it would hold this run's
+// changes and none of the values read at open.
+TEST(PreferenceStore, AFileGoneWhileChangesWaitedIsNotMadeAgainWithOnlyThoseChanges) {
+    wh::PreferenceStore(StorePath()).SetInt("COIN", 250);
+    fs::create_directories(StorePath() + "-wal");
+    wh::PreferenceStore store(StorePath());
+    ASSERT_EQ(store.GetInt("COIN"), 250);
+    store.SetInt("STAR", 1);
+    fs::remove_all(StorePath() + "-wal");
+    fs::remove(StorePath());
+    EXPECT_FALSE(store.Save());
+    store.Close();
+    EXPECT_FALSE(fs::exists(StorePath()));
+}
+
+// A store that could be written at open has its saves refused: each keeps its changes, the
+// log says so once, and the changes reach the file when it takes bytes again (through a new
+// connection: the one that failed keeps the -shm it could not make for its whole life).
+TEST(PreferenceStore, RefusedSavesAreSaidOnceAndWrittenWhenTheFileTakesBytesAgain) {
+    struct Case {
+        const char* name;
+        bool beforeOpen;
+        std::function<void()> spoil, heal;
+        const char* problem;  // SQLite's own words
+    };
+    std::unique_ptr<FileSizeLimit> limit;
+    const Case cases[] = {
+        {"a disk that fills up while the game runs", false,
+         [&limit] { limit = std::make_unique<FileSizeLimit>(0); }, [&limit] { limit.reset(); },
+         "disk I/O error"},
+        {"a folder under the -shm's name", true,
+         [] { fs::create_directories(StorePath() + "-shm"); },
+         [] { fs::remove_all(StorePath() + "-shm"); }, "attempt to write a readonly database"},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (auto& e : fs::directory_iterator(fs::path(StorePath()).parent_path()))
+            fs::remove_all(e.path());
+        std::unique_ptr<wh::PreferenceStore> store;
+        if (c.beforeOpen) {
+            wh::PreferenceStore(StorePath()).SetInt("COIN", 1);
+            c.spoil();
+            store = std::make_unique<wh::PreferenceStore>(StorePath());
+        } else {
+            store = std::make_unique<wh::PreferenceStore>(StorePath());
+            store->SetInt("COIN", 1);
+            ASSERT_TRUE(store->Save());
+            c.spoil();
+        }
+        wh::LogCapture log;
+        for (int i = 2; i <= 4; ++i) {
+            store->SetInt("COIN", i);
+            EXPECT_FALSE(store->Save());
+        }
+        EXPECT_TRUE(store->Dirty());
+        EXPECT_EQ(log.Count(wh::LogLevel::Error), 1) << "said once, not once a save";
+        EXPECT_EQ(log.Count(wh::LogLevel::Error, std::string(c.problem) +
+                                                     "; changes stay in "
+                                                     "memory and each save tries again"),
+                  1);
+        c.heal();
+        store->SetInt("STAR", 5);
+        EXPECT_TRUE(store->Save());
+        EXPECT_EQ(log.Count(wh::LogLevel::Info, "is written again"), 1);
+        store.reset();
+        wh::PreferenceStore reader(StorePath());
+        EXPECT_EQ(reader.GetInt("COIN"), 4);
+        EXPECT_EQ(reader.GetInt("STAR"), 5);
+    }
+}
+
 TEST(PreferenceStore, AFailedSaveReportsTheMessageOfTheStatementThatFailed) {
     // A table without a unique key: the upsert cannot be prepared.
     Sql(StorePath(),
@@ -380,6 +594,15 @@ TEST(PreferenceStore, ReadingNeverChangesTheFile) {
              wh::PreferenceStore s(StorePath());
              s.SetInt("A", 1);
              s.SetString("B", "two");
+         },
+         false, 2},
+        {"a sound store beside a folder under its journal's name",
+         [] {
+             wh::PreferenceStore s(StorePath());
+             s.SetInt("A", 1);
+             s.SetString("B", "two");
+             s.Close();
+             fs::create_directories(StorePath() + "-wal");
          },
          false, 2},
         {"not a store", [] { std::ofstream(StorePath()) << std::string(5000, 'x'); }, true, 0},
