@@ -67,6 +67,11 @@ const StageData* PlayField::StageFor(const StageListData& catalogue, int stageId
     return stageId < 0 ? &catalogue.currentStageData : catalogue.GetStageData(stageId);
 }
 
+const StageData* PlayField::BuildStage(const StageListData& catalogue, int stageId) {
+    const StageData* stage = StageFor(catalogue, stageId);
+    return stage && BuildStructure(stage->hookTemplate) ? stage : nullptr;
+}
+
 bool PlayField::BuildStructure(const std::string& hookTemplate) {
     bool built = hookTemplate.empty() || wh::Runtime::Get().Instantiate(hookTemplate);
     CollectHooks();
@@ -100,15 +105,56 @@ AlphabetObject* PlayField::AddPiece(const std::string& templateName, wh::Vec2 po
     return piece;
 }
 
-// ---------------------------------------------------------------- checking
+AlphabetObject* PlayField::AddLetter(const std::string& templateName, wh::Vec2 pos, float angle) {
+    AlphabetObject* piece = AddPiece(templateName, pos, angle);
+    if (!piece) return nullptr;
+    piece->Release();
+    RequireCheck();  // as the controller does when a finger lets go
+    return piece;
+}
+
+// ---------------------------------------------------------------- stepping and checking
+
+void PlayField::Step(int frames) {
+    auto& rt = wh::Runtime::Get();
+    for (int i = 0; i < frames; ++i) rt.Frame();
+}
+
+PlayField::Settled PlayField::Settle(int maxFrames) {
+    Settled s;
+    for (;;) {
+        s.atRest = true;
+        s.fell = false;
+        for (auto& a : alphabetObjects) {
+            if (!a || !a->isRelease || !a->body) continue;
+            s.atRest = s.atRest && a->body->IsSleeping();
+            s.fell = s.fell || a->body->Position().y < AlphabetObject::DEAD_LINE;
+        }
+        if (s.atRest || s.fell || s.frames >= maxFrames) return s;
+        Step();
+        ++s.frames;
+    }
+}
 
 bool PlayField::RunRequestedCheck() {
     if (!isRequiredCheck) return false;
+    Check();
+    return true;
+}
+
+HangingCheck::Result PlayField::Check() {
     isRequiredCheck = false;
     HangingCheck::Result r = HangingCheck::Shared().Run(alphabetObjects, hookObjects);
     // Run computes the marks before the poses are saved; the flag depends on the marks only.
     isCheckClear = r.allMarked && putNum >= panelNum;
-    return true;
+    return r;
+}
+
+std::vector<AlphabetObject*> PlayField::HangingPieces() const {
+    std::vector<AlphabetObject*> out;
+    for (auto& a : alphabetObjects)
+        if (a && a->IsTouchingHook()) out.push_back(a.Get());
+    return out;
 }
 
 int PlayField::TouchingCount() const {

@@ -5,11 +5,24 @@
 //
 // The play controller owns one and passes the field's two notices on (a panel's drag, a fall
 // below the dead line); the pieces, hooks, star and panels reach the live field through the
-// statics below and know nothing of the controller.
+// statics below and know nothing of the controller. A field also stands alone, with a runtime
+// and a physics world but no play scene and no controller, so that a stage can be built,
+// filled and checked as the game would:
+//
+//   PlayField field;                              // the live field while it lasts
+//   field.BuildStage(catalogue, 1);               // stage 1's hook structure
+//   field.AddLetter("Alphabet_U", {0, 4.6f}, 0);  // let go there, as a finger would
+//   field.Settle();                               // the game's fixed step until at rest
+//   field.Check();                                // then the hanging check
+//   field.HangingPieces();                        // the letters that hang
+//
+// Such a field checks only when asked: the controller's frame step is what runs a requested
+// check in the game.
 #include "engine/core/Handle.h"
 #include "engine/core/Math.h"
 #include "engine/physics/PhysicsTypes.h"
 #include "play/ClearCountdown.h"
+#include "play/HangingCheck.h"
 
 #include <cstdint>
 #include <functional>
@@ -84,6 +97,9 @@ class PlayField {
 
     /// The stage `stageId` of `catalogue` (its default stage for a negative id), or nullptr.
     static const StageData* StageFor(const StageListData& catalogue, int stageId);
+    /// The structure of `catalogue`'s stage `stageId` (see StageFor): the stage, or nullptr
+    /// when there is no such stage or its hook template is unknown.
+    const StageData* BuildStage(const StageListData& catalogue, int stageId);
     /// One copy of the hook template (at the template's own pose), then CollectHooks. False
     /// when there is no such template; an empty name builds nothing.
     bool BuildStructure(const std::string& hookTemplate);
@@ -93,12 +109,31 @@ class PlayField {
     /// (world units) turned by `angle` degrees, appended to `alphabetObjects`; nullptr when the
     /// template makes no letter.
     AlphabetObject* AddPiece(const std::string& templateName, wh::Vec2 pos, float angle = 0);
+    /// A letter as a player lets it go there: a held piece (AddPiece) released, nudged off
+    /// what it overlaps, and a check requested; nullptr as AddPiece.
+    AlphabetObject* AddLetter(const std::string& templateName, wh::Vec2 pos, float angle = 0);
 
-    // ---- checking ----
+    // ---- stepping and checking ----
+
+    /// Steps the runtime `frames` frames of the game's fixed step (1/60 s in a headless run):
+    /// physics, collision notices, every component's frame. Never from inside a frame.
+    void Step(int frames = 1);
+    struct Settled {
+        int frames = 0;       ///< frames stepped
+        bool atRest = false;  ///< every released piece sleeps
+        bool fell = false;    ///< a released piece is below the dead line: the stage would fail
+    };
+    /// Steps until every released piece sleeps or one is below the dead line, at most
+    /// `maxFrames` frames (ten seconds by default); no frame when that holds already.
+    Settled Settle(int maxFrames = 600);
 
     /// Runs the hanging check when one was requested: reset every mark, let every hook walk,
     /// derive the clear flag, then let every piece save or drop its pose. True when it ran.
     bool RunRequestedCheck();
+    /// The hanging check now, requested or not (the request is used up).
+    HangingCheck::Result Check();
+    /// The live pieces marked as hanging at the last check, in creation order.
+    std::vector<AlphabetObject*> HangingPieces() const;
     /// Number of pieces marked as hanging at the last check.
     int TouchingCount() const;
     /// One frame of the clear countdown of `dt` seconds; true when it ran out (the stage clears).
