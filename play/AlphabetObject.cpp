@@ -10,8 +10,8 @@
 #include "engine/render/RenderComponents.h"
 #include "play/ColliderSet.h"
 #include "play/Const.h"
-#include "play/GameManager.h"
 #include "play/HangingCheck.h"
+#include "play/PlayField.h"
 #include "skins/FontSkinData.h"
 
 namespace wordhook {
@@ -91,7 +91,7 @@ void AlphabetObject::Release() {
     body->SetGravityScale(1);
     body->SetMass(1);
     body->SetFreezeRotation(false);
-    body->Overlap(GameManager::AlphabetContactFilter(), overlapResults);
+    body->Overlap(PlayField::AlphabetContactFilter(), overlapResults);
     // Nudge away from everything it was let go on, a thousandth of a unit per collider.
     for (wh::Collider2D* c : overlapResults) {
         wh::Vec3 away = GetObject()->WorldPosition() - c->GetObject()->WorldPosition();
@@ -116,7 +116,7 @@ void AlphabetObject::Update() {
     float dt = float(wh::Runtime::Get().DeltaTime());
     if (isRelease) {
         releaseCount += dt;
-        if (body->Position().y < DEAD_LINE) GameManager::OnFailed();
+        if (body->Position().y < DEAD_LINE) PlayField::OnFailed();
     } else {
         body->SetVelocity({0, 0});
         body->SetAngularVelocity(0);
@@ -143,11 +143,11 @@ bool AlphabetObject::LoadReplayData() {
 }
 
 void AlphabetObject::OnCollisionEnter2D(const wh::Collision2D&) {
-    GameManager::RequireCheck();
+    PlayField::RequireCheck();
 }
 
 void AlphabetObject::OnCollisionExit2D(const wh::Collision2D&) {
-    GameManager::RequireCheck();
+    PlayField::RequireCheck();
 }
 
 }  // namespace wordhook

@@ -228,6 +228,8 @@ void AddRow(Table& t, const std::string& section, const std::vector<std::string>
         t.rules.push_back({c[0], Words(c[1]), Words(c[2])});
     } else if (section == "Third-party headers") {
         t.libraries.push_back({c[0], Words(c[1]), Words(c[2])});
+    } else if (section == "Project headers") {
+        t.keptHeaders.push_back({c[0], Words(c[1]), c[2]});
     }
 }
 
@@ -372,6 +374,7 @@ class Checker {
         std::string folder = OwningFolder(t_, target);
         if (folder.empty()) return JudgeHeader(file, d);
         std::string why = JudgeFolder(file, folder);
+        if (why.empty()) why = JudgeKept(file, target);
         return why.empty() ? JudgeBrought(file, target) : why;
     }
     // The include as a path from the root: a quoted one next to the file when it is there
@@ -390,6 +393,13 @@ class Checker {
         if (Contains(allowed, target)) return {};
         if (allowed.empty()) return own + " includes nothing but itself";
         return own + " may include only " + Join(allowed);
+    }
+    // A kept header stands only in the files of its row.
+    std::string JudgeKept(const std::string& file, const std::string& target) const {
+        for (const KeptHeader& k : t_.keptHeaders)
+            if (GlobMatch(k.header, target) && !AnyGlob(k.onlyIn, file))
+                return target + " is kept to " + Join(k.onlyIn) + ": " + k.because;
+        return {};
     }
     std::string JudgeHeader(const std::string& file, const Directive& d) const {
         const Library* lib = LibraryOf(d);
@@ -513,6 +523,9 @@ std::vector<std::string> CheckTable(const Table& t) {
     for (const Rule& r : t.rules)
         for (const auto& f : r.never)
             if (!t.folders.count(f)) out.push_back("\"" + r.text + "\" names " + f + ", no folder");
+    for (const KeptHeader& k : t.keptHeaders)
+        if (OwningFolder(t, k.header).empty())
+            out.push_back("the kept header " + k.header + " is in no folder");
     std::set<std::string> done;
     for (const auto& [folder, allowed] : t.folders) {
         std::vector<std::string> path;

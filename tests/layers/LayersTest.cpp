@@ -39,6 +39,12 @@ TEST(Layers, EverySourceFileKeepsToTheTable) {
     EXPECT_GT(files, 100) << "the walk missed the source tree";
 }
 
+TEST(Layers, EveryKeptHeaderIsAFileOfTheTree) {
+    ASSERT_FALSE(RealTable().keptHeaders.empty());
+    for (const KeptHeader& k : RealTable().keptHeaders)
+        EXPECT_TRUE(fs::is_regular_file(kRoot / k.header)) << k.header << " is gone";
+}
+
 TEST(Layers, EveryFolderWithSourcesIsARow) {
     auto uncovered = UncoveredFolders(RealTable(), kRoot);
     EXPECT_TRUE(uncovered.empty()) << Lines(uncovered);
@@ -155,7 +161,16 @@ INSTANTIATE_TEST_SUITE_P(
                     {{"engine/physics/Body.h", "#include \"B2.h\"\n"},
                      {"engine/physics/B2.h", "#include <box2d/box2d.h>\n"}}},
         IncludeCase{"an unlisted folder", "play/Bad.cpp", "#include \"tools/Solver.h\"",
-                    "in no folder of the table"}),
+                    "in no folder of the table"},
+        IncludeCase{"a part of the play scene includes its controller", "play/StarObject.cpp",
+                    "#include \"play/GameManager.h\"", "play/GameManager.h is kept to"},
+        IncludeCase{"the controller included from beside",
+                    "play/HangingCheck.cpp",
+                    "#include \"GameManager.h\"",
+                    "play/GameManager.h is kept to",
+                    {{"play/GameManager.h", "#pragma once\n"}}},
+        IncludeCase{"a header named like the controller's files", "play/GameManagerView.h",
+                    "#include \"play/GameManager.h\"", "play/GameManager.h is kept to"}),
     CaseName);
 
 class RightInclude : public OneFileTree {};
@@ -172,7 +187,13 @@ INSTANTIATE_TEST_SUITE_P(
         IncludeCase{"stageselect reads the hand-off", "stageselect/Ok.cpp",
                     "#include \"base/SceneHandoff.h\"", ""},
         IncludeCase{"own folder, beside and from the root", "play/Ok.cpp",
-                    "#include \"Beside.h\"\n#include \"play/GameManager.h\"", ""},
+                    "#include \"Beside.h\"\n#include \"play/PlayField.h\"", ""},
+        IncludeCase{"the controller's own files", "play/GameManagerResults.cpp",
+                    "#include \"play/GameManager.h\"", ""},
+        IncludeCase{"the play scene's builder", "play/GameScene.cpp",
+                    "#include \"play/GameManager.h\"", ""},
+        IncludeCase{"app sets the stage to play", "app/AppDriver.cpp",
+                    "#include \"play/GameManager.h\"", ""},
         IncludeCase{"the SDL window", "engine/platform/Window.cpp", "#include <SDL2/SDL.h>", ""},
         IncludeCase{"the SDL adapter", "engine/input/SdlInput.cpp", "#include <SDL2/SDL.h>", ""},
         IncludeCase{"the GL backend", "engine/render/gl/GlBackend.cpp",
@@ -244,6 +265,15 @@ TEST(LayersTable, ANameThatIsNoFolderIsAFault) {
     t.rules[0].never.push_back("tutorial");
     auto faults = CheckTable(t);
     EXPECT_EQ(faults.size(), 2u) << Lines(faults);
+}
+
+TEST(LayersTable, AKeptHeaderInNoFolderIsAFault) {
+    Table t = SmallTable();
+    t.keptHeaders = {{"play/Kept.h", {"play/Own.cpp"}, "a reason"},
+                     {"tools/Kept.h", {"play/Own.cpp"}, "a reason"}};
+    auto faults = CheckTable(t);
+    ASSERT_EQ(faults.size(), 1u) << Lines(faults);
+    EXPECT_EQ(faults[0], "the kept header tools/Kept.h is in no folder");
 }
 
 TEST(LayersTable, AFolderOutsideTheTableIsNamed) {
