@@ -130,7 +130,7 @@ const FontSetData& RegisterLetterTemplates(wh::Runtime& rt, const std::vector<st
         rt.RegisterTemplate(name, [parts, face, side](wh::Object* parent) {
             return BuildLetter(*parts, parent, face, side);
         });
-        set.alphabetTemplates.push_back({parts->id, name});
+        set.alphabetTemplates.push_back({parts->id, name, g->pieces});
     }
     return set;
 }
