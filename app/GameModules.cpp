@@ -52,6 +52,12 @@
 #include "ui/OverlapCanvas.h"
 #include "ui/UiModule.h"
 
+#ifndef __EMSCRIPTEN__
+#include "app/ChildProcesses.h"
+#include "app/SolutionCheck.h"
+#include "app/SolveCommand.h"
+#endif
+
 #include <cstdio>
 #include <iostream>
 #include <memory>
@@ -348,13 +354,22 @@ int RunSubcommand(const Options& o, const wh::RuntimeConfig& cfg) {
     if (sub[0] == "prefs")
         return RunPrefsCommand({sub.begin() + 1, sub.end()}, cfg.dataDir, std::cout, std::cerr);
     if (sub[0] == "content") {
-        if (sub.size() != 2 || sub[1] != "check") {
-            std::fprintf(stderr, "usage: wordhook content check\n");
+        bool solutions = sub.size() == 3 && sub[2] == "--solutions";
+        if ((sub.size() != 2 && !solutions) || sub[1] != "check") {
+            std::fprintf(stderr, "usage: wordhook content check [--solutions]\n");
             return 1;
         }
         RegisterContentTypes();
-        return wh::RunContentCheck(cfg.contentDir, std::cout, std::cerr);
+        int rc = wh::RunContentCheck(cfg.contentDir, std::cout, std::cerr);
+        if (rc != 0 || !solutions) return rc;
+#ifndef __EMSCRIPTEN__
+        return SolutionCheck::Run(cfg.contentDir, ChildProcesses::AvailableCores(), std::cout,
+                                  std::cerr);
+#endif
     }
+#ifndef __EMSCRIPTEN__
+    if (sub[0] == "solve") return SolveCommand::Run({sub.begin() + 1, sub.end()}, cfg);
+#endif
     if (sub[0] == "analytics") return RunAnalyticsCommand(sub, cfg);
     std::fprintf(stderr, "wordhook: unknown subcommand \"%s\" (see --help)\n", sub[0].c_str());
     return 1;
