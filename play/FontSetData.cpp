@@ -52,7 +52,7 @@ wh::Object* BuildLetter(const LetterParts& p, wh::Object* parent,
     a->color = p.sideColor;
     a->frontRenderer = faceRenderer->HandleAs<wh::MeshRenderer>();
     a->otherRenderer = bodyRenderer->HandleAs<wh::MeshRenderer>();
-    a->movingMaterial = {0.8f, 0.0f};
+    a->movingMaterial = {0.0f, 0.0f};
     return root;
 }
 

@@ -147,6 +147,58 @@ INSTANTIATE_TEST_SUITE_P(
         FieldCase{"ABoxLetGoOnItsCornerTipsOverAndStays", -1, {{"box", {0.3f, 1.2f}, 45}}, {true}}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// A held letter led straight up from the tray catches under the seat of stage 4's swing; the
+// finger goes on round one end of the seat and back over it, and lets go there. The letter
+// slides along the seat's underside and round its end after the finger instead of sticking
+// under it, and hangs on the seat.
+struct RoundCase {
+    const char* name;
+    const char* letter;
+    float fromX;  ///< the finger's x going up from the tray
+    float endX;   ///< beyond the seat's end the finger goes round (±3.4)
+    float dropX;  ///< over the seat, where it lets go
+};
+
+void PrintTo(const RoundCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class HeldRound : public FieldTest, public ::testing::WithParamInterface<RoundCase> {};
+
+TEST_P(HeldRound, ACaughtLetterFollowsTheFingerRoundTheSeatAndHangs) {
+    const RoundCase& c = GetParam();
+    PlayField field;
+    ASSERT_NE(field.BuildStage(*catalogue, 4), nullptr);
+    AlphabetObject* piece = field.AddPiece(Template(c.letter), {c.fromX, -4.4f});
+    ASSERT_NE(piece, nullptr);
+    // The finger's way, one point per frame, as the controller moves a held letter.
+    auto lead = [&](wh::Vec2 from, wh::Vec2 to, int frames) {
+        for (int i = 1; i <= frames; ++i) {
+            piece->Move(from + (to - from) * (float(i) / float(frames)), 0);
+            field.Step();
+        }
+    };
+    lead({c.fromX, -4.4f}, {c.fromX, 5.2f}, 30);
+    ASSERT_LT(piece->body->Position().y, 3.15f) << "caught under the seat (its bottom at 3.15)";
+    lead({c.fromX, 5.2f}, {c.endX, 5.6f}, 30);
+    lead({c.endX, 5.6f}, {c.dropX, 4.9f}, 30);
+    EXPECT_GT(piece->body->Position().y, 4.25f) << "over the seat when let go";
+    piece->Release();
+    field.RequireCheck();
+    PlayField::Settled s = field.Settle();
+    EXPECT_FALSE(s.fell);
+    field.Check();
+    EXPECT_TRUE(piece->IsTouchingHook())
+        << "at " << piece->body->Position().x << ", " << piece->body->Position().y;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, HeldRound,
+                         ::testing::Values(RoundCase{"MRoundTheLeftEnd", "M", -1.9f, -3.4f, -1.5f},
+                                           RoundCase{"ARoundTheLeftEnd", "A", 0, -3.4f, -0.8f},
+                                           RoundCase{"ARoundTheRightEnd", "A", 0, 3.4f, 0.8f},
+                                           RoundCase{"PRoundTheRightEnd", "P", 1.9f, 3.4f, 1.5f}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(FieldTest, ALetterBelowTheDeadLineIsPassedOnToTheFieldsController) {
     PlayField field;
     int failed = 0;
