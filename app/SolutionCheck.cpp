@@ -58,7 +58,7 @@ void CheckLines(int stage, const std::string& text, wh::ContentErrors& errors) {
                            fmt::format("plays another stage than {}", stage));
         }
     }
-    if (!played) errors.Add(FileName(stage), "", "never plays its stage");
+    if (!played) errors.Add(FileName(stage), "(root)", "never plays its stage");
     if (lastCmd != "state")
         errors.Add(FileName(stage), fmt::format("line {}", n),
                    "must end with {\"cmd\":\"state\"}, the state the check reads");
@@ -111,7 +111,7 @@ int Check(const std::string& contentDir, const std::string& exe, int jobs,
     wh::ContentErrors catalogueErrors;
     auto catalogue = StageListData::Load(contentDir, catalogueErrors);
     if (!catalogue) {
-        errors.Add("stages.json", "", "no stage catalogue to check the solutions of");
+        errors.Add("stages.json", "(root)", "no stage catalogue to check the solutions of");
         return 0;
     }
     fs::path dir = Folder(contentDir);
@@ -125,7 +125,7 @@ int Check(const std::string& contentDir, const std::string& exe, int jobs,
                          r.ptr == stem.data() + stem.size() && id >= 0 &&
                          id < catalogue->StageCount() && FileName(id) == "solutions/" + name;
         if (!stageFile && !OTHER_FILES.count(name))
-            errors.Add("solutions/" + name, "", "no stage of the catalogue has this name");
+            errors.Add("solutions/" + name, "(root)", "no stage of the catalogue has this name");
     }
     std::vector<int> replay;
     for (int id = 0; id < catalogue->StageCount(); ++id) {
@@ -133,7 +133,7 @@ int Check(const std::string& contentDir, const std::string& exe, int jobs,
         fs::path file = dir / (std::to_string(id) + ".jsonl");
         std::ifstream in(file, std::ios::binary);
         if (!in) {
-            errors.Add(FileName(id), "",
+            errors.Add(FileName(id), "(root)",
                        fmt::format("stage {} ({}) has no solution", id, s->theme));
             continue;
         }
@@ -165,7 +165,7 @@ int Check(const std::string& contentDir, const std::string& exe, int jobs,
                 failed[id] = why;
         });
     for (auto& [id, why] : failed)
-        errors.Add(FileName(id), "",
+        errors.Add(FileName(id), "(root)",
                    fmt::format("stage {} ({}) {}", id, catalogue->GetStageData(id)->theme, why));
     return cleared;
 }
