@@ -110,6 +110,8 @@ std::vector<StageFigures> ParseDifficultyCsv(const std::string& text, std::strin
             s.difficulty.letters = std::stoi(c[5]);
             s.difficulty.runs = std::stoi(c[6]);
             s.difficulty.levels = ParseLevels(c[8]);
+            if (std::stoi(c[7]) != s.difficulty.Placements())
+                throw std::invalid_argument("placements: the sum of the tries");
             s.difficulty.figure = std::stod(c[9]);
             s.difficulty.error = std::stod(c[10]);
             s.solved = c[11] == "1";
