@@ -1,6 +1,7 @@
 #include "app/ChildProcesses.h"
 
 #include <cerrno>
+#include <csignal>
 #include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
@@ -8,6 +9,7 @@
 #include <poll.h>
 #include <sched.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -33,6 +35,10 @@ Child Fork(const std::function<void(int fd)>& body) {
         return {};
     }
     if (pid == 0) {
+        // The copy goes when this process does, and hears the signals it would.
+        prctl(PR_SET_PDEATHSIG, SIGKILL);
+        signal(SIGINT, SIG_DFL);
+        signal(SIGTERM, SIG_DFL);
         close(p[0]);
         body(p[1]);
         _exit(0);
@@ -103,17 +109,52 @@ int Reap(pid_t pid) {
     return -1;
 }
 
-void RunAll(size_t count, int parallel, const std::function<Child(size_t)>& start,
+namespace {
+volatile std::sig_atomic_t g_interrupted = 0;
+
+void OnInterrupt(int) {
+    g_interrupted = 1;
+}
+
+// While it lives, SIGINT and SIGTERM only set the flag (and end a blocking wait).
+struct Interrupts {
+    struct sigaction oldInt {
+    }, oldTerm{};
+    Interrupts() {
+        g_interrupted = 0;
+        struct sigaction sa {};
+        sa.sa_handler = OnInterrupt;
+        sigemptyset(&sa.sa_mask);
+        sigaction(SIGINT, &sa, &oldInt);
+        sigaction(SIGTERM, &sa, &oldTerm);
+    }
+    ~Interrupts() {
+        sigaction(SIGINT, &oldInt, nullptr);
+        sigaction(SIGTERM, &oldTerm, nullptr);
+    }
+};
+}  // namespace
+
+bool RunAll(size_t count, int parallel, const std::function<Child(size_t)>& start,
             const std::function<void(size_t, const std::string&, int)>& done) {
     struct Running {
         size_t job;
         pid_t pid;
         std::string output;
     };
+    Interrupts interrupts;
     std::map<int, Running> running;  // by the pipe's read end
     size_t next = 0;
     parallel = std::max(1, parallel);
     while (next < count || !running.empty()) {
+        if (g_interrupted) {
+            for (auto& [fd, r] : running) {
+                kill(r.pid, SIGKILL);
+                close(fd);
+                done(r.job, r.output, Reap(r.pid));
+            }
+            return false;
+        }
         while (next < count && int(running.size()) < parallel) {
             size_t job = next++;
             Child c = start(job);
@@ -146,6 +187,7 @@ void RunAll(size_t count, int parallel, const std::function<Child(size_t)>& star
             done(ended.job, ended.output, Reap(ended.pid));
         }
     }
+    return true;
 }
 
 std::string MakeTempDir(const std::string& what) {

@@ -32,8 +32,10 @@ int Reap(pid_t pid);
 
 /// Runs `count` jobs, at most `parallel` at a time: `start(i)` starts job i, and when its child
 /// ends `done(i, output, code)` gets everything it wrote and its exit code (in the order the
-/// jobs end). A job that cannot start ends at once with code −1.
-void RunAll(size_t count, int parallel, const std::function<Child(size_t)>& start,
+/// jobs end). A job that cannot start ends at once with code −1. SIGINT or SIGTERM while it
+/// runs kills the children that run (each still reported to `done`) and starts no more; it
+/// returns false then.
+bool RunAll(size_t count, int parallel, const std::function<Child(size_t)>& start,
             const std::function<void(size_t, const std::string&, int)>& done);
 
 /// A new empty folder under the temporary folder ("wordhook-<what>-XXXXXX"); empty when it

@@ -361,11 +361,12 @@ int RunSubcommand(const Options& o, const wh::RuntimeConfig& cfg) {
         }
         RegisterContentTypes();
         int rc = wh::RunContentCheck(cfg.contentDir, std::cout, std::cerr);
-        if (rc != 0 || !solutions) return rc;
 #ifndef __EMSCRIPTEN__
-        return SolutionCheck::Run(cfg.contentDir, ChildProcesses::AvailableCores(), std::cout,
-                                  std::cerr);
+        if (rc == 0 && solutions)
+            rc = SolutionCheck::Run(cfg.contentDir, ChildProcesses::AvailableCores(), std::cout,
+                                    std::cerr);
 #endif
+        return rc;
     }
 #ifndef __EMSCRIPTEN__
     if (sub[0] == "solve") return SolveCommand::Run({sub.begin() + 1, sub.end()}, cfg);

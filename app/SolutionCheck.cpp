@@ -146,7 +146,7 @@ int Check(const std::string& contentDir, const std::string& exe, int jobs,
     std::vector<std::string> dirs(replay.size());
     std::map<int, std::string> failed;  // by stage, so the errors come in stage order
     int cleared = 0;
-    ChildProcesses::RunAll(
+    bool finished = ChildProcesses::RunAll(
         replay.size(), jobs,
         [&](size_t i) -> ChildProcesses::Child {
             dirs[i] = ChildProcesses::MakeTempDir("replay");
@@ -164,6 +164,7 @@ int Check(const std::string& contentDir, const std::string& exe, int jobs,
             else
                 failed[id] = why;
         });
+    if (!finished) errors.Add("solutions", "(root)", "interrupted before every replay ended");
     for (auto& [id, why] : failed)
         errors.Add(FileName(id), "(root)",
                    fmt::format("stage {} ({}) {}", id, catalogue->GetStageData(id)->theme, why));

@@ -177,11 +177,14 @@ int Run(const std::vector<std::string>& args, const wh::RuntimeConfig& cfg) {
         f.difficulty = DifficultyFigure::From(res.letters, res.samples, res.levels);
         progress.Clear();
         std::string outcome = res.solved ? "solved" : res.started ? "unsolved" : res.problem;
-        std::printf(
-            "stage %d %s (%s): %s, %d trials, %.1f s, difficulty %.2f ± %.2f (%d "
-            "placements)\n",
-            stage, data->theme.c_str(), data->hookTemplate.c_str(), outcome.c_str(), res.trials,
-            res.seconds, f.difficulty.figure, f.difficulty.error, f.difficulty.Placements());
+        std::string figure =
+            res.samples > 0
+                ? fmt::format("difficulty {:.2f} ± {:.2f} ({} placements)", f.difficulty.figure,
+                              f.difficulty.error, f.difficulty.Placements())
+                : "no difficulty sample";
+        std::printf("stage %d %s (%s): %s, %d trials, %.1f s, %s\n", stage, data->theme.c_str(),
+                    data->hookTemplate.c_str(), outcome.c_str(), res.trials, res.seconds,
+                    figure.c_str());
         std::fflush(stdout);
         if (res.solved &&
             !WriteFile(out / (std::to_string(stage) + ".jsonl"), SolveWorker::SolutionScript(res)))
@@ -192,8 +195,12 @@ int Run(const std::vector<std::string>& args, const wh::RuntimeConfig& cfg) {
         progress.solved += res.solved;
         progress.Draw();
     };
-    ChildProcesses::RunAll(r.stages.size(), jobs, start, done);
+    bool finished = ChildProcesses::RunAll(r.stages.size(), jobs, start, done);
     progress.Clear();
+    if (!finished) {
+        std::fprintf(stderr, "wordhook: interrupted; the stages solved so far are written\n");
+        return 130;
+    }
     std::sort(figures.begin(), figures.end(),
               [](const StageFigures& a, const StageFigures& b) { return a.stage < b.stage; });
     if (!r.report.empty()) {

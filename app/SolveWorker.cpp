@@ -18,6 +18,7 @@
 #include <cmath>
 #include <fcntl.h>
 #include <memory>
+#include <optional>
 #include <signal.h>
 #include <sstream>
 #include <sys/prctl.h>
@@ -197,67 +198,76 @@ std::vector<Gesture> Gestures(const LetterShape& letter) {
     return out;
 }
 
+// One try in a copy: the copy waiting (its state kept) when the letter hangs, else nothing.
+std::optional<Waiting> TryOne(const std::vector<LetterShape>& letters, size_t depth,
+                              const Gesture& g) {
+    Waiting w;
+    w.pid = Copy(w.link);
+    if (w.pid == 0) TryInCopy(letters, depth, g);
+    if (w.pid < 0) return std::nullopt;
+    json answer = json::parse(ReadLine(w.link.up), nullptr, false);
+    if (!answer.is_object() || !answer.value("hangs", false)) {
+        End(w);
+        return std::nullopt;
+    }
+    w.pileTop = answer.value("pileTop", 0.0f);
+    w.script = answer.value("script", "");
+    for (size_t k = 0; k < 3; ++k) w.landed[k] = answer["landed"][k].get<float>();
+    return w;
+}
+
+// The search on from a waiting copy with `budget` trials; its trials are added to `f`, and
+// on a clear its scripts after `w`'s own.
+bool Descend(Waiting& w, int budget, Found& f) {
+    Send(w.link.down, budget);
+    json sub = json::parse(ReadLine(w.link.up), nullptr, false);
+    if (!sub.is_object()) return false;
+    f.trials += sub.value("trials", 0);
+    if (!sub.value("solved", false)) return false;
+    f.solved = true;
+    f.scripts = {w.script};
+    for (auto& s : sub["scripts"]) f.scripts.push_back(s.get<std::string>());
+    return true;
+}
+
 Found Explore(const std::vector<LetterShape>& letters, size_t depth, int budget) {
     Found f;
     bool last = depth + 1 == letters.size();
     std::vector<Gesture> gestures = Gestures(letters[depth]);
     size_t next = 0;
     std::vector<Pose> kept;  // every state kept so far, to tell new ones from them
-    while (next < gestures.size() && f.trials < budget) {
+    while (next < gestures.size() && f.trials < budget && !f.solved) {
         // Tries a few, and more until one hangs (the last letter: until one clears) ...
         std::vector<Waiting> batch;
-        size_t tried = 0;
-        while (next < gestures.size() && f.trials < budget && batch.size() < g_strategy.keep &&
-               (tried < g_strategy.scan || batch.empty())) {
-            ++tried;
-            Waiting w;
-            w.pid = Copy(w.link);
-            if (w.pid == 0) TryInCopy(letters, depth, gestures[next]);
-            ++next;
-            if (w.pid < 0) continue;
+        for (size_t tried = 0;
+             next < gestures.size() && f.trials < budget && batch.size() < g_strategy.keep &&
+             (tried < g_strategy.scan || batch.empty());
+             ++tried) {
+            std::optional<Waiting> w = TryOne(letters, depth, gestures[next++]);
             ++f.trials;
-            json answer = json::parse(ReadLine(w.link.up), nullptr, false);
-            if (!answer.is_object() || !answer.value("hangs", false)) {
-                End(w);
-                continue;
-            }
-            w.pileTop = answer.value("pileTop", 0.0f);
-            w.script = answer.value("script", "");
-            for (size_t k = 0; k < 3; ++k) w.landed[k] = answer["landed"][k].get<float>();
+            if (!w) continue;
             if (last) {
-                End(w);
-                return {true, f.trials, {w.script}};
+                End(*w);
+                return {true, f.trials, {w->script}};
             }
             bool seen = false;
-            for (const Pose& k : kept) seen = seen || Same(k, w.landed);
+            for (const Pose& k : kept) seen = seen || Same(k, w->landed);
             if (seen) {
-                End(w);
+                End(*w);
                 continue;
             }
-            kept.push_back(w.landed);
-            batch.push_back(std::move(w));
+            kept.push_back(w->landed);
+            batch.push_back(std::move(*w));
         }
-        // ... then on from each, lowest pile first.
+        // ... then on from each, lowest pile first, each with a share of what is left.
         std::stable_sort(batch.begin(), batch.end(),
                          [](const Waiting& a, const Waiting& b) { return a.pileTop < b.pileTop; });
-        for (size_t i = 0; i < batch.size(); ++i) {
-            Waiting& w = batch[i];
-            if (f.trials >= budget) break;
+        for (size_t i = 0; i < batch.size() && f.trials < budget && !f.solved; ++i) {
             bool lastChance = next >= gestures.size() && i + 1 == batch.size();
             int left = budget - f.trials;
-            Send(w.link.down, lastChance ? left : std::max(1, int(left * SHARE)));
-            json sub = json::parse(ReadLine(w.link.up), nullptr, false);
-            f.trials += sub.is_object() ? sub.value("trials", 0) : 0;
-            if (sub.is_object() && sub.value("solved", false)) {
-                f.solved = true;
-                f.scripts = {w.script};
-                for (auto& s : sub["scripts"]) f.scripts.push_back(s.get<std::string>());
-                break;
-            }
-            End(w);
+            Descend(batch[i], lastChance ? left : std::max(1, int(left * SHARE)), f);
         }
         for (Waiting& w : batch) End(w);
-        if (f.solved) return f;
     }
     return f;
 }
@@ -329,17 +339,9 @@ uint64_t SampleSeed(int stage, int run, int letter, int attempt) {
            (uint64_t(letter) << 8) ^ uint64_t(attempt);
 }
 
-void Run(int stage, const Settings& settings, const std::string& dataDir, int fd) {
-    auto started = std::chrono::steady_clock::now();
-    // The game's log goes to a file in its folder; its standard output carries nothing.
-    int log = open((dataDir + "/solve.log").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    if (log >= 0) dup2(log, STDERR_FILENO);
-    int null = open("/dev/null", O_WRONLY);
-    if (null >= 0) dup2(null, STDOUT_FILENO);
-    HeldEnds() = {fd};
-    g_parent = {-1, fd};
-    Result r;
-    r.stage = stage;
+namespace {
+// The game as `wordhook --headless` starts it, on `dataDir`; why not, when it does not start.
+std::string StartGame(const Settings& settings, const std::string& dataDir) {
     wh::RuntimeConfig cfg;
     cfg.headless = true;
     cfg.contentDir = settings.contentDir;
@@ -350,13 +352,51 @@ void Run(int stage, const Settings& settings, const std::string& dataDir, int fd
     auto* rt = new wh::Runtime(cfg);
     Options o;
     o.headless = true;
-    json line;
-    if (GameModules::Register(*rt, o) != 0) {
-        Send(fd,
-             {{"problem", "the game did not start (content errors: see wordhook content check)"}});
+    if (GameModules::Register(*rt, o) != 0)
+        return "the game did not start (content errors: see wordhook content check)";
+    rt->Start();
+    return "";
+}
+
+// The strategies in turn, the first with half the trials, the last with what is left.
+Found Search(const std::vector<LetterShape>& letters, int budget) {
+    Found f;
+    for (size_t i = 0; i < std::size(STRATEGIES) && !f.solved && f.trials < budget; ++i) {
+        g_strategy = STRATEGIES[i];
+        int share = i + 1 < std::size(STRATEGIES) ? budget / 2 : budget - f.trials;
+        Found one = Explore(letters, 0, share);
+        one.trials += f.trials;
+        f = one;
+    }
+    return f;
+}
+
+Levels SampleDifficulty(const std::vector<LetterShape>& letters, int stage, int runs) {
+    Levels levels(letters.size());
+    for (int run = 0; run < runs; ++run) {
+        Levels one = RunFrom(letters, 0, stage, run);
+        for (size_t k = 0; k < levels.size(); ++k) {
+            levels[k].tries += one[k].tries;
+            levels[k].hung += one[k].hung;
+        }
+    }
+    return levels;
+}
+}  // namespace
+
+void Run(int stage, const Settings& settings, const std::string& dataDir, int fd) {
+    auto started = std::chrono::steady_clock::now();
+    // The game's log goes to a file in its folder; its standard output carries nothing.
+    int log = open((dataDir + "/solve.log").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    if (log >= 0) dup2(log, STDERR_FILENO);
+    int null = open("/dev/null", O_WRONLY);
+    if (null >= 0) dup2(null, STDOUT_FILENO);
+    HeldEnds() = {fd};
+    g_parent = {-1, fd};
+    if (std::string problem = StartGame(settings, dataDir); !problem.empty()) {
+        Send(fd, {{"problem", problem}});
         return;
     }
-    rt->Start();
     Drive(ScriptHeader(stage));
     std::vector<LetterShape> letters = WordLetters();
     if (!PlayField::Live() || letters.empty()) {
@@ -365,23 +405,9 @@ void Run(int stage, const Settings& settings, const std::string& dataDir, int fd
     }
     // Nothing of the store may be half written when the copies are made.
     GameModules::SaveEverything();
-    Found f;
-    for (size_t i = 0; i < std::size(STRATEGIES) && !f.solved && f.trials < settings.budget; ++i) {
-        g_strategy = STRATEGIES[i];
-        int share =
-            i + 1 < std::size(STRATEGIES) ? settings.budget / 2 : settings.budget - f.trials;
-        Found one = Explore(letters, 0, share);
-        one.trials += f.trials;
-        f = one;
-    }
-    Levels levels(letters.size());
-    for (int run = 0; run < settings.samples; ++run) {
-        Levels one = RunFrom(letters, 0, stage, run);
-        for (size_t k = 0; k < levels.size(); ++k) {
-            levels[k].tries += one[k].tries;
-            levels[k].hung += one[k].hung;
-        }
-    }
+    // Every try and every sample runs in a copy: this process stays as the script left it.
+    Found f = Search(letters, settings.budget);
+    Levels levels = SampleDifficulty(letters, stage, settings.samples);
     double seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     Send(fd, {{"solved", f.solved},
@@ -397,10 +423,7 @@ Result Parse(int stage, const std::string& line) {
     Result r;
     r.stage = stage;
     json j = json::parse(line, nullptr, false);
-    if (!j.is_object()) {
-        r.problem = "the worker ended without a result";
-        return r;
-    }
+    if (!j.is_object()) return r;  // the worker ended without one
     if (j.contains("problem")) {
         r.problem = j.value("problem", "");
         return r;

@@ -34,7 +34,7 @@ struct Result {
     int samples = 0;  ///< runs of the difficulty sample made
     Levels levels;    ///< per letter: random placements tried and hung
     double seconds = 0;
-    std::string problem;  ///< why the game did not start, when it did not
+    std::string problem;  ///< why the game did not start, when it said
 };
 
 /// The lines every solution starts with: the start-up's first frame, the stage, two frames.
@@ -48,7 +48,8 @@ uint64_t SampleSeed(int stage, int run, int letter, int attempt);
 /// Runs in the worker process (a fresh copy of a process that runs no game yet): starts the
 /// game on `dataDir`, solves `stage` and writes the result, one JSON line, to `fd`.
 void Run(int stage, const Settings& settings, const std::string& dataDir, int fd);
-/// The result line's fields back (a line that is not one gives a result that did not start).
+/// The result line's fields back (a line that is not one gives a result that did not start,
+/// with no problem named).
 Result Parse(int stage, const std::string& line);
 
 }  // namespace wordhook::SolveWorker
