@@ -48,28 +48,17 @@ Child Fork(const std::function<void(int fd)>& body) {
 }
 
 Child Spawn(const std::vector<std::string>& argv) {
-    int p[2];
-    if (pipe(p) != 0) return {};
     std::vector<char*> args;
     for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
     args.push_back(nullptr);
-    pid_t pid = fork();
-    if (pid < 0) {
-        close(p[0]);
-        close(p[1]);
-        return {};
-    }
-    if (pid == 0) {
+    return Fork([&args](int fd) {
         int null = open("/dev/null", O_RDWR);
         dup2(null, STDIN_FILENO);
-        dup2(p[1], STDOUT_FILENO);
+        dup2(fd, STDOUT_FILENO);
         dup2(null, STDERR_FILENO);
-        close(p[0]);
         execve(args[0], args.data(), environ);
         _exit(127);
-    }
-    close(p[1]);
-    return {pid, p[0]};
+    });
 }
 
 std::string ReadAll(int fd) {

@@ -42,7 +42,7 @@ inline constexpr float RELEASE_GAP = 0.12f;
 /// Seconds of a two-finger turn.
 inline constexpr double TURN_SECONDS = 0.3;
 /// World units per second a finger travels.
-inline constexpr float FINGER_SPEED = 9.0f;
+inline constexpr float FINGER_SPEED = 18.0f;
 
 /// The candidates for `letter` in the field as it is, in the order they are worth trying.
 std::vector<Placement> Candidates(const FieldView& field, const LetterShape& letter);

@@ -2,7 +2,8 @@
 // no controller. A stage's structure is built, letters are let go at chosen poses, the field
 // steps the game's fixed step until they rest, and the hanging check says which hang; on a
 // shipped stage with the font's letters, and on a small shelf with box letters.
-#include "engine/core/JsonReader.h"
+#include "tests/play/FieldFixture.h"
+
 #include "engine/core/Runtime.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -11,7 +12,6 @@
 #include "play/FontSetData.h"
 #include "play/HookObject.h"
 #include "play/PlayField.h"
-#include "play/StageTemplates.h"
 #include "progress/StageListData.h"
 
 #include <gtest/gtest.h>
@@ -21,8 +21,6 @@
 using namespace wordhook;
 
 namespace {
-
-const std::string CONTENT = std::string(WORDHOOK_SOURCE_DIR) + "/content";
 
 struct LetterSpec {
     const char* letter;  ///< the font's letter; "box" for the fixture's unit box
@@ -59,37 +57,15 @@ void RegisterShelf(wh::Runtime& rt) {
     });
 }
 
-class FieldTest : public ::testing::Test {
+class FieldTest : public test::FieldFixture {
   protected:
-    void SetUp() override {
-        wh::RuntimeConfig cfg;
-        cfg.contentDir = CONTENT;
-        rt = std::make_unique<wh::Runtime>(cfg);
-        rt->RegisterScene("Empty", 0, [](wh::Scene&) {});
-        world = std::make_unique<wh::PhysicsWorld>();
-        ASSERT_TRUE(RegisterStageTemplates(*rt, CONTENT));
-        letters = &RegisterLetterTemplates(*rt, {}, "");
-        RegisterShelf(*rt);
-        wh::ContentErrors errors;
-        catalogue = StageListData::Load(CONTENT, errors);
-        ASSERT_TRUE(catalogue);
-        rt->Start();
-    }
-    void TearDown() override {
-        world.reset();
-        rt.reset();
-    }
+    void RegisterMore(wh::Runtime& runtime) override { RegisterShelf(runtime); }
     // The letter's template: the font's, or the fixture's box.
     std::string Template(const char* letter) const {
         if (std::string(letter) == "box") return "test_box";
         const FontSetData::Entry* e = letters->Find(letter);
         return e ? e->templateName : "";
     }
-
-    std::unique_ptr<wh::Runtime> rt;
-    std::unique_ptr<wh::PhysicsWorld> world;
-    const FontSetData* letters = nullptr;
-    std::shared_ptr<StageListData> catalogue;
 };
 
 class Filled : public FieldTest, public ::testing::WithParamInterface<FieldCase> {};

@@ -2,6 +2,8 @@
 // the highest point over a stretch, the candidates over a structure, and finger ways that keep
 // every point on the screen, clear of the structure and out of the tray; and the difficulty
 // figure, its CSV and its plot.
+#include "tests/play/FieldFixture.h"
+
 #include "engine/core/JsonReader.h"
 #include "engine/core/Object.h"
 #include "engine/core/Runtime.h"
@@ -31,7 +33,6 @@ using namespace wordhook::Solver;
 
 namespace {
 
-const std::string CONTENT = std::string(WORDHOOK_SOURCE_DIR) + "/content";
 constexpr float NONE = -std::numeric_limits<float>::infinity();
 
 // ---------------------------------------------------------------- the highest point
@@ -83,28 +84,20 @@ INSTANTIATE_TEST_SUITE_P(
 
 // ---------------------------------------------------------------- a field and a screen
 
-class SolverField : public ::testing::Test {
+class SolverField : public test::FieldFixture {
   protected:
-    void SetUp() override {
-        wh::RuntimeConfig cfg;
-        cfg.contentDir = CONTENT;
-        rt = std::make_unique<wh::Runtime>(cfg);
-        rt->RegisterScene("Empty", 0, [](wh::Scene&) {});
-        world = std::make_unique<wh::PhysicsWorld>();
-        ASSERT_TRUE(RegisterStageTemplates(*rt, CONTENT));
-        letters = &RegisterLetterTemplates(*rt, {}, "");
-        // A wall across every column the screen shows.
-        rt->RegisterTemplate("test_wall", [](wh::Object* parent) {
+    // A wall across every column the screen shows.
+    void RegisterMore(wh::Runtime& runtime) override {
+        runtime.RegisterTemplate("test_wall", [](wh::Object* parent) {
             wh::Object* o = wh::Object::Create("test_wall", parent);
             o->SetLocalPosition({0, 2, 0});
             o->AddComponent<wh::Collider2D>(wh::ColliderDef{{wh::Shape2D::Box({40, 0.3f})}});
             o->AddComponent<HookObject>()->SetComponents();
             return o;
         });
-        wh::ContentErrors errors;
-        catalogue = StageListData::Load(CONTENT, errors);
-        ASSERT_TRUE(catalogue);
-        rt->Start();
+    }
+    void SetUp() override {
+        FieldFixture::SetUp();
         // The play scene's camera: a little right of and above the field, looking at it.
         wh::Object* camObj = wh::Object::Create("targetCamera");
         camObj->SetLocalPosition({1.3f, 3.0f, -12});
@@ -115,19 +108,11 @@ class SolverField : public ::testing::Test {
         screen.trayTop = 1590;
         screen.panel = screen.World({540, 1715});
     }
-    void TearDown() override {
-        world.reset();
-        rt.reset();
-    }
     LetterShape Letter(const char* id) const {
         const FontSetData::Entry* e = letters->Find(id);
         return e ? LetterShape{id, e->pieces} : LetterShape{};
     }
 
-    std::unique_ptr<wh::Runtime> rt;
-    std::unique_ptr<wh::PhysicsWorld> world;
-    const FontSetData* letters = nullptr;
-    std::shared_ptr<StageListData> catalogue;
     wh::Camera* camera = nullptr;
     ScreenView screen;
 };
