@@ -161,7 +161,9 @@ INSTANTIATE_TEST_SUITE_P(
                     "brings <box2d/box2d.h> through engine/physics/Body.h → engine/physics/B2.h",
                     {{"engine/physics/Body.h", "#include \"B2.h\"\n"},
                      {"engine/physics/B2.h", "#include <box2d/box2d.h>\n"}}},
-        IncludeCase{"an unlisted folder", "play/Bad.cpp", "#include \"tools/Solver.h\"",
+        IncludeCase{"a scene includes a build-time program", "play/Bad.cpp",
+                    "#include \"tools/Solver.h\"", "nothing but tools includes them"},
+        IncludeCase{"an unlisted folder", "play/Bad.cpp", "#include \"editor/Stage.h\"",
                     "in no folder of the table"}),
     CaseName);
 
@@ -212,6 +214,8 @@ INSTANTIATE_TEST_SUITE_P(
         IncludeCase{"app at the top", "app/Ok.cpp",
                     "#include \"play/PlayModule.h\"\n#include \"engine/render/gl/GlBackend.h\"",
                     ""},
+        IncludeCase{"the thumbnail baker", "tools/Ok.cpp",
+                    "#include \"engine/assets/ArtCache.h\"\n#include \"skins/SkinContent.h\"", ""},
         IncludeCase{"an include inside a block comment", "engine/core/Ok.cpp",
                     "/* once:\n#include \"play/GameManager.h\"\n*/", ""},
         IncludeCase{"an include inside a raw string", "engine/core/Ok.cpp",
