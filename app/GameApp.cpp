@@ -1,6 +1,7 @@
 #include "app/GameApp.h"
 
 #include "app/GameModules.h"
+#include "engine/assets/ArtCache.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Runtime.h"
@@ -8,7 +9,6 @@
 #include "engine/platform/DataFolderLock.h"
 #include "engine/platform/FrameLoop.h"
 #include "engine/platform/Window.h"
-#include "engine/render/ArtCache.h"
 #include "engine/render/gl/GlClear.h"
 
 #include <cerrno>

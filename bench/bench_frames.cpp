@@ -9,10 +9,10 @@
 #include "tests/physics/StirredPile.h"
 #include "tests/ui/ToolkitScreen.h"
 
+#include "engine/assets/ArtCache.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/physics/PhysicsWorld.h"
-#include "engine/render/ArtCache.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/UiRenderer.h"
 #include "engine/ui/UiEventSystem.h"

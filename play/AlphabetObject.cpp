@@ -1,11 +1,11 @@
 #include "play/AlphabetObject.h"
 
+#include "engine/assets/ArtCache.h"
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
 #include "engine/core/Runtime.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/Rigidbody2D.h"
-#include "engine/render/ArtCache.h"
 #include "engine/render/Material.h"
 #include "engine/render/RenderComponents.h"
 #include "play/ColliderSet.h"

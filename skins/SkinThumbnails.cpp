@@ -1,8 +1,8 @@
 #include "skins/SkinThumbnails.h"
 
+#include "engine/assets/ArtCache.h"
 #include "engine/core/ContentFiles.h"
 #include "engine/geometry/GlyphGeometry.h"
-#include "engine/render/ArtCache.h"
 #include "skins/SkinContent.h"
 
 #include <fmt/format.h>

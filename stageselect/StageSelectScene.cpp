@@ -6,10 +6,10 @@
 #include "counters/CounterHeader.h"
 
 #include "ads/RewardButton.h"
+#include "engine/assets/ArtCache.h"
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
 #include "engine/core/Runtime.h"
-#include "engine/render/ArtCache.h"
 #include "engine/render/RenderComponents.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"

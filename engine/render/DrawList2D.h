@@ -7,8 +7,8 @@
 // in the order they are added, layer by layer (lower order first). Consecutive items share
 // one draw call while they use at most MAX_TEXTURES distinct textures and the same mask
 // mode, so a screen of a few hundred elements costs a handful of draw calls.
+#include "engine/assets/Texture.h"
 #include "engine/core/Math.h"
-#include "engine/render/Texture.h"
 
 #include <cstdint>
 #include <string_view>

@@ -1,7 +1,7 @@
 #include "engine/render/UiRenderer.h"
 
+#include "engine/assets/ArtCache.h"
 #include "engine/core/Log.h"
-#include "engine/render/ArtCache.h"
 #include "engine/render/DrawList2D.h"
 #include "engine/render/FontAtlas.h"
 #include "engine/render/RenderSystem.h"

@@ -2,7 +2,7 @@
 // with cpack and unpacked, then started from a folder outside the source tree.
 #include "tests/install/InstallSupport.h"
 
-#include "engine/render/ArtCache.h"
+#include "engine/assets/ArtCache.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>

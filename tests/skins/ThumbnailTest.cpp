@@ -1,7 +1,7 @@
 // Thumbnails made from an entry's own content: a small fixture catalogue (two skins, two font
 // skins, one decal; one of each kind without an authored picture) loaded as the game loads
 // content, and copies of it with one input changed or broken.
-#include "engine/render/ArtCache.h"
+#include "engine/assets/ArtCache.h"
 #include "skins/SkinContent.h"
 #include "skins/SkinThumbnails.h"
 

@@ -1,6 +1,6 @@
-#include "engine/render/ArtPool.h"
+#include "engine/assets/ArtPool.h"
 
-#include "engine/render/Texture.h"
+#include "engine/assets/Texture.h"
 
 #include <stb/stb_image.h>
 

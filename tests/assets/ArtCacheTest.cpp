@@ -1,5 +1,5 @@
+#include "engine/assets/ArtCache.h"
 #include "engine/core/Log.h"
-#include "engine/render/ArtCache.h"
 #include "engine/ui/SpriteInfo.h"
 
 #include <gtest/gtest.h>

@@ -17,7 +17,7 @@
 // every mode, also when nothing is rasterised: width and height (pixels; the viewBox when
 // they are absent) and data-slice="LEFT TOP RIGHT BOTTOM" in the SVG's pixels (the same
 // attribute the UI layer reads for layout).
-#include "engine/render/Texture.h"
+#include "engine/assets/Texture.h"
 
 #include <cstdint>
 #include <string>

@@ -1,8 +1,8 @@
-#include "engine/render/ArtCache.h"
+#include "engine/assets/ArtCache.h"
 
+#include "engine/assets/ArtPool.h"
 #include "engine/core/ContentFiles.h"
 #include "engine/core/Log.h"
-#include "engine/render/ArtPool.h"
 #include "engine/ui/SpriteInfo.h"
 
 #include <stb/stb_image.h>
