@@ -19,9 +19,10 @@
 #include "engine/core/Log.h"
 #include "engine/core/Text.h"
 #include "engine/driver/Driver.h"
+#include "engine/driver/ScriptedInput.h"
+#include "engine/driver/UiDriver.h"
 #include "engine/geometry/GlyphCache.h"
 #include "engine/input/Input.h"
-#include "engine/input/ScriptedInput.h"
 #include "engine/input/SdlInput.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/platform/Browser.h"
@@ -37,7 +38,6 @@
 #include "engine/services/LocalRemoteConfig.h"
 #include "engine/services/Services.h"
 #include "engine/tween/TweenEngine.h"
-#include "engine/ui/UiDriver.h"
 #include "engine/ui/UiInput.h"
 #include "engine/ui/UiSystem.h"
 #include "play/PlayModule.h"
@@ -133,25 +133,6 @@ int RegisterRenderer(wh::Runtime& rt, const Options& o) {
         m.renderer->SetTarget({w, h, true});
         m.renderer->SetDrawEveryFrame(o.render == "gl");
     }
-    wh::Driver::AddCommand("screenshot", [](const nlohmann::json& cmd) {
-        std::string path = wh::Driver::String(cmd, "path");
-        auto& r = wh::RenderSystem::Get();
-        if (!r.DrawsPixels()) throw wh::DriverError("screenshot needs --render gl");
-        if (!r.DrewLastFrame()) {  // nothing drawn yet (no frame stepped): draw the current state
-            r.CaptureNextFrame();
-            r.RenderPhase();
-        }
-        std::string error;
-        if (!r.SavePng(path, error)) throw wh::DriverError(error);
-    });
-    // What the renderer has done: headless runs without --render gl build no frame at all.
-    wh::Driver::AddStateSection("render", [] {
-        auto& r = wh::RenderSystem::Get();
-        return nlohmann::json{{"backend", r.Backend().Name()},
-                              {"builtFrames", r.BuiltFrames()},
-                              {"drawnFrames", r.Stats().frames},
-                              {"warmUps", r.Stats().warmUps}};
-    });
     wh::InstallUiDrawing(*m.renderer);  // the toolkit's elements, in every drawn frame
     // Last of every render-phase hook, so layout has run when the frame is built.
     m.renderer->Install(rt);
@@ -254,7 +235,6 @@ int InstallPhysics(wh::Runtime&) {
 
 int AttachInput(wh::Runtime& rt) {
     wh::Input::Attach(rt);
-    wh::ScriptedInput::Register();
     wh::UiInput::Connect();
     return 0;
 }
@@ -262,11 +242,14 @@ int AttachInput(wh::Runtime& rt) {
 int InstallTweensAndUi(wh::Runtime& rt) {
     wh::TweenEngine::Get().Install(rt);
     wh::UiSystem::Install(rt);
-    wh::UiDriver::Register();
     return 0;
 }
 
-int RegisterAppDriver(wh::Runtime&) {
+// The engine's driver commands over input and the toolkit, and the app's own; the game's
+// layers add theirs as they register.
+int RegisterDriver(wh::Runtime&) {
+    wh::ScriptedInput::Register();
+    wh::UiDriver::Register();
     AppDriver::Register();
     return 0;
 }
@@ -295,7 +278,7 @@ constexpr GameModule MODULES[] = {
     {"stage select", StageSelectModule::RegisterContent, StageSelectModule::Register},
     {"skin select", SkinSelectModule::RegisterContent, SkinSelectModule::Register},
     {"logo", nullptr, RegisterLogoScene},
-    {"driver", nullptr, RegisterAppDriver},
+    {"driver", nullptr, RegisterDriver},
     {"ui kit", UiModule::RegisterContent, UiModule::Register},
     {"tweens and UI", nullptr, InstallTweensAndUi},
     {"art", RegisterArtContent, nullptr},

@@ -155,7 +155,19 @@ INSTANTIATE_TEST_SUITE_P(
                     {{"engine/physics/Body.h", "#include \"B2.h\"\n"},
                      {"engine/physics/B2.h", "#include <box2d/box2d.h>\n"}}},
         IncludeCase{"an unlisted folder", "play/Bad.cpp", "#include \"tools/Solver.h\"",
-                    "in no folder of the table"}),
+                    "in no folder of the table"},
+        IncludeCase{"input includes the driver", "engine/input/Bad.cpp",
+                    "#include \"engine/driver/Driver.h\"", "sit below the driver"},
+        IncludeCase{"the toolkit includes the driver's UI part", "engine/ui/Bad.h",
+                    "#include \"engine/driver/UiDriver.h\"", "sit below the driver"},
+        IncludeCase{"the toolkit includes the JSON library", "engine/ui/Bad.cpp",
+                    "#include <nlohmann/json.hpp>",
+                    "<nlohmann/json.hpp> is nlohmann_json's: input and the UI toolkit sit below"},
+        IncludeCase{"the JSON library handed on to input by a core header",
+                    "engine/input/Bad.cpp",
+                    "#include \"engine/core/Json.h\"",
+                    "brings <nlohmann/json.hpp> through engine/core/Json.h",
+                    {{"engine/core/Json.h", "#include <nlohmann/json.hpp>\n"}}}),
     CaseName);
 
 class RightInclude : public OneFileTree {};
@@ -196,6 +208,15 @@ INSTANTIATE_TEST_SUITE_P(
                     "#include <fmt/format.h>\n#include <nlohmann/json.hpp>\n#include <vector>\n"
                     "#include <stdint.h>",
                     ""},
+        IncludeCase{"the driver over input and the toolkit", "engine/driver/Ok.cpp",
+                    "#include <nlohmann/json.hpp>\n#include \"engine/input/Input.h\"\n"
+                    "#include \"engine/ui/Button.h\"",
+                    ""},
+        IncludeCase{"a header handing the JSON library on outside the rule's files",
+                    "engine/render/Ok.cpp",
+                    "#include \"engine/core/Json.h\"",
+                    "",
+                    {{"engine/core/Json.h", "#include <nlohmann/json.hpp>\n"}}},
         IncludeCase{"app at the top", "app/Ok.cpp",
                     "#include \"play/PlayModule.h\"\n#include \"engine/render/gl/GlBackend.h\"",
                     ""},
@@ -244,6 +265,17 @@ TEST(LayersTable, ANameThatIsNoFolderIsAFault) {
     t.rules[0].never.push_back("tutorial");
     auto faults = CheckTable(t);
     EXPECT_EQ(faults.size(), 2u) << Lines(faults);
+}
+
+TEST(LayersTable, ARuleMayNameALibraryOfTheTable) {
+    Table t = SmallTable();
+    t.libraries = {{"JSON", {"json/*"}, {"**"}}};
+    t.rules[0].never.push_back("JSON");
+    EXPECT_TRUE(CheckTable(t).empty()) << Lines(CheckTable(t));
+    t.rules[0].never.push_back("XML");
+    auto faults = CheckTable(t);
+    ASSERT_EQ(faults.size(), 1u) << Lines(faults);
+    EXPECT_NE(faults[0].find("names XML, no folder or library"), std::string::npos) << faults[0];
 }
 
 TEST(LayersTable, AFolderOutsideTheTableIsNamed) {
