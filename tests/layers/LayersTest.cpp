@@ -177,10 +177,21 @@ INSTANTIATE_TEST_SUITE_P(
                     "play/HangingCheck.cpp",
                     "#include \"GameManager.h\"",
                     "play/GameManager.h is kept to",
-                    {{"play/GameManager.h", "#pragma once
-"}}},
+                    {{"play/GameManager.h", "#pragma once\n"}}},
         IncludeCase{"a header named like the controller's files", "play/GameManagerView.h",
-                    "#include \"play/GameManager.h\"", "play/GameManager.h is kept to"}),
+                    "#include \"play/GameManager.h\"", "play/GameManager.h is kept to"},
+        IncludeCase{"input includes the driver", "engine/input/Bad.cpp",
+                    "#include \"engine/driver/Driver.h\"", "sit below the driver"},
+        IncludeCase{"the toolkit includes the driver's UI part", "engine/ui/Bad.h",
+                    "#include \"engine/driver/UiDriver.h\"", "sit below the driver"},
+        IncludeCase{"the toolkit includes the JSON library", "engine/ui/Bad.cpp",
+                    "#include <nlohmann/json.hpp>",
+                    "<nlohmann/json.hpp> is nlohmann_json's: input and the UI toolkit sit below"},
+        IncludeCase{"the JSON library handed on to input by a core header",
+                    "engine/input/Bad.cpp",
+                    "#include \"engine/core/Json.h\"",
+                    "brings <nlohmann/json.hpp> through engine/core/Json.h",
+                    {{"engine/core/Json.h", "#include <nlohmann/json.hpp>\n"}}}),
     CaseName);
 
 class RightInclude : public OneFileTree {};
@@ -233,6 +244,15 @@ INSTANTIATE_TEST_SUITE_P(
                     "#include <fmt/format.h>\n#include <nlohmann/json.hpp>\n#include <vector>\n"
                     "#include <stdint.h>",
                     ""},
+        IncludeCase{"the driver over input and the toolkit", "engine/driver/Ok.cpp",
+                    "#include <nlohmann/json.hpp>\n#include \"engine/input/Input.h\"\n"
+                    "#include \"engine/ui/Button.h\"",
+                    ""},
+        IncludeCase{"a header handing the JSON library on outside the rule's files",
+                    "engine/render/Ok.cpp",
+                    "#include \"engine/core/Json.h\"",
+                    "",
+                    {{"engine/core/Json.h", "#include <nlohmann/json.hpp>\n"}}},
         IncludeCase{"app at the top", "app/Ok.cpp",
                     "#include \"play/PlayModule.h\"\n#include \"engine/render/gl/GlBackend.h\"",
                     ""},
@@ -292,6 +312,17 @@ TEST(LayersTable, AKeptHeaderInNoFolderIsAFault) {
     auto faults = CheckTable(t);
     ASSERT_EQ(faults.size(), 1u) << Lines(faults);
     EXPECT_EQ(faults[0], "the kept header tools/Kept.h is in no folder");
+}
+
+TEST(LayersTable, ARuleMayNameALibraryOfTheTable) {
+    Table t = SmallTable();
+    t.libraries = {{"JSON", {"json/*"}, {"**"}}};
+    t.rules[0].never.push_back("JSON");
+    EXPECT_TRUE(CheckTable(t).empty()) << Lines(CheckTable(t));
+    t.rules[0].never.push_back("XML");
+    auto faults = CheckTable(t);
+    ASSERT_EQ(faults.size(), 1u) << Lines(faults);
+    EXPECT_NE(faults[0].find("names XML, no folder or library"), std::string::npos) << faults[0];
 }
 
 TEST(LayersTable, AFolderOutsideTheTableIsNamed) {
