@@ -6,6 +6,11 @@
 
 namespace wh {
 
+uint32_t kind::NewId() {
+    static uint32_t next = 0;
+    return ++next;
+}
+
 void Task::promise_type::unhandled_exception() {
     try {
         throw;

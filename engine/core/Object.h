@@ -75,6 +75,7 @@ class Object {
     template <class T, class... A>
     T* AddComponent(A&&... a) {
         auto c = std::make_unique<T>(std::forward<A>(a)...);
+        c->kind_ = kind::IdOf<T>();
         T* raw = c.get();
         Attach(std::move(c));
         return raw;
@@ -83,8 +84,7 @@ class Object {
     template <class T>
     T* GetComponent() const {
         for (auto& c : components_)
-            if (c->Live())
-                if (auto* t = dynamic_cast<T*>(c.get())) return t;
+            if (T* t = c->template As<T>(); t && c->Live()) return t;
         return nullptr;
     }
     /// Live components that are T on this object and its descendants, in hierarchy order.
@@ -92,8 +92,7 @@ class Object {
     void GetComponentsInChildren(std::vector<T*>& out, bool includeInactive = false) const {
         if (!includeInactive && !activeInHierarchy_) return;
         for (auto& c : components_)
-            if (c->Live())
-                if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+            if (T* t = c->template As<T>(); t && c->Live()) out.push_back(t);
         for (auto& ch : children_)
             if (ch->Live()) ch->GetComponentsInChildren(out, includeInactive);
     }
@@ -103,8 +102,7 @@ class Object {
     template <class T>
     void GetComponentsInActiveSubtree(std::vector<T*>& out) const {
         for (auto& c : components_)
-            if (c->Live())
-                if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+            if (T* t = c->template As<T>(); t && c->Live()) out.push_back(t);
         for (auto& ch : children_)
             if (ch->Live() && ch->activeSelf_) ch->GetComponentsInActiveSubtree(out);
     }

@@ -137,14 +137,16 @@ class Runtime {
     template <class T>
     void FindAll(std::vector<T*>& out) const {
         for (Component* c : components_)
-            if (c && c->Live() && c->GetObject()->ActiveInHierarchy())
-                if (auto* t = dynamic_cast<T*>(c)) out.push_back(t);
+            if (T* t = c ? c->As<T>() : nullptr;
+                t && c->Live() && c->GetObject()->ActiveInHierarchy())
+                out.push_back(t);
     }
     template <class T>
     T* FindFirst() const {
         for (Component* c : components_)
-            if (c && c->Live() && c->GetObject()->ActiveInHierarchy())
-                if (auto* t = dynamic_cast<T*>(c)) return t;
+            if (T* t = c ? c->As<T>() : nullptr;
+                t && c->Live() && c->GetObject()->ActiveInHierarchy())
+                return t;
         return nullptr;
     }
 

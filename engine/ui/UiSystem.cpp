@@ -46,7 +46,7 @@ void WalkObject(Object* o, const UiNode& parent, bool isRoot, F& visit) {
     CanvasGroup* group = nullptr;
     bool mask = false;
     for (auto& c : o->Components()) {  // one cast per component tells its UI role
-        auto* ub = dynamic_cast<UiBehaviour*>(c.get());
+        auto* ub = c->As<UiBehaviour>();
         if (!ub || !c->Live()) continue;
         switch (ub->UiRole()) {
             case UiBehaviour::Role::Rect:
