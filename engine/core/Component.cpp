@@ -51,6 +51,7 @@ bool Component::IsActiveAndEnabled() const {
 void Component::SetEnabled(bool on) {
     if (enabled_ == on) return;
     enabled_ = on;
+    if (owner_) owner_->MarkChanged();
     if (!Live() || pendingBuild_ || !awoken_) return;
     if (on && owner_->ActiveInHierarchy()) {
         RunEnable();

@@ -7,10 +7,12 @@
 #include <climits>
 #include <cstdint>
 #include <memory>
+#include <type_traits>
 #include <vector>
 
 namespace wh {
 
+class Component;
 class Object;
 struct Collision2D;  // defined by the physics layer
 
@@ -29,6 +31,12 @@ template <class T>
 uint32_t IdOf() {
     static const uint32_t id = NewId();
     return id;
+}
+/// True when class T (or a class between it and Component) has an Update of its own; the
+/// frame calls Update only on those.
+template <class T>
+constexpr bool Updates() {
+    return !std::is_same_v<decltype(&T::Update), void (Component::*)()>;
 }
 /// The offsets to a T's part, by kind (never destroyed: lookups may run during exit).
 template <class T>
@@ -116,7 +124,8 @@ class Component {
     void Prune();
 
     Object* owner_ = nullptr;
-    uint32_t kind_ = 0;  // kind::IdOf its class, set by Object::AddComponent
+    uint32_t kind_ = 0;    // kind::IdOf its class, set by Object::AddComponent
+    bool updates_ = true;  // its class has an Update of its own (kind::Updates)
     std::shared_ptr<LiveToken> token_ = std::make_shared<LiveToken>();
     bool enabled_ = true;
     bool awoken_ = false;
@@ -128,6 +137,7 @@ class Component {
     bool destroyHookRun_ = false;
     int executing_ = 0;
     size_t regIndex_ = SIZE_MAX;
+    size_t updateIndex_ = SIZE_MAX;
     std::vector<Running> coroutines_;
 };
 

@@ -246,6 +246,7 @@ class Runtime {
     const SceneEntry* pendingScene_ = nullptr;
 
     std::vector<Component*> components_;  // creation order; null where destroyed
+    std::vector<Component*> updaters_;    // those whose class has an Update, likewise
     size_t nullComponents_ = 0;
     std::vector<Handle<Component>> pendingStart_;
     std::vector<Handle<Component>> coroutineOwners_;

@@ -197,7 +197,8 @@ void UiSystem::Install(Runtime& rt) {
 
 void UiSystem::ForceLayout(Object* root) {
     for (GridLayout* g : GridLayout::All())
-        if (g->IsActiveAndEnabled() && (!root || Under(g->GetObject(), root))) g->LayoutNow();
+        if (g->IsActiveAndEnabled() && g->NeedsLayout() && (!root || Under(g->GetObject(), root)))
+            g->LayoutNow();
 }
 
 void UiSystem::BuildDrawList(UiDrawList& out) {
