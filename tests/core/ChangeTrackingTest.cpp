@@ -78,9 +78,8 @@ TEST_P(ChangeTracking, MovesWhatMustSeeTheChangeAndNothingElse) {
     EXPECT_EQ(after.hierarchy != before.hierarchy, c.hierarchy);
     EXPECT_EQ(Moved(before.subtree, after.subtree), c.subtree);
     EXPECT_EQ(Moved(before.pose, after.pose), c.pose);
-    for (auto& [name, stamp] : after.subtree) {
-        if (c.subtree.count(name)) EXPECT_GT(stamp, clock) << name << ": stamps only grow";
-    }
+    for (const std::string& name : c.subtree)
+        EXPECT_GT(after.subtree[name], clock) << name << ": stamps only grow";
 }
 
 INSTANTIATE_TEST_SUITE_P(
