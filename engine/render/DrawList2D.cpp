@@ -44,6 +44,35 @@ void DrawList2D::Clear() {
     clearNext_ = false;
 }
 
+bool DrawList2D::CanAppend(const DrawList2D& other) const {
+    if (other.layers_.empty()) return true;
+    bool fresh = layers_.empty() || layers_.back().order != other.layers_.front().order;
+    return fresh && clips_.empty() && alphas_.empty() && !clearNext_ &&
+           SameBits(transform_, Transform2D{});
+}
+
+void DrawList2D::Append(const DrawList2D& other) {
+    WH_ASSERT(other.clips_.empty() && other.alphas_.empty(), "Append of a list with pushed state");
+    if (other.layers_.empty()) return;
+    uint32_t vertexBase = uint32_t(vertices_.size()), indexBase = uint32_t(indices_.size());
+    uint32_t batchBase = uint32_t(batches_.size());
+    vertices_.insert(vertices_.end(), other.vertices_.begin(), other.vertices_.end());
+    for (uint32_t i : other.indices_) indices_.push_back(vertexBase + i);
+    for (Batch2D b : other.batches_) {
+        b.firstIndex += indexBase;
+        batches_.push_back(b);
+    }
+    for (Layer2D l : other.layers_) {
+        l.firstBatch += batchBase;
+        layers_.push_back(l);
+    }
+    transform_ = other.transform_;
+    mask_ = other.mask_;
+    items_ += other.items_;
+    newBatch_ = other.newBatch_;
+    clearNext_ = other.clearNext_;
+}
+
 void DrawList2D::SetLayer(int order) {
     if (!layers_.empty() && layers_.back().order == order) return;
     order_ = order;

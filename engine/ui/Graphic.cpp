@@ -20,9 +20,22 @@ void Graphic::Awake() {
     if (!rect_) rect_ = GetObject()->AddComponent<RectTransform>();
 }
 
+void Graphic::Changed() {
+    if (GetObject()) GetObject()->MarkChanged();
+}
+
 void Graphic::SetColor(Color c) {
-    if (std::isfinite(c.r) && std::isfinite(c.g) && std::isfinite(c.b) && std::isfinite(c.a))
-        color_ = c;
+    if (!std::isfinite(c.r) || !std::isfinite(c.g) || !std::isfinite(c.b) || !std::isfinite(c.a))
+        return;
+    if (SameBits(c, color_)) return;
+    color_ = c;
+    Changed();
+}
+
+void Graphic::SetTint(Color c) {
+    if (SameBits(c, tint_)) return;
+    tint_ = c;
+    Changed();
 }
 
 bool Graphic::InCutOut(Vec2 screen) const {
@@ -55,20 +68,39 @@ void CutOut::Attach() {
     if (!g || attached_) return;
     g->cutOuts_.push_back(HandleAs<CutOut>());
     attached_ = true;
+    g->Changed();
 }
 
 void CutOut::Detach() {
     if (!attached_) return;
     attached_ = false;
-    if (Graphic* g = overlay_.Get())
+    if (Graphic* g = overlay_.Get()) {
         std::erase_if(g->cutOuts_,
                       [this](const Handle<CutOut>& h) { return h.Raw() == this || !h.Live(); });
+        g->Changed();
+    }
 }
 
 // ---------------------------------------------------------------- CanvasGroup
 
 void CanvasGroup::SetAlpha(float a) {
-    if (!std::isnan(a)) alpha_ = std::clamp(a, 0.0f, 1.0f);
+    if (std::isnan(a)) return;
+    a = std::clamp(a, 0.0f, 1.0f);
+    if (SameBits(a, alpha_)) return;
+    alpha_ = a;
+    if (GetObject()) GetObject()->MarkChanged();
+}
+
+void Gradient::SetDirection(Direction d) {
+    if (d == direction_) return;
+    direction_ = d;
+    if (GetObject()) GetObject()->MarkChanged();
+}
+
+void Gradient::SetColors(Color first, Color second) {
+    if (SameBits(first, color1_) && SameBits(second, color2_)) return;
+    color1_ = first, color2_ = second;
+    if (GetObject()) GetObject()->MarkChanged();
 }
 
 // ---------------------------------------------------------------- Image
@@ -77,6 +109,19 @@ void Image::SetSprite(std::string path) {
     sprite_ = std::move(path);
     ResetRenderCache();
     info_ = sprite_.empty() ? SpriteInfo{} : GetSpriteInfo(sprite_);
+    Changed();
+}
+
+void Image::SetType(Type t) {
+    if (t == type_) return;
+    type_ = t;
+    Changed();
+}
+
+void Image::SetSliceBorder(Border b) {
+    border_ = b;
+    hasBorder_ = true;
+    Changed();
 }
 
 void Image::SetNativeSize() {
@@ -92,6 +137,7 @@ void MeshGraphic::SetMesh(std::vector<UiVertex> vertices, std::vector<uint16_t> 
         if (indices[i] < vertices_.size() && indices[i + 1] < vertices_.size() &&
             indices[i + 2] < vertices_.size())
             indices_.insert(indices_.end(), {indices[i], indices[i + 1], indices[i + 2]});
+    Changed();
 }
 
 // ---------------------------------------------------------------- Text
@@ -100,21 +146,29 @@ void Text::SetText(std::string t) {
     if (t == text_) return;
     text_ = std::move(t);
     dirty_ = true;
+    Changed();
 }
 
 void Text::SetFontSize(float px) {
-    if (std::isfinite(px) && px > 0) fontSize_ = px, dirty_ = true;
+    if (!std::isfinite(px) || px <= 0 || SameBits(px, fontSize_)) return;
+    fontSize_ = px, dirty_ = true;
+    Changed();
 }
 
 void Text::SetAlignment(TextAlign a) {
+    if (a == align_) return;
     align_ = a, dirty_ = true;
+    Changed();
 }
 void Text::SetWrap(bool on) {
+    if (on == wrap_) return;
     wrap_ = on, dirty_ = true;
+    Changed();
 }
 void Text::SetFontPath(std::string path) {
     fontPath_ = std::move(path), dirty_ = true;
     ResetRenderCache();
+    Changed();
 }
 
 const TextLayout& Text::Layout() const {

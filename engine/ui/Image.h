@@ -20,16 +20,13 @@ class Image : public Graphic {
     /// Simple (stretched) or Sliced (nine-slice).
     Type GetType() const { return type_; }
     /// Sets the draw type.
-    void SetType(Type t) { type_ = t; }
+    void SetType(Type t);
     /// Natural size of the sprite in pixels (0 × 0 without one).
     Vec2 NaturalSize() const { return {info_.width, info_.height}; }
     /// Nine-slice border: the explicit one when set, else the sprite's own.
     Border SliceBorder() const { return hasBorder_ ? border_ : info_.border; }
     /// Overrides the sprite's nine-slice border.
-    void SetSliceBorder(Border b) {
-        border_ = b;
-        hasBorder_ = true;
-    }
+    void SetSliceBorder(Border b);
     /// Sizes the rectangle to the sprite's natural size.
     void SetNativeSize();
 
