@@ -105,10 +105,14 @@ void Gradient::SetColors(Color first, Color second) {
 
 // ---------------------------------------------------------------- Image
 
-void Image::SetSprite(std::string path) {
-    sprite_ = std::move(path);
+void Image::SetSprite(const std::string& path) {
+    SpriteInfo info = path.empty() ? SpriteInfo{} : GetSpriteInfo(path);
+    if (path == sprite_ && info.found == info_.found && SameBits(info.width, info_.width) &&
+        SameBits(info.height, info_.height) && info.border == info_.border)
+        return;
+    sprite_ = path;  // into the capacity it has: a blink between two sprites allocates nothing
     ResetRenderCache();
-    info_ = sprite_.empty() ? SpriteInfo{} : GetSpriteInfo(sprite_);
+    info_ = info;
     Changed();
 }
 

@@ -15,8 +15,9 @@ class Image : public Graphic {
 
     /// The sprite path as authored (empty: plain quad).
     const std::string& Sprite() const { return sprite_; }
-    /// Sets the sprite path (empty: a plain colour quad) and reads its natural size.
-    void SetSprite(std::string path);
+    /// Sets the sprite path (empty: a plain colour quad) and reads its natural size. Setting
+    /// the sprite it has again changes nothing (and, warm, takes nothing from the heap).
+    void SetSprite(const std::string& path);
     /// Simple (stretched) or Sliced (nine-slice).
     Type GetType() const { return type_; }
     /// Sets the draw type.
