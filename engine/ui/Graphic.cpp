@@ -244,7 +244,8 @@ void WrapParagraph(Font& f, float size, std::string_view para, float maxW, bool 
 }  // namespace
 
 void Text::Build(float width) const {
-    layout_ = TextLayout{};
+    layout_.lines.clear();  // keeps its room: a counting label lays out again every frame
+    layout_.lineHeight = layout_.ascender = layout_.width = layout_.height = 0;
     Font* f = Font::Get(fontPath_);
     if (!f) return;
     layout_.lineHeight = f->LineHeight(fontSize_);
