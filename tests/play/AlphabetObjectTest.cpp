@@ -171,3 +171,27 @@ TEST_F(PlayFixture, FacePaintAndDecalScroll) {
 }
 
 }  // namespace
+
+namespace {
+
+// A still decal is written once, not every frame; a front renderer given later (a new face)
+// still gets the offset the decal has.
+TEST_F(PlayFixture, AStillDecalReachesANewFaceToo) {
+    wh::Object* o = wh::Object::Create("piece");
+    o->AddComponent<wh::Rigidbody2D>();
+    auto* face = wh::Object::Create("Face", o)->AddComponent<wh::MeshRenderer>();
+    face->SetSharedMaterial(wh::Material::Create(wh::ShaderKind::Letter));
+    auto* a = o->AddComponent<AlphabetObject>();
+    a->frontRenderer = face->HandleAs<wh::MeshRenderer>();
+    a->decalOffset = {0.25f, 0.5f};
+    a->Initialize();
+    rt->Frame();
+    EXPECT_EQ(face->GetMaterial().GetTextureOffset("_DecalTex"), (wh::Vec2{0.25f, 0.5f}));
+    auto* other = wh::Object::Create("Other", o)->AddComponent<wh::MeshRenderer>();
+    other->SetSharedMaterial(wh::Material::Create(wh::ShaderKind::Letter));
+    a->frontRenderer = other->HandleAs<wh::MeshRenderer>();
+    rt->Frame();
+    EXPECT_EQ(other->GetMaterial().GetTextureOffset("_DecalTex"), (wh::Vec2{0.25f, 0.5f}));
+}
+
+}  // namespace
