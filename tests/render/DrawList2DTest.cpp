@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <string>
@@ -266,6 +268,40 @@ TEST(DrawList2D, AppendingAnEmptyListChangesNothing) {
     d.Quad({8, 0, 8, 8}, nullptr, Color::White());
     EXPECT_EQ(d.Batches().size(), 1u) << "the batch goes on";
     EXPECT_EQ(d.Layers().size(), 1u);
+}
+
+// A channel packs to lround of its 0..255 value, at every float around each step and half step.
+TEST(DrawList2D, PackedChannelsRoundHalfAwayFromZero) {
+    for (int k = 0; k <= 510; ++k) {
+        float v = float(k) / 510.0f;
+        for (int step = -3; step <= 3; ++step) {
+            float x = v;
+            for (int i = 0; i < std::abs(step); ++i) x = std::nextafter(x, step < 0 ? -1.0f : 2.0f);
+            long want = std::lround(Clamp01(x) * 255.0f);
+            EXPECT_EQ(PackColor({x, 0, 0, 0}) & 0xFFu, uint32_t(want)) << "x = " << x;
+        }
+    }
+}
+
+// A nine-slice of one colour everywhere packs every vertex as blending the corners would.
+TEST(DrawList2D, AFlatNineSliceIsTheBlendedOne) {
+    auto tex = Textures(1);
+    const Color c{0.3f, 0.61f, 0.2f, 0.77f};
+    const Color flat[4] = {c, c, c, c};
+    Color nearly[4] = {c, c, c, c};
+    nearly[2].r = std::nextafter(c.r, 1.0f);  // not flat: blended, and a hair apart
+    for (Rect2D r : {Rect2D{10, 20, 300, 80}, Rect2D{-5.5f, 3.25f, 17, 9}}) {
+        DrawList2D a, b;
+        a.NineSliceColors(r, tex[0].get(), {64, 64}, {12, 12, 12, 12}, flat);
+        b.NineSliceColors(r, tex[0].get(), {64, 64}, {12, 12, 12, 12}, nearly);
+        ASSERT_EQ(a.Vertices().size(), 16u);
+        for (size_t i = 0; i < 16; ++i) {
+            const Vertex2D& v = a.Vertices()[i];
+            Color blended = CornerBlend(flat, r, v.x, v.y);
+            EXPECT_EQ(v.rgba, PackColor(blended)) << "vertex " << i;
+            EXPECT_EQ(v.rgba, b.Vertices()[i].rgba) << "vertex " << i;
+        }
+    }
 }
 
 TEST(FontAtlas, MeasuresTextAndDecodesUtf8) {
