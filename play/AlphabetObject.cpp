@@ -122,7 +122,12 @@ void AlphabetObject::Update() {
         body->SetAngularVelocity(0);
     }
     decalOffset += decalMove * dt;
-    if (frontRenderer) frontRenderer->GetMaterial().SetTextureOffset("_DecalTex", decalOffset);
+    if (!frontRenderer) return;
+    wh::Material& m = frontRenderer->GetMaterial();
+    if (&m == writtenTo_ && wh::SameBits(decalOffset, writtenOffset_)) return;
+    m.SetTextureOffset("_DecalTex", decalOffset);
+    writtenOffset_ = decalOffset;
+    writtenTo_ = &m;
 }
 
 void AlphabetObject::CheckTouchingHook(ColliderSet& checked, size_t depth) {

@@ -13,6 +13,8 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 namespace wh {
@@ -91,8 +93,20 @@ class ContentCache {
         ContentErrors problems;
         int loads = 0;
     };
+    // Records by folder and name, found without copying either (a lookup takes nothing from
+    // the heap, as scenes ask for their catalogues while they play).
+    struct KeyLess {
+        using is_transparent = void;
+        template <class A, class B>
+        bool operator()(const A& a, const B& b) const {
+            std::string_view a1 = a.first, b1 = b.first;
+            return a1 != b1 ? a1 < b1 : std::string_view(a.second) < std::string_view(b.second);
+        }
+    };
+    using Key = std::pair<std::string, std::string>;
+    using KeyView = std::pair<std::string_view, std::string_view>;
     static Entry& Find(const std::string& contentDir, const std::string& name);
-    static std::map<std::pair<std::string, std::string>, Entry>& Entries();
+    static std::map<Key, Entry, KeyLess>& Entries();
     static void WrongType(const std::string& name);
     static std::set<std::string>& Shown();
     static void LogProblems(const ContentErrors& problems);

@@ -119,6 +119,15 @@ class DrawList2D {
     /// One line of text whose baseline starts at `baselineLeft`; returns its advance width.
     float Text(FontAtlas& font, float pixelSize, std::string_view utf8, Vec2 baselineLeft, Color c);
 
+    /// True when Append(other) gives this list exactly what adding other's items here would:
+    /// other starts a layer this list does not end with, and nothing here is left pushed,
+    /// pending or set (a clip, an alpha, a mask about to start, a transform).
+    bool CanAppend(const DrawList2D& other) const;
+    /// Adds everything `other` holds after what this list holds, as if its items had been
+    /// added here, and takes on its drawing state (layer, mask, transform). Check CanAppend
+    /// first; `other` must have no clip or alpha left pushed. Nothing is done for an empty one.
+    void Append(const DrawList2D& other);
+
     /// Vertices, indices, batches and layers for backends and tests.
     const std::vector<Vertex2D>& Vertices() const { return vertices_; }
     const std::vector<uint32_t>& Indices() const { return indices_; }
