@@ -19,11 +19,11 @@ wh::LazyLibrary& Sdl() {
 }  // namespace
 
 // Defines `name` as a call of SDL2's own, found once; `failed` is returned without SDL2.
-#define WH_SDL_FORWARD(ret, name, params, args, failed)                                  \
-    extern "C" ret name params {                                                         \
+#define WH_SDL_FORWARD(ret, name, params, args, failed)                                    \
+    extern "C" ret name params {                                                           \
         static auto* real = Sdl().Function<std::remove_pointer_t<decltype(&name)>>(#name); \
-        if (!real) return failed;                                                        \
-        return real args;                                                                \
+        if (!real) return failed;                                                          \
+        return real args;                                                                  \
     }
 
 WH_SDL_FORWARD(int, SDL_Init, (Uint32 flags), (flags), -1)
@@ -50,8 +50,8 @@ WH_SDL_FORWARD(void, SDL_GL_DeleteContext, (SDL_GLContext context), (context), v
 WH_SDL_FORWARD(int, SDL_GL_SetAttribute, (SDL_GLattr attr, int value), (attr, value), -1)
 WH_SDL_FORWARD(int, SDL_GL_SetSwapInterval, (int interval), (interval), -1)
 WH_SDL_FORWARD(void, SDL_GL_SwapWindow, (SDL_Window * window), (window), void())
-WH_SDL_FORWARD(void, SDL_GL_GetDrawableSize, (SDL_Window * window, int* w, int* h),
-               (window, w, h), void())
+WH_SDL_FORWARD(void, SDL_GL_GetDrawableSize, (SDL_Window * window, int* w, int* h), (window, w, h),
+               void())
 WH_SDL_FORWARD(int, SDL_PollEvent, (SDL_Event * event), (event), 0)
 WH_SDL_FORWARD(int, SDL_PushEvent, (SDL_Event * event), (event), -1)
 WH_SDL_FORWARD(void, SDL_Delay, (Uint32 ms), (ms), void())
@@ -60,8 +60,8 @@ WH_SDL_FORWARD(Uint64, SDL_GetPerformanceFrequency, (void), (), 1)
 WH_SDL_FORWARD(int, SDL_OpenURL, (const char* url), (url), -1)
 
 extern "C" const char* SDL_GetError(void) {
-    static auto* real = Sdl().Function<std::remove_pointer_t<decltype(&SDL_GetError)>>(
-        "SDL_GetError");
+    static auto* real =
+        Sdl().Function<std::remove_pointer_t<decltype(&SDL_GetError)>>("SDL_GetError");
     if (real) return real();
     // Why SDL2 could not be had, kept per thread as SDL keeps its own message.
     thread_local std::string why;
