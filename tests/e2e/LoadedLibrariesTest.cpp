@@ -32,7 +32,8 @@ std::set<std::string> MappedLibraries(int pid) {
 }
 
 // The first mapped library whose name starts with one of `prefixes`, or "".
-std::string FirstOf(const std::set<std::string>& libs, std::initializer_list<const char*> prefixes) {
+std::string FirstOf(const std::set<std::string>& libs,
+                    std::initializer_list<const char*> prefixes) {
     for (auto& lib : libs)
         for (const char* p : prefixes)
             if (lib.rfind(p, 0) == 0) return lib;
