@@ -232,8 +232,10 @@ class Verdict : public Derived {
         ContentCache::Reload();
         Derived::TearDown();
     }
-    // One start-up's check; true when it ran the validators.
+    // One start-up's check (a start reads its content afresh); true when it ran the
+    // validators.
     bool Checked(const Hash128& inputs = HashBytes("font and language")) {
+        ContentCache::Reload();
         int before = runs_;
         bool hit = false;
         std::string summary;

@@ -1,6 +1,7 @@
 // The derived cache through the real game: a start with an extra library preloaded into it
 // reads what the last start wrote (nothing in the cache is written again), and a change of
-// the content makes the check run again and store its verdict beside the old one.
+// the content makes the check run again and store its verdict (and the thumbnails made from
+// the content) beside the old ones.
 #include "tests/support/Process.h"
 
 #include <gtest/gtest.h>
@@ -9,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -47,10 +49,17 @@ TEST(DerivedCacheE2E, AnExtraPreloadedLibraryReadsTheCacheAndChangedContentWrite
     std::ofstream(content / "settings.json", std::ios::trunc) << settings.dump(2);
     auto changed = start({});
     ASSERT_EQ(changed.exitCode, 0) << changed.err;
-    auto after = Snapshot(mine);
-    EXPECT_EQ(after.size(), filled.size() + 1) << "a verdict for the new content beside the old";
-    for (auto& [name, stamp] : filled)
-        EXPECT_EQ(after.count(name), 1u) << name << " is kept for the content as it was";
+    std::vector<std::string> written;
+    for (auto& [name, stamp] : Snapshot(mine)) {
+        auto was = filled.find(name);
+        if (was == filled.end())
+            written.push_back(name.substr(0, name.find('-')));
+        else
+            EXPECT_EQ(stamp, was->second) << name << " is kept as it was";
+    }
+    // The verdict and the generated thumbnails follow the content, the letters the font.
+    EXPECT_EQ(written, (std::vector<std::string>{"content", "thumbnails"}));
+    EXPECT_EQ(Snapshot(mine).size(), filled.size() + 2) << "beside the old content's";
 }
 
 }  // namespace
