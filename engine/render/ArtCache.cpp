@@ -375,6 +375,8 @@ void ArtCache::PauseBackground(bool paused) {
 }
 
 void ArtCache::FinishPreparing() {
+    // Pixels decoded now would never be drawn: only the PNGs are worth the wait.
+    ArtPool::Get().DropDecoding();
     ArtPool::Get().PauseBackground(false);
     // Every SVG queued at start-up gets its PNG, so the next start finds a full cache; the
     // main thread lends a hand with what no worker started yet.

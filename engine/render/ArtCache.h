@@ -59,8 +59,9 @@ class ArtCache {
     /// While paused, the background work waits (start-up: the first frame's art goes first,
     /// with every processor); art a frame draws is still rasterised at once. Main thread.
     static void PauseBackground(bool paused);
-    /// Waits for the background work to end and logs every failure not reported yet. Main
-    /// thread; at the end of a run.
+    /// Waits for the background rasterising to end (pixels not decoded yet are not decoded:
+    /// nobody will draw them) and logs every failure not reported yet. Main thread; at the
+    /// end of a run.
     static void FinishPreparing();
     /// Makes sure every SVG under `folder` has a cached PNG, rasterising in parallel, and
     /// waits; returns the number rasterised, or -1 with every failure in `errors`.

@@ -1,5 +1,6 @@
 #include "engine/core/Log.h"
 #include "engine/render/ArtCache.h"
+#include "engine/render/ArtPool.h"
 #include "engine/ui/SpriteInfo.h"
 
 #include <gtest/gtest.h>
@@ -347,6 +348,34 @@ TEST_F(Art, WhileTheBackgroundWaitsTheArtAFrameDrawsIsMadeAtOnce) {
     EXPECT_FALSE(fs::exists(CachePath("art/b.svg"))) << "held back";
     ArtCache::FinishPreparing();
     EXPECT_TRUE(fs::exists(CachePath("art/b.svg"))) << "finished before the game closes";
+}
+
+TEST_F(Art, AtTheCloseNoPixelsAreDecodedButEveryPngIsMade) {
+    std::string error, png = (root_ / "cache" / "made.png").string();
+    fs::create_directories(root_ / "cache");
+    ASSERT_TRUE(ArtCache::Rasterise(Write("art/a.svg", RedSvg(4, 4)), png, 4, 4, error)) << error;
+    // Held back, both: one would only decode, the other rasterises first.
+    ArtPool& pool = ArtPool::Get();
+    pool.PauseBackground(true);
+    auto decodeOnly = std::make_shared<ArtJob>();
+    decodeOnly->png = png;
+    decodeOnly->width = decodeOnly->height = 4;
+    decodeOnly->decode = true;
+    auto both = std::make_shared<ArtJob>();
+    both->svg = Write("art/b.svg", RedSvg(5, 5));
+    both->png = CachePath("art/b.svg");
+    both->width = both->height = 5;
+    both->rasterise = both->decode = true;
+    pool.Submit(decodeOnly, false);
+    pool.Submit(both, false);
+    pool.DropDecoding();
+    EXPECT_TRUE(pool.Done(decodeOnly)) << "ended at once";
+    pool.PauseBackground(false);
+    pool.Wait(both);
+    EXPECT_TRUE(decodeOnly->rgba.empty()) << "not decoded";
+    EXPECT_TRUE(both->ok) << both->error;
+    EXPECT_TRUE(fs::exists(both->png)) << "rasterised all the same";
+    EXPECT_TRUE(both->rgba.empty()) << "but not decoded";
 }
 
 TEST_F(Art, ValidatingAFolderListsEveryBadSvg) {
