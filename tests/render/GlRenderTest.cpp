@@ -315,6 +315,25 @@ TEST_F(GlLoads, AWarmedUpSceneDrawsItsFirstFrameInNoNewShaderState) {
     EXPECT_EQ(renderer_->Stats().firstDraws, 0);
 }
 
+TEST_F(GlLoads, AWarmUpDrawsOnlyTheFirstDrawOfEachShaderStateNewToIt) {
+    Load();
+    // Two more layers drawn in a state the scene uses already.
+    renderer_->AddSource2D([](DrawList2D& ui) {
+        for (int layer : {2, 3}) {
+            ui.SetLayer(layer);
+            ui.Quad({0, 500, 300, 300}, nullptr, {0, 1, 0, 1});
+        }
+    });
+    renderer_->SetDrawEveryFrame(true);
+    rt_->Start();  // the first scene's warm-up
+    int warm = renderer_->Stats().warmUpDraws;
+    rt_->Frame();
+    EXPECT_GE(warm, 6) << "lit, sprite, three UI states, post";
+    EXPECT_LT(warm, renderer_->Stats().drawCalls) << "not the whole frame a second time";
+    renderer_->WarmUp();
+    EXPECT_EQ(renderer_->Stats().warmUpDraws, 0) << "every state of the scene is warm already";
+}
+
 TEST_F(GlLoads, WithoutAWarmUpTheFirstFrameDrawsInNewStates) {
     Load();
     rt_->Start();  // not drawing every frame: no warm-up

@@ -23,6 +23,9 @@ struct MaterialUniform {
 };
 
 struct Program {
+    const char* vert = nullptr;  // its shaders, linked when it first draws
+    const char* frag = nullptr;
+    bool failed = false;  // they do not compile or link here: its draws are left out
     GLuint id = 0;
     uint32_t drawnStates = 0;  // pipeline states it has drawn in (one bit each), see Use
     GLint model = -1, viewProjection = -1, normalMatrix = -1, lightDirection = -1, lightColor = -1,
@@ -107,6 +110,8 @@ class GlBackend final : public RenderBackend {
         LAYER_OUTSIDE_MASK = 16,
         ON_FINAL_TARGET = 32  // drawn after post-processing, into the final target
     };
+    bool Ready(Program& p);
+    bool Skip(const Program& p, uint32_t state) const;
     void Use(Program& p, uint32_t state);
     void Run(const FrameList& f, const RenderTarget& target, Target& scene, Target* final);
     bool Link(Program& p, const char* vert, const char* frag, std::string& error);
@@ -137,6 +142,7 @@ class GlBackend final : public RenderBackend {
     Target warmScene_, warmFinal_;  // where warm-ups draw, unseen
     bool lastOffscreen_ = false;
     bool onFinal_ = false;  // drawing into the final target (after post-processing)
+    bool warming_ = false;  // a warm-up: only draws in a state new to their shader run
     int drawCalls_ = 0;
     int firstDraws_ = 0;
 };
@@ -219,22 +225,13 @@ bool GlBackend::Init(std::string& error) {
                 std::to_string(version % 10) + "; OpenGL 3.3 core (or ES 3.0) is needed";
         return false;
     }
+    // Each program is linked when it first draws: a scene that draws no letter compiles no
+    // letter shader (a software GL compiles each in milliseconds).
     const char* frags[5] = {"unlit.frag", "lit.frag", "letter.frag", "sprite.frag", "line.frag"};
     for (int i = 0; i < 5; ++i)
-        if (!Link(mesh_[size_t(i)], "mesh.vert", frags[i], error)) return false;
-    if (!Link(ui_, "ui.vert", "ui.frag", error) || !Link(post_, "post.vert", "post.frag", error))
-        return false;
-    glUseProgram(ui_.id);
-    for (int i = 0; i < Batch2D::MAX_TEXTURES; ++i)
-        glUniform1i(glGetUniformLocation(ui_.id, ("wh_Tex" + std::to_string(i)).c_str()), i);
-    uiScreen_ = glGetUniformLocation(ui_.id, "wh_ScreenSize");
-    uiAlphaTest_ = glGetUniformLocation(ui_.id, "wh_AlphaTest");
-    glUseProgram(post_.id);
-    glUniform1i(glGetUniformLocation(post_.id, "wh_Scene"), 0);
-    const char* pu[7] = {
-        "wh_Tint",          "wh_Saturation",        "wh_Contrast",          "wh_Brightness",
-        "wh_VignetteColor", "wh_VignetteIntensity", "wh_VignetteSmoothness"};
-    for (int i = 0; i < 7; ++i) postUniforms_[i] = glGetUniformLocation(post_.id, pu[i]);
+        mesh_[size_t(i)].vert = "mesh.vert", mesh_[size_t(i)].frag = frags[i];
+    ui_.vert = "ui.vert", ui_.frag = "ui.frag";
+    post_.vert = "post.vert", post_.frag = "post.frag";
 
     glGenVertexArrays(1, &uiVao_);
     glGenBuffers(1, &uiVbo_);
@@ -354,6 +351,38 @@ void GlBackend::UploadTexels(Texture& t, bool fresh) {
                      GL_UNSIGNED_BYTE, m.rgba.data());
 }
 
+// Links the program at its first draw, with the uniforms the backend sets by name; false
+// (logged once) when its shaders do not compile or link here.
+bool GlBackend::Ready(Program& p) {
+    if (p.id || p.failed) return p.id != 0;
+    std::string error;
+    if (!Link(p, p.vert, p.frag, error)) {
+        p.failed = true;
+        wh::Log::Error("the renderer leaves out what {} + {} draws: {}", p.vert, p.frag, error);
+        return false;
+    }
+    if (&p == &ui_) {
+        for (int i = 0; i < Batch2D::MAX_TEXTURES; ++i)
+            glUniform1i(glGetUniformLocation(ui_.id, ("wh_Tex" + std::to_string(i)).c_str()), i);
+        uiScreen_ = glGetUniformLocation(ui_.id, "wh_ScreenSize");
+        uiAlphaTest_ = glGetUniformLocation(ui_.id, "wh_AlphaTest");
+    } else if (&p == &post_) {
+        glUniform1i(glGetUniformLocation(post_.id, "wh_Scene"), 0);
+        const char* pu[7] = {
+            "wh_Tint",          "wh_Saturation",        "wh_Contrast",          "wh_Brightness",
+            "wh_VignetteColor", "wh_VignetteIntensity", "wh_VignetteSmoothness"};
+        for (int i = 0; i < 7; ++i) postUniforms_[i] = glGetUniformLocation(post_.id, pu[i]);
+    }
+    return true;
+}
+
+// A warm-up leaves out every draw of a shader in a state it has drawn in already: its
+// variant is compiled, and the frame itself draws the rest.
+bool GlBackend::Skip(const Program& p, uint32_t state) const {
+    if (onFinal_) state |= ON_FINAL_TARGET;
+    return warming_ && (p.drawnStates & state) == state;
+}
+
 // Marks the program as having drawn in `state`, counting the first time (Execute reports the
 // count of its own frame, so what a warm-up met first is not counted again).
 void GlBackend::Use(Program& p, uint32_t state) {
@@ -417,6 +446,7 @@ void GlBackend::ReleaseQueued() {
 void GlBackend::DrawItem(const wh::DrawItem& d, const CameraPass& pass, const Program*& current,
                          bool opaque) {
     Program& p = mesh_[size_t(d.material->Shader())];
+    if (Skip(p, opaque ? OPAQUE : TRANSPARENT) || !Ready(p)) return;
     Use(p, opaque ? OPAQUE : TRANSPARENT);
     if (current != &p) {
         current = &p;
@@ -492,6 +522,7 @@ void GlBackend::UploadUi(const DrawList2D& ui) {
 
 void GlBackend::DrawLayer(const DrawList2D& ui, const Layer2D& layer, bool onFinal) {
     onFinal_ = onFinal;
+    if (!Ready(ui_)) return;
     UploadUi(ui);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
@@ -506,15 +537,17 @@ void GlBackend::DrawLayer(const DrawList2D& ui, const Layer2D& layer, bool onFin
         const Batch2D& batch = ui.Batches()[b];
         if (batch.clearMask) glClear(GL_STENCIL_BUFFER_BIT);
         if (batch.indexCount == 0) continue;
+        uint32_t state = batch.mask == Mask2D::None        ? LAYER_PLAIN
+                         : batch.mask == Mask2D::WriteMask ? LAYER_WRITE_MASK
+                                                           : LAYER_OUTSIDE_MASK;
+        if (Skip(ui_, state)) continue;
         for (int i = 0; i < batch.textureCount; ++i) {
             glActiveTexture(GLenum(GL_TEXTURE0 + i));
             glBindTexture(GL_TEXTURE_2D, TextureId(batch.textures[i]));
             // Screen images are drawn near their own size: clamp, so edges never wrap around.
             glBindSampler(GLuint(i), Sampler(false, batch.textures[i]->Linear(), false));
         }
-        Use(ui_, batch.mask == Mask2D::None        ? LAYER_PLAIN
-                 : batch.mask == Mask2D::WriteMask ? LAYER_WRITE_MASK
-                                                   : LAYER_OUTSIDE_MASK);
+        Use(ui_, state);
         if (batch.mask == Mask2D::None) {
             glDisable(GL_STENCIL_TEST);
             glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
@@ -543,8 +576,10 @@ void GlBackend::DrawLayer(const DrawList2D& ui, const Layer2D& layer, bool onFin
 
 void GlBackend::DrawPost(const FrameList& f, GLuint sceneTex) {
     onFinal_ = true;
-    Use(post_, LAYER_PLAIN);
+    bool skip = Skip(post_, LAYER_PLAIN) || !Ready(post_);
+    if (!skip) Use(post_, LAYER_PLAIN);
     onFinal_ = false;
+    if (skip) return;
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_BLEND);
     glDisable(GL_STENCIL_TEST);
@@ -576,11 +611,15 @@ void GlBackend::Execute(const FrameList& f, const RenderTarget& target) {
     ++stats_.frames;
 }
 
-// Drawn at a small size into targets of the frame's formats (a window's own framebuffer is
-// stood in for by an offscreen one): the driver compiles the same variants, nobody sees them.
+// The first draw of each shader in each state new to it, at a small size into targets of the
+// frame's formats (a window's own framebuffer is stood in for by an offscreen one): the driver
+// compiles the same variants, nobody sees them, and the frame is not drawn twice.
 void GlBackend::WarmUp(const FrameList& f, const RenderTarget&) {
     constexpr int SIZE = 32;
+    warming_ = true;
     Run(f, {SIZE, SIZE, true}, warmScene_, &warmFinal_);
+    warming_ = false;
+    stats_.warmUpDraws = drawCalls_;
     ++stats_.warmUps;
 }
 
