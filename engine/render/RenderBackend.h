@@ -75,6 +75,7 @@ struct FrameStats {
     int textureUploads = 0;    ///< so far: uploads of new or changed textures
     int64_t texelUploads = 0;  ///< so far: pixels those uploads sent
     int meshUploads = 0;       ///< so far
+    int levelUploads = 0;      ///< so far: textures whose mip levels were made (a world draw)
     int64_t frames = 0;        ///< frames executed so far (warm-ups not counted)
     int64_t warmUps = 0;       ///< warm-ups run so far (see RenderBackend::WarmUp)
     /// Draws of the last frame that used a shader in a pipeline state for the first time

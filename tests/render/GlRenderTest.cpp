@@ -261,6 +261,28 @@ TEST_F(GlRender, ATextureWithoutMipmapsStillShowsOnAWorldSurface) {
     ExpectNear(At(px, W / 2, H / 2), {255, 0, 0}, "centre");
 }
 
+TEST_F(GlRender, MipLevelsAreMadeOnlyForATextureAWorldSurfaceDraws) {
+    MakeCamera()->SetBackgroundColor({0, 0, 1, 1});
+    std::vector<uint8_t> red(64 * 64 * 4, 255);
+    for (size_t i = 1; i < red.size(); i += 4) red[i] = red[i + 1] = 0;
+    auto picture = Texture::FromPixels(64, 64, red.data());
+    ASSERT_TRUE(picture->Mipmaps());
+    renderer_->AddSource2D([&](DrawList2D& ui) {
+        ui.SetLayer(0);
+        ui.Quad({0, 0, 1080, 1920}, picture.get(), Color::White());
+    });
+    auto px = Draw();
+    ExpectNear(At(px, W / 2, H / 2), {255, 0, 0}, "the screen image");
+    EXPECT_EQ(renderer_->Stats().levelUploads, 0) << "a screen image samples level 0 only";
+    auto m = Material::Create(ShaderKind::Unlit);
+    m->SetTexture("_MainTex", picture);
+    Quad(m, 2)->GetObject()->SetLocalPosition({0, 0, 30});  // far: drawn smaller than itself
+    Draw();
+    EXPECT_EQ(renderer_->Stats().levelUploads, 1) << "its levels, once a mesh samples them";
+    Draw();
+    EXPECT_EQ(renderer_->Stats().levelUploads, 1) << "and not again";
+}
+
 // A scene with every kind of draw: lit and transparent meshes, UI layers with a cut-out hole
 // and an overlay, text and post-processing.
 void BuildEverything(Scene&) {

@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstring>
 #include <unordered_map>
+#include <unordered_set>
 
 namespace wh::gl {
 namespace {
@@ -117,13 +118,14 @@ class GlBackend final : public RenderBackend {
     bool Link(Program& p, const char* vert, const char* frag, std::string& error);
     void EnsureTarget(Target& t, int w, int h, bool texture);
     void FreeTarget(Target& t);
-    GLuint TextureId(const Texture* t);
+    GLuint TextureId(const Texture* t, bool mipmapped = false);
     GLuint Sampler(bool repeat, bool linear, bool mipmaps);
     GpuMesh& MeshFor(const Mesh* m);
     void ReleaseQueued();
     void DrawCamera(const CameraPass& pass);
     void DrawItem(const DrawItem& d, const CameraPass& pass, const Program*& current, bool opaque);
-    void UploadTexels(Texture& t, bool fresh);
+    void UploadTexels(Texture& t, bool fresh, bool levels);
+    void UploadLevels(const Texture& t);
     void UploadUi(const DrawList2D& ui);
     void DrawLayer(const DrawList2D& ui, const Layer2D& layer, bool onFinal);
     void DrawPost(const FrameList& f, GLuint sceneTex);
@@ -137,6 +139,7 @@ class GlBackend final : public RenderBackend {
     GLuint samplers_[8] = {};  // by repeat × linear × mipmaps
     bool uiUploaded_ = false;
     std::unordered_map<uint32_t, GLuint> textures_;
+    std::unordered_set<GLuint> withLevels_;  // textures whose mip levels are uploaded too
     std::unordered_map<uint32_t, GpuMesh> meshes_;
     Target scene_, final_;
     Target warmScene_, warmFinal_;  // where warm-ups draw, unseen
@@ -308,16 +311,27 @@ namespace {
 std::atomic<uint32_t> g_nextTextureSlot{1}, g_nextMeshSlot{1};
 }  // namespace
 
-GLuint GlBackend::TextureId(const Texture* ct) {
+// `mipmapped`: the draw samples the texture's mip levels (a world mesh). Screen images are
+// sampled at level 0 only, so a texture only they draw never has its levels made.
+GLuint GlBackend::TextureId(const Texture* ct, bool mipmapped) {
     auto* t = const_cast<Texture*>(ct ? ct : Texture::White().get());
     if (!t->HasPixels()) t = Texture::White().get();  // sizes only: drawn plain
     if (!t->gpuId) t->gpuId = g_nextTextureSlot++;
     GLuint& id = textures_[t->gpuId];
-    if (id && t->gpuVersion == t->Version()) return id;
+    bool levels = mipmapped && t->Mipmaps();
+    if (id && t->gpuVersion == t->Version()) {
+        if (levels && withLevels_.insert(id).second) {
+            glBindTexture(GL_TEXTURE_2D, id);
+            UploadLevels(*t);
+        }
+        return id;
+    }
     bool fresh = !id;
     if (fresh) glGenTextures(1, &id);
+    if (fresh) withLevels_.erase(id);  // a name a released texture had
     glBindTexture(GL_TEXTURE_2D, id);
-    UploadTexels(*t, fresh);
+    if (levels) withLevels_.insert(id);
+    UploadTexels(*t, fresh, withLevels_.count(id) > 0);
     t->gpuVersion = t->Version();
     ++stats_.textureUploads;
     return id;
@@ -325,7 +339,7 @@ GLuint GlBackend::TextureId(const Texture* ct) {
 
 // A fresh texture gets all its pixels; a known one only the rectangle that changed since (a
 // version bump without one changed only its settings, which live in the samplers).
-void GlBackend::UploadTexels(Texture& t, bool fresh) {
+void GlBackend::UploadTexels(Texture& t, bool fresh, bool levels) {
     const PixelRect r = fresh ? PixelRect{0, 0, t.Width(), t.Height()} : t.DirtyRect();
     t.ClearDirty();
     if (fresh) {
@@ -341,10 +355,14 @@ void GlBackend::UploadTexels(Texture& t, bool fresh) {
     }
     if (r.Empty()) return;
     stats_.texelUploads += int64_t(r.w) * r.h;
-    // World textures shrink with distance; an atlas drawn near its size keeps one level. The
-    // levels are made on the CPU: glGenerateMipmap compiles a shader on a software GL, which
-    // cost a first frame 100 ms.
-    if (!t.Mipmaps()) return;
+    if (levels) UploadLevels(t);
+}
+
+// World textures shrink with distance; an atlas drawn near its size keeps one level. The
+// levels are made on the CPU: glGenerateMipmap compiles a shader on a software GL, which cost
+// a first frame 100 ms.
+void GlBackend::UploadLevels(const Texture& t) {
+    ++stats_.levelUploads;
     int level = 1;
     for (const MipLevel& m : BuildMipChain(t.Pixels().data(), t.Width(), t.Height()))
         glTexImage2D(GL_TEXTURE_2D, level++, GL_RGBA8, m.width, m.height, 0, GL_RGBA,
@@ -430,6 +448,7 @@ void GlBackend::ReleaseQueued() {
     for (uint32_t id : GpuReleaseQueue::Take(0)) {
         auto it = textures_.find(id);
         if (it == textures_.end()) continue;
+        withLevels_.erase(it->second);
         glDeleteTextures(1, &it->second);
         textures_.erase(it);
     }
@@ -468,7 +487,7 @@ void GlBackend::DrawItem(const wh::DrawItem& d, const CameraPass& pass, const Pr
             const TextureProperty* t = m.FindTexture(u.property);
             const Texture* tex = t && t->texture ? t->texture.get() : Texture::White().get();
             glActiveTexture(GLenum(GL_TEXTURE0 + u.unit));
-            glBindTexture(GL_TEXTURE_2D, TextureId(tex));
+            glBindTexture(GL_TEXTURE_2D, TextureId(tex, true));
             glBindSampler(GLuint(u.unit), Sampler(tex->Wrap() == TextureWrap::Repeat, tex->Linear(),
                                                   tex->Mipmaps()));
         } else if (u.scaleOffset) {
