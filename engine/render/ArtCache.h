@@ -52,10 +52,15 @@ class ArtCache {
     /// How many rsvg-convert processes run at once: 0 (the default) is one per processor
     /// this process may use, at most 8.
     static void SetWorkers(int n);
-    /// Queues every SVG under `folder` and every generated one that no cache holds for
+    /// Starts decoding the pixels the last start's first frame drew (RememberFirstFrame), then
+    /// queues every SVG under `folder` and every generated one that no cache holds for
     /// rasterising in the background and returns how many were queued; returns at once. A failure
     /// is logged, naming the file, when its art is drawn or at FinishPreparing. Main thread.
     static int StartPreparing(const std::string& folder);
+    /// The first frame is over: the PNGs whose pixels it took are noted in the writable folder
+    /// for the next start to decode ahead (written only when the list changed). Later calls do
+    /// nothing. Main thread.
+    static void RememberFirstFrame();
     /// While paused, the background work waits (start-up: the first frame's art goes first,
     /// with every processor); art a frame draws is still rasterised at once. Main thread.
     static void PauseBackground(bool paused);

@@ -378,6 +378,42 @@ TEST_F(Art, AtTheCloseNoPixelsAreDecodedButEveryPngIsMade) {
     EXPECT_TRUE(both->rgba.empty()) << "but not decoded";
 }
 
+TEST_F(Art, ThePixelsTheFirstFrameTookAreNotedForTheNextStart) {
+    Write("art/a.svg", RedSvg(4, 4));
+    Write("art/b.svg", RedSvg(6, 6));
+    Assets::SetLoadPixels(true);
+    std::string error;
+    auto a = Assets::LoadSprite("art/a.svg", error);
+    ASSERT_NE(a, nullptr) << error;
+    ASSERT_TRUE(a->texture->HasPixels());  // drawn in the first frame
+    ArtCache::RememberFirstFrame();
+    auto b = Assets::LoadSprite("art/b.svg", error);
+    ASSERT_NE(b, nullptr) << error;
+    ASSERT_TRUE(b->texture->HasPixels());  // drawn later
+    ArtCache::RememberFirstFrame();
+    std::ifstream in(root_ / "cache" / "first-frame-art.txt");
+    std::string all((std::istreambuf_iterator<char>(in)), {});
+    EXPECT_EQ(all, "4 4 " + CachePath("art/a.svg") + "\n");
+}
+
+TEST_F(Art, NotedPixelsOfAnotherSizeThanTheArtAreNotUsed) {
+    // The cached PNG of a 5×5 picture is a 4×4 one, and the note says so: the picture is
+    // rasterised again rather than drawn from it.
+    std::string error;
+    Write("art/a.svg", RedSvg(5, 5));
+    std::string png = CachePath("art/a.svg");
+    fs::create_directories(root_ / "cache");
+    ASSERT_TRUE(ArtCache::Rasterise(Write("art/small.svg", RedSvg(4, 4)), png, 4, 4, error));
+    std::ofstream(root_ / "cache" / "first-frame-art.txt") << "4 4 " << png << "\n";
+    ArtCache::StartPreparing((root_ / "content").string());
+    Assets::SetLoadPixels(true);
+    auto a = Assets::LoadSprite("art/a.svg", error);
+    ASSERT_NE(a, nullptr) << error;
+    ASSERT_TRUE(a->texture->HasPixels());
+    EXPECT_EQ(a->texture->Pixels().size(), size_t(5 * 5 * 4));
+    EXPECT_EQ(a->texture->Pixels()[0], 255);
+}
+
 TEST_F(Art, ValidatingAFolderListsEveryBadSvg) {
     Write("art/good.svg", RedSvg(8, 8));
     Write("art/sub/nosize.svg", "<svg></svg>");
