@@ -75,6 +75,7 @@ void RegisterArtContent() {
 // The renderer and, for screenshots and --render gl, the hidden offscreen window whose GL
 // context it draws with. The window goes after the renderer (its context must outlive it).
 struct RenderModule {
+    std::unique_ptr<wh::PendingWindow> opening;  // the offscreen one, opened as content loads
     std::unique_ptr<wh::Window> offscreen;
     std::unique_ptr<wh::RenderSystem> renderer;
     ~RenderModule() { renderer.reset(); }
@@ -104,13 +105,20 @@ void SetUpArt(wh::Runtime& rt, bool pixels) {
     wh::ArtCache::PauseBackground(true);
     int queued = wh::ArtCache::StartPreparing(cfg.contentDir);
     if (queued > 0) wh::Log::Info("art: rasterising {} SVG files into {}", queued, cfg.cacheDir);
-    rt.AddPhaseHook(wh::FramePhase::EndOfFrame,
-                    [](double) { wh::ArtCache::PauseBackground(false); });
+    rt.AddPhaseHook(wh::FramePhase::EndOfFrame, [](double) {
+        wh::ArtCache::PauseBackground(false);
+        wh::ArtCache::RememberFirstFrame();
+    });
     rt.AddQuitHook([] { wh::ArtCache::FinishPreparing(); });
 }
 
+// Screenshots and --render gl draw into a hidden offscreen window.
+bool DrawsOffscreen(const Options& o) {
+    return !o.screenshot.empty() || o.render == "gl";
+}
+
 int RegisterRenderer(wh::Runtime& rt, const Options& o) {
-    bool offscreenGl = !o.screenshot.empty() || o.render == "gl";
+    bool offscreenGl = DrawsOffscreen(o);
     bool window = !rt.Headless();
     auto& m = Render();
     m.renderer = std::make_unique<wh::RenderSystem>();
@@ -118,7 +126,7 @@ int RegisterRenderer(wh::Runtime& rt, const Options& o) {
     if (offscreenGl) {
         int w = o.width ? o.width : 540, h = o.height ? o.height : 960;
         std::string error;
-        m.offscreen = wh::Window::OpenOffscreen(w, h, error);
+        m.offscreen = m.opening->Take(error);
         if (!m.offscreen) {
             std::fprintf(stderr, "wordhook: no GL context for rendering (%s)\n%s", error.c_str(),
                          NO_GL_HELP);
@@ -325,6 +333,12 @@ int Register(wh::Runtime& rt, const Options& o) {
     RegisterContentTypes();
     DebugAids::SetEnabled(o.debug);
     wh::DerivedCache::SetBuildVersion("wordhook " WORDHOOK_VERSION);
+    // SDL and the GL driver load while the content does (the build's identity is read first:
+    // it asks the loader, which the window's thread keeps busy).
+    wh::DerivedCache::BuildIdentity();
+    if (DrawsOffscreen(o))
+        Render().opening =
+            std::make_unique<wh::PendingWindow>(o.width ? o.width : 540, o.height ? o.height : 960);
     // The game refuses to start on content errors, with the content check's own lines (the
     // first hundred: the check lists them all); warnings are shown and the game starts. A
     // verdict of this very content and build is remembered in the user's cache.
@@ -361,6 +375,7 @@ int RunSubcommand(const Options& o, const wh::RuntimeConfig& cfg) {
 }
 
 void Shutdown() {
+    Render().opening.reset();  // a window a failed start never took
     auto& o = Outside();
     if (o.ads) o.ads->SetScreen(nullptr);
     wh::Services::Clear();

@@ -48,6 +48,8 @@ WH_SDL_FORWARD(void, SDL_GetWindowSize, (SDL_Window * window, int* w, int* h), (
 WH_SDL_FORWARD(SDL_GLContext, SDL_GL_CreateContext, (SDL_Window * window), (window), nullptr)
 WH_SDL_FORWARD(void, SDL_GL_DeleteContext, (SDL_GLContext context), (context), void())
 WH_SDL_FORWARD(int, SDL_GL_SetAttribute, (SDL_GLattr attr, int value), (attr, value), -1)
+WH_SDL_FORWARD(int, SDL_GL_MakeCurrent, (SDL_Window * window, SDL_GLContext context),
+               (window, context), -1)
 WH_SDL_FORWARD(int, SDL_GL_SetSwapInterval, (int interval), (interval), -1)
 WH_SDL_FORWARD(void, SDL_GL_SwapWindow, (SDL_Window * window), (window), void())
 WH_SDL_FORWARD(void, SDL_GL_GetDrawableSize, (SDL_Window * window, int* w, int* h), (window, w, h),

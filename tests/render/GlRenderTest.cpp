@@ -283,6 +283,25 @@ TEST_F(GlRender, MipLevelsAreMadeOnlyForATextureAWorldSurfaceDraws) {
     EXPECT_EQ(renderer_->Stats().levelUploads, 1) << "and not again";
 }
 
+TEST(PendingWindow, OpensOnAThreadOfItsOwnAndDrawsOnTheThreadThatTakesIt) {
+    PendingWindow opening(32, 32);
+    std::string error;
+    std::unique_ptr<Window> window = opening.Take(error);
+    ASSERT_NE(window, nullptr) << error;
+    auto backend = gl::CreateBackend(error);  // asks the context current here for its version
+    ASSERT_NE(backend, nullptr) << error;
+    RenderSystem renderer;
+    renderer.SetBackend(std::move(backend));
+    renderer.SetTarget({32, 32, true});
+    renderer.CaptureNextFrame();
+    renderer.RenderPhase();
+    std::vector<uint8_t> px;
+    int w = 0, h = 0;
+    EXPECT_TRUE(renderer.Backend().ReadPixels(px, w, h, error)) << error;
+    EXPECT_EQ(w, 32);
+    renderer.SetBackend(nullptr);  // GL objects go before the context
+}
+
 // A scene with every kind of draw: lit and transparent meshes, UI layers with a cut-out hole
 // and an overlay, text and post-processing.
 void BuildEverything(Scene&) {
