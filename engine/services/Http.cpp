@@ -5,8 +5,6 @@
 
 #include <curl/curl.h>
 
-#include <mutex>
-
 namespace wh {
 namespace {
 // libcurl is opened at the first request, so a run with no remote address never maps it nor

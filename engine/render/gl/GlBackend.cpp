@@ -231,10 +231,14 @@ bool GlBackend::Init(std::string& error) {
     // Each program is linked when it first draws: a scene that draws no letter compiles no
     // letter shader (a software GL compiles each in milliseconds).
     const char* frags[5] = {"unlit.frag", "lit.frag", "letter.frag", "sprite.frag", "line.frag"};
-    for (int i = 0; i < 5; ++i)
-        mesh_[size_t(i)].vert = "mesh.vert", mesh_[size_t(i)].frag = frags[i];
-    ui_.vert = "ui.vert", ui_.frag = "ui.frag";
-    post_.vert = "post.vert", post_.frag = "post.frag";
+    for (int i = 0; i < 5; ++i) {
+        mesh_[size_t(i)].vert = "mesh.vert";
+        mesh_[size_t(i)].frag = frags[i];
+    }
+    ui_.vert = "ui.vert";
+    ui_.frag = "ui.frag";
+    post_.vert = "post.vert";
+    post_.frag = "post.frag";
 
     glGenVertexArrays(1, &uiVao_);
     glGenBuffers(1, &uiVbo_);
