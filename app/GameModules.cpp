@@ -128,6 +128,10 @@ int Register(wh::Runtime& rt, const Options& o) {
     RegisterContentTypes();
     DebugAids::SetEnabled(o.debug);
     wh::DerivedCache::SetBuildVersion("wordhook " WORDHOOK_VERSION);
+    // SDL and the GL driver load while the content does (the build's identity is read first:
+    // it asks the loader, which the window's thread keeps busy).
+    wh::DerivedCache::BuildIdentity();
+    RenderSetup::StartOpening(o);
     // The game refuses to start on content errors, with the content check's own lines (the
     // first hundred: the check lists them all); warnings are shown and the game starts. A
     // verdict of this very content and build is remembered in the user's cache.
@@ -152,6 +156,7 @@ void RegisterContentTypes() {
 }
 
 void Shutdown() {
+    RenderSetup::Shutdown();
     ServiceSetup::Shutdown();
     wh::Prefs::Close();  // the last flush, while the log can still report it
 }

@@ -16,6 +16,7 @@ namespace {
 // The renderer and, for screenshots and --render gl, the hidden offscreen window whose GL
 // context it draws with. The window goes after the renderer (its context must outlive it).
 struct RenderModule {
+    std::unique_ptr<wh::PendingWindow> opening;  // the offscreen one, opened as content loads
     std::unique_ptr<wh::Window> offscreen;
     std::unique_ptr<wh::RenderSystem> renderer;
     ~RenderModule() { renderer.reset(); }
@@ -24,6 +25,11 @@ struct RenderModule {
 RenderModule& Render() {
     static RenderModule m;
     return m;
+}
+
+// Screenshots and --render gl draw into a hidden offscreen window.
+bool DrawsOffscreen(const Options& o) {
+    return !o.screenshot.empty() || o.render == "gl";
 }
 
 const char* NO_GL_HELP =
@@ -45,14 +51,16 @@ void SetUpArt(wh::Runtime& rt, bool pixels) {
     wh::ArtCache::PauseBackground(true);
     int queued = wh::ArtCache::StartPreparing(cfg.contentDir);
     if (queued > 0) wh::Log::Info("art: rasterising {} SVG files into {}", queued, cfg.cacheDir);
-    rt.AddPhaseHook(wh::FramePhase::EndOfFrame,
-                    [](double) { wh::ArtCache::PauseBackground(false); });
+    rt.AddPhaseHook(wh::FramePhase::EndOfFrame, [](double) {
+        wh::ArtCache::PauseBackground(false);
+        wh::ArtCache::RememberFirstFrame();
+    });
     rt.AddQuitHook([] { wh::ArtCache::FinishPreparing(); });
 }
 }  // namespace
 
 int Register(wh::Runtime& rt, const Options& o) {
-    bool offscreenGl = !o.screenshot.empty() || o.render == "gl";
+    bool offscreenGl = DrawsOffscreen(o);
     bool window = !rt.Headless();
     auto& m = Render();
     m.renderer = std::make_unique<wh::RenderSystem>();
@@ -60,7 +68,7 @@ int Register(wh::Runtime& rt, const Options& o) {
     if (offscreenGl) {
         int w = o.width ? o.width : 540, h = o.height ? o.height : 960;
         std::string error;
-        m.offscreen = wh::Window::OpenOffscreen(w, h, error);
+        m.offscreen = m.opening->Take(error);
         if (!m.offscreen) {
             std::fprintf(stderr, "wordhook: no GL context for rendering (%s)\n%s", error.c_str(),
                          NO_GL_HELP);
@@ -97,6 +105,16 @@ int Screenshot(wh::Runtime& /*rt*/, const Options& o) {
         return 1;
     }
     return 0;
+}
+
+void StartOpening(const Options& o) {
+    if (DrawsOffscreen(o))
+        Render().opening =
+            std::make_unique<wh::PendingWindow>(o.width ? o.width : 540, o.height ? o.height : 960);
+}
+
+void Shutdown() {
+    Render().opening.reset();  // a window a failed start never took
 }
 
 }  // namespace wordhook::RenderSetup

@@ -1,9 +1,10 @@
 // Reads the JSON files the benchmark programs wrote (--benchmark_out) and prints, for `make
 // bench`'s summary, every benchmark that counts heap allocations, with its time and its
-// allocations per iteration, every benchmark that stopped with an error, and, in a program
-// that times a plain Box2D world beside its own (a benchmark named …_PlainBox2D), each of its
-// other benchmarks as a ratio to that one, with both times. Repeated benchmarks show their
-// median only.
+// allocations per iteration, every one that counts the shared libraries a run maps
+// (mapped_libraries: the start-up benchmark's headless run), every benchmark that stopped
+// with an error, and, in a program that times a plain Box2D world beside its own (a benchmark
+// named …_PlainBox2D), each of its other benchmarks as a ratio to that one, with both times.
+// Repeated benchmarks show their median only.
 #include <nlohmann/json.hpp>
 
 #include <cstdio>
@@ -43,7 +44,8 @@ bool Summarize(const std::filesystem::path& file) {
             continue;
         }
         if (!Shown(b)) continue;
-        bool real = name.find("/real_time") != std::string::npos;
+        bool real = name.find("/real_time") != std::string::npos ||
+                    name.find("/manual_time") != std::string::npos;  // timed by the program
         double time = b.value(real ? "real_time" : "cpu_time", 0.0);
         std::string function = b.value("run_name", name);
         function = function.substr(0, function.find('/'));
@@ -51,7 +53,7 @@ bool Summarize(const std::filesystem::path& file) {
         if (function.size() > 11 && function.compare(function.size() - 11, 11, "_PlainBox2D") == 0)
             plain = function;
         for (auto& [key, value] : b.items())
-            if (key.rfind("allocs_", 0) == 0 && value.is_number())
+            if ((key.rfind("allocs_", 0) == 0 || key == "mapped_libraries") && value.is_number())
                 std::printf("  %-16s %-56s %10.4g %-2s %-18s %g\n", program.c_str(), name.c_str(),
                             time, b.value("time_unit", "").c_str(), key.c_str(),
                             value.get<double>());

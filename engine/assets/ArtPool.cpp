@@ -310,6 +310,23 @@ void ArtPool::Wait(const std::shared_ptr<ArtJob>& job) {
     if (decodeNow) Decode(*job);  // done: no worker touches the job any more
 }
 
+void ArtPool::DropDecoding() {
+    {
+        std::lock_guard lock(mutex_);
+        for (ArtJob* job : running_) job->decode = false;  // read after it rasterised
+        for (auto it = queue_.begin(); it != queue_.end();) {
+            (*it)->decode = false;
+            if ((*it)->rasterise) {
+                ++it;
+                continue;
+            }
+            (*it)->done = true;
+            it = queue_.erase(it);
+        }
+    }
+    finished_.notify_all();
+}
+
 void ArtPool::Stop() {
     std::vector<std::thread> threads;
     {

@@ -120,6 +120,13 @@ std::optional<Hash128> ContentFingerprint(const std::string& contentDir) {
     return h.Finish();
 }
 
+std::optional<Hash128> RunContentFingerprint(const std::string& contentDir) {
+    using Fingerprint = std::optional<Hash128>;
+    return *ContentCache::Get<Fingerprint>(contentDir, "(fingerprint)", [&](ContentErrors&) {
+        return std::make_shared<Fingerprint>(ContentFingerprint(contentDir));
+    });
+}
+
 bool CheckFolder(const std::string& dir, const std::string& shownName, ContentErrors& errors) {
     std::error_code ec;
     if (fs::is_directory(dir, ec)) return true;

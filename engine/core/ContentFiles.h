@@ -36,6 +36,10 @@ bool ReadContentFile(const std::string& path, std::string& bytes);
 /// the loaders after it read none of them again. nullopt for a folder far larger than any
 /// content (over 20000 entries or 64 MB).
 std::optional<Hash128> ContentFingerprint(const std::string& contentDir);
+/// ContentFingerprint of `contentDir` as this run reads it: computed at the first call and
+/// kept until ContentCache::Reload, so every result keyed on the content (the check's verdict,
+/// generated thumbnails) shares one reading. Main thread only.
+std::optional<Hash128> RunContentFingerprint(const std::string& contentDir);
 
 /// True when `dir` is a folder; otherwise records "missing folder" or "is a file, not a folder"
 /// under `shownName` ("hooks").
