@@ -1,6 +1,6 @@
 #include "play/SolverMoves.h"
 
-#include "engine/input/ScriptedInput.h"
+#include "engine/driver/ScriptedInput.h"
 
 #include <nlohmann/json.hpp>
 
