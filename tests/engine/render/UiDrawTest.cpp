@@ -1,6 +1,6 @@
 // The UI toolkit's elements as the renderer draws them: batching of a full screen, and
 // offscreen pixels of images, text, fading groups, gradients and cut-outs.
-#include "tests/render/RenderFixture.h"
+#include "tests/engine/render/RenderFixture.h"
 
 #include "engine/assets/ArtCache.h"
 #include "engine/platform/Window.h"

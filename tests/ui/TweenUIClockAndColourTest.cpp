@@ -1,5 +1,5 @@
 // The fade step, the clock an animation runs on, and the colour a pause puts back.
-#include "tests/gameui/TweenSceneFixture.h"
+#include "tests/ui/TweenSceneFixture.h"
 
 #include "engine/core/Runtime.h"
 #include "engine/tween/TweenEngine.h"

@@ -3,8 +3,8 @@
 // 2D list refilled. Counted with the allocation counter, which sees every allocation the
 // process makes; a count is no timing, so these hold on any machine.
 #include "bench/support/AllocCounter.h"
-#include "tests/render/RenderFixture.h"
-#include "tests/ui/ToolkitScreen.h"
+#include "tests/engine/render/RenderFixture.h"
+#include "tests/engine/ui/ToolkitScreen.h"
 
 #include "engine/render/DrawList2D.h"
 #include "engine/render/FontAtlas.h"

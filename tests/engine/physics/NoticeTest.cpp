@@ -1,7 +1,7 @@
 // Collision notices: after the step, to the body object's components, once per collider pair,
 // and the end notices that body destruction and disabling produce, queued and delivered only
 // to live components.
-#include "tests/physics/PhysicsTestUtil.h"
+#include "tests/engine/physics/PhysicsTestUtil.h"
 
 namespace wh::test {
 namespace {

@@ -1,4 +1,4 @@
-#include "tests/render/RenderFixture.h"
+#include "tests/engine/render/RenderFixture.h"
 
 #include "engine/render/RenderComponents.h"
 #include "engine/render/Screen.h"

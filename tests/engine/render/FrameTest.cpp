@@ -1,5 +1,5 @@
 // The frame the renderer builds from the scene, as the null backend sees it.
-#include "tests/render/RenderFixture.h"
+#include "tests/engine/render/RenderFixture.h"
 
 #include "engine/render/FontAtlas.h"
 #include "engine/render/RenderComponents.h"

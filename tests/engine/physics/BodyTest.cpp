@@ -1,6 +1,6 @@
 // Bodies: stepping and pose sync, the mass traps, invalid input, the kinematic move, bullets,
 // material changes on touching contacts, sleep, child colliders and polygon validation.
-#include "tests/physics/PhysicsTestUtil.h"
+#include "tests/engine/physics/PhysicsTestUtil.h"
 
 #include "engine/core/Log.h"
 

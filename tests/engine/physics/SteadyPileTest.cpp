@@ -1,7 +1,7 @@
 // A stirred pile in its steady state allocates nothing, though touching pairs keep beginning
 // and ending: the pair table, the notices and Box2D's own pools have all grown to size.
 #include "bench/support/AllocCounter.h"
-#include "tests/physics/StirredPile.h"
+#include "tests/engine/physics/StirredPile.h"
 
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"

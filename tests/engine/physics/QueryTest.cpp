@@ -1,6 +1,6 @@
 // Overlap queries: one collider or a whole body, through the contact filter, into a list the
 // caller owns; destroyed colliders leave at once.
-#include "tests/physics/PhysicsTestUtil.h"
+#include "tests/engine/physics/PhysicsTestUtil.h"
 
 #include <algorithm>
 

@@ -1,5 +1,5 @@
 // Renders tiny scenes offscreen with the GL backend and checks known pixels.
-#include "tests/render/RenderFixture.h"
+#include "tests/engine/render/RenderFixture.h"
 
 #include "engine/platform/Window.h"
 #include "engine/render/FontAtlas.h"

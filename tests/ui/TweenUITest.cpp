@@ -1,4 +1,4 @@
-#include "tests/gameui/TweenSceneFixture.h"
+#include "tests/ui/TweenSceneFixture.h"
 
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"

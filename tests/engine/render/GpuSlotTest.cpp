@@ -1,7 +1,7 @@
 // Textures that outlive the backend that uploaded them (cached sprites, the shared white
 // texture) when a second backend takes over in the same process: each still draws its own
 // pixels, and freeing one frees nothing of the new backend's.
-#include "tests/render/RenderFixture.h"
+#include "tests/engine/render/RenderFixture.h"
 
 #include "engine/platform/Window.h"
 #include "engine/render/RenderComponents.h"

@@ -1,4 +1,4 @@
-#include "tests/render/RenderFixture.h"
+#include "tests/engine/render/RenderFixture.h"
 
 #include "engine/render/Material.h"
 #include "engine/render/RenderComponents.h"

@@ -1,7 +1,7 @@
 // The UI's 2D list is kept from frame to frame for the canvases that did not change: after
 // every kind of change, the list the renderer gets must be the very list drawing the whole UI
 // again gives (vertices bit for bit, indices, batches, layers), and the change must show in it.
-#include "tests/render/RenderFixture.h"
+#include "tests/engine/render/RenderFixture.h"
 
 #include "engine/assets/ArtCache.h"
 #include "engine/render/DrawList2D.h"

@@ -1,6 +1,6 @@
 // The generated letters as physics: every piece is accepted.
-#include "tests/physics/LetterPile.h"
-#include "tests/physics/PhysicsTestUtil.h"
+#include "tests/engine/physics/LetterPile.h"
+#include "tests/engine/physics/PhysicsTestUtil.h"
 
 #include "engine/core/Log.h"
 

@@ -1,8 +1,8 @@
 // The golden test: a fixed pile of letters on a static hook, stepped a fixed number of times,
 // hashes to a stored value. A change of simulation behaviour (the wrapper, the glyph pieces,
 // the Box2D build) changes the hash; if the change is intended, store the new hash.
-#include "tests/physics/LetterPile.h"
-#include "tests/physics/PhysicsTestUtil.h"
+#include "tests/engine/physics/LetterPile.h"
+#include "tests/engine/physics/PhysicsTestUtil.h"
 
 namespace wh::test {
 namespace {

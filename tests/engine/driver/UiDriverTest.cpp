@@ -1,5 +1,5 @@
 // The driver's ui state and tap, through the real driver reading a script.
-#include "tests/ui/UiFixture.h"
+#include "tests/engine/ui/UiFixture.h"
 
 #include "engine/driver/Driver.h"
 #include "engine/driver/ScriptedInput.h"

@@ -2,7 +2,7 @@
 // The letter pile in a box, with a paddle turning on the floor that keeps the fallen letters
 // tumbling, so touching pairs begin and end all the time. Header-only: the steady-state test
 // and the frame benchmark share it.
-#include "tests/physics/LetterPile.h"
+#include "tests/engine/physics/LetterPile.h"
 
 #include "engine/core/Component.h"
 #include "engine/physics/PhysicsWorld.h"
