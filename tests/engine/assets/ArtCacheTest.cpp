@@ -378,6 +378,27 @@ TEST_F(Art, AtTheCloseNoPixelsAreDecodedButEveryPngIsMade) {
     EXPECT_TRUE(both->rgba.empty()) << "but not decoded";
 }
 
+// The close waits for PNGs only: pixels a texture took already are not decoded a second time
+// for nobody, though a texture that asks for them again gets them.
+TEST_F(Art, AtTheCloseTakenPixelsAreNotDecodedAgain) {
+    std::string error, png = (root_ / "cache" / "taken.png").string();
+    fs::create_directories(root_ / "cache");
+    ASSERT_TRUE(ArtCache::Rasterise(Write("art/a.svg", RedSvg(4, 4)), png, 4, 4, error)) << error;
+    ArtPool& pool = ArtPool::Get();
+    auto job = std::make_shared<ArtJob>();
+    job->png = png;
+    job->width = job->height = 4;
+    job->decode = true;
+    pool.Submit(job, true);
+    pool.Wait(job);
+    ASSERT_EQ(job->rgba.size(), 4u * 4 * 4);
+    job->rgba.clear();  // a texture took them
+    pool.Wait(job, false);
+    EXPECT_TRUE(job->rgba.empty()) << "only the PNG was waited for";
+    pool.Wait(job);
+    EXPECT_EQ(job->rgba.size(), 4u * 4 * 4) << "pixels asked for again are decoded again";
+}
+
 TEST_F(Art, ThePixelsTheFirstFrameTookAreNotedForTheNextStart) {
     Write("art/a.svg", RedSvg(4, 4));
     Write("art/b.svg", RedSvg(6, 6));
