@@ -287,12 +287,14 @@ TEST_F(ContentCopy, ThemeCharactersOutsideTheFontCharactersAreErrors) {
         std::vector<std::string> errors;
     };
     const std::string at = "stages.json: stageBlocks[2].stages[3].theme: ";
-    const std::string keeps = " is not in font_characters.txt, the characters the browser's font keeps";
+    const std::string keeps =
+        " is not in font_characters.txt, the characters the browser's font keeps";
     const Case cases[] = {
         {"Kept", "ICE CREAM", {}},
         {"AnAccentedLetter", "CAFÉ", {at + "theme \"CAFÉ\": \"É\"" + keeps}},
-        {"EachOnce", "ÇAÇA ŒUF", {at + "theme \"ÇAÇA ŒUF\": \"Ç\"" + keeps,
-                                   at + "theme \"ÇAÇA ŒUF\": \"Œ\"" + keeps}},
+        {"EachOnce",
+         "ÇAÇA ŒUF",
+         {at + "theme \"ÇAÇA ŒUF\": \"Ç\"" + keeps, at + "theme \"ÇAÇA ŒUF\": \"Œ\"" + keeps}},
         {"UpperCasedFirst", "café", {at + "theme \"café\": \"É\"" + keeps}},
     };
     for (const Case& c : cases) {
@@ -300,7 +302,8 @@ TEST_F(ContentCopy, ThemeCharactersOutsideTheFontCharactersAreErrors) {
         Edit("stages.json", [&](json& j) { j["stageBlocks"][2]["stages"][3]["theme"] = c.theme; });
         wh::ContentErrors errors = Errors();
         ASSERT_EQ(errors.Count(), c.errors.size());
-        for (size_t i = 0; i < c.errors.size(); ++i) EXPECT_EQ(errors.List()[i].Text(), c.errors[i]);
+        for (size_t i = 0; i < c.errors.size(); ++i)
+            EXPECT_EQ(errors.List()[i].Text(), c.errors[i]);
     }
 }
 

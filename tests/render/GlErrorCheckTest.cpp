@@ -32,17 +32,17 @@ TEST_P(Cadence, ChecksExactlyTheDueFrames) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, Cadence,
-    ::testing::Values(
-        CadenceCase{"every frame at 0", 0, {10, 10.016, 10.033}, {true, true, true}},
-        CadenceCase{"the first frame, then none before the interval",
-                    5,
-                    {100, 100.016, 102, 104.99},
-                    {true, false, false, false}},
-        CadenceCase{"the interval counts from the last check, not the last frame",
-                    5,
-                    {100, 103, 105, 106, 109.9, 110},
-                    {true, false, true, false, false, true}},
-        CadenceCase{"a long pause checks once", 5, {0, 60, 60.016}, {true, true, false}}),
+    ::testing::Values(CadenceCase{"every frame at 0", 0, {10, 10.016, 10.033}, {true, true, true}},
+                      CadenceCase{"the first frame, then none before the interval",
+                                  5,
+                                  {100, 100.016, 102, 104.99},
+                                  {true, false, false, false}},
+                      CadenceCase{"the interval counts from the last check, not the last frame",
+                                  5,
+                                  {100, 103, 105, 106, 109.9, 110},
+                                  {true, false, true, false, false, true}},
+                      CadenceCase{
+                          "a long pause checks once", 5, {0, 60, 60.016}, {true, true, false}}),
     [](const auto& info) {
         std::string n = info.param.name;
         for (char& ch : n)

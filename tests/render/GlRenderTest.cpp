@@ -406,8 +406,8 @@ TEST_F(GlRender, AGlErrorIsLoggedByTheNextCheckedFrame) {
         double interval;
         std::vector<bool> logged;  // after each frame, an error made just before it
     };
-    for (const Case& c : {Case{"every frame", 0, {true, true, true}},
-                          Case{"once an hour", 3600, {true, false}}}) {
+    for (const Case& c :
+         {Case{"every frame", 0, {true, true, true}}, Case{"once an hour", 3600, {true, false}}}) {
         std::string error;
         auto backend = gl::CreateBackend(error, c.interval);
         ASSERT_NE(backend, nullptr) << error;
