@@ -199,7 +199,8 @@ function desktopFrames() {
       const file = path.join(os.tmpdir(), `wordhook-${bench}-${process.pid}.json`);
       execFileSync(exe, [`--benchmark_filter=^${filter}(/|$)`, `--benchmark_out=${file}`,
         '--benchmark_out_format=json', '--benchmark_min_time=0.2'], { stdio: 'ignore' });
-      const all = JSON.parse(fs.readFileSync(file, 'utf8')).benchmarks;
+      // A counter of the aggregates can be NaN, which JSON has no word for.
+      const all = JSON.parse(fs.readFileSync(file, 'utf8').replace(/: (-?nan|-?inf)\b/gi, ': null')).benchmarks;
       fs.rmSync(file, { force: true });
       const b = all.find((x) => x.aggregate_name === 'median') || all.find((x) => x.run_type === 'iteration');
       const unit = { ns: 1e-6, us: 1e-3, ms: 1 }[b.time_unit];
