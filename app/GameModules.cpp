@@ -46,6 +46,7 @@
 #include "skins/SkinContent.h"
 #include "skins/SkinsModule.h"
 #include "skinselect/SkinSelectModule.h"
+#include "sound/SoundModule.h"
 #include "stageselect/StageSelectModule.h"
 #include "ui/DebugAids.h"
 #include "ui/FolderMenu.h"
@@ -298,6 +299,7 @@ constexpr GameModule MODULES[] = {
     {"driver", nullptr, RegisterAppDriver},
     {"ui kit", UiModule::RegisterContent, UiModule::Register},
     {"tweens and UI", nullptr, InstallTweensAndUi},
+    {"sound", SoundModule::RegisterContent, SoundModule::Register},
     {"art", RegisterArtContent, nullptr},
 };
 
