@@ -11,14 +11,15 @@ namespace {
 constexpr double ONE = 4294967296.0;  // 1.0 in the voices' 32.32 fixed point
 constexpr float FRACTION = float(1.0 / ONE);
 
-// Up to KNEE the sum passes untouched; above it, it bends smoothly towards full scale and
-// never reaches it, so a pile of loud starts sounds full rather than broken.
+// Up to KNEE the sum passes untouched; above it, it bends smoothly (no corner at the knee)
+// towards full scale and never reaches it, so a pile of loud starts sounds full rather than
+// broken.
 constexpr float KNEE = 0.8f;
 float SoftClip(float x) {
     float a = std::fabs(x);
     if (a <= KNEE) return x;
-    float bent = KNEE + (1 - KNEE) * std::tanh((a - KNEE) / (1 - KNEE));
-    return std::copysign(bent, x);
+    float over = (a - KNEE) / (1 - KNEE);
+    return std::copysign(KNEE + (1 - KNEE) * over / (1 + over), x);
 }
 
 size_t PowerOfTwoAtLeast(size_t n) {
@@ -125,15 +126,17 @@ void Mixer::Handle(const Request& r) {
             break;
         }
         case Op::Music:
-            residual_ += Current(music_.voice) * music_.fade;
+            residual_ += Current(music_.voice) * music_.Level();
             music_.voice = {r.sound, 0, uint64_t(ONE), r.volume, 1, ++serial_, true};
-            music_.fade = 0;
-            music_.fadeStep = 1.0f / (std::max(def_.musicFadeSeconds, 0.001f) * SAMPLE_RATE);
+            music_.fadeLength =
+                std::max<int64_t>(1, std::lround(double(def_.musicFadeSeconds) * SAMPLE_RATE));
+            music_.fadeAt = 0;
+            music_.fadeStep = 1;
             music_.stopping = false;
             break;
         case Op::StopMusic:
             if (music_.voice.active) {
-                music_.fadeStep = -1.0f / (std::max(def_.musicFadeSeconds, 0.001f) * SAMPLE_RATE);
+                music_.fadeStep = -1;
                 music_.stopping = true;
             }
             break;
@@ -189,9 +192,9 @@ void Mixer::MixMusic(float* out, size_t frames) {
             }
             at = 0;
         }
-        out[i] += a[at++] * v.volume * music_.fade;
-        music_.fade = std::clamp(music_.fade + music_.fadeStep, 0.0f, 1.0f);
-        if (music_.stopping && music_.fade <= 0) {
+        out[i] += a[at++] * v.volume * music_.Level();
+        music_.fadeAt = std::clamp<int64_t>(music_.fadeAt + music_.fadeStep, 0, music_.fadeLength);
+        if (music_.stopping && music_.fadeAt == 0) {
             v.active = false;
             break;
         }

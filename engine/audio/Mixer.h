@@ -101,10 +101,14 @@ class Mixer {
         uint64_t serial = 0;
         bool active = false;
     };
+    // The music's fade counts samples: its level is `fadeAt` / `fadeLength`, and a fade out
+    // ends on exactly 0.
     struct Music {
         Slot voice;
-        float fade = 0, fadeStep = 0;  // the fade's level and its change per sample
+        int64_t fadeAt = 0, fadeLength = 1;
+        int fadeStep = 1;  // +1 fading in (or in full), -1 fading out
         bool stopping = false;
+        float Level() const { return float(fadeAt) / float(fadeLength); }
     };
 
     bool Push(const Request& r);

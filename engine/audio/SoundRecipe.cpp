@@ -494,7 +494,11 @@ std::optional<SoundDef> ParseSoundRecipe(const std::string& text, const std::str
     }
     SoundDef def;
     def.name = name;
-    bool tune = root.Has("tempo");
+    // A tune is known by any of its own fields, so that one written without its tempo is
+    // told so rather than that an effect takes no beats.
+    bool tune = false;
+    for (const char* f : {"tempo", "beats", "instruments", "patterns", "tracks"})
+        tune = tune || root.Has(f);
     if (tune)
         ReadTune(root, def);
     else

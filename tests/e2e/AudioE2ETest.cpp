@@ -1,0 +1,65 @@
+// The sound of the real game, headless: the null backend (never a device), the music from
+// the first frame in the record with its frame, volume and pitch, and the player's switches
+// from the preference store applied at start-up.
+#include "tests/support/Process.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+using nlohmann::json;
+
+namespace {
+
+std::vector<json> States(const whtest::ProcessResult& r) {
+    std::vector<json> out;
+    for (auto& l : r.lines) out.push_back(json::parse(l));
+    return out;
+}
+
+const char* SCRIPT = "{\"cmd\":\"state\"}\n{\"cmd\":\"frames\",\"n\":3}\n{\"cmd\":\"state\"}\n";
+
+TEST(AudioE2E, AHeadlessRunPlaysTheMusicOnTheNullBackendFromItsFirstFrame) {
+    std::string data = whtest::TempDir("data");
+    auto r = whtest::RunScript(data, SCRIPT);
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    auto st = States(r);
+    ASSERT_EQ(st.size(), 2u);
+    json before = st[0]["audio"], after = st[1]["audio"];
+    EXPECT_EQ(before["backend"], "null");
+    EXPECT_EQ(before["music"], "music");
+    EXPECT_EQ(before["musicSounding"], false) << "rendered on a worker: in at the first frame";
+    EXPECT_EQ(after["musicSounding"], true);
+    EXPECT_EQ(after["soundOn"], true);
+    EXPECT_EQ(after["musicOn"], true);
+    EXPECT_EQ(after["masterVolume"], 1.0);
+    EXPECT_EQ(after["voices"], 0) << "no scene plays an effect yet";
+    EXPECT_EQ(after["plays"], 1);
+    EXPECT_EQ(after["played"],
+              json::parse(R"([{"sound":"music","frame":1,"volume":1,"pitch":1,"music":true}])"));
+    EXPECT_EQ(r.err.find("peaks at"), std::string::npos) << "no shipped sound reaches full scale";
+}
+
+TEST(AudioE2E, TheStoredSwitchesAreAppliedAtStartUp) {
+    struct Case {
+        const char* sound;
+        const char* music;
+        bool soundOn, musicOn;
+    };
+    for (const Case& c :
+         {Case{"0", "1", false, true}, Case{"1", "0", true, false}, Case{"0", "0", false, false}}) {
+        SCOPED_TRACE(std::string("SOUND_ON ") + c.sound + ", MUSIC_ON " + c.music);
+        std::string data = whtest::TempDir(std::string("data") + c.sound + c.music);
+        ASSERT_TRUE(whtest::SetPref(data, whtest::PrefKind::Int, "SOUND_ON", c.sound));
+        ASSERT_TRUE(whtest::SetPref(data, whtest::PrefKind::Int, "MUSIC_ON", c.music));
+        auto r = whtest::RunScript(data, SCRIPT);
+        ASSERT_EQ(r.exitCode, 0) << r.err;
+        json audio = States(r)[1]["audio"];
+        EXPECT_EQ(audio["soundOn"], c.soundOn);
+        EXPECT_EQ(audio["musicOn"], c.musicOn);
+        EXPECT_EQ(audio["music"], "music") << "asked for either way";
+        EXPECT_EQ(audio["musicSounding"], c.musicOn);
+        EXPECT_EQ(audio["plays"], c.musicOn ? 1 : 0);
+    }
+}
+
+}  // namespace
