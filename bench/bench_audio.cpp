@@ -54,9 +54,10 @@ void BM_FrameStartingEightSounds(benchmark::State& state) {
     for (int i = 0; i < 120; ++i) frame();  // every voice busy, the music faded in
     long long before = whbench::Allocations();
     for (auto _ : state) frame();
-    whbench::ReportAllocations(state, "allocs_per_frame", before, state.iterations());
+    // Read before the counters below allocate their entries.
     if (whbench::COUNTS_ALLOCATIONS)
         g_frameAllocs = double(whbench::Allocations() - before) / double(state.iterations());
+    whbench::ReportAllocations(state, "allocs_per_frame", before, state.iterations());
     state.counters["voices"] = audio.GetMixer().ActiveVoices();
 }
 BENCHMARK(BM_FrameStartingEightSounds)->Unit(benchmark::kMicrosecond);

@@ -61,20 +61,24 @@ void RegisterContent() {
 }
 
 int Register(wh::Runtime& rt) {
-    // Headless runs (scripts, tests, screenshots, subcommands) never open a sound device.
-    std::unique_ptr<wh::AudioBackend> backend;
-    if (rt.Headless())
-        backend = std::make_unique<wh::NullAudioBackend>();
-    else
-        backend = wh::sdl::CreateAudioBackend();
-    auto& audio = wh::AudioSystem::Install(rt, std::move(backend), wh::SoundBank{});
-    // Rendering waits on no one: the effects are in within a few milliseconds, long before
-    // the first scene wants one, and the music (the longest by far) on its own worker.
-    std::vector<wh::SoundDef> effects, loops;
-    for (const wh::SoundDef& d : *wh::CachedSoundRecipes(rt.Config().contentDir))
-        (d.loop ? loops : effects).push_back(d);
-    audio.RenderInBackground(rt, std::move(effects));
-    audio.RenderInBackground(rt, std::move(loops));
+    auto recipes = wh::CachedSoundRecipes(rt.Config().contentDir);
+    const std::vector<wh::SoundDef>& defs = *recipes;
+    // Headless runs (scripts, tests, screenshots, subcommands) never open a sound device, and
+    // render nothing: their sounds are silent, with the lengths the rendered ones would have.
+    if (rt.Headless()) {
+        wh::AudioSystem::Install(rt, std::make_unique<wh::NullAudioBackend>(),
+                                 wh::SoundBank::Silent(defs));
+    } else {
+        auto& windowed =
+            wh::AudioSystem::Install(rt, wh::sdl::CreateAudioBackend(), wh::SoundBank{});
+        // Rendering holds up nothing: the effects are in within a few milliseconds, long
+        // before the first scene wants one, the music (the longest by far) on its own worker.
+        std::vector<wh::SoundDef> effects, loops;
+        for (const wh::SoundDef& d : defs) (d.loop ? loops : effects).push_back(d);
+        windowed.RenderInBackground(rt, std::move(effects));
+        windowed.RenderInBackground(rt, std::move(loops));
+    }
+    auto& audio = *wh::AudioSystem::Current();
     SoundSettings::Apply();
     audio.PlayMusic(audio.Find(GameSounds::MUSIC));
     wh::RegisterAudioDriverSection();

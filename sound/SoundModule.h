@@ -1,8 +1,8 @@
 #pragma once
 // How the sound joins the app: the recipes' content check, and at start-up the audio system
-// (the sound device in a window, the null backend in every headless run), the game's sounds
-// rendered in the background, the player's switches, the music, and the driver's "audio"
-// state section.
+// (in a window the sound device, the game's sounds rendered in the background; in every
+// headless run the null backend and silent sounds), the player's switches, the music, and
+// the driver's "audio" state section.
 namespace wh {
 class Runtime;
 }

@@ -58,14 +58,14 @@ PlayParams Mixer::Clamped(PlayParams p) {
 }
 
 bool Mixer::Start(const SoundData& sound, PlayParams p) {
-    if (!sound.samples || sound.frames == 0) return false;
+    if (sound.frames == 0) return false;
     if (!std::isfinite(p.volume) || !std::isfinite(p.pitch)) return false;
     p = Clamped(p);
     return Push({Op::Start, sound, p.volume, p.pitch});
 }
 
 bool Mixer::StartMusic(const SoundData& sound, float volume) {
-    if (!sound.samples || sound.frames == 0 || !std::isfinite(volume)) return false;
+    if (sound.frames == 0 || !std::isfinite(volume)) return false;
     return Push({Op::Music, sound, std::clamp(volume, 0.0f, 1.0f), 1});
 }
 
@@ -93,7 +93,7 @@ void Mixer::TakeRequests() {
 
 float Mixer::Current(const Slot& v) const {
     size_t i = size_t(v.position >> 32);
-    if (!v.active || i >= v.sound.frames) return 0;
+    if (!v.active || !v.sound.samples || i >= v.sound.frames) return 0;
     float f = float(v.position & 0xFFFFFFFFu) * FRACTION;
     const float* a = v.sound.samples;
     return (a[i] + (a[i + 1] - a[i]) * f) * v.volume;
@@ -166,6 +166,11 @@ void Mixer::MixVoice(Slot& v, float* out, size_t frames) {
             v.position -= end;
         }
         size_t run = std::min(frames - i, size_t((end - v.position + v.step - 1) / v.step));
+        if (!a) {  // silent: only the time passes
+            v.position += v.step * run;
+            i += run;
+            continue;
+        }
         uint64_t pos = v.position;
         const float gain = v.volume;
         for (size_t k = 0; k < run; ++k, pos += v.step) {
@@ -192,7 +197,8 @@ void Mixer::MixMusic(float* out, size_t frames) {
             }
             at = 0;
         }
-        out[i] += a[at++] * v.volume * music_.Level();
+        if (a) out[i] += a[at] * v.volume * music_.Level();
+        ++at;
         music_.fadeAt = std::clamp<int64_t>(music_.fadeAt + music_.fadeStep, 0, music_.fadeLength);
         if (music_.stopping && music_.fadeAt == 0) {
             v.active = false;

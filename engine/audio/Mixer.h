@@ -15,7 +15,9 @@ namespace wh {
 /// Samples a voice plays: a view into a sound the caller keeps alive while any voice plays
 /// it (the sound bank does, for the whole run).
 struct SoundData {
-    const float* samples = nullptr;  ///< `frames` samples, then one more for interpolation
+    /// `frames` samples, then one more for interpolation; nullptr for a silent sound, which
+    /// plays for its frames without a sample being read.
+    const float* samples = nullptr;
     size_t frames = 0;
     bool loop = false;
     int id = -1;  ///< the caller's name for it (the bank's index), reported back in VoiceInfo
@@ -47,12 +49,12 @@ class Mixer {
     Mixer& operator=(const Mixer&) = delete;
 
     // ---- the main thread ----
-    /// Queues an effect start; false (nothing queued) when the queue is full, the sound is
-    /// empty, or volume or pitch is not a finite number. Volume is clamped to 0–1 and pitch
+    /// Queues an effect start; false (nothing queued) when the queue is full, the sound has
+    /// no frames, or volume or pitch is not a finite number. Volume is clamped to 0–1 and pitch
     /// to MIN_PITCH–MAX_PITCH. Allocates nothing.
     bool Start(const SoundData& sound, PlayParams params = {});
     /// Queues the music: `sound` replaces any music, loops if it is a loop, fades in at
-    /// `volume` (0–1). False when the queue is full or the sound is empty.
+    /// `volume` (0–1). False when the queue is full or the sound has no frames.
     bool StartMusic(const SoundData& sound, float volume = 1);
     /// Queues the music's fade out; it stops once silent.
     bool StopMusic();

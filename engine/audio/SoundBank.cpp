@@ -21,6 +21,18 @@ SoundBank SoundBank::Render(const std::vector<SoundDef>& defs) {
     return bank;
 }
 
+SoundBank SoundBank::Silent(const std::vector<SoundDef>& defs) {
+    SoundBank bank;
+    for (const SoundDef& def : defs) {
+        RenderedSound s;
+        s.name = def.name;
+        s.frames = def.Frames();
+        s.loop = def.loop;
+        bank.Add(std::move(s));
+    }
+    return bank;
+}
+
 int SoundBank::Add(RenderedSound sound) {
     sounds_.push_back(std::move(sound));
     return int(sounds_.size()) - 1;
@@ -34,7 +46,7 @@ int SoundBank::Reserve(std::string name) {
 
 void SoundBank::Fill(int id, RenderedSound sound) {
     RenderedSound& s = sounds_.at(size_t(id));
-    assert(s.samples.empty() && "a sound is filled once");
+    assert(s.Frames() == 0 && "a sound is filled once");
     assert(s.name == sound.name && "a reserved sound is filled with its own rendering");
     s = std::move(sound);
 }
@@ -47,7 +59,7 @@ int SoundBank::Find(std::string_view name) const {
 
 SoundData SoundBank::Data(int id) const {
     const RenderedSound& s = At(id);
-    return {s.samples.data(), s.Frames(), s.loop, id};
+    return {s.Silent() ? nullptr : s.samples.data(), s.Frames(), s.loop, id};
 }
 
 }  // namespace wh

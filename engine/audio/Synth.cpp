@@ -346,7 +346,8 @@ float SineOfPhase(float phase) {
 
 float RenderedSound::Peak() const {
     float peak = 0;
-    for (size_t i = 0; i < Frames(); ++i) peak = std::max(peak, std::fabs(samples[i]));
+    for (size_t i = 0; i < Frames() && i < samples.size(); ++i)
+        peak = std::max(peak, std::fabs(samples[i]));
     return peak;
 }
 
@@ -354,6 +355,7 @@ RenderedSound RenderSound(const SoundDef& def) {
     RenderedSound out;
     out.name = def.name;
     out.loop = def.loop;
+    out.frames = def.Frames();
     std::vector<float> mix, tone;
     mix.reserve(def.Frames() + 1);  // the guard sample below must not copy the whole sound
     mix.assign(def.Frames(), 0.0f);

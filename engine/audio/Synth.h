@@ -12,11 +12,14 @@ namespace wh {
 struct RenderedSound {
     std::string name;
     /// Frames() samples from −1 to 1, then one more for the mixer's interpolation: 0 after a
-    /// sound that ends, the first sample again after a loop.
+    /// sound that ends, the first sample again after a loop. Empty for a silent sound, one
+    /// that has a length but was never rendered (nobody would hear it).
     std::vector<float> samples;
+    size_t frames = 0;
     bool loop = false;
 
-    size_t Frames() const { return samples.empty() ? 0 : samples.size() - 1; }
+    size_t Frames() const { return frames; }
+    bool Silent() const { return samples.empty(); }
     double Seconds() const { return double(Frames()) / SAMPLE_RATE; }
     /// The largest magnitude of any sample (1 is full scale).
     float Peak() const;

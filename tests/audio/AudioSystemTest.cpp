@@ -70,6 +70,22 @@ TEST(AudioSystem, FindsSoundsByNameAndPlaysThem) {
     EXPECT_FALSE(n.music);
 }
 
+TEST(AudioSystem, ASilentBankPlaysAndRecordsAsARenderedOneWould) {
+    std::vector<SoundDef> defs = {Named("tick", 0.1f), Named("tune", 1.0f, true)};
+    SoundBank silent = SoundBank::Silent(defs);
+    EXPECT_EQ(silent.At(0).Frames(), RenderSound(defs[0]).Frames());
+    EXPECT_TRUE(silent.At(0).samples.empty()) << "nothing rendered";
+    AudioSystem a(std::make_unique<NullAudioBackend>(), std::move(silent));
+    EXPECT_TRUE(a.Play(a.Find("tick"), {0.5f, 1}));
+    EXPECT_TRUE(a.PlayMusic(a.Find("tune")));
+    a.Frame(FRAME);
+    EXPECT_EQ(a.GetMixer().ActiveVoices(), 1);
+    EXPECT_EQ(a.GetMixer().MusicId(), a.Find("tune").id);
+    EXPECT_EQ(PlayedNames(a), (std::vector<std::string>{"tick", "tune"}));
+    for (int i = 0; i < 6; ++i) a.Frame(FRAME);
+    EXPECT_EQ(a.GetMixer().ActiveVoices(), 0) << "ended after its 0.1 s";
+}
+
 TEST(AudioSystem, SoundOffPlaysNothingAndStopsWhatSounds) {
     AudioSystem a(std::make_unique<NullAudioBackend>(), TestBank());
     a.Play(a.Find("chime"));

@@ -91,6 +91,18 @@ TEST(Mixer, AVoiceEndsWithItsSound) {
     EXPECT_EQ(m.ActiveVoices(), 0);
 }
 
+// A silent sound (a headless run's) plays for its length at its pitch, reading no sample.
+TEST(Mixer, ASilentSoundLastsAsLongAsARenderedOne) {
+    Mixer m;
+    m.Start(SoundData{nullptr, 1000, false, 3}, {1, 2});
+    m.StartMusic(SoundData{nullptr, 300, true, 4});
+    EXPECT_EQ(Mix(m, 400), std::vector<float>(400, 0.0f));
+    EXPECT_EQ(m.ActiveVoices(), 1);
+    EXPECT_EQ(m.MusicId(), 4) << "a silent loop goes round";
+    Mix(m, 101);
+    EXPECT_EQ(m.ActiveVoices(), 0) << "1000 samples at twice the speed end after 500";
+}
+
 TEST(Mixer, EachStartHasItsVolume) {
     for (float volume : {0.0f, 0.25f, 0.7f, 1.0f}) {
         Mixer m;

@@ -1,6 +1,6 @@
-// The sound of the real game, headless: the null backend (never a device), the music from
-// the first frame in the record with its frame, volume and pitch, and the player's switches
-// from the preference store applied at start-up.
+// The sound of the real game, headless: the null backend (never a device) with silent sounds,
+// the music from start-up in the record with its frame, volume and pitch, and the player's
+// switches from the preference store applied at start-up.
 #include "tests/support/Process.h"
 
 #include <gtest/gtest.h>
@@ -18,7 +18,7 @@ std::vector<json> States(const whtest::ProcessResult& r) {
 
 const char* SCRIPT = "{\"cmd\":\"state\"}\n{\"cmd\":\"frames\",\"n\":3}\n{\"cmd\":\"state\"}\n";
 
-TEST(AudioE2E, AHeadlessRunPlaysTheMusicOnTheNullBackendFromItsFirstFrame) {
+TEST(AudioE2E, AHeadlessRunPlaysTheMusicOnTheNullBackendFromStartUp) {
     std::string data = whtest::TempDir("data");
     auto r = whtest::RunScript(data, SCRIPT);
     ASSERT_EQ(r.exitCode, 0) << r.err;
@@ -27,7 +27,7 @@ TEST(AudioE2E, AHeadlessRunPlaysTheMusicOnTheNullBackendFromItsFirstFrame) {
     json before = st[0]["audio"], after = st[1]["audio"];
     EXPECT_EQ(before["backend"], "null");
     EXPECT_EQ(before["music"], "music");
-    EXPECT_EQ(before["musicSounding"], false) << "rendered on a worker: in at the first frame";
+    EXPECT_EQ(before["musicSounding"], false) << "the mixer takes it at the first frame's mix";
     EXPECT_EQ(after["musicSounding"], true);
     EXPECT_EQ(after["soundOn"], true);
     EXPECT_EQ(after["musicOn"], true);
@@ -35,8 +35,8 @@ TEST(AudioE2E, AHeadlessRunPlaysTheMusicOnTheNullBackendFromItsFirstFrame) {
     EXPECT_EQ(after["voices"], 0) << "no scene plays an effect yet";
     EXPECT_EQ(after["plays"], 1);
     EXPECT_EQ(after["played"],
-              json::parse(R"([{"sound":"music","frame":1,"volume":1,"pitch":1,"music":true}])"));
-    EXPECT_EQ(r.err.find("peaks at"), std::string::npos) << "no shipped sound reaches full scale";
+              json::parse(R"([{"sound":"music","frame":0,"volume":1,"pitch":1,"music":true}])"))
+        << "asked for at start-up, before the first frame";
 }
 
 TEST(AudioE2E, TheStoredSwitchesAreAppliedAtStartUp) {
