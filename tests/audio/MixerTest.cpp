@@ -67,18 +67,19 @@ TEST(Mixer, AStartWithEveryVoiceBusyTakesTheOldest) {
     EXPECT_EQ(m.ActiveVoices(), 4);
 }
 
+// The oldest voice still sounds; a newer one has ended: the start takes the ended one.
 TEST(Mixer, AVoiceThatEndedIsReusedBeforeAnyIsTaken) {
     Mixer m({2});
-    TestSound shortOne = Level(0.1f, 100, 0), longOne = Level(0.1f, 48000, 1),
+    TestSound longOne = Level(0.1f, 48000, 0), shortOne = Level(0.1f, 100, 1),
               next = Level(0.1f, 48000, 2);
-    m.Start(shortOne.data);
-    Mix(m, 10);
     m.Start(longOne.data);
+    Mix(m, 10);
+    m.Start(shortOne.data);
     Mix(m, 200);  // the short one has ended
     EXPECT_EQ(m.ActiveVoices(), 1);
     m.Start(next.data);
     Mix(m, 10);
-    EXPECT_EQ(VoiceIds(m), (std::vector<int>{2, 1}));
+    EXPECT_EQ(VoiceIds(m), (std::vector<int>{0, 2}));
 }
 
 TEST(Mixer, AVoiceEndsWithItsSound) {

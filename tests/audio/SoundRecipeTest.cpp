@@ -320,7 +320,8 @@ TEST_F(SoundFolder, MissingIsAnError) {
     fs::remove_all(dir_ / SOUND_FOLDER);
     ContentErrors errors;
     EXPECT_TRUE(LoadSoundRecipes(dir_.string(), errors).empty());
-    EXPECT_TRUE(errors.Contains("missing folder")) << errors.List()[0].Text();
+    ASSERT_FALSE(errors.Empty());
+    EXPECT_TRUE(errors.Contains("sounds: (root): missing folder")) << errors.List()[0].Text();
 }
 
 }  // namespace
