@@ -97,10 +97,18 @@ BENCHMARK(BM_ReadRecipes)
     ->ReportAggregatesOnly(true)
     ->Unit(benchmark::kMillisecond);
 
+// Renders the shipped effects (loops false) or the music (true), as a start-up's worker does.
+void Render(benchmark::State& state, bool loops) {
+    std::vector<SoundDef> defs = Pick(loops);
+    double seconds = 0;
+    for (const SoundDef& d : defs) seconds += d.lengthSeconds;
+    for (auto _ : state) benchmark::DoNotOptimize(SoundBank::Render(defs).Size());
+    state.counters["sounds"] = double(defs.size());
+    state.counters["seconds_of_sound"] = seconds;
+}
+
 void BM_RenderEffects(benchmark::State& state) {
-    std::vector<SoundDef> effects = Pick(false);
-    for (auto _ : state) benchmark::DoNotOptimize(SoundBank::Render(effects).Size());
-    state.counters["sounds"] = double(effects.size());
+    Render(state, false);
 }
 BENCHMARK(BM_RenderEffects)
     ->Repetitions(5)
@@ -108,9 +116,7 @@ BENCHMARK(BM_RenderEffects)
     ->Unit(benchmark::kMillisecond);
 
 void BM_RenderMusic(benchmark::State& state) {
-    std::vector<SoundDef> music = Pick(true);
-    for (auto _ : state) benchmark::DoNotOptimize(SoundBank::Render(music).Size());
-    state.counters["seconds_of_music"] = music.empty() ? 0 : music[0].lengthSeconds;
+    Render(state, true);
 }
 BENCHMARK(BM_RenderMusic)
     ->Repetitions(5)

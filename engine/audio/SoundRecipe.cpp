@@ -66,14 +66,8 @@ std::string TypeOf(const json& j) {
                             : "a number";
 }
 
-// A number in its unit's range. Absent: `out` keeps its default unless `required`.
-bool ReadNumber(const JsonNode& n, const char* name, const Unit& u, float& out,
-                bool required = false) {
-    if (!n.Has(name)) {
-        if (required) n.Field(name);  // records "missing field"
-        return false;
-    }
-    JsonNode f = n.Field(name);
+// The node as a number in its unit's range; false (after an error) for anything else.
+bool ReadValue(const JsonNode& f, const Unit& u, float& out) {
     const json& j = f.Json();
     if (!j.is_number()) {
         f.Error(fmt::format("must be a number {}, not {}", Range(u), TypeOf(j)));
@@ -86,6 +80,17 @@ bool ReadNumber(const JsonNode& n, const char* name, const Unit& u, float& out,
     }
     out = float(v);
     return true;
+}
+
+// The member as a number in its unit's range. Absent: `out` keeps its default unless
+// `required`.
+bool ReadNumber(const JsonNode& n, const char* name, const Unit& u, float& out,
+                bool required = false) {
+    if (!n.Has(name)) {
+        if (required) n.Field(name);  // records "missing field"
+        return false;
+    }
+    return ReadValue(n.Field(name), u, out);
 }
 
 void CheckFields(const JsonNode& n, std::initializer_list<const char*> known, const char* what) {
@@ -269,38 +274,44 @@ struct Note {
 using Instruments = std::map<std::string, std::vector<ToneDef>>;
 using Patterns = std::map<std::string, std::vector<Note>>;
 
-Instruments ReadInstruments(const JsonNode& root) {
-    Instruments out;
-    JsonNode n = root.Object("instruments");
+// The object `name` of `root`: a name → a list, each element read by `read` (false: left
+// out after its errors).
+template <class Item, class Read>
+std::map<std::string, std::vector<Item>> ReadNamedLists(const JsonNode& root, const char* name,
+                                                        Read read) {
+    std::map<std::string, std::vector<Item>> out;
+    JsonNode n = root.Object(name);
     if (!n.Valid()) return out;
-    for (auto& item : n.Json().items()) {
-        JsonNode layers = n.Array(item.key().c_str());
-        if (!layers.Valid()) continue;
-        if (layers.Size() == 0) layers.Error("must hold at least one layer");
-        auto& list = out[item.key()];
-        for (size_t i = 0; i < layers.Size(); ++i) {
-            JsonNode l = layers.At(i);
-            if (!l.Json().is_object()) {
-                l.Error("must be an object (a layer: wave, ratio, gain, envelope, …)");
-                continue;
-            }
-            CheckFields(l,
-                        {"wave", "ratio", "detune", "duty", "gain", "seed", "envelope", "vibrato",
-                         "filter"},
-                        "an instrument's layer");
-            ToneDef t;
-            t.seed = uint32_t(i + 1);
-            ReadShape(l, t);
-            t.pitchHz = 1;  // the ratio to the note's pitch, until a note gives it
-            ReadNumber(l, "ratio", RATIO, t.pitchHz);
-            list.push_back(t);
+    for (auto& entry : n.Json().items()) {
+        JsonNode list = n.Array(entry.key().c_str());
+        if (!list.Valid()) continue;
+        auto& items = out[entry.key()];
+        for (size_t i = 0; i < list.Size(); ++i) {
+            Item item;
+            if (read(list.At(i), i, item)) items.push_back(item);
         }
     }
     return out;
 }
 
+// A layer of an instrument: a part's shape, its pitch a ratio to the note's.
+bool ReadLayer(const JsonNode& l, size_t i, ToneDef& t) {
+    if (!l.Json().is_object()) {
+        l.Error("must be an object (a layer: wave, ratio, gain, envelope, …)");
+        return false;
+    }
+    CheckFields(
+        l, {"wave", "ratio", "detune", "duty", "gain", "seed", "envelope", "vibrato", "filter"},
+        "an instrument's layer");
+    t.seed = uint32_t(i + 1);
+    ReadShape(l, t);
+    t.pitchHz = 1;  // the ratio to the note's pitch, until a note gives it
+    ReadNumber(l, "ratio", RATIO, t.pitchHz);
+    return true;
+}
+
 // A note: [pitch, beat, beats] or [pitch, beat, beats, velocity].
-bool ReadNote(const JsonNode& n, Note& note) {
+bool ReadNote(const JsonNode& n, size_t, Note& note) {
     const json& j = n.Json();
     if (!j.is_array() || j.size() < 3 || j.size() > 4) {
         n.Error("must be a note [pitch, beat, beats] or [pitch, beat, beats, velocity]");
@@ -308,34 +319,22 @@ bool ReadNote(const JsonNode& n, Note& note) {
     }
     size_t before = n.ErrorCount();
     if (auto hz = PitchOf(n.At(0))) note.hz = float(*hz);
-    auto number = [&](size_t i, const Unit& u, float& out) {
-        JsonNode v = n.At(i);
-        if (!v.Json().is_number() || !std::isfinite(v.Json().get<double>()) ||
-            v.Json().get<double>() < u.min || v.Json().get<double>() > u.max)
-            v.Error(fmt::format("must be a number {} (is {})", Range(u), v.Json().dump()));
-        else
-            out = float(v.Json().get<double>());
-    };
-    number(1, NOTE_BEAT, note.beat);
-    number(2, NOTE_BEATS, note.beats);
-    if (j.size() == 4) number(3, LEVEL, note.velocity);
+    ReadValue(n.At(1), NOTE_BEAT, note.beat);
+    ReadValue(n.At(2), NOTE_BEATS, note.beats);
+    if (j.size() == 4) ReadValue(n.At(3), LEVEL, note.velocity);
     return n.ErrorCount() == before;
 }
 
-Patterns ReadPatterns(const JsonNode& root) {
-    Patterns out;
-    JsonNode n = root.Object("patterns");
-    if (!n.Valid()) return out;
-    for (auto& item : n.Json().items()) {
-        JsonNode notes = n.Array(item.key().c_str());
-        if (!notes.Valid()) continue;
-        auto& list = out[item.key()];
-        for (size_t i = 0; i < notes.Size(); ++i) {
-            Note note;
-            if (ReadNote(notes.At(i), note)) list.push_back(note);
-        }
-    }
+Instruments ReadInstruments(const JsonNode& root) {
+    Instruments out = ReadNamedLists<ToneDef>(root, "instruments", ReadLayer);
+    for (auto& [name, layers] : out)
+        if (layers.empty())
+            root.Field("instruments").FieldError(name.c_str(), "must hold at least one layer");
     return out;
+}
+
+Patterns ReadPatterns(const JsonNode& root) {
+    return ReadNamedLists<Note>(root, "patterns", ReadNote);
 }
 
 struct Tune {
@@ -480,12 +479,11 @@ std::optional<double> NoteHz(const std::string& note) {
     return 440.0 * std::exp2(fromA4 / 12.0);
 }
 
-std::optional<SoundDef> ParseSoundRecipe(const std::string& text, const std::string& name,
-                                         const std::string& shownName, ContentErrors& errors) {
-    auto doc = ParseJsonText(text, shownName, errors);
-    if (!doc) return std::nullopt;
+namespace {
+std::optional<SoundDef> ReadRecipe(const json* doc, const std::string& name,
+                                   const std::string& shownName, ContentErrors& errors) {
     size_t before = errors.Count();
-    JsonNode root(&*doc, "(root)", shownName, &errors);
+    JsonNode root(doc, "(root)", shownName, &errors);
     if (!doc->is_object()) {
         root.Error(
             "must be an object: an effect (length, parts) or a tune (tempo, beats, "
@@ -510,6 +508,13 @@ std::optional<SoundDef> ParseSoundRecipe(const std::string& text, const std::str
     if (errors.Count() != before) return std::nullopt;
     return def;
 }
+}  // namespace
+
+std::optional<SoundDef> ParseSoundRecipe(const std::string& text, const std::string& name,
+                                         const std::string& shownName, ContentErrors& errors) {
+    auto doc = ParseJsonText(text, shownName, errors);
+    return doc ? ReadRecipe(&*doc, name, shownName, errors) : std::nullopt;
+}
 
 std::vector<SoundDef> LoadSoundRecipes(const std::string& contentDir, ContentErrors& errors) {
     std::vector<SoundDef> out;
@@ -517,12 +522,9 @@ std::vector<SoundDef> LoadSoundRecipes(const std::string& contentDir, ContentErr
     if (!CheckFolder(dir, SOUND_FOLDER, errors)) return out;
     for (auto& file : FilesIn(dir, ".json")) {
         std::string shown = std::string(SOUND_FOLDER) + "/" + fs::path(file).filename().string();
-        std::string text;
-        if (!ReadContentFile(file, text)) {
-            errors.Add(shown, "(root)", "cannot read the file " + file);
-            continue;
-        }
-        if (auto def = ParseSoundRecipe(text, fs::path(file).stem().string(), shown, errors))
+        auto doc = ReadJsonFile(file, shown, errors);
+        if (!doc) continue;
+        if (auto def = ReadRecipe(&*doc, fs::path(file).stem().string(), shown, errors))
             out.push_back(std::move(*def));
     }
     return out;
