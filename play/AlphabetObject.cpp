@@ -1,17 +1,17 @@
 #include "play/AlphabetObject.h"
 
+#include "engine/assets/ArtCache.h"
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
 #include "engine/core/Runtime.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/Rigidbody2D.h"
-#include "engine/render/ArtCache.h"
 #include "engine/render/Material.h"
 #include "engine/render/RenderComponents.h"
 #include "play/ColliderSet.h"
 #include "play/Const.h"
-#include "play/GameManager.h"
 #include "play/HangingCheck.h"
+#include "play/PlayField.h"
 #include "skins/FontSkinData.h"
 
 namespace wordhook {
@@ -91,7 +91,7 @@ void AlphabetObject::Release() {
     body->SetGravityScale(1);
     body->SetMass(1);
     body->SetFreezeRotation(false);
-    body->Overlap(GameManager::AlphabetContactFilter(), overlapResults);
+    body->Overlap(PlayField::AlphabetContactFilter(), overlapResults);
     // Nudge away from everything it was let go on, a thousandth of a unit per collider.
     for (wh::Collider2D* c : overlapResults) {
         wh::Vec3 away = GetObject()->WorldPosition() - c->GetObject()->WorldPosition();
@@ -116,13 +116,18 @@ void AlphabetObject::Update() {
     float dt = float(wh::Runtime::Get().DeltaTime());
     if (isRelease) {
         releaseCount += dt;
-        if (body->Position().y < DEAD_LINE) GameManager::OnFailed();
+        if (body->Position().y < DEAD_LINE) PlayField::OnFailed();
     } else {
         body->SetVelocity({0, 0});
         body->SetAngularVelocity(0);
     }
     decalOffset += decalMove * dt;
-    if (frontRenderer) frontRenderer->GetMaterial().SetTextureOffset("_DecalTex", decalOffset);
+    if (!frontRenderer) return;
+    wh::Material& m = frontRenderer->GetMaterial();
+    if (&m == writtenTo_ && wh::SameBits(decalOffset, writtenOffset_)) return;
+    m.SetTextureOffset("_DecalTex", decalOffset);
+    writtenOffset_ = decalOffset;
+    writtenTo_ = &m;
 }
 
 void AlphabetObject::CheckTouchingHook(ColliderSet& checked, size_t depth) {
@@ -143,11 +148,11 @@ bool AlphabetObject::LoadReplayData() {
 }
 
 void AlphabetObject::OnCollisionEnter2D(const wh::Collision2D&) {
-    GameManager::RequireCheck();
+    PlayField::RequireCheck();
 }
 
 void AlphabetObject::OnCollisionExit2D(const wh::Collision2D&) {
-    GameManager::RequireCheck();
+    PlayField::RequireCheck();
 }
 
 }  // namespace wordhook

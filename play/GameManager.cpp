@@ -6,15 +6,12 @@
 #include "engine/core/Runtime.h"
 #include "engine/core/Text.h"
 #include "engine/input/Input.h"
-#include "engine/physics/Collider2D.h"
-#include "engine/physics/Rigidbody2D.h"
 #include "engine/render/RenderComponents.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "play/AlphabetObject.h"
-#include "play/HangingCheck.h"
 #include "play/HookObject.h"
 #include "play/PanelManager.h"
 #include "play/PanelObject.h"
@@ -32,44 +29,13 @@
 
 namespace wordhook {
 
-// ---------------------------------------------------------------- static services
-
-void GameManager::OnDragPanel(PanelObject* panel) {
-    if (GameManager* gm = Instance()) gm->CreateCurrentObject(panel);
-}
-
-wh::ContactFilter2D GameManager::AlphabetContactFilter() {
-    GameManager* gm = Instance();
-    return gm ? gm->alphabetContactFilter : wh::ContactFilter2D{};
-}
-
-wh::Handle<AlphabetObject> GameManager::GetAlphabetFromCollider(wh::Collider2D* collider) {
-    if (!collider) return {};
-    GameManager* gm = Instance();
-    auto lookup = [collider]() -> wh::Handle<AlphabetObject> {
-        AlphabetObject* a = collider->GetObject()->GetComponentInParent<AlphabetObject>();
-        return a ? a->HandleAs<AlphabetObject>() : wh::Handle<AlphabetObject>{};
-    };
-    if (!gm) return lookup();
-    auto& cache = gm->colliderToAlphabetDict_;
-    size_t slot = collider->Slot();
-    if (slot >= cache.size()) cache.resize(wh::Collider2D::SlotLimit());
-    CachedPiece& entry = cache[slot];
-    if (entry.colliderId == collider->Id()) return entry.piece;
-    // Stored also when no piece owns it, so hooks and stars are looked up once.
-    entry.colliderId = collider->Id();
-    entry.piece = lookup();
-    return entry.piece;
-}
-
-void GameManager::RequireCheck() {
-    if (GameManager* gm = Instance()) gm->isRequiredCheck = true;
-}
-
 // ---------------------------------------------------------------- lifecycle
 
 void GameManager::Awake() {
     instance_ = HandleAs<GameManager>();
+    // From now until the controller goes, the field's parts reach it through the field.
+    field.listeners = {[this](PanelObject* panel) { CreateCurrentObject(panel); },
+                       [this] { FailStage(); }};
 }
 
 void GameManager::OnEnable() {
@@ -94,6 +60,7 @@ void GameManager::OnDisable() {
 }
 
 void GameManager::OnDestroy() {
+    field.listeners = {};
     if (instance_.Get() == this || !instance_.Live()) instance_.Reset();
 }
 
@@ -114,9 +81,7 @@ void GameManager::SetUp() {
 }
 
 void GameManager::ChooseStage() {
-    if (stageListData)
-        stageData =
-            StageID < 0 ? &stageListData->currentStageData : stageListData->GetStageData(StageID);
+    if (stageListData) stageData = PlayField::StageFor(*stageListData, StageID);
     if (!stageData) {
         // The driver and the stage select check ids; an id from elsewhere plays the default.
         wh::Log::Error("play: no stage {} in the catalogue; playing the default stage", StageID);
@@ -127,14 +92,15 @@ void GameManager::ChooseStage() {
 }
 
 void GameManager::BuildStructure() {
-    auto& rt = wh::Runtime::Get();
     // The switch's choice is applied before the hooks are collected, so the check and the
     // lesson see its one structure and nothing of the stage's.
-    if (DEBUG_HookType* debug = debugHookType.Get())
+    if (DEBUG_HookType* debug = debugHookType.Get()) {
         debug->SetUp();
-    else if (!stageData->hookTemplate.empty())
-        rt.Instantiate(stageData->hookTemplate);
-    CollectHooks();
+        field.CollectHooks();
+    } else {
+        field.BuildStructure(stageData->hookTemplate);
+    }
+    auto& rt = wh::Runtime::Get();
     bool starOpen = StageID < 0 || !PlayerRecord::IsStarEarnedStage(StageID);
     if (!stageData->starTemplate.empty() && starOpen)
         if (wh::Object* star = rt.Instantiate(stageData->starTemplate))
@@ -223,17 +189,13 @@ void GameManager::CreateCurrentObject(PanelObject* panel) {
     const FontSetData::Entry* tpl = FindTemplate(panel->Id());
     if (!tpl) return;
     ReleaseAll();
-    wh::Object* o = wh::Runtime::Get().Instantiate(tpl->templateName);
-    auto* piece = o ? o->GetComponent<AlphabetObject>() : nullptr;
-    if (!piece) return;
     // At the finger itself (without the offset), upright; the frame step moves it on.
-    if (piece->body) piece->body->SetPosition(GetMouseWorldPoint().XY());
+    AlphabetObject* piece = field.AddPiece(tpl->templateName, GetMouseWorldPoint().XY());
+    if (!piece) return;
     currentObject = piece->HandleAs<AlphabetObject>();
-    piece->Initialize();
     if (fontSkinData && fontDecalData)
         piece->SetColorAndDecal(piece->id, *fontSkinData, *fontDecalData);
     piece->SetPanelObject(panel);
-    alphabetObjects.push_back(currentObject);
     if (panelManager) panelManager->Drag(panel);
     ++putNum;
 }
@@ -310,43 +272,19 @@ void GameManager::Update() {
     if (!stageData || isCleared || isFailed) return;  // no stage set up, or the stage has ended
     PickUpAgain();
     MoveHeld();
-    RunRequestedCheck();
-    StepCountdown(float(wh::Runtime::Get().DeltaTime()));
+    field.RunRequestedCheck();
+    if (field.StepCountdown(float(wh::Runtime::Get().DeltaTime()))) OnClear();
     ShowCounter();
     ShowCountdown();
     prevPressed = isPressed;
 }
 
-void GameManager::StepCountdown(float dt) {
-    bool allMarked = HangingCheck::Count(alphabetObjects).allMarked;
-    if (countdown.Step(isCheckClear, allMarked, dt)) OnClear();
-}
-
 void GameManager::ShowCounter() {
-    if (touchCountText) touchCountText->SetText(fmt::format("{0}/{1}", TouchingCount(), panelNum));
-}
-
-bool GameManager::RunRequestedCheck() {
-    if (!isRequiredCheck) return false;
-    isRequiredCheck = false;
-    HangingCheck::Result r = HangingCheck::Shared().Run(alphabetObjects, hookObjects);
-    // Run computes the marks before the poses are saved; the flag depends on the marks only.
-    isCheckClear = r.allMarked && putNum >= panelNum;
-    return true;
-}
-
-void GameManager::CollectHooks() {
-    std::vector<HookObject*> hooks;
-    wh::Runtime::Get().FindAll(hooks);
-    for (HookObject* h : hooks) {
-        bool known = false;
-        for (auto& k : hookObjects) known = known || k.Get() == h;
-        if (!known) hookObjects.push_back(h->HandleAs<HookObject>());
-    }
-}
-
-int GameManager::TouchingCount() const {
-    return HangingCheck::Count(alphabetObjects).marked;
+    if (!touchCountText) return;
+    int touching = TouchingCount();
+    if (touching == shownTouching_ && panelNum == shownPanels_) return;  // only this writes it
+    shownTouching_ = touching, shownPanels_ = panelNum;
+    touchCountText->SetText(fmt::format("{0}/{1}", touching, panelNum));
 }
 
 // ---------------------------------------------------------------- gesture notices

@@ -6,6 +6,10 @@
 // and the "{0}/{1}" counter, and starts the results. The results and the button actions live
 // in GameManagerResults.cpp.
 //
+// The pieces, the hooks, the check and the countdown's state are its play field's
+// (play/PlayField.h); the field's parts call the field, and the field passes a panel's drag
+// and a fall back to the controller.
+//
 // Notices (gestures, UI drags, collisions, focus) only set flags or create the held piece;
 // the frame step reads the flags once per frame in a fixed order.
 #include "base/SceneHandoff.h"
@@ -16,9 +20,9 @@
 #include "engine/physics/PhysicsTypes.h"
 #include "play/ClearCountdown.h"
 #include "play/FontSetData.h"
+#include "play/PlayField.h"
 #include "play/ResultActions.h"
 
-#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -63,18 +67,16 @@ class GameManager : public wh::Component, public wh::GestureHandler {
     /// The live controller, or nullptr.
     static GameManager* Instance() { return instance_.Get(); }
 
-    /// A panel's drag moved: creates the held piece for it (nothing while one is held).
-    static void OnDragPanel(PanelObject* panel);
-    /// A copy of the filter every overlap query of the play scene uses (a default filter when
-    /// no controller is live).
-    static wh::ContactFilter2D AlphabetContactFilter();
-    /// The piece owning the collider (on its object or nearest ancestor), cached per collider;
-    /// the answer may be a piece that is no longer live, so callers check.
-    static wh::Handle<AlphabetObject> GetAlphabetFromCollider(wh::Collider2D* collider);
-    /// Asks for a hanging check in the controller's next frame step.
-    static void RequireCheck();
-    /// The stage is failed (a released piece fell below the dead line); ignored once cleared.
-    static void OnFailed();
+    // The play field's services, under the names the scene's parts have always called.
+    static void OnDragPanel(PanelObject* panel) { PlayField::OnDragPanel(panel); }
+    static wh::ContactFilter2D AlphabetContactFilter() {
+        return PlayField::AlphabetContactFilter();
+    }
+    static wh::Handle<AlphabetObject> GetAlphabetFromCollider(wh::Collider2D* collider) {
+        return PlayField::GetAlphabetFromCollider(collider);
+    }
+    static void RequireCheck() { PlayField::RequireCheck(); }
+    static void OnFailed() { PlayField::OnFailed(); }
 
     // ---- authored references (set by the scene builder before the component wakes) ----
     std::shared_ptr<const StageListData> stageListData;
@@ -96,17 +98,18 @@ class GameManager : public wh::Component, public wh::GestureHandler {
     wh::Handle<wh::Object> clearParticle;
 
     // ---- state ----
+    /// The pieces, the hooks, the check and the countdown; the names below are the field's.
+    PlayField field;
+    std::vector<wh::Handle<AlphabetObject>>& alphabetObjects = field.alphabetObjects;
+    std::vector<wh::Handle<HookObject>>& hookObjects = field.hookObjects;
+    int& panelNum = field.panelNum;
+    int& putNum = field.putNum;
+    bool& isCheckClear = field.isCheckClear;
+    ClearCountdown& countdown = field.countdown;
     wh::Handle<AlphabetObject> currentObject;
     wh::Handle<AlphabetObject> prevObject;
-    std::vector<wh::Handle<AlphabetObject>> alphabetObjects;
-    std::vector<wh::Handle<HookObject>> hookObjects;
-    int panelNum = 0;
-    int putNum = 0;
-    bool isCheckClear = false;
     bool isFailed = false;
     bool isCleared = false;
-    /// clearCount (seconds left, CLEAR_COUNT_TIME when idle) and graceCount.
-    ClearCountdown countdown;
     bool isPressed = false;
     bool prevPressed = false;
     bool isMultiTap = false;
@@ -125,10 +128,10 @@ class GameManager : public wh::Component, public wh::GestureHandler {
     wh::Handle<wh::Light> mainLight;
     wh::Handle<wh::Button> exitButton;
     wh::Vec3 fingerPositionOffset{};  ///< world units from the finger to the held piece
-    wh::ContactFilter2D alphabetContactFilter;
+    wh::ContactFilter2D& alphabetContactFilter = field.alphabetContactFilter;
     wh::Handle<wh::Object> clearStarRoot, clearNoStarRoot;
     wh::Handle<StarObject> starObject;
-    bool isRequiredCheck = false;
+    bool& isRequiredCheck = field.isRequiredCheck;
     /// A developer run's hook switch: its chosen structure stands in for the stage's own
     /// (none in a player's run).
     wh::Handle<DEBUG_HookType> debugHookType;
@@ -159,19 +162,14 @@ class GameManager : public wh::Component, public wh::GestureHandler {
     void DEBUG_ChangeFontRed();
     void DEBUG_ChangeFontBlue();
 
-    /// Runs the hanging check when one was requested: reset every mark, let every hook walk,
-    /// derive the clear flag, then let every piece save or drop its pose. True when it ran.
-    bool RunRequestedCheck();
-    /// Adds every live HookObject of the scene to `hookObjects` (after the structure is built).
-    void CollectHooks();
-    /// Number of pieces marked as hanging at the last check.
-    int TouchingCount() const;
+    bool RunRequestedCheck() { return field.RunRequestedCheck(); }
+    void CollectHooks() { field.CollectHooks(); }
+    int TouchingCount() const { return field.TouchingCount(); }
     /// The stage id as analytics shows it: "{block}_{cell}", both from 1.
     std::string StageIdText() const;
     /// True while the stage is being played (neither cleared nor failed).
     bool Playing() const { return !isCleared && !isFailed; }
-    /// Length of the collider-to-piece cache (tests: bounded by the most colliders alive at once).
-    size_t ColliderCacheSize() const { return colliderToAlphabetDict_.size(); }
+    size_t ColliderCacheSize() const { return field.ColliderCacheSize(); }
 
     void Awake() override;
     void OnEnable() override;
@@ -204,19 +202,18 @@ class GameManager : public wh::Component, public wh::GestureHandler {
     wh::Vec3 GetMouseWorldPoint() const;
     bool IsPress() const { return isPressed && !prevPressed; }
     bool IsRelease() const { return prevPressed && !isPressed; }
-    void StepCountdown(float dt);
     void ShowCounter();
     // The play-scene tutorial: shown while no block beyond the first is open.
     void SetUpTutorial();
 
+    // A released piece fell below the dead line: the stage is failed, unless it is cleared.
+    void FailStage();
+
     static inline wh::Handle<GameManager> instance_;
-    // By collider slot; the id tells whether the entry is still that slot's collider's.
-    struct CachedPiece {
-        uint64_t colliderId = 0;  // 0: empty (ids start at 1)
-        wh::Handle<AlphabetObject> piece;
-    };
-    std::vector<CachedPiece> colliderToAlphabetDict_;
     int gestureListener_ = 0;
+    // The count the counter label shows (touching letters, letters to place; -1: none yet),
+    // so it is formatted only when it changes.
+    int shownTouching_ = -1, shownPanels_ = -1;
     float completedTurn_ = 0;  // a turn that ended before a step applied it, degrees
 };
 

@@ -44,12 +44,11 @@ void GameManager::OnClear() {
     wh::Log::Info("stage {} cleared{}", StageIdText(), star ? " with its star" : "");
 }
 
-void GameManager::OnFailed() {
-    GameManager* gm = Instance();
-    if (!gm || gm->isCleared) return;  // once cleared, a piece falling off changes nothing
-    if (!gm->isFailed) wh::Log::Info("stage {} failed: a letter fell", gm->StageIdText());
-    gm->isFailed = true;
-    MyExtensions::Show(gm->failedCanvas.Get());  // reported every frame; shown again each time
+void GameManager::FailStage() {
+    if (isCleared) return;  // once cleared, a piece falling off changes nothing
+    if (!isFailed) wh::Log::Info("stage {} failed: a letter fell", StageIdText());
+    isFailed = true;
+    MyExtensions::Show(failedCanvas.Get());  // reported every frame; shown again each time
 }
 
 void GameManager::OnPressRetry() {

@@ -4,8 +4,8 @@
 #include "engine/physics/Rigidbody2D.h"
 #include "play/AlphabetObject.h"
 #include "play/ColliderSet.h"
-#include "play/GameManager.h"
 #include "play/HookObject.h"
+#include "play/PlayField.h"
 
 namespace wordhook {
 
@@ -40,7 +40,7 @@ HangingCheck::Result HangingCheck::Count(const std::vector<wh::Handle<AlphabetOb
 
 void HangingCheck::WalkFromHook(HookObject& hook) {
     hook.checkedColliders.Clear();
-    wh::ContactFilter2D filter = GameManager::AlphabetContactFilter();
+    wh::ContactFilter2D filter = PlayField::AlphabetContactFilter();
     // The hook's own colliders are not reached first: a piece that reports one adds it and
     // does not follow it, as no piece owns it.
     for (auto& h : hook.colliders) {
@@ -55,7 +55,7 @@ void HangingCheck::WalkFromHook(HookObject& hook) {
 void HangingCheck::VisitPiece(AlphabetObject& piece, ColliderSet& checked, size_t depth) {
     if (!piece.isRelease || !piece.body) return;  // held: no mark, and the chain stops here
     piece.isTouchingHook = true;
-    piece.body->Overlap(GameManager::AlphabetContactFilter(), piece.overlapResults);
+    piece.body->Overlap(PlayField::AlphabetContactFilter(), piece.overlapResults);
     // A nested visit may reach this piece again and refill its list: walk a snapshot.
     if (visitBuffers_.size() <= depth) visitBuffers_.resize(depth + 1);
     std::vector<wh::Collider2D*>& found = visitBuffers_[depth];
@@ -65,7 +65,7 @@ void HangingCheck::VisitPiece(AlphabetObject& piece, ColliderSet& checked, size_
 
 void HangingCheck::Follow(wh::Collider2D* c, ColliderSet& checked, size_t depth) {
     if (!checked.Add(c)) return;
-    if (AlphabetObject* piece = GameManager::GetAlphabetFromCollider(c).Get())
+    if (AlphabetObject* piece = PlayField::GetAlphabetFromCollider(c).Get())
         VisitPiece(*piece, checked, depth);
 }
 

@@ -4,8 +4,8 @@
 // hold on. HookObject::CheckTouching and AlphabetObject::CheckTouchingHook are the walk's
 // two kinds of visit and call in here.
 //
-// Every overlap query uses GameManager::AlphabetContactFilter and every collider is mapped to
-// its letter with GameManager::GetAlphabetFromCollider (a collider of no letter is reached
+// Every overlap query uses PlayField::AlphabetContactFilter and every collider is mapped to
+// its letter with PlayField::GetAlphabetFromCollider (a collider of no letter is reached
 // and not followed).
 #include "engine/core/Handle.h"
 

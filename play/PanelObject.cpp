@@ -2,7 +2,7 @@
 
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
-#include "play/GameManager.h"
+#include "play/PlayField.h"
 #include "skins/SkinData.h"
 
 namespace wordhook {
@@ -16,7 +16,7 @@ void PanelObject::Initialize(const std::string& id, const SkinData& skinData) {
 void PanelObject::OnDrag(const wh::PointerEvent&) {
     // Every movement asks: the controller ignores it while a piece is held, and the first
     // one hides this panel, which then receives no more drag notices.
-    GameManager::OnDragPanel(this);
+    PlayField::OnDragPanel(this);
 }
 
 }  // namespace wordhook

@@ -5,7 +5,7 @@
 #include "engine/physics/Collider2D.h"
 #include "engine/render/RenderComponents.h"
 #include "play/AlphabetObject.h"
-#include "play/GameManager.h"
+#include "play/PlayField.h"
 
 namespace wordhook {
 
@@ -28,9 +28,9 @@ void StarObject::Update() {
 
 bool StarObject::CheckOverlap() {
     if (!starCollider) return false;
-    starCollider->Overlap(GameManager::AlphabetContactFilter(), overlapResult);
+    starCollider->Overlap(PlayField::AlphabetContactFilter(), overlapResult);
     for (wh::Collider2D* c : overlapResult) {
-        AlphabetObject* piece = GameManager::GetAlphabetFromCollider(c).Get();
+        AlphabetObject* piece = PlayField::GetAlphabetFromCollider(c).Get();
         if (piece && piece->IsTouchingHook()) return true;
     }
     return false;

@@ -1,6 +1,6 @@
 #include "sound/SoundModule.h"
 
-#include "engine/audio/AudioDriver.h"
+#include "engine/driver/AudioDriver.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/SoundRecipe.h"
 #include "engine/audio/sdl/SdlAudioBackend.h"

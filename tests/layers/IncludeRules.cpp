@@ -182,6 +182,16 @@ bool AnyGlob(const std::vector<std::string>& globs, std::string_view text) {
                        [&](const std::string& g) { return GlobMatch(g, text); });
 }
 
+bool IsLibrary(const Table& t, std::string_view name) {
+    return std::any_of(t.libraries.begin(), t.libraries.end(),
+                       [&](const Library& l) { return l.name == name; });
+}
+
+bool NamedByARule(const Table& t, std::string_view name) {
+    return std::any_of(t.rules.begin(), t.rules.end(),
+                       [&](const Rule& r) { return Contains(r.never, name); });
+}
+
 // ---- reading the tables ----
 
 // A row's cells without the outer bars, trimmed, with the code ticks gone.
@@ -228,6 +238,8 @@ void AddRow(Table& t, const std::string& section, const std::vector<std::string>
         t.rules.push_back({c[0], Words(c[1]), Words(c[2])});
     } else if (section == "Third-party headers") {
         t.libraries.push_back({c[0], Words(c[1]), Words(c[2])});
+    } else if (section == "Project headers") {
+        t.keptHeaders.push_back({c[0], Words(c[1]), c[2]});
     }
 }
 
@@ -372,6 +384,7 @@ class Checker {
         std::string folder = OwningFolder(t_, target);
         if (folder.empty()) return JudgeHeader(file, d);
         std::string why = JudgeFolder(file, folder);
+        if (why.empty()) why = JudgeKept(file, target);
         return why.empty() ? JudgeBrought(file, target) : why;
     }
     // The include as a path from the root: a quoted one next to the file when it is there
@@ -391,8 +404,19 @@ class Checker {
         if (allowed.empty()) return own + " includes nothing but itself";
         return own + " may include only " + Join(allowed);
     }
+    // A kept header stands only in the files of its row.
+    std::string JudgeKept(const std::string& file, const std::string& target) const {
+        for (const KeptHeader& k : t_.keptHeaders)
+            if (GlobMatch(k.header, target) && !AnyGlob(k.onlyIn, file))
+                return target + " is kept to " + Join(k.onlyIn) + ": " + k.because;
+        return {};
+    }
     std::string JudgeHeader(const std::string& file, const Directive& d) const {
         const Library* lib = LibraryOf(d);
+        if (lib)
+            for (const Rule& r : t_.rules)
+                if (AnyGlob(r.files, file) && Contains(r.never, lib->name))
+                    return AsWritten(d) + " is " + lib->name + "'s: " + r.text;
         if (lib && AnyGlob(lib->onlyIn, file)) return {};
         if (lib && lib->onlyIn.empty())
             return AsWritten(d) + " is " + lib->name + ": no file may use it";
@@ -417,7 +441,8 @@ class Checker {
             if (AnyGlob(lib.headers, d.name)) return &lib;
         return nullptr;
     }
-    // The restricted library headers `file` includes, itself or through project headers.
+    // The restricted library headers `file` includes, itself or through project headers: a
+    // library every file may use counts only where a rule keeps some files from it.
     const std::vector<Brought>& Reach(const std::string& file) {
         auto known = reach_.find(file);
         if (known != reach_.end()) return known->second;
@@ -429,7 +454,8 @@ class Checker {
             if (project && fs::is_regular_file(root_ / target)) {
                 for (const Brought& b : Reach(target))
                     found.push_back({b.header, file + " → " + b.chain});
-            } else if (const Library* lib = LibraryOf(l.d); lib && !Contains(lib->onlyIn, "**")) {
+            } else if (const Library* lib = LibraryOf(l.d);
+                       lib && (!Contains(lib->onlyIn, "**") || NamedByARule(t_, lib->name))) {
                 found.push_back({l.d, file});
             }
         }
@@ -512,7 +538,11 @@ std::vector<std::string> CheckTable(const Table& t) {
     }
     for (const Rule& r : t.rules)
         for (const auto& f : r.never)
-            if (!t.folders.count(f)) out.push_back("\"" + r.text + "\" names " + f + ", no folder");
+            if (!t.folders.count(f) && !IsLibrary(t, f))
+                out.push_back("\"" + r.text + "\" names " + f + ", no folder or library");
+    for (const KeptHeader& k : t.keptHeaders)
+        if (OwningFolder(t, k.header).empty())
+            out.push_back("the kept header " + k.header + " is in no folder");
     std::set<std::string> done;
     for (const auto& [folder, allowed] : t.folders) {
         std::vector<std::string> path;

@@ -9,11 +9,11 @@
 
 namespace whtest::layers {
 
-/// A file matching one of `files` may not include any folder of `never`.
+/// A file matching one of `files` may not include any folder or library of `never`.
 struct Rule {
     std::string text;
     std::vector<std::string> files;  ///< globs over file paths
-    std::vector<std::string> never;  ///< folder names
+    std::vector<std::string> never;  ///< folder names and names of libraries of the table
 };
 
 /// A third-party library: the headers that are its, and the files that may include them.
@@ -23,11 +23,19 @@ struct Library {
     std::vector<std::string> onlyIn;   ///< globs over file paths; empty: nowhere
 };
 
+/// A project header that only the files of `onlyIn` may include.
+struct KeptHeader {
+    std::string header;               ///< a glob over project paths ("play/GameManager.h")
+    std::vector<std::string> onlyIn;  ///< globs over file paths
+    std::string because;
+};
+
 struct Table {
     std::map<std::string, std::vector<std::string>> folders;  ///< folder → may include
     std::vector<std::string> unchecked;                       ///< top folders not checked
     std::vector<Rule> rules;
     std::vector<Library> libraries;
+    std::vector<KeptHeader> keptHeaders;
     std::vector<std::string> errors;  ///< the file's own faults: a missing table, a bad row
 };
 
@@ -45,7 +53,7 @@ bool GlobMatch(std::string_view pattern, std::string_view text);
 Table ReadTable(const std::filesystem::path& file);
 
 /// The table's own contradictions: a row that allows what a rule forbids, a folder that
-/// names an unknown folder, a cycle between folders.
+/// names an unknown folder, a cycle between folders, a kept header in no folder.
 std::vector<std::string> CheckTable(const Table& table);
 
 /// The folder that owns `path`: the longest row of the table that is a prefix of it, or "".

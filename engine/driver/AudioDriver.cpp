@@ -1,4 +1,4 @@
-#include "engine/audio/AudioDriver.h"
+#include "engine/driver/AudioDriver.h"
 
 #include "engine/audio/AudioSystem.h"
 #include "engine/driver/Driver.h"
