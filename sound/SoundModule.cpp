@@ -1,11 +1,11 @@
 #include "sound/SoundModule.h"
 
-#include "engine/driver/AudioDriver.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/SoundRecipe.h"
 #include "engine/audio/sdl/SdlAudioBackend.h"
 #include "engine/core/ContentCheck.h"
 #include "engine/core/Runtime.h"
+#include "engine/driver/AudioDriver.h"
 #include "sound/GameSounds.h"
 #include "sound/SoundSettings.h"
 

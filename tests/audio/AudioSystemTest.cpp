@@ -4,9 +4,9 @@
 #include "AudioTestSounds.h"
 #include "bench/support/AllocCounter.h"
 
-#include "engine/driver/AudioDriver.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Runtime.h"
+#include "engine/driver/AudioDriver.h"
 #include "engine/driver/Driver.h"
 
 #include <gtest/gtest.h>
