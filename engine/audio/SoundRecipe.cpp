@@ -383,19 +383,19 @@ void ReadTracks(const JsonNode& root, const Instruments& instruments, const Patt
     for (size_t i = 0; i < tracks.Size(); ++i) {
         JsonNode track = tracks.At(i);
         if (!track.Json().is_object()) {
-            track.Error("must be an object (a track: instrument, gain, play)");
+            track.Error("must be an object (a track: instrument, gain, sequence)");
             continue;
         }
-        CheckFields(track, {"instrument", "gain", "play"}, "a track");
+        CheckFields(track, {"instrument", "gain", "sequence"}, "a track");
         float gain = 1;
         ReadNumber(track, "gain", LEVEL, gain);
         auto name = track.String("instrument");
         auto inst = name ? instruments.find(*name) : instruments.end();
         if (name && inst == instruments.end())
             track.FieldError("instrument", "no instrument is named " + Quoted(*name));
-        JsonNode play = track.Array("play");
-        for (size_t k = 0; play.Valid() && k < play.Size(); ++k) {
-            JsonNode use = play.At(k);
+        JsonNode sequence = track.Array("sequence");
+        for (size_t k = 0; sequence.Valid() && k < sequence.Size(); ++k) {
+            JsonNode use = sequence.At(k);
             if (!use.Json().is_object()) {
                 use.Error("must be an object (a use of a pattern: pattern, beat, transpose, gain)");
                 continue;

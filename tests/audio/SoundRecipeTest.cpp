@@ -106,7 +106,7 @@ TEST_P(BadRecipes, AreRefusedNamingTheFieldAndWhatItTakes) {
     R"({"length": 1, "parts": [{"wave": "sine", "pitch": "A4", "length": 0.1, )" fields "}]}"
 #define TUNE(fields) \
     R"({"tempo": 120, "beats": 8, "instruments": {"k": [{"wave": "sine"}]}, )" fields "}"
-#define PLAY R"("tracks": [{"instrument": "k", "play": [{"pattern": "p", "beat": 0}]}])"
+#define PLAY R"("tracks": [{"instrument": "k", "sequence": [{"pattern": "p", "beat": 0}]}])"
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, BadRecipes,
@@ -185,13 +185,13 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{
             "a tune of an unknown instrument",
             TUNE(
-                R"("patterns": {"p": [["A4", 0, 1]]}, "tracks": [{"instrument": "x", "play": []}])"),
+                R"("patterns": {"p": [["A4", 0, 1]]}, "tracks": [{"instrument": "x", "sequence": []}])"),
             "tracks[0].instrument: no instrument is named \"x\""},
         BadCase{
             "a tune of an unknown pattern",
             TUNE(
-                R"("patterns": {}, "tracks": [{"instrument": "k", "play": [{"pattern": "p", "beat": 0}]}])"),
-            "tracks[0].play[0].pattern: no pattern is named \"p\""},
+                R"("patterns": {}, "tracks": [{"instrument": "k", "sequence": [{"pattern": "p", "beat": 0}]}])"),
+            "tracks[0].sequence[0].pattern: no pattern is named \"p\""},
         BadCase{"a note that is no note", TUNE(R"("patterns": {"p": [["A4", 0]]}, )" PLAY),
                 "patterns.p[0]: must be a note [pitch, beat, beats]"},
         BadCase{"a note of no pitch", TUNE(R"("patterns": {"p": [["Z4", 0, 1]]}, )" PLAY),
@@ -199,12 +199,12 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"a note of zero beats", TUNE(R"("patterns": {"p": [["A4", 0, 0]]}, )" PLAY),
                 "patterns.p[0][2]: must be a number of beats from 0.01 to 64 (is 0)"},
         BadCase{"a note past the tune's end", TUNE(R"("patterns": {"p": [["A4", 9, 1]]}, )" PLAY),
-                "tracks[0].play[0]: places note 0 at beat 9, past the tune's 8 beats"},
+                "tracks[0].sequence[0]: places note 0 at beat 9, past the tune's 8 beats"},
         BadCase{
             "a transpose out of hearing",
             TUNE(
-                R"("patterns": {"p": [["A8", 0, 1]]}, "tracks": [{"instrument": "k", "play": [{"pattern": "p", "beat": 0, "transpose": 24}]}])"),
-            "tracks[0].play[0]: transposes note 0 to 28160.0 Hz"},
+                R"("patterns": {"p": [["A8", 0, 1]]}, "tracks": [{"instrument": "k", "sequence": [{"pattern": "p", "beat": 0, "transpose": 24}]}])"),
+            "tracks[0].sequence[0]: transposes note 0 to 28160.0 Hz"},
         BadCase{"a layer with a pitch",
                 R"({"tempo": 120, "beats": 8, "instruments": {"k": [{"wave": "sine", "pitch": 3}]},
                     "patterns": {"p": [["A4", 0, 1]]}, )" PLAY "}",
@@ -243,7 +243,7 @@ TEST(SoundRecipe, ATunesNotesBecomePartsInSeconds) {
             {"wave": "sine", "gain": 0.8, "envelope": {"release": 0.2}},
             {"wave": "triangle", "ratio": 2, "gain": 0.5}]},
         "patterns": {"two": [["A4", 0, 1], ["C5", 1.5, 0.5, 0.5]]},
-        "tracks": [{"instrument": "bell", "gain": 0.5, "play": [
+        "tracks": [{"instrument": "bell", "gain": 0.5, "sequence": [
             {"pattern": "two", "beat": 0}, {"pattern": "two", "beat": 4, "transpose": 7, "gain": 0.5}]}]
         })",
                    errors);
@@ -281,7 +281,7 @@ TEST(SoundRecipe, APatternNeverPlayedIsAWarning) {
     ContentErrors errors;
     auto d = Parse(R"({"tempo": 120, "beats": 4, "instruments": {"k": [{"wave": "sine"}]},
         "patterns": {"p": [["A4", 0, 1]], "spare": [["B4", 0, 1]]},
-        "tracks": [{"instrument": "k", "play": [{"pattern": "p", "beat": 0}]}]})",
+        "tracks": [{"instrument": "k", "sequence": [{"pattern": "p", "beat": 0}]}]})",
                    errors);
     EXPECT_TRUE(d);
     EXPECT_TRUE(errors.HasWarning("patterns: warning: the pattern \"spare\" is never played"));

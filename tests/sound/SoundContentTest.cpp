@@ -75,7 +75,7 @@ INSTANTIATE_TEST_SUITE_P(
                         std::ofstream(s / "music.json") << R"({"tempo": 120, "beats": 4,
                             "instruments": {"k": [{"wave": "sine"}]},
                             "patterns": {"p": [["C4", 0, 1]]},
-                            "tracks": [{"instrument": "k", "play": [{"pattern": "p", "beat": 0}]}]})";
+                            "tracks": [{"instrument": "k", "sequence": [{"pattern": "p", "beat": 0}]}]})";
                     },
                     "sounds/music.json: loop: must be true: the music plays round and round"},
         ContentCase{
