@@ -1,6 +1,7 @@
 // The sound of the real game, headless: the null backend (never a device) with silent sounds,
 // the music from start-up in the record with its frame, volume and pitch, and the player's
 // switches from the preference store applied at start-up.
+#include "tests/support/DriverScript.h"
 #include "tests/support/Process.h"
 
 #include <gtest/gtest.h>
@@ -10,19 +11,16 @@ using nlohmann::json;
 
 namespace {
 
-std::vector<json> States(const whtest::ProcessResult& r) {
-    std::vector<json> out;
-    for (auto& l : r.lines) out.push_back(json::parse(l));
-    return out;
-}
+struct Script : whtest::ScriptOf<Script> {};
 
-const char* SCRIPT = "{\"cmd\":\"state\"}\n{\"cmd\":\"frames\",\"n\":3}\n{\"cmd\":\"state\"}\n";
+// A state before the first frame and one after three.
+const std::string SCRIPT = Script{}.State().Frames(3).State().text;
 
 TEST(AudioE2E, AHeadlessRunPlaysTheMusicOnTheNullBackendFromStartUp) {
     std::string data = whtest::TempDir("data");
-    auto r = whtest::RunScript(data, SCRIPT);
+    whtest::Outcome r = whtest::Drive(data, SCRIPT);
     ASSERT_EQ(r.exitCode, 0) << r.err;
-    auto st = States(r);
+    const auto& st = r.states;
     ASSERT_EQ(st.size(), 2u);
     json before = st[0]["audio"], after = st[1]["audio"];
     EXPECT_EQ(before["backend"], "null");
@@ -51,9 +49,10 @@ TEST(AudioE2E, TheStoredSwitchesAreAppliedAtStartUp) {
         std::string data = whtest::TempDir(std::string("data") + c.sound + c.music);
         ASSERT_TRUE(whtest::SetPref(data, whtest::PrefKind::Int, "SOUND_ON", c.sound));
         ASSERT_TRUE(whtest::SetPref(data, whtest::PrefKind::Int, "MUSIC_ON", c.music));
-        auto r = whtest::RunScript(data, SCRIPT);
+        whtest::Outcome r = whtest::Drive(data, SCRIPT);
         ASSERT_EQ(r.exitCode, 0) << r.err;
-        json audio = States(r)[1]["audio"];
+        ASSERT_EQ(r.states.size(), 2u);
+        json audio = r.states[1]["audio"];
         EXPECT_EQ(audio["soundOn"], c.soundOn);
         EXPECT_EQ(audio["musicOn"], c.musicOn);
         EXPECT_EQ(audio["music"], "music") << "asked for either way";
