@@ -13,6 +13,7 @@
 #include "play/HangingCheck.h"
 #include "play/PlayField.h"
 #include "skins/FontSkinData.h"
+#include "sound/GameSounds.h"
 
 namespace wordhook {
 namespace {
@@ -147,8 +148,24 @@ bool AlphabetObject::LoadReplayData() {
     return true;
 }
 
-void AlphabetObject::OnCollisionEnter2D(const wh::Collision2D&) {
+void AlphabetObject::OnCollisionEnter2D(const wh::Collision2D& c) {
     PlayField::RequireCheck();
+    SoundImpact(c);
+}
+
+void AlphabetObject::SoundImpact(const wh::Collision2D& c) {
+    // A held letter pushes through the pile at the finger's will: only falling letters knock.
+    if (!isRelease || !body) return;
+    // Two falling letters both hear their meeting; the higher one (then the one to the right)
+    // plays it, so it sounds once.
+    if (AlphabetObject* other = PlayField::GetAlphabetFromCollider(c.otherCollider).Get();
+        other && other->isRelease && other->body) {
+        wh::Vec2 a = body->Position(), b = other->body->Position();
+        if (a.y < b.y || (a.y == b.y && a.x < b.x)) return;
+    }
+    double now = wh::Runtime::Get().Time();
+    if (now - lastImpactTime_ < GameSounds::IMPACT_GAP_SECONDS) return;
+    if (GameSounds::PlayImpact(c.relativeVelocity.Length())) lastImpactTime_ = now;
 }
 
 void AlphabetObject::OnCollisionExit2D(const wh::Collision2D&) {

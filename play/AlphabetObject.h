@@ -85,6 +85,9 @@ class AlphabetObject : public wh::Component {
     void OnCollisionExit2D(const wh::Collision2D& c) override;
 
   private:
+    // A falling letter's knock on what it met, loud and high by the speed of the meeting.
+    void SoundImpact(const wh::Collision2D& c);
+    double lastImpactTime_ = -1e9;  // scaled seconds of the last knock heard
     // The decal offset last given to the front material, and that material, so an unmoving
     // decal is not written again every frame.
     wh::Vec2 writtenOffset_;

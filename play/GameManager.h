@@ -214,6 +214,7 @@ class GameManager : public wh::Component, public wh::GestureHandler {
     // The count the counter label shows (touching letters, letters to place; -1: none yet),
     // so it is formatted only when it changes.
     int shownTouching_ = -1, shownPanels_ = -1;
+    int shownBand_ = 0;        // the countdown numeral shown (0: none), heard when it changes
     float completedTurn_ = 0;  // a turn that ended before a step applied it, degrees
 };
 

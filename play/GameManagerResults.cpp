@@ -10,6 +10,7 @@
 #include "play/PanelManager.h"
 #include "play/StarObject.h"
 #include "progress/PlayerRecord.h"
+#include "sound/GameSounds.h"
 #include "ui/MyExtensions.h"
 
 namespace wordhook {
@@ -24,6 +25,9 @@ void GameManager::ShowCountdown() {
     SetActive(countdown3, band == 3);
     SetActive(countdown2, band == 2);
     SetActive(countdown1, band == 1);
+    // Each numeral is heard as it appears; a count that went back to its start beeps again.
+    if (band != shownBand_ && band > 0) GameSounds::PlayCountdown(band);
+    shownBand_ = band;
 }
 
 void GameManager::OnClear() {
@@ -41,12 +45,17 @@ void GameManager::OnClear() {
     SetActive(clearNoStarRoot, !star);
     MyExtensions::Show(clearCanvas.Get());
     SetActive(clearParticle, true);
+    GameSounds::Play(SoundCue::Clear);
+    if (star) GameSounds::Play(SoundCue::Star);
     wh::Log::Info("stage {} cleared{}", StageIdText(), star ? " with its star" : "");
 }
 
 void GameManager::FailStage() {
     if (isCleared) return;  // once cleared, a piece falling off changes nothing
-    if (!isFailed) wh::Log::Info("stage {} failed: a letter fell", StageIdText());
+    if (!isFailed) {
+        wh::Log::Info("stage {} failed: a letter fell", StageIdText());
+        GameSounds::Play(SoundCue::Fail);
+    }
     isFailed = true;
     MyExtensions::Show(failedCanvas.Get());  // reported every frame; shown again each time
 }

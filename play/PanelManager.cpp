@@ -9,13 +9,17 @@
 #include "engine/ui/UiSystem.h"
 #include "play/PanelObject.h"
 #include "skins/SkinData.h"
+#include "sound/GameSounds.h"
 
 namespace wordhook {
 
 void PanelManager::Start() {
     if (!scrollView) return;
     if (pageTemplate) scrollView->SetPageWidth(pageTemplate->Size().x);
-    pageListener_ = scrollView->onPageChanged.AddListener([this](int) { OnPageChanged(); });
+    pageListener_ = scrollView->onPageChanged.AddListener([this](int) {
+        GameSounds::Play(SoundCue::PageTurn);
+        OnPageChanged();
+    });
 }
 
 void PanelManager::OnDestroy() {

@@ -40,6 +40,9 @@ class GameSounds {
     static constexpr float IMPACT_QUIET_SPEED = 0.6f;
     /// Impacts this fast or faster play at full volume.
     static constexpr float IMPACT_FULL_SPEED = 8.0f;
+    /// One letter is heard at most once in this many seconds (a letter rocking on a hook
+    /// touches it again and again).
+    static constexpr double IMPACT_GAP_SECONDS = 0.25;
     /// Impacts heard in one frame at most (a settling pile touches many times at once).
     static constexpr int IMPACTS_PER_FRAME = 3;
 
