@@ -67,8 +67,8 @@ std::map<std::string, int> Heard(const std::vector<json>& states, size_t from) {
         int fresh = after["plays"].get<int>() - before["plays"].get<int>();
         const json& ring = after["played"];
         EXPECT_LE(fresh, int(ring.size())) << "more starts between two states than the ring holds";
-        for (size_t k = ring.size() - size_t(std::min<int>(fresh, int(ring.size()))); k < ring.size();
-             ++k)
+        for (size_t k = ring.size() - size_t(std::min<int>(fresh, int(ring.size())));
+             k < ring.size(); ++k)
             if (!ring[k].value("music", false)) ++out[ring[k]["sound"].get<std::string>()];
     }
     return out;
@@ -94,45 +94,86 @@ class SoundCueE2E : public ::testing::Test {
 struct Cue {
     const char* name;
     const char* sound;
-    int times;                              ///< how often the act plays it
-    void (*prefs)(SoundCueE2E&);            ///< the record before the run
-    void (*before)(Script&);                ///< up to the act
-    void (*act)(Script&);                   ///< the cause (states may be taken inside it)
-    std::vector<const char*> silent = {};   ///< sounds the act must not play
+    int times;                             ///< how often the act plays it
+    void (*prefs)(SoundCueE2E&);           ///< the record before the run
+    void (*before)(Script&);               ///< up to the act
+    void (*act)(Script&);                  ///< the cause (states may be taken inside it)
+    std::vector<const char*> silent = {};  ///< sounds the act must not play
 };
 
 void FreshRecord(SoundCueE2E&) {}
 
 const std::vector<Cue>& Cues() {
     static const std::vector<Cue> cues = {
-        {"a letter taken from the tray", "letter_pick", 1, FreshRecord,
-         [](Script& s) { s.Play(1); }, [](Script& s) { s.Drag(0, {}, {2, 0}, true).Frames(1); },
-         {"letter_release", "letter_return", "button"}},
-        {"a letter dropped back over the tray", "letter_return", 1, FreshRecord,
+        {"a letter taken from the tray",
+         "letter_pick",
+         1,
+         FreshRecord,
          [](Script& s) { s.Play(1); },
-         [](Script& s) { s.Drag(0, {{0, 1}}, {0, -4.7}).Frames(2); }, {"letter_release"}},
-        {"a letter let go in the field", "letter_release", 1, FreshRecord,
-         [](Script& s) { s.Play(1); }, [](Script& s) { s.Drag(0, {}, {3.5, 0}).Frames(1); },
+         [](Script& s) {
+             s.Drag(0, {}, {2, 0}, true).Frames(1);
+         },
+         {"letter_release", "letter_return", "button"}},
+        {"a letter dropped back over the tray",
+         "letter_return",
+         1,
+         FreshRecord,
+         [](Script& s) { s.Play(1); },
+         [](Script& s) {
+             s.Drag(0, {{0, 1}}, {0, -4.7}).Frames(2);
+         },
+         {"letter_release"}},
+        {"a letter let go in the field",
+         "letter_release",
+         1,
+         FreshRecord,
+         [](Script& s) { s.Play(1); },
+         [](Script& s) {
+             s.Drag(0, {}, {3.5, 0}).Frames(1);
+         },
          {"letter_return"}},
         {"the counter rising as a letter hangs", "tick", 1, FreshRecord,
          [](Script& s) { s.Play(1); },
-         [](Script& s) { s.Drag(1, {{-3.2, 4.6}}, {0, 4.6}).Wait(1); }},
+         [](Script& s) {
+             s.Drag(1, {{-3.2, 4.6}}, {0, 4.6}).Wait(1);
+         }},
         {"the countdown's 3, 2 and 1", "countdown", 3, FreshRecord,
          [](Script& s) { s.Play(1).HangSun(); }, [](Script& s) { s.Wait(3.5); }},
-        {"the clear", "clear", 1, FreshRecord, [](Script& s) { s.Play(1).HangSun(); },
-         [](Script& s) { s.Wait(3.5).State().Wait(1); }, {"fail", "star"}},
-        {"a letter falling past the dead line", "fail", 1, FreshRecord,
-         [](Script& s) { s.Play(1); }, [](Script& s) { s.Fall().State().Wait(1); }, {"clear"}},
+        {"the clear",
+         "clear",
+         1,
+         FreshRecord,
+         [](Script& s) { s.Play(1).HangSun(); },
+         [](Script& s) { s.Wait(3.5).State().Wait(1); },
+         {"fail", "star"}},
+        {"a letter falling past the dead line",
+         "fail",
+         1,
+         FreshRecord,
+         [](Script& s) { s.Play(1); },
+         [](Script& s) { s.Fall().State().Wait(1); },
+         {"clear"}},
         {"a button pressed", "button", 1, FreshRecord, [](Script& s) { s.Play(1).Fall(); },
          [](Script& s) { s.Tap("OnPressRetry").Frames(1); }},
-        {"the menu opening", "menu_open", 1, FreshRecord, [](Script& s) { s.Play(1); },
-         [](Script& s) { s.Tap("OpenMenu").Wait(0.3); }, {"button", "menu_close"}},
-        {"the menu closing", "menu_close", 1, FreshRecord,
+        {"the menu opening",
+         "menu_open",
+         1,
+         FreshRecord,
+         [](Script& s) { s.Play(1); },
+         [](Script& s) { s.Tap("OpenMenu").Wait(0.3); },
+         {"button", "menu_close"}},
+        {"the menu closing",
+         "menu_close",
+         1,
+         FreshRecord,
          [](Script& s) { s.Play(1).Tap("OpenMenu").Wait(0.3); },
-         [](Script& s) { s.Tap("Close").Wait(0.3); }, {"button", "menu_open"}},
+         [](Script& s) { s.Tap("Close").Wait(0.3); },
+         {"button", "menu_open"}},
         // Below the panels: a swipe there turns the page (on a panel it would take its letter).
         {"the tray turning a page", "page_turn", 1, FreshRecord, [](Script& s) { s.Play(18); },
-         [](Script& s) { s.Swipe({1000, 1860}, {100, 1860}).Wait(0.5); }},
+         [](Script& s) {
+             s.Swipe({1000, 1860}, {100, 1860}).Wait(0.5);
+         }},
         {"a skin bought", "purchase", 1, [](SoundCueE2E& t) { t.SetInt("COIN", 150); },
          [](Script& s) { s.Shop().Tap("skinSelectButtons_1"); },
          [](Script& s) { s.Tap("unlockDialog/OnPressUnlockSkin").Wait(1); }},
@@ -194,12 +235,34 @@ TEST_F(SoundCueE2E, TheCountdownClimbsAndALandingKnocks) {
     EXPECT_GE(Count(Heard(r.states, 0), "impact"), 1) << "three letters landed on the bar";
 }
 
+// Stage 2 completes block 0's first row: its 20 coins arrive in turn, each a step higher.
+TEST_F(SoundCueE2E, AFlightsCoinsClimbAsTheyArrive) {
+    ASSERT_TRUE(whtest::SeedLessonsSeen(data));
+    SetText("CLEAR_STAGE_LIST", R"({"value":[0,1]})");
+    Script s;
+    s.Skip(2).State().Wait(1.8).State();
+    whtest::Outcome r = whtest::Drive(data, s.text);
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    ASSERT_EQ(r.states.size(), 2u);
+    std::vector<json> coins;
+    for (const json& p : r.states[1]["audio"]["played"])
+        if (p["sound"] == "coin") coins.push_back(p);
+    ASSERT_EQ(coins.size(), 20u);
+    for (size_t i = 1; i < coins.size(); ++i) {
+        EXPECT_GE(coins[i]["pitch"].get<double>(), coins[i - 1]["pitch"].get<double>()) << i;
+        EXPECT_GE(coins[i]["frame"].get<int>(), coins[i - 1]["frame"].get<int>()) << i;
+    }
+    EXPECT_NEAR(coins.back()["pitch"].get<double>(), 2 * coins.front()["pitch"].get<double>(), 1e-3)
+        << "an octave from the first to the last";
+    EXPECT_GT(coins.back()["frame"].get<int>(), coins.front()["frame"].get<int>() + 6)
+        << "they arrive in turn, not in one frame";
+}
+
 TEST_F(SoundCueE2E, WithSoundOffNothingButTheMusicPlays) {
     ASSERT_TRUE(whtest::SeedLessonsSeen(data));
     SetInt("SOUND_ON", 0);
     Script s;
-    s.Play(1).State().HangSun().Wait(5).Tap("OnPressNext").Wait(1).Tap("OpenMenu").Wait(1)
-        .State();
+    s.Play(1).State().HangSun().Wait(5).Tap("OnPressNext").Wait(1).Tap("OpenMenu").Wait(1).State();
     whtest::Outcome r = whtest::Drive(data, s.text);
     ASSERT_EQ(r.exitCode, 0) << r.err;
     ASSERT_EQ(r.states.size(), 2u);
@@ -227,8 +290,7 @@ TEST_F(SoundCueE2E, TheMenusSwitchesActAtOnceAndOutliveARestart) {
     EXPECT_EQ(Heard(r.states, 1), (std::map<std::string, int>{})) << "the close and the pick";
 
     Script again;
-    again.Play(1).Frames(3).State().Tap("OpenMenu").Wait(0.3).Tap("OnPressSound").Frames(1)
-        .State();
+    again.Play(1).Frames(3).State().Tap("OpenMenu").Wait(0.3).Tap("OnPressSound").Frames(1).State();
     whtest::Outcome next = whtest::Drive(data, again.text);
     ASSERT_EQ(next.exitCode, 0) << next.err;
     ASSERT_EQ(next.states.size(), 2u);
