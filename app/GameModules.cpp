@@ -24,6 +24,7 @@
 #include "progress/ProgressModule.h"
 #include "skins/SkinsModule.h"
 #include "skinselect/SkinSelectModule.h"
+#include "sound/GameSounds.h"
 #include "sound/SoundModule.h"
 #include "stageselect/StageSelectModule.h"
 #include "ui/DebugAids.h"
@@ -52,6 +53,13 @@ void RegisterArtContent() {
 int OpenPrefs(wh::Runtime& rt) {
     wh::Prefs::OpenForRuntime(rt, rt.Config().dataDir).SetSavedListener(&wh::PersistDataFolder);
     return 0;
+}
+
+// The game's sound, and its buzzes on the device's vibration where it has one.
+int InstallSound(wh::Runtime& rt) {
+    int r = SoundModule::Register(rt);
+    GameSounds::SetBuzzer(&wh::Vibrate);
+    return r;
 }
 
 int InstallPhysics(wh::Runtime&) {
@@ -107,7 +115,7 @@ constexpr GameModule MODULES[] = {
     {"driver", nullptr, RegisterDriver},
     {"ui kit", UiModule::RegisterContent, UiModule::Register},
     {"tweens and UI", nullptr, InstallTweensAndUi},
-    {"sound", SoundModule::RegisterContent, SoundModule::Register},
+    {"sound", SoundModule::RegisterContent, InstallSound},
     {"art", RegisterArtContent, nullptr},
 };
 

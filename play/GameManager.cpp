@@ -7,6 +7,7 @@
 #include "engine/core/Text.h"
 #include "engine/input/Input.h"
 #include "engine/render/RenderComponents.h"
+#include "engine/tween/ObjectTweens.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
@@ -266,6 +267,7 @@ void GameManager::MoveHeld() {
             DropCurrentAlphabet();
             GameSounds::Play(SoundCue::LetterReturn);
         } else {
+            piece->Squash(AlphabetObject::SQUASH_RELEASE);
             ReleaseCurrentAlphabet();
             GameSounds::Play(SoundCue::LetterRelease);
         }
@@ -290,9 +292,23 @@ void GameManager::ShowCounter() {
     if (!touchCountText) return;
     int touching = TouchingCount();
     if (touching == shownTouching_ && panelNum == shownPanels_) return;  // only this writes it
-    if (shownTouching_ >= 0 && touching > shownTouching_) GameSounds::Play(SoundCue::CounterTick);
+    if (shownTouching_ >= 0 && touching > shownTouching_) {
+        GameSounds::Play(SoundCue::CounterTick);
+        GameSounds::Buzz(GameSounds::HANG_BUZZ_MS);  // a letter has just come to hang
+        PopCounter();
+    }
     shownTouching_ = touching, shownPanels_ = panelNum;
     touchCountText->SetText(fmt::format("{0}/{1}", touching, panelNum));
+}
+
+void GameManager::PopCounter() {
+    wh::Object* o = touchCountText ? touchCountText->GetObject() : nullptr;
+    if (!o) return;
+    counterPop_.Kill();
+    o->SetLocalScale({COUNTER_POP, COUNTER_POP, 1});
+    counterPop_ = wh::TweenLocalScale(o, {1, 1, 1}, COUNTER_POP_SECONDS)
+                      .SetEase(wh::Ease::OutBack)
+                      .SetTarget(o);
 }
 
 // ---------------------------------------------------------------- gesture notices

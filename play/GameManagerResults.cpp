@@ -4,6 +4,7 @@
 #include "base/SceneManager.h"
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
+#include "engine/render/RenderComponents.h"
 #include "engine/ui/CanvasGroup.h"
 #include "play/AlphabetObject.h"
 #include "play/GameManager.h"
@@ -12,6 +13,8 @@
 #include "progress/PlayerRecord.h"
 #include "sound/GameSounds.h"
 #include "ui/MyExtensions.h"
+
+#include <cmath>
 
 namespace wordhook {
 namespace {
@@ -46,6 +49,7 @@ void GameManager::OnClear() {
     MyExtensions::Show(clearCanvas.Get());
     SetActive(clearParticle, true);
     GameSounds::Play(SoundCue::Clear);
+    GameSounds::Buzz(GameSounds::CLEAR_BUZZ_MS);
     if (star) GameSounds::Play(SoundCue::Star);
     wh::Log::Info("stage {} cleared{}", StageIdText(), star ? " with its star" : "");
 }
@@ -55,9 +59,28 @@ void GameManager::FailStage() {
     if (!isFailed) {
         wh::Log::Info("stage {} failed: a letter fell", StageIdText());
         GameSounds::Play(SoundCue::Fail);
+        ShakeScreen();
     }
     isFailed = true;
     MyExtensions::Show(failedCanvas.Get());  // reported every frame; shown again each time
+}
+
+void GameManager::ShakeScreen() {
+    wh::Camera* cam = targetCamera.Get();
+    if (!cam || shake_.IsActive()) return;
+    wh::Object* o = cam->GetObject();
+    wh::Vec3 rest = o->LocalPosition();
+    // Two unrelated wobbles under a falling square: bounded by SHAKE_UNITS, and exactly at
+    // rest again at the end.
+    auto at = [o, rest](float p) {
+        float a = SHAKE_UNITS * (1 - p) * (1 - p);
+        o->SetLocalPosition(rest + wh::Vec3{a * std::sin(14 * wh::PI * p),
+                                            a * 0.6f * std::sin(10 * wh::PI * p + 1), 0});
+    };
+    shake_ = wh::Tween::Float([] { return 0.0f; }, at, 1, SHAKE_SECONDS)
+                 .SetEase(wh::Ease::Linear)
+                 .SetTarget(o)
+                 .OnComplete([o, rest] { o->SetLocalPosition(rest); });
 }
 
 void GameManager::OnPressRetry() {

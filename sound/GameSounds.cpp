@@ -63,6 +63,15 @@ bool GameSounds::Play(SoundCue cue, wh::PlayParams params) {
     return audio && audio->Play(audio->Find(Name(cue)), params);
 }
 
+bool GameSounds::Buzz(int milliseconds) {
+    wh::AudioSystem* audio = wh::AudioSystem::Current();
+    return audio && audio->Buzz(milliseconds);
+}
+
+void GameSounds::SetBuzzer(bool (*buzzer)(int)) {
+    if (wh::AudioSystem* audio = wh::AudioSystem::Current()) audio->SetBuzzer(buzzer);
+}
+
 std::optional<wh::PlayParams> GameSounds::ImpactParams(float speed) {
     if (!std::isfinite(speed) || speed < IMPACT_QUIET_SPEED) return std::nullopt;
     float t =

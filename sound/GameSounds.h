@@ -51,8 +51,16 @@ class GameSounds {
     /// When the game plays it, in words (for content errors).
     static const char* When(SoundCue cue);
 
+    /// A buzz that says a letter hangs, and the longer one of the clear, in milliseconds.
+    static constexpr int HANG_BUZZ_MS = 20;
+    static constexpr int CLEAR_BUZZ_MS = 60;
+
     /// Plays a cue; false when nothing was played.
     static bool Play(SoundCue cue, wh::PlayParams params = {});
+    /// A short vibration where the device has one, behind the Sound switch; false when off.
+    static bool Buzz(int milliseconds);
+    /// How a buzz reaches the device (the platform's vibration), for the rest of the run.
+    static void SetBuzzer(bool (*buzzer)(int milliseconds));
     /// An impact at `speed` (world units per second; see ImpactParams).
     static bool PlayImpact(float speed);
     /// Coin `index` (from 0) of a flight of `count` reaching its counter (see CoinPitch).

@@ -122,6 +122,13 @@ void AudioSystem::StopMusic() {
     musicSounding_ = false;
 }
 
+bool AudioSystem::Buzz(int milliseconds) {
+    if (!soundOn_ || milliseconds <= 0) return false;
+    ++buzzes_;
+    if (buzzer_) buzzer_(milliseconds);
+    return true;
+}
+
 void AudioSystem::SetSoundOn(bool on) {
     if (soundOn_ && !on) mixer_->StopEffects();
     soundOn_ = on;

@@ -72,6 +72,15 @@ class AudioSystem {
     void SetMasterVolume(float volume);
     float MasterVolume() const { return master_; }
 
+    /// A short buzz of `milliseconds` through the buzzer, behind the sound switch like the
+    /// effects; false when sound is off or the time is not positive. Counted either way the
+    /// buzzer answers (a run without one, headless, counts what it would have felt).
+    bool Buzz(int milliseconds);
+    /// The device's vibration (nullptr: none; the count still goes on). Main thread.
+    void SetBuzzer(bool (*buzzer)(int milliseconds)) { buzzer_ = buzzer; }
+    /// Buzzes so far.
+    int64_t Buzzes() const { return buzzes_; }
+
     /// Passes a frame's real seconds to the backend (Install's hook calls it).
     void Frame(double seconds) { backend_->Frame(seconds); }
     /// The app went to the background (false) or came back (true).
@@ -94,6 +103,8 @@ class AudioSystem {
     float musicVolume_ = 1;
     float master_ = 1;
     bool soundOn_ = true, musicOn_ = true;
+    bool (*buzzer_)(int) = nullptr;
+    int64_t buzzes_ = 0;
     bool musicSounding_ = false;  // the mixer was asked to play music_
     // Renderings handed over after this system has gone are dropped.
     std::shared_ptr<int> alive_ = std::make_shared<int>(0);

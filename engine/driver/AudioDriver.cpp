@@ -42,6 +42,7 @@ void RegisterAudioDriverSection() {
         st["music"] = music.Valid() ? ordered_json(a->Bank().At(music.id).name) : nullptr;
         st["musicSounding"] = a->GetMixer().MusicId() >= 0;
         st["voices"] = a->GetMixer().ActiveVoices();
+        st["buzzes"] = a->Buzzes();
         if (const PlayRecord* r = a->Backend().Record()) {
             st["plays"] = r->Total();
             st["played"] = Played(*r);

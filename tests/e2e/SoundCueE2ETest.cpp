@@ -258,6 +258,26 @@ TEST_F(SoundCueE2E, AFlightsCoinsClimbAsTheyArrive) {
         << "they arrive in turn, not in one frame";
 }
 
+// A phone buzzes briefly as each letter comes to hang and once more at the clear; with Sound
+// off it keeps still.
+TEST_F(SoundCueE2E, EachHangAndTheClearBuzzBehindTheSoundSwitch) {
+    for (bool on : {true, false}) {
+        SCOPED_TRACE(on ? "sound on" : "sound off");
+        data = whtest::TempDir(on ? "buzz-on" : "buzz-off");
+        ASSERT_TRUE(whtest::SeedLessonsSeen(data));
+        if (!on) SetInt("SOUND_ON", 0);
+        Script s;
+        s.Play(1).State().HangSun().Wait(1).State().Wait(4).State();
+        whtest::Outcome r = whtest::Drive(data, s.text);
+        ASSERT_EQ(r.exitCode, 0) << r.err;
+        ASSERT_EQ(r.states.size(), 3u);
+        EXPECT_EQ(r.states[0]["audio"]["buzzes"], 0);
+        EXPECT_EQ(r.states[1]["audio"]["buzzes"], on ? 3 : 0) << "one a letter";
+        ASSERT_TRUE(r.states[2]["play"]["isCleared"]);
+        EXPECT_EQ(r.states[2]["audio"]["buzzes"], on ? 4 : 0) << "and the clear";
+    }
+}
+
 TEST_F(SoundCueE2E, WithSoundOffNothingButTheMusicPlays) {
     ASSERT_TRUE(whtest::SeedLessonsSeen(data));
     SetInt("SOUND_ON", 0);

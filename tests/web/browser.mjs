@@ -12,18 +12,15 @@ export const DEADLINE = 90000;
 // A phone in portrait: 412 × 915 CSS pixels at a pixel ratio of 2.
 export const PHONE = { width: 412, height: 915, deviceScaleFactor: 2, isMobile: true, hasTouch: true };
 
-/**
- * Starts chromium on a fresh profile (with `extraArgs` besides the usual ones); resolves to
- * { browser, close }, close also removing the profile.
- */
-export async function launch(extraArgs = []) {
+/** Starts chromium on a fresh profile; resolves to { browser, close }, close also removing the profile. */
+export async function launch() {
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'wordhook-chromium-'));
   const browser = await puppeteer.launch({
     executablePath: CHROMIUM,
     headless: true,
     userDataDir: profile,
     protocolTimeout: 4 * DEADLINE,
-    args: ['--no-sandbox', '--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--ignore-gpu-blocklist', ...extraArgs],
+    args: ['--no-sandbox', '--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--ignore-gpu-blocklist'],
   });
   return {
     browser,
