@@ -16,37 +16,8 @@ using nlohmann::json;
 namespace {
 
 struct Script : whtest::ScriptOf<Script> {
-    /// Past the start-up scene's first frame, then straight into a stage.
-    Script& Play(int stage) {
-        Frames(1);
-        Add({{"cmd", "play"}, {"stage", stage}});
-        return Frames(2);
-    }
-    /// Panel K's letter led through `via` to `to` (world units), let go there unless `hold`.
-    Script& Drag(int panel, std::vector<std::pair<double, double>> via,
-                 std::pair<double, double> to, bool hold = false) {
-        json v = json::array();
-        for (auto& [x, y] : via) v.push_back({{"world", {x, y}}});
-        return Add({{"cmd", "drag"},
-                    {"panel", panel},
-                    {"via", v},
-                    {"to", {{"world", {to.first, to.second}}}},
-                    {"seconds", 0.5},
-                    {"hold", hold}});
-    }
-    /// Stage 1, "SUN" on its bar: U in the middle, S and N beside it.
-    Script& HangSun() {
-        Drag(1, {{-3.2, 4.6}}, {0, 4.6}).Wait(1);
-        Drag(0, {{-3.2, 4.6}}, {-1.1, 4.6}).Wait(1);
-        return Drag(0, {{3.2, 4.6}}, {1.1, 4.6});
-    }
     /// A letter of stage 1 let go beside the structure: it falls past the dead line.
     Script& Fall() { return Drag(0, {}, {3.5, 0}).Wait(2); }
-    Script& Shop() {
-        Frames(1);
-        Add({{"cmd", "shop"}});
-        return Wait(1);
-    }
     /// Into stage `stage` and out through "Skip": a clear recorded, on to the stage select.
     Script& Skip(int stage) { return Play(stage).Tap("OnPressSkip").Frames(2); }
     Script& Swipe(std::pair<int, int> from, std::pair<int, int> to) {
@@ -84,10 +55,13 @@ class SoundCueE2E : public ::testing::Test {
     std::string data =
         whtest::TempDir(::testing::UnitTest::GetInstance()->current_test_info()->name());
     void SetInt(const std::string& key, int v) {
-        ASSERT_TRUE(whtest::SetPref(data, whtest::PrefKind::Int, key, std::to_string(v)));
+        Set(whtest::PrefKind::Int, key, std::to_string(v));
     }
     void SetText(const std::string& key, const std::string& v) {
-        ASSERT_TRUE(whtest::SetPref(data, whtest::PrefKind::Text, key, v));
+        Set(whtest::PrefKind::Text, key, v);
+    }
+    void Set(whtest::PrefKind kind, const std::string& key, const std::string& v) {
+        ASSERT_TRUE(whtest::SetPref(data, kind, key, v)) << key;
     }
 };
 
