@@ -42,7 +42,7 @@ $(FUZZ_BUILD)/build.ninja:
 	  -DWORDHOOK_FUZZ=ON -DWORDHOOK_TESTS=OFF -DWORDHOOK_BENCH=OFF
 
 fuzz-build: setup $(FUZZ_BUILD)/build.ninja
-	cmake --build $(FUZZ_BUILD) -j $(JOBS)
+	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target fuzzers
 
 fuzz: fuzz-build
 	bash fuzz/run search $(FUZZ_BUILD) $(FUZZ_SECONDS)

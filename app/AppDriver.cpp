@@ -5,6 +5,7 @@
 #include "base/SceneManager.h"
 #include "engine/core/Runtime.h"
 #include "engine/driver/Driver.h"
+#include "engine/render/RenderSystem.h"
 #include "play/GameManager.h"
 #include "progress/StageListData.h"
 #include "skins/SkinContent.h"
@@ -42,12 +43,37 @@ void PlayCommand(const json& cmd) {
     GameManager::StageID = int(stage);
     SceneManager::LoadScene(GAME_SCENE);
 }
+
+void ScreenshotCommand(const json& cmd) {
+    std::string path = wh::Driver::String(cmd, "path");
+    if (!wh::RenderSystem::Exists() || !wh::RenderSystem::Get().DrawsPixels())
+        throw wh::DriverError("screenshot needs --render gl");
+    auto& r = wh::RenderSystem::Get();
+    if (!r.DrewLastFrame()) {  // nothing drawn yet (no frame stepped): draw the current state
+        r.CaptureNextFrame();
+        r.RenderPhase();
+    }
+    std::string error;
+    if (!r.SavePng(path, error)) throw wh::DriverError(error);
+}
+
+// What the renderer has done: headless runs without --render gl build no frame at all.
+json RenderSection() {
+    if (!wh::RenderSystem::Exists()) return nullptr;
+    auto& r = wh::RenderSystem::Get();
+    return {{"backend", r.Backend().Name()},
+            {"builtFrames", r.BuiltFrames()},
+            {"drawnFrames", r.Stats().frames},
+            {"warmUps", r.Stats().warmUps}};
+}
 }  // namespace
 
 void Register() {
     wh::Driver::AddStateSection("handoff", Handoff);
     wh::Driver::AddStateSection("skin", SkinSection);
+    wh::Driver::AddStateSection("render", RenderSection);
     wh::Driver::AddCommand("play", PlayCommand);
+    wh::Driver::AddCommand("screenshot", ScreenshotCommand);
 }
 
 }  // namespace wordhook::AppDriver

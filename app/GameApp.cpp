@@ -1,6 +1,10 @@
 #include "app/GameApp.h"
 
 #include "app/GameModules.h"
+#include "app/GameWindow.h"
+#include "app/RenderSetup.h"
+#include "app/Subcommands.h"
+#include "engine/assets/ArtCache.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Runtime.h"
@@ -8,7 +12,6 @@
 #include "engine/platform/DataFolderLock.h"
 #include "engine/platform/FrameLoop.h"
 #include "engine/platform/Window.h"
-#include "engine/render/ArtCache.h"
 #include "engine/render/gl/GlClear.h"
 
 #include <cerrno>
@@ -76,14 +79,14 @@ int RunWindow(wh::Runtime& rt) {
     }
     window->SetFocusHandler([&rt](bool f) { rt.SetFocus(f); });
     window->SetHideHandler(&GameModules::SaveEverything);
-    if (!GameModules::AttachWindow(*window)) return 1;
+    if (!GameWindow::Attach(*window)) return 1;
     window->FrameSeconds();
     // In the browser this never returns: the page's animation frames call the lambda, and
     // the window and the runtime stay alive as long as the page.
     wh::RunFrameLoop([&rt, win = window.get()] {
         if (g_stop || rt.QuitRequested() || !win->Poll()) return false;
         rt.Frame(win->FrameSeconds());
-        if (!GameModules::DrawWindowFrame(*win)) {
+        if (!GameWindow::DrawFrame(*win)) {
             int w = 0, h = 0;
             win->DrawableSize(w, h);
             wh::gl::ClearFrame({0.12f, 0.14f, 0.2f, 1}, w, h);
@@ -224,7 +227,7 @@ int RunApp(const Options& o) {
     else if (const char* h = std::getenv("HOME"); h && *h)
         cfg.cacheDir = (fs::path(h) / ".cache/wordhook").string();
 
-    if (!o.subcommand.empty()) return GameModules::RunSubcommand(o, cfg);
+    if (!o.subcommand.empty()) return RunSubcommand(o, cfg);
 
     if (o.headless && o.script.empty() && o.screenshot.empty()) {
         std::fprintf(stderr,
@@ -262,7 +265,7 @@ int RunApp(const Options& o) {
     rt.Start();
     int rc = 0;
     if (!o.screenshot.empty()) {
-        rc = GameModules::Screenshot(rt, o);
+        rc = RenderSetup::Screenshot(rt, o);
     } else if (scripted) {
         rc = RunScript(o.script == "-" ? std::cin : scriptFile);
     } else {

@@ -2,7 +2,7 @@
 
 #include "app/InitializeManager.h"
 #include "base/SceneManager.h"
-#include "engine/render/ArtCache.h"
+#include "engine/assets/ArtCache.h"
 #include "engine/render/RenderComponents.h"
 #include "engine/tween/ObjectTweens.h"
 #include "engine/ui/CanvasGroup.h"

@@ -3,20 +3,25 @@
 //   raycast, layout, the toolkit's draw list and the 2D list, drawn by the null backend;
 // - a pile of twelve letters on a hook, stirred by a turning paddle below it so touching pairs
 //   keep beginning and ending;
-// - the game's own logo scene as the game runs it headless, not drawn and drawn every frame.
+// - the game's own logo scene as the game runs it headless, not drawn and drawn every frame;
+// - a failed stage of the play scene: a letter let go lies below the dead line, so every
+//   frame it reports the failure again and the failure's canvas is shown again.
 #include "bench/support/AllocCounter.h"
 #include "bench/support/HeadlessGame.h"
 #include "tests/physics/StirredPile.h"
 #include "tests/ui/ToolkitScreen.h"
 
+#include "engine/assets/ArtCache.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/physics/PhysicsWorld.h"
-#include "engine/render/ArtCache.h"
+#include "engine/physics/Rigidbody2D.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/UiRenderer.h"
 #include "engine/ui/UiEventSystem.h"
 #include "engine/ui/UiSystem.h"
+#include "play/AlphabetObject.h"
+#include "play/GameManager.h"
 
 #include <benchmark/benchmark.h>
 
@@ -117,6 +122,38 @@ void BM_LogoSceneFrame(benchmark::State& state) {
     renderer.SetDrawEveryFrame(false);
 }
 BENCHMARK(BM_LogoSceneFrame)->Arg(0)->Arg(1)->ArgName("drawn")->Unit(benchmark::kMicrosecond);
+
+// ---------------------------------------------------------------- a failed stage
+
+// Stage 1 with a letter of its own let go under the dead line, held there (no gravity).
+wordhook::GameManager* FailStage(Game& game) {
+    game.Drive("{\"cmd\":\"play\",\"stage\":1}\n{\"cmd\":\"frames\",\"n\":2}\n");
+    auto* gm = wordhook::GameManager::Instance();
+    if (!gm || gm->alphabetTemplates.empty()) return nullptr;
+    wh::Object* o = game.rt->Instantiate(gm->alphabetTemplates.front().templateName);
+    auto* a = o ? o->GetComponent<wordhook::AlphabetObject>() : nullptr;
+    if (!a || !a->body) return nullptr;
+    a->body->SetPosition({0, wordhook::AlphabetObject::DEAD_LINE - 2});
+    a->body->SetGravityScale(0);
+    a->Initialize();
+    a->Release();
+    gm->alphabetObjects.push_back(a->HandleAs<wordhook::AlphabetObject>());
+    return gm;
+}
+
+void BM_FailedStageFrame(benchmark::State& state) {
+    wh::Log::SetStderr(false);
+    Game& game = TheGame();
+    auto& renderer = wh::RenderSystem::Get();
+    wordhook::GameManager* gm = FailStage(game);
+    if (!gm) return state.SkipWithError("the stage did not start");
+    renderer.SetDrawEveryFrame(state.range(0) != 0);
+    MeasureFrames(state, [&] { game.rt->Frame(); });
+    renderer.SetDrawEveryFrame(false);
+    gm = wordhook::GameManager::Instance();
+    if (!gm || !gm->isFailed) state.SkipWithError("the stage did not fail");
+}
+BENCHMARK(BM_FailedStageFrame)->Arg(0)->Arg(1)->ArgName("drawn")->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

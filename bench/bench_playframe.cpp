@@ -58,6 +58,8 @@ constexpr float BUILT_TOLERANCE = 1e-5f;   // units, as copied
 constexpr float SETTLE_TOLERANCE = 1e-2f;  // units, after settling side by side
 constexpr float DEGREES_PER_UNIT = 50.0f;  // a letter's turn that moves its corners as far
 constexpr float MATCH_TOLERANCE = 1e-4f;   // units, after one step of each
+constexpr double NOT_DRAWN_GOAL = 2.5;     // a frame not drawn: at most this many plain steps
+constexpr double DRAWN_GOAL = 14;          // a frame the null renderer gets: likewise
 
 // ---------------------------------------------------------------- the game and its pile
 
@@ -418,15 +420,27 @@ int main(int argc, char** argv) {
     else
         std::printf("worlds differ (%s): no ratio\n", g_match.c_str());
     const std::map<std::string, double> times = whbench::RunKeepingMedians();
-    auto a = times.find("BM_PlaySceneFrame"), b = times.find("BM_PlaySceneBodies_PlainBox2D");
-    if (g_match.empty() && a != times.end() && b != times.end() && b->second > 0) {
-        std::printf("headline: play scene frame, 12 settled letters, CPU us = %.1f\n", a->second);
-        std::printf(
-            "headline: play scene frame / plain Box2D step of its bodies (matched worlds) = "
-            "%.2f\n",
-            a->second / b->second);
-        std::printf("headline: play scene frame, goal 1.5 x plain step + 50 us = %.1f us (%s)\n",
-                    1.5 * b->second + 50, a->second <= 1.5 * b->second + 50 ? "met" : "missed");
+    auto plain = times.find("BM_PlaySceneBodies_PlainBox2D");
+    if (g_match.empty() && plain != times.end() && plain->second > 0) {
+        std::printf("headline: plain Box2D step of the play scene's bodies, CPU us = %.2f\n",
+                    plain->second);
+        // The goals, as ratios to the plain step measured in the same run.
+        const struct {
+            const char* benchmark;
+            const char* what;
+            double goal;
+        } frames[] = {
+            {"BM_PlaySceneFrame", "play scene frame (not drawn)", NOT_DRAWN_GOAL},
+            {"BM_PlaySceneFrameDrawn", "play scene frame drawn (null renderer)", DRAWN_GOAL}};
+        for (const auto& f : frames) {
+            auto it = times.find(f.benchmark);
+            if (it == times.end()) continue;
+            double ratio = it->second / plain->second;
+            std::printf(
+                "headline: %s / plain Box2D step, 12 settled letters = %.2f (%.1f us; goal at "
+                "most %g: %s)\n",
+                f.what, ratio, it->second, f.goal, ratio <= f.goal ? "met" : "missed");
+        }
     }
     if (g_frameAllocs >= 0)
         std::printf("headline: play scene frame, heap allocations per frame = %g\n", g_frameAllocs);

@@ -4,9 +4,9 @@
 // the GL one adds llvmpipe's.
 #include "bench/support/AllocCounter.h"
 
+#include "engine/assets/ArtCache.h"
 #include "engine/core/Runtime.h"
 #include "engine/platform/Window.h"
-#include "engine/render/ArtCache.h"
 #include "engine/render/FontAtlas.h"
 #include "engine/render/RenderComponents.h"
 #include "engine/render/RenderSystem.h"

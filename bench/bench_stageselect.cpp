@@ -8,9 +8,14 @@
 //   coins in the air (a new burst sets off whenever the last one has landed), with and
 //   without the null renderer's draw lists. CPU time and heap allocations per frame.
 //
+// - one frame of the shop's busiest moment: the header counting a gain of coins up (a new
+//   count whenever the last has ended) while the page's entries and tabs run, with and
+//   without the null renderer's draw lists.
+//
 // The record has one cleared stage and both lessons seen, so no lesson stops the clock.
 #include "bench/support/AllocCounter.h"
 #include "bench/support/HeadlessGame.h"
+#include "counters/CoinCounter.h"
 #include "counters/CoinParticle.h"
 #include "counters/CoinParticleItem.h"
 
@@ -21,6 +26,7 @@
 #include "engine/render/RenderSystem.h"
 #include "progress/PlayerRecord.h"
 #include "progress/StageListData.h"
+#include "skinselect/SkinSelectManager.h"
 #include "stageselect/StageBlockLockObject.h"
 #include "stageselect/StageBlockObject.h"
 #include "stageselect/StageButtonObject.h"
@@ -179,6 +185,54 @@ void BM_StageSelectBusiestFrameDrawn(benchmark::State& state) {
     MeasureBusiestFrame(state, true);
 }
 BENCHMARK(BM_StageSelectBusiestFrameDrawn)->Unit(benchmark::kMicrosecond);
+
+// ---------------------------------------------------------------- the shop
+
+constexpr int SHOP_GAIN = 150;  // coins counted up in the header each time
+
+void MeasureShopFrame(benchmark::State& state, bool drawn) {
+    Log::SetStderr(false);
+    Game& game = TheGame();
+    if (!game.Load(wordhook::SKIN_SELECT_SCENE)) return state.SkipWithError("no shop");
+    game.rt->Frame();  // its start: the pages built
+    auto* shop = wordhook::SkinSelectManager::Instance();
+    wordhook::CoinCounter* counter = shop ? shop->coinCounter.Get() : nullptr;
+    if (!counter) return state.SkipWithError("no coin counter in the shop");
+    auto& renderer = RenderSystem::Get();
+    renderer.SetDrawEveryFrame(drawn);
+    wh::Tween count;
+    auto keepCounting = [&] {
+        if (count.IsPlaying()) return;
+        wordhook::PlayerRecord::PrevAddCoin = SHOP_GAIN;
+        count = counter->UpdateCoinTextWithAnimation();
+    };
+    for (int i = 0; i < WARM_FRAMES; ++i) {
+        keepCounting();
+        game.rt->Frame();
+    }
+    long long before = whbench::Allocations();
+    int64_t frames = 0;
+    double counting = 0;
+    for (auto _ : state) {
+        keepCounting();
+        game.rt->Frame();
+        counting += count.IsPlaying();
+        ++frames;
+    }
+    whbench::ReportAllocations(state, "allocs_per_frame", before, frames);
+    renderer.SetDrawEveryFrame(false);
+    state.counters["counting"] = counting / double(frames > 0 ? frames : 1);
+}
+
+void BM_ShopBusiestFrame(benchmark::State& state) {
+    MeasureShopFrame(state, false);
+}
+BENCHMARK(BM_ShopBusiestFrame)->Unit(benchmark::kMicrosecond);
+
+void BM_ShopBusiestFrameDrawn(benchmark::State& state) {
+    MeasureShopFrame(state, true);
+}
+BENCHMARK(BM_ShopBusiestFrameDrawn)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

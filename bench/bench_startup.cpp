@@ -1,14 +1,19 @@
 // Start-up to the first frame, measured from outside the real game binary: the clock starts
 // before the process is spawned and stops when the first frame's answer arrives (a `state`
 // line after one stepped frame) or, for a screenshot run, when the process has written its
-// PNG and exited. Every case reports the median of ten launches.
+// PNG and exited. Every case reports the median of ten launches, and the repetitions of all
+// cases run interleaved in random order, so a busy moment of the machine falls on all alike.
 //
 // Cases: headless with the null renderer; headless drawing with offscreen GL (warm art
 // cache); both again to the play scene's first interactive frame (stage 4 by the driver's
 // "play" command after the logo's first frame, until a state shows the "play" section); the same
 // with a cold art cache (an empty user cache and a --content copy, so the build's cache does not
-// apply, on four cores); and the screenshot run
-// (`--screenshot x.png --frames 1`).
+// apply, on four cores); the screenshot run (`--screenshot x.png --frames 1`); and the
+// yardstick, gl_first_frame (bench/reference): the least SDL2 + OpenGL 3.3 program that opens
+// an offscreen context and draws one frame. The headlines give the game's first frames as
+// ratios to it, and how many shared libraries a headless run has mapped at its first answer.
+#include "bench/support/PairedRun.h"
+
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -21,6 +26,7 @@
 #include <map>
 #include <poll.h>
 #include <sched.h>
+#include <set>
 #include <stdexcept>
 #include <string>
 #include <sys/wait.h>
@@ -34,6 +40,7 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 struct Launch {
+    std::string program;  // empty: the game
     std::vector<std::string> args;
     std::vector<std::string> env;  // "K=V", added to this process's environment
     std::string input;             // written to standard input, which then closes
@@ -68,7 +75,8 @@ pid_t Spawn(const Launch& l, int& inFd, int& outFd) {
     if (pipe(in) || pipe(out)) throw std::runtime_error("pipe failed");
     // WORDHOOK_BENCH_BINARY measures another build of the game (a before/after comparison).
     const char* other = std::getenv("WORDHOOK_BENCH_BINARY");
-    std::vector<std::string> args = {other && *other ? other : WORDHOOK_GAME_BINARY};
+    std::string game = other && *other ? other : WORDHOOK_GAME_BINARY;
+    std::vector<std::string> args = {l.program.empty() ? game : l.program};
     args.insert(args.end(), l.args.begin(), l.args.end());
     std::vector<char*> argv;
     for (auto& a : args) argv.push_back(a.data());
@@ -93,9 +101,20 @@ pid_t Spawn(const Launch& l, int& inFd, int& outFd) {
     return pid;
 }
 
+// How many shared objects process `pid` maps (distinct files named *.so*).
+int MappedLibraries(pid_t pid) {
+    std::ifstream maps("/proc/" + std::to_string(pid) + "/maps");
+    std::set<std::string> files;
+    for (std::string line; std::getline(maps, line);)
+        if (size_t slash = line.find('/'); slash != std::string::npos)
+            if (line.find(".so", slash) != std::string::npos) files.insert(line.substr(slash));
+    return int(files.size());
+}
+
 // Seconds from before the spawn to the first line on standard output that holds `l.until`
-// (or to the exit when `untilExit`); the process is always run to its end.
-double TimeLaunch(const Launch& l, bool untilExit) {
+// (or to the exit when `untilExit`); the process is always run to its end. `libraries`, when
+// given, gets the number of shared objects it mapped when that line came (after the clock).
+double TimeLaunch(const Launch& l, bool untilExit, int* libraries = nullptr) {
     auto start = Clock::now();
     int in = -1, out = -1;
     pid_t pid = Spawn(l, in, out);
@@ -116,6 +135,7 @@ double TimeLaunch(const Launch& l, bool untilExit) {
             if (seen.substr(lineStart, end - lineStart).find(l.until) == std::string::npos)
                 continue;
             seconds = std::chrono::duration<double>(Clock::now() - start).count();
+            if (libraries) *libraries = MappedLibraries(pid);
             close(in);  // end of the script: the game closes as on quit
             in = -1;
         }
@@ -156,23 +176,47 @@ Launch Headless(bool gl, const fs::path& cache) {
     return l;
 }
 
-// One launch per iteration, timed by hand; `prepare` runs before each, untimed.
+// One launch per iteration, timed by hand; `prepare` runs before each, untimed. The first
+// launch of a case warms the page cache and fills the user's caches, untimed.
 template <class Prepare>
-void Measure(benchmark::State& state, const Launch& l, bool untilExit, Prepare prepare) {
+void Measure(benchmark::State& state, const Launch& l, bool untilExit, Prepare prepare,
+             int* libraries = nullptr) {
+    static std::set<std::string> warmed;  // by what is launched
+    std::string what = l.program;
+    for (auto& a : l.args) what += " " + a;
+    for (auto& e : l.env) what += " " + e;
+    what += l.input;
     try {
-        prepare();
-        TimeLaunch(l, untilExit);  // warms the page cache and fills the user's caches
+        if (warmed.insert(what).second) {
+            prepare();
+            TimeLaunch(l, untilExit);
+        }
         for (auto _ : state) {
             prepare();
-            state.SetIterationTime(TimeLaunch(l, untilExit));
+            state.SetIterationTime(TimeLaunch(l, untilExit, libraries));
         }
     } catch (const std::exception& e) {
         state.SkipWithError(e.what());
     }
 }
 
+int g_headlessLibraries = -1;  // shared objects a headless run maps at its first answer
+
 void BM_HeadlessFirstFrame(benchmark::State& state) {
-    Measure(state, Headless(false, Scratch() / "warm"), false, [] {});
+    int libraries = -1;
+    Measure(
+        state, Headless(false, Scratch() / "warm"), false, [] {}, &libraries);
+    if (libraries < 0) return;
+    g_headlessLibraries = libraries;
+    state.counters["mapped_libraries"] = libraries;
+}
+
+// The yardstick: a minimal SDL2 + OpenGL 3.3 program's one offscreen frame.
+void BM_ReferenceGlFirstFrame(benchmark::State& state) {
+    Launch l;
+    l.program = WORDHOOK_REFERENCE_BINARY;
+    l.env = {"SDL_VIDEODRIVER=offscreen", Env("XDG_CACHE_HOME", Scratch() / "warm")};
+    Measure(state, l, false, [] {});
 }
 
 void BM_OffscreenGlFirstFrame(benchmark::State& state) {
@@ -227,6 +271,7 @@ void BM_ColdArtCacheFirstFrame(benchmark::State& state) {
         ->ReportAggregatesOnly(true) \
         ->Unit(benchmark::kMillisecond)
 
+STARTUP_CASE(BM_ReferenceGlFirstFrame);
 STARTUP_CASE(BM_HeadlessFirstFrame);
 STARTUP_CASE(BM_OffscreenGlFirstFrame);
 STARTUP_CASE(BM_HeadlessFirstPlayFrame);
@@ -248,6 +293,7 @@ class MedianReporter : public benchmark::ConsoleReporter {
 };
 
 const std::pair<const char*, const char*> HEADLINES[] = {
+    {"BM_ReferenceGlFirstFrame", "process start to first frame, minimal SDL2 + GL 3.3 program"},
     {"BM_HeadlessFirstFrame", "process start to first frame, headless"},
     {"BM_OffscreenGlFirstFrame", "process start to first frame, --render gl"},
     {"BM_HeadlessFirstPlayFrame", "process start to first GameScene frame (stage 4), headless"},
@@ -255,16 +301,37 @@ const std::pair<const char*, const char*> HEADLINES[] = {
      "process start to first GameScene frame (stage 4), --render gl"},
 };
 
+// The game's first frames against the yardstick, with the goal each must meet.
+const struct {
+    const char* name;
+    const char* what;
+    double goal;
+} RATIOS[] = {
+    {"BM_OffscreenGlFirstFrame", "first frame --render gl / minimal GL program (goal <= 1.6)", 1.6},
+    {"BM_HeadlessFirstFrame", "first frame headless / minimal GL program (goal <= 0.3)", 0.3},
+};
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
+    whbench::InitializeInterleaved(argc, argv);
     MedianReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
+    auto& m = reporter.medians;
     for (auto& [name, what] : HEADLINES)
-        if (auto it = reporter.medians.find(name); it != reporter.medians.end())
+        if (auto it = m.find(name); it != m.end())
             std::printf("headline: %s, median ms = %.1f\n", what, it->second);
+    auto ref = m.find("BM_ReferenceGlFirstFrame");
+    for (auto& r : RATIOS)
+        if (auto it = m.find(r.name); it != m.end() && ref != m.end() && ref->second > 0) {
+            double ratio = it->second / ref->second;
+            std::printf("headline: %s = %.2f (%s)\n", r.what, ratio,
+                        ratio <= r.goal ? "met" : "NOT MET");
+        }
+    if (g_headlessLibraries >= 0)
+        std::printf("headline: shared libraries a headless run maps (goal <= 40) = %d\n",
+                    g_headlessLibraries);
     fs::remove_all(Scratch());
     return 0;
 }

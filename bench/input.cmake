@@ -1,2 +1,2 @@
 wordhook_bench(bench_input SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/bench_input.cpp
-  LIBS wh_engine_input SDL2::SDL2)
+  LIBS wh_engine_input wh_engine_sdl)

@@ -59,8 +59,9 @@ foreach(size ${WH_ICON_SIZES})
 endforeach()
 
 # The Debian package. Depends names the Debian 12 packages of every library the binary
-# links (readelf -d, then dpkg -S; tests/install checks that none is missing), the GL
-# libraries SDL and libepoxy open at run time, the font, and rsvg-convert, which rasterises
+# links (readelf -d, then dpkg -S) and of the two it opens when a run first needs them
+# (libcurl, SDL2: cmake/LazyLibraries.cmake) — tests/install checks that none is missing —,
+# the GL libraries SDL and libepoxy open at run time, the font, and rsvg-convert, which rasterises
 # the art of a --content folder at start-up, with librsvg's SVG image loader
 # (librsvg2-common, which librsvg2-bin only recommends): without it the pictures that the
 # generated thumbnails embed come out blank.

@@ -35,12 +35,12 @@ void CoinParticleItem::Awake() {
 wh::Tween CoinParticleItem::Fade(float alpha, float duration) {
     wh::SpriteRenderer* s = spriteDisplay.Get();
     if (!s) return wh::Sequence::Create().AppendInterval(duration);
-    auto display = spriteDisplay;
-    wh::Tween t = wh::Tween::Float([display] { return display ? display->GetColor().a : 0.0f; },
-                                   [display](float a) {
-                                       if (!display) return;
-                                       wh::Color c = display->GetColor();
-                                       display->SetColor({c.r, c.g, c.b, a});
+    // The tween is tied to the sprite: it is killed before it would touch a destroyed one, so
+    // the plain pointer is safe, and small enough to be kept without the heap.
+    wh::Tween t = wh::Tween::Float([s] { return s->GetColor().a; },
+                                   [s](float a) {
+                                       wh::Color c = s->GetColor();
+                                       s->SetColor({c.r, c.g, c.b, a});
                                    },
                                    alpha, duration);
     t.SetTarget(s);

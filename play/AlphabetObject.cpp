@@ -1,11 +1,11 @@
 #include "play/AlphabetObject.h"
 
+#include "engine/assets/ArtCache.h"
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
 #include "engine/core/Runtime.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/Rigidbody2D.h"
-#include "engine/render/ArtCache.h"
 #include "engine/render/Material.h"
 #include "engine/render/RenderComponents.h"
 #include "play/ColliderSet.h"
@@ -122,7 +122,12 @@ void AlphabetObject::Update() {
         body->SetAngularVelocity(0);
     }
     decalOffset += decalMove * dt;
-    if (frontRenderer) frontRenderer->GetMaterial().SetTextureOffset("_DecalTex", decalOffset);
+    if (!frontRenderer) return;
+    wh::Material& m = frontRenderer->GetMaterial();
+    if (&m == writtenTo_ && wh::SameBits(decalOffset, writtenOffset_)) return;
+    m.SetTextureOffset("_DecalTex", decalOffset);
+    writtenOffset_ = decalOffset;
+    writtenTo_ = &m;
 }
 
 void AlphabetObject::CheckTouchingHook(ColliderSet& checked, size_t depth) {

@@ -12,6 +12,7 @@
 
 namespace wh {
 class Collider2D;
+class Material;
 class MeshRenderer;
 class Rigidbody2D;
 }  // namespace wh
@@ -84,6 +85,10 @@ class AlphabetObject : public wh::Component {
     void OnCollisionExit2D(const wh::Collision2D& c) override;
 
   private:
+    // The decal offset last given to the front material, and that material, so an unmoving
+    // decal is not written again every frame.
+    wh::Vec2 writtenOffset_;
+    const wh::Material* writtenTo_ = nullptr;
     PanelObject* panelObject_ = nullptr;
     std::string fontSkinName_, decalName_;
 };

@@ -280,7 +280,11 @@ void GameManager::Update() {
 }
 
 void GameManager::ShowCounter() {
-    if (touchCountText) touchCountText->SetText(fmt::format("{0}/{1}", TouchingCount(), panelNum));
+    if (!touchCountText) return;
+    int touching = TouchingCount();
+    if (touching == shownTouching_ && panelNum == shownPanels_) return;  // only this writes it
+    shownTouching_ = touching, shownPanels_ = panelNum;
+    touchCountText->SetText(fmt::format("{0}/{1}", touching, panelNum));
 }
 
 // ---------------------------------------------------------------- gesture notices

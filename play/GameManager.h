@@ -211,6 +211,9 @@ class GameManager : public wh::Component, public wh::GestureHandler {
 
     static inline wh::Handle<GameManager> instance_;
     int gestureListener_ = 0;
+    // The count the counter label shows (touching letters, letters to place; -1: none yet),
+    // so it is formatted only when it changes.
+    int shownTouching_ = -1, shownPanels_ = -1;
     float completedTurn_ = 0;  // a turn that ended before a step applied it, degrees
 };
 

@@ -14,6 +14,7 @@
 #include "play/ClearParticle.h"
 #include "play/FontSetData.h"
 #include "play/GameManager.h"
+#include "play/GameSceneLayout.h"
 #include "play/PanelManager.h"
 #include "play/PlayTutorial.h"
 #include "play/ShapeTemplate.h"
@@ -36,22 +37,6 @@ namespace {
 // like the exit button), the failure screen, the skip button (which stays reachable over the
 // failure screen), the clear screen over everything.
 constexpr int HUD_ORDER = 0, MENU_ORDER = 5, FAILED_ORDER = 10, SKIP_ORDER = 20, CLEAR_ORDER = 30;
-// The menu button sits under the exit button, centred with it: clear of the counter at the
-// top, the skip button on the right and the tray at the bottom.
-constexpr float MENU_BUTTON = 160;
-constexpr wh::Vec2 MENU_POSITION{40 + (168 - MENU_BUTTON) / 2, -(40 + 168 + 24)};
-// A developer run's hook switch: under the skip button, its list opening over the field.
-constexpr wh::Vec2 SWITCH_POSITION{-40, -(40 + 168 + 24)};
-constexpr wh::Vec2 SWITCH_SIZE{420, 96};
-// The play field: about y −5.4 … 8.4 on screen, a letter as wide as a tray panel; the
-// structures hang from y 3.5 … 7.6 and the stars sit on or just above them. The camera stands a
-// little to the right of and above the field's middle and looks at it, so the letters show their
-// sides and read as solid.
-constexpr wh::Vec3 CAMERA_POSITION{1.3f, 3.0f, -12};
-constexpr wh::Vec3 CAMERA_EULER{7.1f, -6.2f, 0};  // degrees: down and to the left, at (0, 1.5, 0)
-constexpr float CAMERA_FOV = 60;
-constexpr wh::Color NUMERAL_COLOR{0.15f, 0.2f, 0.3f, 1}, BADGE_COLOR{1, 1, 1, 0.92f};
-constexpr wh::Color LABEL_TEXT{1, 1, 1, 1}, CAPTION{1, 1, 1, 1};
 
 using Handler = void (GameManager::*)();
 
@@ -79,13 +64,13 @@ wh::CanvasGroup* GroupCanvas(const std::string& name, int order) {
 
 // ---------------------------------------------------------------- the world
 
-void BuildWorld(GameManager& gm) {
+void BuildWorld(GameManager& gm, const GameSceneLayout& layout) {
     wh::Object* camObj = wh::Object::Create("targetCamera");
-    camObj->SetLocalPosition(CAMERA_POSITION);
-    camObj->SetLocalRotation(wh::Quat::FromEuler(CAMERA_EULER));
+    camObj->SetLocalPosition(layout.cameraPosition);
+    camObj->SetLocalRotation(wh::Quat::FromEuler(layout.cameraEuler));
     auto* cam = camObj->AddComponent<wh::Camera>();
     cam->SetClearFlags(wh::CameraClear::DepthOnly);  // the skin's background shows behind
-    cam->SetFieldOfView(CAMERA_FOV);
+    cam->SetFieldOfView(layout.cameraFieldOfView);
     gm.targetCamera = H(cam);
 
     wh::Object* lightObj = wh::Object::Create("mainLight");
@@ -98,21 +83,15 @@ void BuildWorld(GameManager& gm) {
 
 // ---------------------------------------------------------------- the play screen
 
-// A round button of the skin's button look with an icon (the exit button).
-wh::Button* IconButton(const std::string& name, wh::Object* parent, wh::UiAnchors anchors,
-                       wh::Vec2 position, const std::string& icon, std::function<void()> click) {
-    wh::Button* b = wh::UiFactory::CreateButton({.name = name,
-                                                 .parent = parent,
-                                                 .anchors = anchors,
-                                                 .position = position,
-                                                 .sizeDelta = {168, 168},
-                                                 .sprite = "art/ui/circle.svg",
-                                                 .onClick = std::move(click)});
-    wh::Image* iconImage = wh::UiFactory::CreateImage({.name = name + "Icon",
-                                                       .parent = b->GetObject(),
-                                                       .sizeDelta = {96, 96},
-                                                       .sprite = icon,
-                                                       .raycastTarget = false});
+// The exit button: a round button of the skin's button look with its icon.
+wh::Button* ExitButton(GameManager& gm, wh::Object* parent, const GameSceneLayout& layout) {
+    wh::ButtonDef def = layout.exitButton;
+    def.name = "exitButton", def.parent = parent;
+    def.onClick = Call(gm, &GameManager::OnPressExit);
+    wh::Button* b = wh::UiFactory::CreateButton(def);
+    wh::ImageDef icon = layout.exitIcon;
+    icon.name = "exitButtonIcon", icon.parent = b->GetObject();
+    wh::Image* iconImage = wh::UiFactory::CreateImage(icon);
     auto* skin = b->GetObject()->AddComponent<SkinButtonObject>();
     skin->bgImage = H(b->GetObject()->GetComponent<wh::Image>());
     skin->iconImage = H(iconImage);
@@ -120,43 +99,27 @@ wh::Button* IconButton(const std::string& name, wh::Object* parent, wh::UiAnchor
 }
 
 // One numeral of the clear countdown: a large digit on a round badge.
-wh::Object* Numeral(wh::Object* parent, int digit) {
-    std::string name = "countdown" + std::to_string(digit);
-    wh::Image* badge = wh::UiFactory::CreateImage({.name = name,
-                                                   .parent = parent,
-                                                   .anchors = wh::UiAnchors::Bottom(),
-                                                   .position = {0, 470},
-                                                   .sizeDelta = {300, 300},
-                                                   .sprite = "art/ui/circle.svg",
-                                                   .color = BADGE_COLOR,
-                                                   .raycastTarget = false});
-    wh::UiFactory::CreateText({.name = name + "Text",
-                               .parent = badge->GetObject(),
-                               .anchors = wh::UiAnchors::Stretch(),
-                               .sizeDelta = {0, 0},
-                               .text = std::to_string(digit),
-                               .fontSize = 240,
-                               .color = NUMERAL_COLOR,
-                               .wrap = false});
+wh::Object* Numeral(wh::Object* parent, int digit, const GameSceneLayout& layout) {
+    wh::ImageDef def = layout.countdownBadge;
+    def.name = "countdown" + std::to_string(digit), def.parent = parent;
+    wh::Image* badge = wh::UiFactory::CreateImage(def);
+    wh::TextDef text = layout.countdownText;
+    text.name = def.name + "Text", text.parent = badge->GetObject();
+    text.text = std::to_string(digit);
+    wh::UiFactory::CreateText(text);
     badge->GetObject()->SetActive(false);
     return badge->GetObject();
 }
 
-void BuildHud(GameManager& gm) {
+void BuildHud(GameManager& gm, const GameSceneLayout& layout) {
     wh::Object* canvas = wh::UiFactory::CreateCanvas("GameCanvas", HUD_ORDER);
-    gm.touchCountText = H(wh::UiFactory::CreateText({.name = "touchCountText",
-                                                     .parent = canvas,
-                                                     .anchors = wh::UiAnchors::Top(),
-                                                     .position = {0, -48},
-                                                     .sizeDelta = {480, 150},
-                                                     .text = "0/0",
-                                                     .fontSize = 120,
-                                                     .wrap = false}));
-    gm.exitButton = H(IconButton("exitButton", canvas, wh::UiAnchors::TopLeft(), {40, -40},
-                                 "art/icons/arrow_left.svg", Call(gm, &GameManager::OnPressExit)));
-    gm.countdown3 = H(Numeral(canvas, 3));
-    gm.countdown2 = H(Numeral(canvas, 2));
-    gm.countdown1 = H(Numeral(canvas, 1));
+    wh::TextDef counter = layout.touchCountText;
+    counter.name = "touchCountText", counter.parent = canvas, counter.text = "0/0";
+    gm.touchCountText = H(wh::UiFactory::CreateText(counter));
+    gm.exitButton = H(ExitButton(gm, canvas, layout));
+    gm.countdown3 = H(Numeral(canvas, 3, layout));
+    gm.countdown2 = H(Numeral(canvas, 2, layout));
+    gm.countdown1 = H(Numeral(canvas, 1, layout));
     gm.panelManager = H(BuildTray(canvas));
 }
 
@@ -169,31 +132,20 @@ void BuildTutorial(GameManager& gm) {
     gm.tutorialCamera = t->tutorialCamera;
 }
 
-void BuildSkip(GameManager& gm) {
-    wh::Object* canvas = wh::UiFactory::CreateCanvas("SkipCanvas", SKIP_ORDER);
-    wh::Button* b = wh::UiFactory::CreateButton({.name = "OnPressSkip",
-                                                 .parent = canvas,
-                                                 .anchors = wh::UiAnchors::TopRight(),
-                                                 .position = {-40, -40},
-                                                 .sizeDelta = {250, 168},
-                                                 .sprite = "art/ui/button.svg",
-                                                 .sliced = true,
-                                                 .label = "SKIP",
-                                                 .labelFontSize = 64,
-                                                 .labelColor = LABEL_TEXT,
-                                                 .onClick = Call(gm, &GameManager::OnPressSkip)});
+void BuildSkip(GameManager& gm, const GameSceneLayout& layout) {
+    wh::ButtonDef def = layout.skipButton;
+    def.name = "OnPressSkip", def.parent = wh::UiFactory::CreateCanvas("SkipCanvas", SKIP_ORDER);
+    def.label = "SKIP", def.onClick = Call(gm, &GameManager::OnPressSkip);
+    wh::Button* b = wh::UiFactory::CreateButton(def);
     auto* skin = b->GetObject()->AddComponent<SkinButtonObject>();
     skin->bgImage = H(b->GetObject()->GetComponent<wh::Image>());
 }
 
 // The settings menu behind its button.
-void BuildMenu() {
-    wh::Object* canvas = wh::UiFactory::CreateCanvas("MenuCanvas", MENU_ORDER);
-    wh::Object* root = wh::UiFactory::Create({.name = "menuRoot",
-                                              .parent = canvas,
-                                              .anchors = wh::UiAnchors::TopLeft(),
-                                              .position = MENU_POSITION,
-                                              .sizeDelta = {MENU_BUTTON, MENU_BUTTON}});
+void BuildMenu(const GameSceneLayout& layout) {
+    wh::UiElementDef def = layout.menuRoot;
+    def.name = "menuRoot", def.parent = wh::UiFactory::CreateCanvas("MenuCanvas", MENU_ORDER);
+    wh::Object* root = wh::UiFactory::Create(def);
     BuildFolderMenu(root);
     // Styled like the exit button above it.
     wh::Object* button = root->Find("OpenMenu");
@@ -204,7 +156,7 @@ void BuildMenu() {
 
 // A developer run: one copy of every hook structure, of which the dropdown leaves one active;
 // it stands in for the stage's own structure. A new choice starts the stage again on it.
-void BuildHookSwitch(GameManager& gm) {
+void BuildHookSwitch(GameManager& gm, const GameSceneLayout& layout) {
     if (!DebugAids::Enabled()) return;
     auto& rt = wh::Runtime::Get();
     wh::Object* structures = wh::Object::Create("DEBUG_HookObjects");
@@ -212,21 +164,12 @@ void BuildHookSwitch(GameManager& gm) {
     for (const ShapeTemplate& t :
          *CachedShapeTemplates(rt.Config().contentDir, ShapeTemplate::Kind::Hook, nullptr))
         if (wh::Object* copy = rt.Instantiate(t.id, structures)) copies.push_back(H(copy));
-    wh::Object* canvas = wh::UiFactory::CreateCanvas("DebugCanvas", MENU_ORDER - 1);
-    wh::Image* box = wh::UiFactory::CreateImage({.name = "dropdown",
-                                                 .parent = canvas,
-                                                 .anchors = wh::UiAnchors::TopRight(),
-                                                 .position = SWITCH_POSITION,
-                                                 .sizeDelta = SWITCH_SIZE,
-                                                 .sprite = "art/ui/button.svg",
-                                                 .sliced = true});
-    wh::Text* caption = wh::UiFactory::CreateText({.name = "dropdownText",
-                                                   .parent = box->GetObject(),
-                                                   .anchors = wh::UiAnchors::Stretch(),
-                                                   .sizeDelta = {-40, 0},
-                                                   .fontSize = 44,
-                                                   .color = NUMERAL_COLOR,
-                                                   .wrap = false});
+    wh::ImageDef def = layout.hookSwitch;
+    def.name = "dropdown", def.parent = wh::UiFactory::CreateCanvas("DebugCanvas", MENU_ORDER - 1);
+    wh::Image* box = wh::UiFactory::CreateImage(def);
+    wh::TextDef text = layout.hookSwitchText;
+    text.name = "dropdownText", text.parent = box->GetObject();
+    wh::Text* caption = wh::UiFactory::CreateText(text);
     auto* dropdown = box->GetObject()->AddComponent<wh::Dropdown>();
     dropdown->SetCaption(caption);
     auto* sw = box->GetObject()->AddComponent<DEBUG_HookType>();
@@ -239,36 +182,27 @@ void BuildHookSwitch(GameManager& gm) {
 // ---------------------------------------------------------------- the result screens
 
 // A label plate: the skin's base (sliced) with its frame over it and a caption.
-void LabelPlate(wh::Object* parent, const std::string& prefix, wh::Vec2 position,
-                const std::string& caption, wh::Handle<wh::Image>& base,
-                wh::Handle<wh::Image>& frame) {
-    wh::Image* b = wh::UiFactory::CreateImage({.name = prefix + "LabelBgImage",
-                                               .parent = parent,
-                                               .position = position,
-                                               .sizeDelta = {820, 246},
-                                               .sliced = true,
-                                               .raycastTarget = false});
-    wh::Image* f = wh::UiFactory::CreateImage({.name = prefix + "LabelImage",
-                                               .parent = b->GetObject(),
-                                               .anchors = wh::UiAnchors::Stretch(),
-                                               .sizeDelta = {0, 0},
-                                               .sliced = true,
-                                               .raycastTarget = false});
-    wh::UiFactory::CreateText({.name = prefix + "LabelText",
-                               .parent = b->GetObject(),
-                               .anchors = wh::UiAnchors::Stretch(),
-                               .sizeDelta = {0, 0},
-                               .text = caption,
-                               .fontSize = 124,
-                               .color = LABEL_TEXT,
-                               .wrap = false});
+void LabelPlate(wh::Object* parent, const std::string& prefix, const wh::ImageDef& plate,
+                const std::string& caption, const GameSceneLayout& layout,
+                wh::Handle<wh::Image>& base, wh::Handle<wh::Image>& frame) {
+    wh::ImageDef def = plate;
+    def.name = prefix + "LabelBgImage", def.parent = parent;
+    wh::Image* b = wh::UiFactory::CreateImage(def);
+    wh::ImageDef over = layout.labelFrame;
+    over.name = prefix + "LabelImage", over.parent = b->GetObject();
+    wh::Image* f = wh::UiFactory::CreateImage(over);
+    wh::TextDef text = layout.labelText;
+    text.name = prefix + "LabelText", text.parent = b->GetObject(), text.text = caption;
+    wh::UiFactory::CreateText(text);
     base = H(b);
     frame = H(f);
 }
 
 // A caption of a result screen. Over the clear screen's light colour it takes the skin's label
 // colour; over the failure screen's dark one it stays white.
-wh::Text* Caption(const wh::TextDef& def, bool skinned) {
+wh::Text* Caption(wh::TextDef def, const std::string& name, wh::Object* parent,
+                  const std::string& text, bool skinned) {
+    def.name = name, def.parent = parent, def.text = text;
     wh::Text* t = wh::UiFactory::CreateText(def);
     if (skinned) t->GetObject()->AddComponent<SkinLabelObject>();
     return t;
@@ -277,28 +211,17 @@ wh::Text* Caption(const wh::TextDef& def, bool skinned) {
 // A big round result button: a clear quad that catches the press, the skin's picture over it
 // and a caption below.
 template <class B = wh::Button>
-B* ResultButton(wh::Object* parent, const std::string& name, wh::Vec2 position,
+B* ResultButton(wh::Object* parent, const std::string& name, const wh::ImageDef& area,
                 const std::string& imageName, const std::string& caption,
-                wh::Handle<wh::Image>& image, std::function<void()> click, bool skinned) {
-    wh::Image* quad = wh::UiFactory::CreateImage({.name = name,
-                                                  .parent = parent,
-                                                  .position = position,
-                                                  .sizeDelta = {330, 330},
-                                                  .color = {1, 1, 1, 0}});
-    wh::Image* picture = wh::UiFactory::CreateImage({.name = imageName,
-                                                     .parent = quad->GetObject(),
-                                                     .anchors = wh::UiAnchors::Stretch(),
-                                                     .sizeDelta = {0, 0}});
-    Caption({.name = name + "Text",
-             .parent = quad->GetObject(),
-             .anchors = wh::UiAnchors::Bottom(),
-             .position = {0, -110},
-             .sizeDelta = {420, 90},
-             .text = caption,
-             .fontSize = 60,
-             .color = CAPTION,
-             .wrap = false},
-            skinned);
+                const GameSceneLayout& layout, wh::Handle<wh::Image>& image,
+                std::function<void()> click, bool skinned) {
+    wh::ImageDef def = area;
+    def.name = name, def.parent = parent;
+    wh::Image* quad = wh::UiFactory::CreateImage(def);
+    wh::ImageDef over = layout.resultPicture;
+    over.name = imageName, over.parent = quad->GetObject();
+    wh::Image* picture = wh::UiFactory::CreateImage(over);
+    Caption(layout.resultCaption, name + "Text", quad->GetObject(), caption, skinned);
     auto* b = quad->GetObject()->AddComponent<B>();
     b->SetTargetGraphic(picture);
     b->onClick.AddListener(std::move(click));
@@ -315,80 +238,66 @@ void Pop(wh::Object* o, float delay) {
                       {TweenType::Scale, 1.0f, 0.14f, wh::Ease::InOutSine}};
 }
 
-void BuildFailed(GameManager& gm) {
+// A result screen's background over the whole screen.
+wh::Image* Cover(const std::string& name, wh::Object* root, const GameSceneLayout& layout) {
+    wh::ImageDef def = layout.screenCover;
+    def.name = name, def.parent = root;
+    return wh::UiFactory::CreateImage(def);
+}
+
+void BuildFailed(GameManager& gm, const GameSceneLayout& layout) {
     wh::CanvasGroup* group = GroupCanvas("failedCanvas", FAILED_ORDER);
     wh::Object* root = group->GetObject();
     gm.failedCanvas = H(group);
-    gm.failedBgImage = H(wh::UiFactory::CreateImage({.name = "failedBgImage",
-                                                     .parent = root,
-                                                     .anchors = wh::UiAnchors::Stretch(),
-                                                     .sizeDelta = {0, 0}}));
-    LabelPlate(root, "failed", {0, 420}, "OOPS!", gm.failedLabelBgImage, gm.failedLabelImage);
+    gm.failedBgImage = H(Cover("failedBgImage", root, layout));
+    LabelPlate(root, "failed", layout.failedLabel, "OOPS!", layout, gm.failedLabelBgImage,
+               gm.failedLabelImage);
     Pop(gm.failedLabelBgImage->GetObject(), 0);
-    ResultButton(root, "OnPressRetry", {-230, -80}, "failedRetryImage", "RETRY",
+    ResultButton(root, "OnPressRetry", layout.retryButton, "failedRetryImage", "RETRY", layout,
                  gm.failedRetryImage, Call(gm, &GameManager::OnPressRetry), false);
     auto* cont = ResultButton<RewardButton>(
-        root, "OnPressReplay", {230, -80}, "failedContinueImage", "CONTINUE",
+        root, "OnPressReplay", layout.continueButton, "failedContinueImage", "CONTINUE", layout,
         gm.failedContinueImage, Call(gm, &GameManager::OnPressReplay), false);
     cont->adTag = AdTag::RewardContinue;
 }
 
-void BuildClearVariants(GameManager& gm, wh::Object* root) {
-    wh::Object* star = wh::UiFactory::Create(
-        {.name = "clearStarRoot", .parent = root, .position = {0, 110}, .sizeDelta = {420, 420}});
-    wh::UiFactory::CreateImage({.name = "clearStarImage",
-                                .parent = star,
-                                .sizeDelta = {340, 340},
-                                .sprite = "art/icons/star.svg",
-                                .raycastTarget = false});
-    Caption({.name = "clearStarText",
-             .parent = star,
-             .anchors = wh::UiAnchors::Bottom(),
-             .position = {0, -20},
-             .sizeDelta = {420, 100},
-             .text = "STAR +1",
-             .fontSize = 64,
-             .color = CAPTION,
-             .wrap = false},
-            true);
+void BuildClearVariants(GameManager& gm, wh::Object* root, const GameSceneLayout& layout) {
+    wh::UiElementDef starDef = layout.clearStarRoot;
+    starDef.name = "clearStarRoot", starDef.parent = root;
+    wh::Object* star = wh::UiFactory::Create(starDef);
+    wh::ImageDef image = layout.clearStarImage;
+    image.name = "clearStarImage", image.parent = star;
+    wh::UiFactory::CreateImage(image);
+    Caption(layout.clearStarText, "clearStarText", star, "STAR +1", true);
     Pop(star, 0.2f);
-    wh::Object* plain = wh::UiFactory::Create(
-        {.name = "clearNoStarRoot", .parent = root, .position = {0, 110}, .sizeDelta = {700, 300}});
-    Caption({.name = "clearNoStarText",
-             .parent = plain,
-             .anchors = wh::UiAnchors::Stretch(),
-             .sizeDelta = {0, 0},
-             .text = "WELL DONE!",
-             .fontSize = 96,
-             .color = CAPTION,
-             .wrap = false},
-            true);
+    wh::UiElementDef plainDef = layout.clearNoStarRoot;
+    plainDef.name = "clearNoStarRoot", plainDef.parent = root;
+    wh::Object* plain = wh::UiFactory::Create(plainDef);
+    Caption(layout.clearNoStarText, "clearNoStarText", plain, "WELL DONE!", true);
     Pop(plain, 0.2f);
     // Both active under the hidden screen, so the skin styles their captions; the clear keeps one.
     gm.clearStarRoot = H(star);
     gm.clearNoStarRoot = H(plain);
 }
 
-void BuildClear(GameManager& gm) {
+void BuildClear(GameManager& gm, const GameSceneLayout& layout) {
     wh::CanvasGroup* group = GroupCanvas("clearCanvas", CLEAR_ORDER);
     wh::Object* root = group->GetObject();
     gm.clearCanvas = H(group);
-    gm.clearBgImage = H(wh::UiFactory::CreateImage({.name = "clearBgImage",
-                                                    .parent = root,
-                                                    .anchors = wh::UiAnchors::Stretch(),
-                                                    .sizeDelta = {0, 0}}));
-    wh::Object* burst = wh::UiFactory::Create({.name = "clearParticle",
-                                               .parent = root,
-                                               .anchors = wh::UiAnchors::Stretch(),
-                                               .sizeDelta = {0, 0}});
+    gm.clearBgImage = H(Cover("clearBgImage", root, layout));
+    wh::UiElementDef burstDef = layout.clearParticle;
+    burstDef.name = "clearParticle", burstDef.parent = root;
+    wh::Object* burst = wh::UiFactory::Create(burstDef);
     burst->AddComponent<ClearParticle>()->Make();
     burst->SetActive(false);
     gm.clearParticle = H(burst);
-    LabelPlate(root, "clear", {0, 520}, "CLEAR!", gm.clearLabelBgImage, gm.clearLabelImage);
+    LabelPlate(root, "clear", layout.clearLabel, "CLEAR!", layout, gm.clearLabelBgImage,
+               gm.clearLabelImage);
     Pop(gm.clearLabelBgImage->GetObject(), 0);
-    BuildClearVariants(gm, root);
-    wh::Button* next = ResultButton(root, "OnPressNext", {0, -380}, "clearNextImage", "NEXT",
-                                    gm.clearNextImage, Call(gm, &GameManager::OnPressNext), true);
+    BuildClearVariants(gm, root, layout);
+    wh::Button* next =
+        ResultButton(root, "OnPressNext", layout.nextButton, "clearNextImage", "NEXT", layout,
+                     gm.clearNextImage, Call(gm, &GameManager::OnPressNext), true);
     Pop(next->GetObject(), 0.35f);
 }
 
@@ -411,15 +320,16 @@ void Author(GameManager& gm) {
 
 void BuildGameScene(wh::Scene&) {
     auto* gm = wh::Object::Create("GameManager")->AddComponent<GameManager>();
+    const GameSceneLayout& layout = GameSceneLayout::Portrait();
     Author(*gm);
-    BuildWorld(*gm);
-    BuildHud(*gm);
+    BuildWorld(*gm, layout);
+    BuildHud(*gm, layout);
     BuildTutorial(*gm);
-    BuildFailed(*gm);
-    BuildSkip(*gm);
-    BuildMenu();
-    BuildHookSwitch(*gm);
-    BuildClear(*gm);
+    BuildFailed(*gm, layout);
+    BuildSkip(*gm, layout);
+    BuildMenu(layout);
+    BuildHookSwitch(*gm, layout);
+    BuildClear(*gm, layout);
 }
 
 }  // namespace wordhook

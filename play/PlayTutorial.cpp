@@ -1,8 +1,8 @@
 #include "play/PlayTutorial.h"
 
+#include "engine/assets/ArtCache.h"
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
-#include "engine/render/ArtCache.h"
 #include "engine/render/RenderComponents.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiSystem.h"

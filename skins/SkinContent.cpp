@@ -197,7 +197,8 @@ std::shared_ptr<SkinCatalogues>& Current() {
 
 }  // namespace
 
-SkinCatalogues LoadSkinCatalogues(const std::string& contentDir, wh::ContentErrors& errors) {
+SkinCatalogues LoadSkinCatalogues(const std::string& contentDir, wh::ContentErrors& errors,
+                                  const std::string& cacheDir) {
     Reader rd{contentDir};
     SkinCatalogues c;
     if (auto doc = wh::ReadJsonFile(contentDir + "/skins/skins.json", "skins/skins.json", errors)) {
@@ -212,13 +213,16 @@ SkinCatalogues LoadSkinCatalogues(const std::string& contentDir, wh::ContentErro
     }
     LoadFontList(rd, "fontskins.json", FontSkinDataList::Type::Skin, c.fontSkins, errors);
     LoadFontList(rd, "decals.json", FontSkinDataList::Type::Decal, c.decals, errors);
-    MakeThumbnails(c, contentDir, errors);
+    MakeThumbnails(c, contentDir, errors, cacheDir);
     return c;
 }
 
 namespace {
 std::shared_ptr<SkinCatalogues> Load(const std::string& contentDir, wh::ContentErrors& errors) {
-    return std::make_shared<SkinCatalogues>(LoadSkinCatalogues(contentDir, errors));
+    // A running game keeps the generated thumbnails in its cache; the content check alone
+    // (no runtime) makes them afresh.
+    std::string cacheDir = wh::Runtime::Exists() ? wh::Runtime::Get().Config().cacheDir : "";
+    return std::make_shared<SkinCatalogues>(LoadSkinCatalogues(contentDir, errors, cacheDir));
 }
 }  // namespace
 

@@ -23,10 +23,12 @@ struct SkinCatalogues {
 /// Reads skins.json, fontskins.json and decals.json under `contentDir`/skins; every problem
 /// goes to `errors` (file, JSON path, reason) and reading goes on. Duplicate record names are
 /// warnings (the earlier record wins). An entry without a `thumbnailSprite` gets one made
-/// from its own content (SkinThumbnails.h).
-SkinCatalogues LoadSkinCatalogues(const std::string& contentDir, wh::ContentErrors& errors);
-/// The catalogues of `contentDir` for this run, read once (wh::ContentCache); the errors and
-/// warnings of that reading are added to `errors` on every call.
+/// from its own content (SkinThumbnails.h), kept in `cacheDir` when one is given.
+SkinCatalogues LoadSkinCatalogues(const std::string& contentDir, wh::ContentErrors& errors,
+                                  const std::string& cacheDir = {});
+/// The catalogues of `contentDir` for this run, read once (wh::ContentCache; the generated
+/// thumbnails kept in the running game's cache folder); the errors and warnings of that
+/// reading are added to `errors` on every call.
 std::shared_ptr<SkinCatalogues> CachedSkinCatalogues(const std::string& contentDir,
                                                      wh::ContentErrors* errors = nullptr);
 

@@ -9,7 +9,7 @@ namespace wordhook {
 
 void SkinSpriteData::Apply(wh::Graphic* graphic, bool nullableSprite) const {
     if (!graphic || !graphic->Live()) return;
-    if (auto* image = dynamic_cast<wh::Image*>(graphic)) {
+    if (auto* image = graphic->As<wh::Image>()) {
         if (!sprite.empty()) {
             image->SetSprite(sprite);
         } else if (!nullableSprite) {

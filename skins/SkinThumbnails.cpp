@@ -1,14 +1,17 @@
 #include "skins/SkinThumbnails.h"
 
+#include "engine/assets/ArtCache.h"
 #include "engine/core/ContentFiles.h"
+#include "engine/core/DerivedCache.h"
+#include "engine/geometry/GlyphCache.h"
 #include "engine/geometry/GlyphGeometry.h"
-#include "engine/render/ArtCache.h"
 #include "skins/SkinContent.h"
 
 #include <fmt/format.h>
 
 #include <algorithm>
 #include <cstdint>
+#include <filesystem>
 #include <map>
 #include <optional>
 #include <vector>
@@ -387,43 +390,112 @@ std::string LetterThumbnailSvg(const FontSkinData& face, const FontSkinData* dec
 }
 
 namespace {
-// One entry's picture: composed, registered, and named in the entry; or the reason why not.
+constexpr uint32_t STORED_FORMAT = 1;
+constexpr size_t MAX_STORED = 4096;            // entries: far above any catalogue
+constexpr size_t MAX_STORED_TEXT = 16u << 20;  // bytes of one picture's text
+
+// The pictures this run composed or found, by stem; the stored ones of the last start.
+using Pictures = std::map<std::string, std::string>;
+
+// The pictures depend on the whole content (catalogues and the SVGs they embed) and on the
+// letter font; the build is the derived cache's own part of the key.
+std::optional<wh::Hash128> StoredKey(const std::string& contentDir) {
+    auto content = wh::RunContentFingerprint(contentDir);
+    if (!content) return std::nullopt;
+    wh::Hash128 font = wh::FontFileHash(wh::GlyphBuilder::DefaultFontPath());
+    wh::Hasher h;
+    for (uint64_t n : {content->lo, content->hi, font.lo, font.hi}) h.AddNumber(n);
+    return h.Finish();
+}
+
+// One file per content folder, so two folders used in turn keep theirs.
+std::string StoredName(const std::string& contentDir) {
+    std::error_code ec;
+    std::string abs = std::filesystem::absolute(contentDir, ec).lexically_normal().string();
+    return "thumbnails-" + wh::HashBytes(abs).Hex().substr(0, 16) + ".bin";
+}
+
+std::optional<Pictures> ReadStored(const std::string& cacheDir, const std::string& name,
+                                   const wh::Hash128& key) {
+    auto payload = wh::DerivedCache::Read(cacheDir, name, STORED_FORMAT, key);
+    if (!payload) return std::nullopt;
+    wh::ByteReader r(*payload);
+    size_t n = 0;
+    if (!r.Count(n, MAX_STORED, 8)) return std::nullopt;
+    Pictures out;
+    for (size_t i = 0; i < n; ++i) {
+        std::string stem, svg;
+        if (!r.Text(stem, MAX_STORED_TEXT) || !r.Text(svg, MAX_STORED_TEXT)) return std::nullopt;
+        out[std::move(stem)] = std::move(svg);
+    }
+    if (!r.Done()) return std::nullopt;
+    return out;
+}
+
+void WriteStored(const std::string& cacheDir, const std::string& name, const wh::Hash128& key,
+                 const Pictures& pictures) {
+    wh::ByteWriter w;
+    w.U32(uint32_t(pictures.size()));
+    for (auto& [stem, svg] : pictures) {
+        w.Text(stem);
+        w.Text(svg);
+    }
+    wh::DerivedCache::Write(cacheDir, name, STORED_FORMAT, key, w.Bytes());
+}
+
+// One entry's picture: the stored one, else composed; registered, or the reason why not.
 template <class Make>
 void Generate(std::string& thumbnailSprite, const std::string& stem, const std::string& file,
-              const std::string& path, wh::ContentErrors& errors, const Make& make) {
+              const std::string& path, wh::ContentErrors& errors, const Pictures* stored,
+              Pictures& made, const Make& make) {
     if (!thumbnailSprite.empty()) return;  // an authored picture wins
-    std::string why, svg = make(why);
+    const std::string* known = nullptr;
+    if (stored)
+        if (auto it = stored->find(stem); it != stored->end()) known = &it->second;
+    std::string why, svg = known ? *known : make(why);
     if (svg.empty()) {
         errors.Add(file, path, "no thumbnail can be made for this entry: " + why);
         return;
     }
+    made[stem] = svg;
     thumbnailSprite = wh::ArtCache::AddGenerated(stem, std::move(svg));
 }
 }  // namespace
 
-void MakeThumbnails(SkinCatalogues& c, const std::string& dir, wh::ContentErrors& errors) {
+void MakeThumbnails(SkinCatalogues& c, const std::string& dir, wh::ContentErrors& errors,
+                    const std::string& cacheDir) {
+    std::optional<wh::Hash128> key = cacheDir.empty() ? std::nullopt : StoredKey(dir);
+    std::string name = key ? StoredName(dir) : std::string();
+    std::optional<Pictures> stored = key ? ReadStored(cacheDir, name, *key) : std::nullopt;
+    const Pictures* found = stored ? &*stored : nullptr;
+    Pictures made;
+    size_t before = errors.Count();
     auto& skins = c.skins.skinDataList;
     for (size_t i = 0; i < skins.size(); ++i)
         Generate(skins[i]->thumbnailSprite, "skin-" + skins[i]->name, "skins/skins.json",
-                 fmt::format("skinDataList[{}].thumbnailSprite", i), errors,
+                 fmt::format("skinDataList[{}].thumbnailSprite", i), errors, found, made,
                  [&](std::string& why) { return SkinThumbnailSvg(*skins[i], dir, why); });
     auto& fonts = c.fontSkins.dataList;
     for (size_t i = 0; i < fonts.size(); ++i)
-        Generate(fonts[i]->thumbnailSprite, "fontSkin-" + fonts[i]->name, "skins/fontskins.json",
-                 fmt::format("dataList[{}].thumbnailSprite", i), errors, [&](std::string& why) {
-                     return LetterThumbnailSvg(*fonts[i], nullptr, dir, why);
-                 });
+        Generate(
+            fonts[i]->thumbnailSprite, "fontSkin-" + fonts[i]->name, "skins/fontskins.json",
+            fmt::format("dataList[{}].thumbnailSprite", i), errors, found, made,
+            [&](std::string& why) { return LetterThumbnailSvg(*fonts[i], nullptr, dir, why); });
     // A decal is shown over the letters of the first font skin, the one every player has.
     auto& decals = c.decals.dataList;
     for (size_t i = 0; i < decals.size(); ++i)
         Generate(decals[i]->thumbnailSprite, "decal-" + decals[i]->name, "skins/decals.json",
-                 fmt::format("dataList[{}].thumbnailSprite", i), errors, [&](std::string& why) {
+                 fmt::format("dataList[{}].thumbnailSprite", i), errors, found, made,
+                 [&](std::string& why) {
                      if (fonts.empty()) {
                          why = "the font-skin catalogue has no entry to draw the decal on";
                          return std::string();
                      }
                      return LetterThumbnailSvg(*fonts[0], decals[i].get(), dir, why);
                  });
+    // Written when one was missing from what was stored (or nothing was), and all were made.
+    if (key && made != (stored ? *stored : Pictures{}) && errors.Count() == before)
+        WriteStored(cacheDir, name, *key, made);
 }
 
 }  // namespace wordhook

@@ -30,8 +30,11 @@ std::string LetterThumbnailSvg(const FontSkinData& face, const FontSkinData* dec
 /// Gives every entry whose `thumbnailSprite` is empty a generated one: composes it, registers
 /// it and sets `thumbnailSprite` to its art path. An entry whose picture cannot be made keeps
 /// an empty one and adds an error naming its catalogue file, the JSON path of its
-/// `thumbnailSprite` and the reason. Main thread (content loading).
+/// `thumbnailSprite` and the reason. With a `cacheDir`, the pictures of this very content,
+/// font and build are kept there (wh::DerivedCache): a start that finds them composes none,
+/// and they are composed and written again only when one is missing or the content changed.
+/// Main thread (content loading).
 void MakeThumbnails(SkinCatalogues& catalogues, const std::string& contentDir,
-                    wh::ContentErrors& errors);
+                    wh::ContentErrors& errors, const std::string& cacheDir = {});
 
 }  // namespace wordhook

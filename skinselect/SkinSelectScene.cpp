@@ -24,54 +24,23 @@
 #include "skinselect/ShopTab.h"
 #include "skinselect/SkinSelectButton.h"
 #include "skinselect/SkinSelectManager.h"
+#include "skinselect/SkinSelectSceneLayout.h"
 #include "ui/TweenUI.h"
 
 #include <functional>
+#include <iterator>
 #include <string>
 
 namespace wordhook {
 namespace {
 
-// Reference pixels of the 1080×1920 screen, from the top: the header with the counters, the
-// tabs, the page of buttons, the back control at the bottom.
-constexpr float HEADER_HEIGHT = 140;  ///< as on the stage select, so the counters stay put
-constexpr float TAB_TOP = HEADER_HEIGHT + 30;
-constexpr float TAB_W = 320, TAB_H = 130, TAB_GAP = 20;
-constexpr float TAB_FONT = 48;
-constexpr float BADGE_SIZE = 64;
-constexpr float PAGE_TOP = TAB_TOP + TAB_H + 20;
-constexpr float FOOTER_HEIGHT = 210;
-constexpr float BACK_W = 400, BACK_H = 140;
-// A shop button: a card with the entry's picture and a row for its state below it.
-constexpr float CARD_W = 460, CARD_H = 500, CARD_GAP = 40;
-constexpr float THUMB = 320, THUMB_TOP = 36;
-constexpr float ROW_H = 96, ROW_BOTTOM = 28;
-constexpr float PRICE_FONT = 56, ROW_FONT = 44, ROW_ICON = 64;
-constexpr float PADLOCK = 150;
-// Dialogs: a panel over a dimmed screen.
+// Dialogs: each on its own canvas over the shop.
 constexpr int DIALOG_ORDER = 50;
-constexpr float PANEL_W = 900;
-constexpr float PANEL_H = 1010;   ///< title, picture, price and the controls
-constexpr float CAPTION_H = 250;  ///< room for a caption under the price
-
-constexpr float DIALOG_THUMB = 420;
-constexpr float TITLE_FONT = 76, CAPTION_FONT = 44;
-constexpr float ACTION_W = 360, ACTION_H = 150, ACTION_FONT = 56;
-
-constexpr wh::Color INK{0.15f, 0.27f, 0.33f, 1};  ///< text on white cards and panels
-constexpr wh::Color MUTED{0.55f, 0.6f, 0.64f, 1};
-constexpr wh::Color WHITE{1, 1, 1, 1};
-constexpr wh::Color CLEAR{0, 0, 0, 0};
-constexpr wh::Color DIM{0, 0, 0, 0.6f};
-constexpr wh::Color HIDDEN_THUMB{0.42f, 0.44f, 0.5f, 1};  ///< a picture still out of reach
-constexpr wh::Color PRICE_PILL{1.0f, 0.8f, 0.25f, 1};
-constexpr wh::Color CURSOR{0.16f, 0.62f, 0.56f, 1};
-constexpr wh::Color BADGE{0.9f, 0.22f, 0.2f, 1};
-constexpr wh::Color CLOSE_BUTTON{0.86f, 0.88f, 0.9f, 1};
 
 const char* const COIN_ICON = "art/icons/coin.svg";
 const char* const STAR_ICON = "art/icons/star.svg";
 
+using Layout = SkinSelectSceneLayout;
 using Handler = void (SkinSelectManager::*)();
 
 // A click that reaches the live controller.
@@ -90,81 +59,66 @@ wh::Handle<wh::Object> H(wh::Object* o) {
     return o ? o->GetHandle() : wh::Handle<wh::Object>{};
 }
 
-wh::Object* Stretched(const std::string& name, wh::Object* parent) {
-    return wh::UiFactory::Create(
-        {.name = name, .parent = parent, .anchors = wh::UiAnchors::Stretch(), .sizeDelta = {0, 0}});
+// The table's entry `def` as the element `name` under `parent`.
+wh::Object* Create(wh::UiElementDef def, const std::string& name, wh::Object* parent) {
+    def.name = name, def.parent = parent;
+    return wh::UiFactory::Create(def);
 }
 
-wh::Text* Label(const std::string& name, wh::Object* parent, wh::UiAnchors anchors,
-                wh::Vec2 position, wh::Vec2 size, const std::string& text, float font,
-                wh::Color color, wh::TextAlign align = wh::TextAlign::MiddleCenter) {
-    return wh::UiFactory::CreateText({.name = name,
-                                      .parent = parent,
-                                      .anchors = anchors,
-                                      .position = position,
-                                      .sizeDelta = size,
-                                      .text = text,
-                                      .fontSize = font,
-                                      .color = color,
-                                      .alignment = align,
-                                      .wrap = false});
+wh::Image* Create(wh::ImageDef def, const std::string& name, wh::Object* parent) {
+    def.name = name, def.parent = parent;
+    return wh::UiFactory::CreateImage(def);
 }
 
-wh::Image* Icon(const std::string& name, wh::Object* parent, wh::UiAnchors anchors,
-                wh::Vec2 position, float size, const std::string& sprite, wh::Color color = WHITE) {
-    return wh::UiFactory::CreateImage({.name = name,
-                                       .parent = parent,
-                                       .anchors = anchors,
-                                       .position = position,
-                                       .sizeDelta = {size, size},
-                                       .sprite = sprite,
-                                       .color = color,
-                                       .raycastTarget = false});
+// A label of the table saying `text`.
+wh::Text* Label(wh::TextDef def, const std::string& name, wh::Object* parent,
+                const std::string& text) {
+    def.name = name, def.parent = parent, def.text = text;
+    return wh::UiFactory::CreateText(def);
 }
 
 // A button of the game's rounded sprite with a caption; the caption sits a little high, over
 // the face rather than its shadow.
 template <class B = wh::Button>
-B* CaptionButton(const std::string& name, wh::Object* parent, wh::UiAnchors anchors,
-                 wh::Vec2 position, wh::Vec2 size, const std::string& caption, float font,
-                 wh::Color face, wh::Color ink, std::function<void()> click) {
-    wh::Image* image = wh::UiFactory::CreateImage({.name = name,
-                                                   .parent = parent,
-                                                   .anchors = anchors,
-                                                   .position = position,
-                                                   .sizeDelta = size,
-                                                   .sprite = "art/ui/button.svg",
-                                                   .color = face,
-                                                   .sliced = true});
+B* CaptionButton(const wh::ButtonDef& def, const std::string& name, wh::Object* parent,
+                 const std::string& caption, const Layout& layout, std::function<void()> click) {
+    wh::Image* image = Create(wh::ImageDef{.anchors = def.anchors,
+                                           .position = def.position,
+                                           .sizeDelta = def.sizeDelta,
+                                           .sprite = def.sprite,
+                                           .color = def.color,
+                                           .sliced = def.sliced},
+                              name, parent);
     wh::Object* o = image->GetObject();
-    if (!caption.empty())
-        Label("Text", o, wh::UiAnchors::Stretch(), {0, 6}, {-24, 0}, caption, font, ink);
+    if (!caption.empty()) {
+        wh::TextDef text = layout.buttonCaption;
+        text.fontSize = def.labelFontSize, text.color = def.labelColor;
+        Label(text, "Text", o, caption);
+    }
     auto* b = o->AddComponent<B>();
     b->SetTargetGraphic(image);
     if (click) b->onClick.AddListener(std::move(click));
     return b;
 }
 
-// A button in the skin's button look with a white caption.
+// A caption button in the skin's button look.
 template <class B = wh::Button>
-B* ActionButton(const std::string& name, wh::Object* parent, wh::UiAnchors anchors,
-                wh::Vec2 position, wh::Vec2 size, const std::string& caption, float font,
-                std::function<void()> click) {
-    B* b = CaptionButton<B>(name, parent, anchors, position, size, caption, font, WHITE, WHITE,
-                            std::move(click));
+B* ActionButton(const wh::ButtonDef& def, const std::string& name, wh::Object* parent,
+                const std::string& caption, const Layout& layout, std::function<void()> click) {
+    B* b = CaptionButton<B>(def, name, parent, caption, layout, std::move(click));
     b->GetObject()->template AddComponent<SkinButtonObject>()->bgImage =
         H(b->GetObject()->template GetComponent<wh::Image>());
     return b;
 }
 
 // A price: the currency's icon with the amount beside it, centred together in `parent`.
-wh::Text* PriceLabel(wh::Object* parent, const std::string& name, const char* icon, float iconSize,
-                     float font, wh::Color color, wh::Color iconColor = WHITE) {
-    wh::Object* row = Stretched("pricePair", parent);
-    wh::Image* image =
-        Icon("priceIcon", row, wh::UiAnchors::Center(), {}, iconSize, icon, iconColor);
-    wh::Text* amount = Label(name, row, wh::UiAnchors::Center(), {}, {260, iconSize + 20}, "0",
-                             font, color, wh::TextAlign::MiddleLeft);
+wh::Text* PriceLabel(wh::Object* parent, const std::string& name, const char* icon,
+                     const ShopPriceDef& def) {
+    wh::Object* row = Create(def.row, "pricePair", parent);
+    wh::ImageDef iconDef = def.icon;
+    iconDef.sprite = icon;
+    wh::Image* image = Create(iconDef, "priceIcon", row);
+    wh::Text* amount = Label(def.amount, name, row, "0");
     auto* pair = row->AddComponent<PriceRow>();
     pair->icon = H(image);
     pair->amount = H(amount);
@@ -179,108 +133,66 @@ struct CardParts {
     std::vector<wh::Handle<wh::Image>> thumbnails;
 };
 
-wh::Image* Thumbnail(wh::Object* parent, size_t i, wh::Color color) {
-    return wh::UiFactory::CreateImage({.name = wh::ListName("thumbnailImages", i),
-                                       .parent = parent,
-                                       .anchors = wh::UiAnchors::Top(),
-                                       .position = {0, -THUMB_TOP},
-                                       .sizeDelta = {THUMB, THUMB},
-                                       .color = color,
-                                       .raycastTarget = false});
-}
-
-wh::Object* BottomRow(wh::Object* parent, const std::string& name) {
-    return wh::UiFactory::Create({.name = name,
-                                  .parent = parent,
-                                  .anchors = wh::UiAnchors::Bottom(),
-                                  .position = {0, ROW_BOTTOM},
-                                  .sizeDelta = {CARD_W - 60, ROW_H}});
-}
-
 // Open: the picture in full colour and "OWNED" under it.
-void CardOpen(wh::Object* card, CardParts& parts) {
-    wh::Object* open = Stretched("openObject", card);
-    parts.thumbnails.push_back(H(Thumbnail(open, 0, WHITE)));
-    Label("ownedText", BottomRow(open, "ownedRow"), wh::UiAnchors::Stretch(), {}, {0, 0}, "OWNED",
-          ROW_FONT, MUTED);
+void CardOpen(wh::Object* card, const Layout& layout, CardParts& parts) {
+    wh::Object* open = Create(layout.cardLook, "openObject", card);
+    parts.thumbnails.push_back(
+        H(Create(layout.thumbnail, wh::ListName("thumbnailImages", 0), open)));
+    Label(layout.ownedText, "ownedText", Create(layout.stateRow, "ownedRow", open), "OWNED");
     parts.open = H(open);
 }
 
 // Buyable: the picture in full colour and the price on a bright pill.
-void CardLock(wh::Object* card, const char* icon, const char* field, CardParts& parts) {
-    wh::Object* lock = Stretched("lockObject", card);
-    parts.thumbnails.push_back(H(Thumbnail(lock, 1, WHITE)));
-    wh::Image* pill = wh::UiFactory::CreateImage({.name = "pricePill",
-                                                  .parent = BottomRow(lock, "priceRow"),
-                                                  .anchors = wh::UiAnchors::Stretch(),
-                                                  .sizeDelta = {0, 0},
-                                                  .sprite = "art/ui/button.svg",
-                                                  .color = PRICE_PILL,
-                                                  .sliced = true,
-                                                  .raycastTarget = false});
+void CardLock(wh::Object* card, const char* icon, const char* field, const Layout& layout,
+              CardParts& parts) {
+    wh::Object* lock = Create(layout.cardLook, "lockObject", card);
+    parts.thumbnails.push_back(
+        H(Create(layout.thumbnail, wh::ListName("thumbnailImages", 1), lock)));
+    wh::Image* pill =
+        Create(layout.pricePill, "pricePill", Create(layout.stateRow, "priceRow", lock));
     parts.prices.push_back(
-        H(PriceLabel(pill->GetObject(), wh::ListName(field, 0), icon, ROW_ICON, PRICE_FONT, INK)));
+        H(PriceLabel(pill->GetObject(), wh::ListName(field, 0), icon, layout.cardPrice)));
     parts.lock = H(lock);
 }
 
 // Out of reach: the picture darkened under a padlock, the price in grey.
-void CardHide(wh::Object* card, const char* icon, const char* field, CardParts& parts) {
-    wh::Object* hide = Stretched("hideObject", card);
-    wh::Image* thumb = Thumbnail(hide, 2, HIDDEN_THUMB);
+void CardHide(wh::Object* card, const char* icon, const char* field, const Layout& layout,
+              CardParts& parts) {
+    wh::Object* hide = Create(layout.cardLook, "hideObject", card);
+    wh::Image* thumb = Create(layout.hiddenThumbnail, wh::ListName("thumbnailImages", 2), hide);
     parts.thumbnails.push_back(H(thumb));
-    Icon("padlockImage", thumb->GetObject(), wh::UiAnchors::Center(), {0, 0}, PADLOCK,
-         "art/icons/padlock.svg");
-    parts.prices.push_back(H(PriceLabel(BottomRow(hide, "priceRow"), wh::ListName(field, 1), icon,
-                                        ROW_ICON, PRICE_FONT, MUTED, {1, 1, 1, 0.5f})));
+    Create(layout.padlock, "padlockImage", thumb->GetObject());
+    parts.prices.push_back(H(PriceLabel(Create(layout.stateRow, "priceRow", hide),
+                                        wh::ListName(field, 1), icon, layout.hiddenPrice)));
     parts.hide = H(hide);
 }
 
 // In use: a frame round the card in the accent colour and "IN USE" over the state row.
-void CardCursor(wh::Object* card, CardParts& parts) {
-    wh::Image* frame = wh::UiFactory::CreateImage({.name = "cursorObject",
-                                                   .parent = card,
-                                                   .anchors = wh::UiAnchors::Stretch(),
-                                                   .sizeDelta = {0, 0},
-                                                   .sprite = "art/ui/frame.svg",
-                                                   .color = CURSOR,
-                                                   .sliced = true,
-                                                   .raycastTarget = false});
-    wh::Image* pill = wh::UiFactory::CreateImage({.name = "inUsePill",
-                                                  .parent = frame->GetObject(),
-                                                  .anchors = wh::UiAnchors::Bottom(),
-                                                  .position = {0, ROW_BOTTOM},
-                                                  .sizeDelta = {CARD_W - 60, ROW_H},
-                                                  .sprite = "art/ui/button.svg",
-                                                  .color = CURSOR,
-                                                  .sliced = true,
-                                                  .raycastTarget = false});
-    Label("inUseText", pill->GetObject(), wh::UiAnchors::Stretch(), {0, 4}, {0, 0}, "IN USE",
-          ROW_FONT, WHITE);
+void CardCursor(wh::Object* card, const Layout& layout, CardParts& parts) {
+    wh::Image* frame = Create(layout.cursor, "cursorObject", card);
+    wh::Image* pill = Create(layout.inUsePill, "inUsePill", frame->GetObject());
+    Label(layout.inUseText, "inUseText", pill->GetObject(), "IN USE");
     parts.cursor = H(frame->GetObject());
 }
 
 // The card: a white panel that clicks, the three looks over it and the cursor on top.
 template <class ButtonKind>
 ButtonKind* BuildCard(wh::Object* parent, const char* name, const char* icon,
-                      const char* priceField, CardParts& parts) {
-    wh::Image* base = wh::UiFactory::CreateImage({.name = name,
-                                                  .parent = parent,
-                                                  .sizeDelta = {CARD_W, CARD_H},
-                                                  .sprite = "art/ui/panel.svg",
-                                                  .sliced = true});
+                      const char* priceField, const Layout& layout, CardParts& parts) {
+    wh::Image* base = Create(layout.card, name, parent);
     wh::Object* card = base->GetObject();
     card->AddComponent<wh::Button>()->SetTargetGraphic(base);
-    CardOpen(card, parts);
-    CardLock(card, icon, priceField, parts);
-    CardHide(card, icon, priceField, parts);
-    CardCursor(card, parts);
+    CardOpen(card, layout, parts);
+    CardLock(card, icon, priceField, layout, parts);
+    CardHide(card, icon, priceField, layout, parts);
+    CardCursor(card, layout, parts);
     return card->AddComponent<ButtonKind>();
 }
 
-wh::Object* BuildSkinButton(wh::Object* parent) {
+wh::Object* BuildSkinButton(wh::Object* parent, const Layout& layout) {
     CardParts p;
-    auto* b =
-        BuildCard<SkinSelectButton>(parent, "skinSelectButtonTemplate", COIN_ICON, "coinTexts", p);
+    auto* b = BuildCard<SkinSelectButton>(parent, "skinSelectButtonTemplate", COIN_ICON,
+                                          "coinTexts", layout, p);
     b->openObject = p.open, b->lockObject = p.lock, b->hideObject = p.hide;
     b->cursorObject = p.cursor;
     b->coinTexts = p.prices;
@@ -288,9 +200,9 @@ wh::Object* BuildSkinButton(wh::Object* parent) {
     return b->GetObject();
 }
 
-wh::Object* BuildDecalButton(wh::Object* parent, const char* name) {
+wh::Object* BuildDecalButton(wh::Object* parent, const char* name, const Layout& layout) {
     CardParts p;
-    auto* b = BuildCard<DecalSelectButton>(parent, name, STAR_ICON, "starTexts", p);
+    auto* b = BuildCard<DecalSelectButton>(parent, name, STAR_ICON, "starTexts", layout, p);
     b->openObject = p.open, b->lockObject = p.lock, b->hideObject = p.hide;
     b->cursorObject = p.cursor;
     b->starTexts = p.prices;
@@ -300,87 +212,91 @@ wh::Object* BuildDecalButton(wh::Object* parent, const char* name) {
 
 // ---------------------------------------------------------------- header, tabs, pages
 
+// The three pages, one per catalogue, and their tabs: what each is named and which fields of
+// the controller hold it. Pages, tabs and their badges share the table's entries.
+struct ShopPage {
+    const char* page;
+    const char* scroll;
+    const char* root;  ///< the scroll view's content, where the cards go
+    wh::Handle<wh::Object> SkinSelectManager::*pageField;
+    wh::Handle<wh::ScrollRect> SkinSelectManager::*scrollField;
+    wh::Handle<wh::RectTransform> SkinSelectManager::*rootField;
+    const char* tab;  ///< named after its handler
+    const char* caption;
+    Handler open;
+    const char* badge;
+    wh::Handle<wh::Object> SkinSelectManager::*badgeField;
+};
+
+using M = SkinSelectManager;
+const ShopPage PAGES[] = {
+    {"skinPage", "skinScroll", "buttonRoot", &M::skinPage, &M::skinScroll, &M::buttonRoot,
+     "OnPressOpenSkinPage", "SKINS", &M::OnPressOpenSkinPage, "skinNewBadgeObject",
+     &M::skinNewBadgeObject},
+    {"fontSkinPage", "fontSkinScroll", "fontSkinButtonRoot", &M::fontSkinPage, &M::fontSkinScroll,
+     &M::fontSkinButtonRoot, "OnPressOpenFontSkinPage", "LETTERS", &M::OnPressOpenFontSkinPage,
+     "fontSkinNewBadgeObject", &M::fontSkinNewBadgeObject},
+    {"decalPage", "decalScroll", "decalButtonRoot", &M::decalPage, &M::decalScroll,
+     &M::decalButtonRoot, "OnPressOpenDecalPage", "DECALS", &M::OnPressOpenDecalPage,
+     "decalNewBadgeObject", &M::decalNewBadgeObject},
+};
+
 // Across the top: coins and stars.
-void BuildHeader(SkinSelectManager* m, wh::Object* canvas) {
-    CounterHeader h = BuildCounterHeader(canvas, {.height = HEADER_HEIGHT, .ink = INK});
+void BuildHeader(SkinSelectManager* m, wh::Object* canvas, const Layout& layout) {
+    CounterHeader h = BuildCounterHeader(canvas, layout.header);
     m->coinCounter = H(h.counter);
 }
 
 // One page: a full-width scroll view between the tabs and the back control, its content a
-// two-column grid that grows downwards.
-void BuildPage(wh::Object* canvas, const char* page, const char* scroll, const char* root,
-               wh::Handle<wh::Object>& pageOut, wh::Handle<wh::ScrollRect>& scrollOut,
-               wh::Handle<wh::RectTransform>& rootOut) {
-    wh::Object* p = wh::UiFactory::Create({.name = page,
-                                           .parent = canvas,
-                                           .anchors = wh::UiAnchors::Stretch(),
-                                           .position = {0, (FOOTER_HEIGHT - PAGE_TOP) / 2},
-                                           .sizeDelta = {0, -(PAGE_TOP + FOOTER_HEIGHT)}});
-    wh::Image* view = wh::UiFactory::CreateImage({.name = scroll,
-                                                  .parent = p,
-                                                  .anchors = wh::UiAnchors::Stretch(),
-                                                  .sizeDelta = {0, 0},
-                                                  .color = CLEAR});
-    wh::Object* content = wh::UiFactory::Create({.name = root,
-                                                 .parent = view->GetObject(),
-                                                 .anchors = wh::UiAnchors::StretchTop(),
-                                                 .sizeDelta = {0, CARD_H}});
+// grid that grows downwards.
+void BuildPage(SkinSelectManager* m, wh::Object* canvas, const ShopPage& page,
+               const Layout& layout) {
+    wh::Object* p = Create(layout.page, page.page, canvas);
+    wh::Image* view = Create(layout.pageScroll, page.scroll, p);
+    wh::Object* content = Create(layout.pageContent, page.root, view->GetObject());
     auto* grid = content->AddComponent<wh::GridLayout>();
-    grid->SetColumns(2);
-    grid->SetCellSize({CARD_W, CARD_H});
-    grid->SetSpacing({CARD_GAP, CARD_GAP});
-    grid->SetPadding({0, 24});
+    grid->SetColumns(layout.pageColumns);
+    grid->SetCellSize(layout.card.sizeDelta);
+    grid->SetSpacing(layout.cardSpacing);
+    grid->SetPadding(layout.pagePadding);
     grid->SetCenterRows(true);
     auto* s = view->GetObject()->AddComponent<wh::ScrollRect>();
     s->SetViewport(wh::RectTransform::Of(view->GetObject()));
     s->SetContent(wh::RectTransform::Of(content));
-    pageOut = H(p);
-    scrollOut = H(s);
-    rootOut = H(wh::RectTransform::Of(content));
+    m->*page.pageField = H(p);
+    m->*page.scrollField = H(s);
+    m->*page.rootField = H(wh::RectTransform::Of(content));
 }
 
-// A tab: the skin's button look, faded while its page is not the one shown; its badge
-// beside it at the top-right corner, unfaded.
-void BuildTab(SkinSelectManager* m, wh::Object* tabs, const char* name, float x,
-              const char* caption, Handler h, const wh::Handle<wh::Object>& page, const char* badge,
-              wh::Handle<wh::Object>& badgeOut) {
-    wh::Button* b = ActionButton(name, tabs, wh::UiAnchors::Top(), {x, 0}, {TAB_W, TAB_H}, caption,
-                                 TAB_FONT, Call(m, h));
+// A tab, `x` pixels beside the middle one: the skin's button look, faded while its page is
+// not the one shown; its badge beside it at the top-right corner, unfaded.
+void BuildTab(SkinSelectManager* m, wh::Object* tabs, const ShopPage& page, float x,
+              const Layout& layout) {
+    wh::ButtonDef def = layout.tab;
+    def.position.x += x;
+    wh::Button* b = ActionButton(def, page.tab, tabs, page.caption, layout, Call(m, page.open));
     auto* group = b->GetObject()->AddComponent<wh::CanvasGroup>();
     auto* tab = b->GetObject()->AddComponent<ShopTab>();
-    tab->page = page;
+    tab->page = m->*page.pageField;
     tab->group = H(group);
-    // Over the tab's top-right corner, clear of its caption.
-    wh::Image* dot =
-        Icon(badge, tabs, wh::UiAnchors::Top(), {x + TAB_W / 2 - 10, BADGE_SIZE / 2 - 4},
-             BADGE_SIZE, "art/ui/circle.svg", BADGE);
-    Label("badgeText", dot->GetObject(), wh::UiAnchors::Stretch(), {0, 2}, {0, 0}, "!", 44, WHITE);
-    badgeOut = H(dot->GetObject());
+    wh::ImageDef badge = layout.tabBadge;
+    badge.position.x += x;
+    wh::Image* dot = Create(badge, page.badge, tabs);
+    Label(layout.tabBadgeText, "badgeText", dot->GetObject(), "!");
+    m->*page.badgeField = H(dot->GetObject());
 }
 
-void BuildTabs(SkinSelectManager* m, wh::Object* canvas) {
-    wh::Object* tabs = wh::UiFactory::Create({.name = "tabs",
-                                              .parent = canvas,
-                                              .anchors = wh::UiAnchors::StretchTop(),
-                                              .position = {0, -TAB_TOP},
-                                              .sizeDelta = {0, TAB_H}});
-    float dx = TAB_W + TAB_GAP;
-    BuildTab(m, tabs, "OnPressOpenSkinPage", -dx, "SKINS", &SkinSelectManager::OnPressOpenSkinPage,
-             m->skinPage, "skinNewBadgeObject", m->skinNewBadgeObject);
-    BuildTab(m, tabs, "OnPressOpenFontSkinPage", 0, "LETTERS",
-             &SkinSelectManager::OnPressOpenFontSkinPage, m->fontSkinPage, "fontSkinNewBadgeObject",
-             m->fontSkinNewBadgeObject);
-    BuildTab(m, tabs, "OnPressOpenDecalPage", dx, "DECALS",
-             &SkinSelectManager::OnPressOpenDecalPage, m->decalPage, "decalNewBadgeObject",
-             m->decalNewBadgeObject);
+void BuildTabs(SkinSelectManager* m, wh::Object* canvas, const Layout& layout) {
+    wh::Object* tabs = Create(layout.tabs, "tabs", canvas);
+    float dx = layout.tab.sizeDelta.x + layout.tabGap;
+    for (size_t i = 0; i < std::size(PAGES); ++i)
+        BuildTab(m, tabs, PAGES[i], (float(i) - 1) * dx, layout);
 }
 
-void BuildBack(SkinSelectManager* m, wh::Object* canvas) {
-    wh::Button* b = ActionButton("OnPressBack", canvas, wh::UiAnchors::Bottom(),
-                                 {0, (FOOTER_HEIGHT - BACK_H) / 2}, {BACK_W, BACK_H}, "BACK", 60,
+void BuildBack(SkinSelectManager* m, wh::Object* canvas, const Layout& layout) {
+    wh::Button* b = ActionButton(layout.backButton, "OnPressBack", canvas, "BACK", layout,
                                  Call(m, &SkinSelectManager::OnPressBack));
-    Icon("backIcon", b->GetObject(), wh::UiAnchors::Left(), {40, 4}, 64,
-         "art/icons/arrow_left.svg");
+    Create(layout.backIcon, "backIcon", b->GetObject());
 }
 
 // ---------------------------------------------------------------- dialogs
@@ -395,121 +311,92 @@ struct DialogText {
 // A dialog: its own canvas over the shop, a dimmed screen that catches every press, a
 // panel that pops in with the title, the entry's picture and a price row.
 wh::Object* BuildDialog(const DialogText& text, const char* icon, const std::string& priceName,
-                        wh::Handle<wh::CanvasGroup>& group, wh::Handle<wh::Image>& picture,
-                        std::vector<wh::Handle<wh::Text>>& prices) {
+                        const Layout& layout, wh::Handle<wh::CanvasGroup>& group,
+                        wh::Handle<wh::Image>& picture, std::vector<wh::Handle<wh::Text>>& prices) {
     wh::Object* canvas = wh::UiFactory::CreateCanvas(text.field, DIALOG_ORDER);
     group = H(canvas->AddComponent<wh::CanvasGroup>());
-    wh::UiFactory::CreateImage({.name = "dialogBackdrop",
-                                .parent = canvas,
-                                .anchors = wh::UiAnchors::Stretch(),
-                                .sizeDelta = {0, 0},
-                                .color = DIM});
-    wh::Image* panel = wh::UiFactory::CreateImage(
-        {.name = "dialogPanel",
-         .parent = canvas,
-         .sizeDelta = {PANEL_W, PANEL_H + (*text.caption ? CAPTION_H : 0)},
-         .sprite = "art/ui/panel.svg",
-         .sliced = true});
+    Create(layout.dialogBackdrop, "dialogBackdrop", canvas);
+    bool captioned = *text.caption;
+    wh::Image* panel =
+        Create(captioned ? layout.captionDialogPanel : layout.dialogPanel, "dialogPanel", canvas);
     wh::Object* p = panel->GetObject();
     auto* pop = p->AddComponent<TweenUI>();
     pop->autoPlay = false;
     pop->tweenParams = {{TweenType::Scale, 1.05f, 0.12f, wh::Ease::OutQuad},
                         {TweenType::Scale, 1.0f, 0.1f, wh::Ease::InOutSine}};
-    Label("titleText", p, wh::UiAnchors::Top(), {0, -60}, {PANEL_W - 80, 110}, text.title,
-          TITLE_FONT, INK);
-    picture = H(wh::UiFactory::CreateImage({.name = text.picture,
-                                            .parent = p,
-                                            .anchors = wh::UiAnchors::Top(),
-                                            .position = {0, -200},
-                                            .sizeDelta = {DIALOG_THUMB, DIALOG_THUMB},
-                                            .raycastTarget = false}));
-    wh::Object* row = wh::UiFactory::Create({.name = "priceRow",
-                                             .parent = p,
-                                             .anchors = wh::UiAnchors::Top(),
-                                             .position = {0, -650},
-                                             .sizeDelta = {PANEL_W - 80, 110}});
-    prices.push_back(H(PriceLabel(row, priceName, icon, 90, 80, INK)));
-    if (*text.caption)
-        wh::UiFactory::CreateText({.name = "captionText",
-                                   .parent = p,
-                                   .anchors = wh::UiAnchors::Top(),
-                                   .position = {0, -780},
-                                   .sizeDelta = {PANEL_W - 120, CAPTION_H},
-                                   .text = text.caption,
-                                   .fontSize = CAPTION_FONT,
-                                   .color = INK});
+    Label(layout.dialogTitle, "titleText", p, text.title);
+    picture = H(Create(layout.dialogPicture, text.picture, p));
+    wh::Object* row = Create(layout.dialogPriceRow, "priceRow", p);
+    prices.push_back(H(PriceLabel(row, priceName, icon, layout.dialogPrice)));
+    if (captioned) Label(layout.dialogCaption, "captionText", p, text.caption);
     return p;
 }
 
 // The control that closes a dialog: a quiet grey button.
-void CloseButton(SkinSelectManager* m, wh::Object* panel, float x, const char* caption) {
-    CaptionButton("CloseDialog", panel, wh::UiAnchors::Bottom(), {x, 70}, {ACTION_W, ACTION_H},
-                  caption, ACTION_FONT, CLOSE_BUTTON, INK,
+void CloseButton(SkinSelectManager* m, wh::Object* panel, const wh::ButtonDef& def,
+                 const char* caption, const Layout& layout) {
+    CaptionButton(def, "CloseDialog", panel, caption, layout,
                   Call(m, &SkinSelectManager::CloseDialog));
 }
-
-constexpr float LEFT_ACTION = -(ACTION_W / 2 + 20), RIGHT_ACTION = ACTION_W / 2 + 20;
 
 // The unlock dialog: the price and a confirm control beside the close control.
 void UnlockDialog(SkinSelectManager* m, const DialogText& text, const char* icon,
                   const std::string& priceName, const char* confirm, Handler h,
-                  wh::Handle<wh::CanvasGroup>& group, wh::Handle<wh::Image>& picture,
-                  std::vector<wh::Handle<wh::Text>>& prices) {
-    wh::Object* p = BuildDialog(text, icon, priceName, group, picture, prices);
-    CloseButton(m, p, LEFT_ACTION, "CANCEL");
-    ActionButton(confirm, p, wh::UiAnchors::Bottom(), {RIGHT_ACTION, 70}, {ACTION_W, ACTION_H},
-                 "UNLOCK", ACTION_FONT, Call(m, h));
+                  const Layout& layout, wh::Handle<wh::CanvasGroup>& group,
+                  wh::Handle<wh::Image>& picture, std::vector<wh::Handle<wh::Text>>& prices) {
+    wh::Object* p = BuildDialog(text, icon, priceName, layout, group, picture, prices);
+    CloseButton(m, p, layout.closeButton, "CANCEL", layout);
+    ActionButton(layout.confirmButton, confirm, p, "UNLOCK", layout, Call(m, h));
 }
 
-void BuildSkinDialogs(SkinSelectManager* m, int rewardCoins) {
+void BuildSkinDialogs(SkinSelectManager* m, int rewardCoins, const Layout& layout) {
     UnlockDialog(m, {"unlockDialog", "unlockThambnailImage", "NEW SKIN", ""}, COIN_ICON,
                  "unlockCoinTexts_0", "OnPressUnlockSkin", &SkinSelectManager::OnPressUnlockSkin,
-                 m->unlockDialog, m->unlockThambnailImage, m->unlockCoinTexts);
+                 layout, m->unlockDialog, m->unlockThambnailImage, m->unlockCoinTexts);
     std::string caption =
         "Not enough coins yet. Watch a video to get " + std::to_string(rewardCoins) + " coins.";
     wh::Object* p = BuildDialog(
         {"rewardDialog", "rewardThambnailImage", "MORE COINS", caption.c_str()}, COIN_ICON,
-        "unlockCoinTexts_1", m->rewardDialog, m->rewardThambnailImage, m->unlockCoinTexts);
-    CloseButton(m, p, LEFT_ACTION, "LATER");
-    auto* reward = ActionButton<RewardButton>(
-        "OnPressRward", p, wh::UiAnchors::Bottom(), {RIGHT_ACTION, 70}, {ACTION_W, ACTION_H}, "",
-        ACTION_FONT, Call(m, &SkinSelectManager::OnPressRward));
+        "unlockCoinTexts_1", layout, m->rewardDialog, m->rewardThambnailImage, m->unlockCoinTexts);
+    CloseButton(m, p, layout.closeButton, "LATER", layout);
+    auto* reward = ActionButton<RewardButton>(layout.confirmButton, "OnPressRward", p, "", layout,
+                                              Call(m, &SkinSelectManager::OnPressRward));
     reward->adTag = AdTag::RewardSkinSelectCoin;
-    PriceLabel(reward->GetObject(), "rewardCoinText", COIN_ICON, 72, ACTION_FONT, WHITE)
+    PriceLabel(reward->GetObject(), "rewardCoinText", COIN_ICON, layout.rewardPrice)
         ->SetText("+" + std::to_string(rewardCoins));
 }
 
 // Stars have no reward of their own: the dialog says where they come from.
 void StarDialogs(SkinSelectManager* m, const DialogText& unlock, const DialogText& reward,
-                 const char* field, const char* confirm, Handler h,
+                 const char* field, const char* confirm, Handler h, const Layout& layout,
                  wh::Handle<wh::CanvasGroup>& unlockGroup, wh::Handle<wh::Image>& unlockImage,
                  wh::Handle<wh::CanvasGroup>& rewardGroup, wh::Handle<wh::Image>& rewardImage,
                  std::vector<wh::Handle<wh::Text>>& prices) {
-    UnlockDialog(m, unlock, STAR_ICON, wh::ListName(field, 0), confirm, h, unlockGroup, unlockImage,
-                 prices);
-    wh::Object* p =
-        BuildDialog(reward, STAR_ICON, wh::ListName(field, 1), rewardGroup, rewardImage, prices);
-    CloseButton(m, p, 0, "OK");
+    UnlockDialog(m, unlock, STAR_ICON, wh::ListName(field, 0), confirm, h, layout, unlockGroup,
+                 unlockImage, prices);
+    wh::Object* p = BuildDialog(reward, STAR_ICON, wh::ListName(field, 1), layout, rewardGroup,
+                                rewardImage, prices);
+    CloseButton(m, p, layout.okButton, "OK", layout);
 }
 
 const char* const STAR_CAPTION =
     "Not enough stars yet. Stars come from clearing stages: hang a letter on a stage's star "
     "when you clear it.";
 
-void BuildDialogs(SkinSelectManager* m) {
+void BuildDialogs(SkinSelectManager* m, const Layout& layout) {
     auto setting = SettingManager::Instance()->Get<CoinValueSetting>();
-    BuildSkinDialogs(m, setting ? setting->skinSelectDialog : 0);
+    BuildSkinDialogs(m, setting ? setting->skinSelectDialog : 0, layout);
     StarDialogs(
         m, {"unlockFontSkinDialog", "unlockFontSkinThambnailImage", "NEW LETTERS", ""},
         {"rewardFontSkinDialog", "rewardFontSkinThambnailImage", "MORE STARS", STAR_CAPTION},
         "unlockFontSkinStarTexts", "OnPressUnlockFontSkin",
-        &SkinSelectManager::OnPressUnlockFontSkin, m->unlockFontSkinDialog,
+        &SkinSelectManager::OnPressUnlockFontSkin, layout, m->unlockFontSkinDialog,
         m->unlockFontSkinThambnailImage, m->rewardFontSkinDialog, m->rewardFontSkinThambnailImage,
         m->unlockFontSkinStarTexts);
     StarDialogs(m, {"unlockDecalDialog", "unlockDecalThambnailImage", "NEW DECAL", ""},
                 {"rewardDecalDialog", "rewardDecalThambnailImage", "MORE STARS", STAR_CAPTION},
                 "unlockDecalStarTexts", "OnPressUnlockDecal",
-                &SkinSelectManager::OnPressUnlockDecal, m->unlockDecalDialog,
+                &SkinSelectManager::OnPressUnlockDecal, layout, m->unlockDecalDialog,
                 m->unlockDecalThambnailImage, m->rewardDecalDialog, m->rewardDecalThambnailImage,
                 m->unlockDecalStarTexts);
 }
@@ -540,30 +427,28 @@ void Author(SkinSelectManager* m, wh::Object* canvas) {
 }  // namespace
 
 void RegisterSkinSelectTemplates(wh::Runtime& rt) {
-    rt.RegisterTemplate("skinSelectButtonTemplate", BuildSkinButton);
-    rt.RegisterTemplate("fontSkinSelectButtonTemplate", [](wh::Object* parent) {
-        return BuildDecalButton(parent, "fontSkinSelectButtonTemplate");
+    const Layout& layout = Layout::Portrait();
+    rt.RegisterTemplate("skinSelectButtonTemplate",
+                        [&layout](wh::Object* parent) { return BuildSkinButton(parent, layout); });
+    rt.RegisterTemplate("fontSkinSelectButtonTemplate", [&layout](wh::Object* parent) {
+        return BuildDecalButton(parent, "fontSkinSelectButtonTemplate", layout);
     });
-    rt.RegisterTemplate("decalSelectButtonTemplate", [](wh::Object* parent) {
-        return BuildDecalButton(parent, "decalSelectButtonTemplate");
+    rt.RegisterTemplate("decalSelectButtonTemplate", [&layout](wh::Object* parent) {
+        return BuildDecalButton(parent, "decalSelectButtonTemplate", layout);
     });
 }
 
 void BuildSkinSelectScene(wh::Scene&) {
     wh::Runtime& rt = wh::Runtime::Get();
     if (!rt.HasTemplate("skinSelectButtonTemplate")) RegisterSkinSelectTemplates(rt);
+    const Layout& layout = Layout::Portrait();
     wh::Object* canvas = wh::UiFactory::CreateCanvas("SkinSelectCanvas");
     auto* m = wh::Object::Create("SkinSelectManager")->AddComponent<SkinSelectManager>();
-    BuildPage(canvas, "skinPage", "skinScroll", "buttonRoot", m->skinPage, m->skinScroll,
-              m->buttonRoot);
-    BuildPage(canvas, "fontSkinPage", "fontSkinScroll", "fontSkinButtonRoot", m->fontSkinPage,
-              m->fontSkinScroll, m->fontSkinButtonRoot);
-    BuildPage(canvas, "decalPage", "decalScroll", "decalButtonRoot", m->decalPage, m->decalScroll,
-              m->decalButtonRoot);
-    BuildHeader(m, canvas);
-    BuildTabs(m, canvas);
-    BuildBack(m, canvas);
-    BuildDialogs(m);
+    for (const ShopPage& page : PAGES) BuildPage(m, canvas, page, layout);
+    BuildHeader(m, canvas, layout);
+    BuildTabs(m, canvas, layout);
+    BuildBack(m, canvas, layout);
+    BuildDialogs(m, layout);
     Author(m, canvas);
 }
 

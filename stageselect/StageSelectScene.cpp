@@ -6,10 +6,10 @@
 #include "counters/CounterHeader.h"
 
 #include "ads/RewardButton.h"
+#include "engine/assets/ArtCache.h"
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
 #include "engine/core/Runtime.h"
-#include "engine/render/ArtCache.h"
 #include "engine/render/RenderComponents.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -28,6 +28,7 @@
 #include "stageselect/StageBlockObject.h"
 #include "stageselect/StageButtonObject.h"
 #include "stageselect/StageSelectManager.h"
+#include "stageselect/StageSelectSceneLayout.h"
 #include "ui/FolderMenu.h"
 #include "ui/TweenUI.h"
 
@@ -38,59 +39,12 @@
 namespace wordhook {
 namespace {
 
-// Reference pixels of the 1080×1920 screen. A panel is a little narrower than the screen,
-// a button a comfortable thumb target; one panel fills most of a screen's height.
-constexpr float PANEL_WIDTH = 960;
-constexpr float TITLE_HEIGHT = 150;
-constexpr float BUTTON_SIZE = 270;
-constexpr float BUTTON_GAP = 30;
-constexpr float GRID_SIDE = 3 * BUTTON_SIZE + 2 * BUTTON_GAP;
-constexpr float PANEL_HEIGHT = TITLE_HEIGHT + GRID_SIDE + (PANEL_WIDTH - GRID_SIDE) / 2;
-constexpr float PANEL_GAP = 80;
-constexpr float LIST_TOP = 160;  ///< room above the first panel: the header and a margin
-constexpr float TITLE_FONT = 80;
-constexpr float WORD_FONT = 50;
-constexpr float STAR_SCALE = 0.45f;  ///< of the star sprite's own size
-constexpr float STAR_INSET = 46;     ///< from the button's top-right corner to the star's centre
-constexpr wh::Color CLEAR{0, 0, 0, 0};
-constexpr float PASSAGE_HEIGHT = 200;  ///< the passage sprite's own height
-constexpr float LOCK_SIZE = 180;
-constexpr float LOCK_INSET = 70;  ///< the padlock inside its panel
-constexpr float COIN_BUTTON_W = 300;
-constexpr float COIN_BUTTON_H = 130;
-constexpr float COIN_BUTTON_X = 190;  ///< each coin button's centre from the passage's middle
-constexpr float COIN_ICON = 84;
-constexpr float COIN_FONT = 60;
-constexpr wh::Color COIN_TEXT{0.15f, 0.27f, 0.33f, 1};
-constexpr wh::Color LOCKED_BASE{0.6f, 0.6f, 0.6f, 1};
-constexpr wh::Color LOCKED_ICON{0.35f, 0.35f, 0.35f, 1};
-constexpr float HEADER_HEIGHT = 140;  ///< the counters and the two buttons above the list
-constexpr float COUNTER_X = 190;      ///< each counter's centre from the screen's middle
-constexpr float HEADER_BUTTON = 110;  ///< the round buttons at the header's two ends
-constexpr float HEADER_MARGIN = 20;   ///< from the screen's edge to those buttons
-constexpr float HEADER_ICON = 64;
-constexpr float BADGE_SIZE = 50;   ///< the new-skin badge on the skin-select button's corner
-constexpr float BADGE_INSET = 20;  ///< its centre inside the corner: it pulses within the screen
-constexpr wh::Color BADGE_COLOR{0.9f, 0.22f, 0.2f, 1};
 constexpr float BADGE_PULSE = 1.2f;  ///< the badge grows to this and back, looping
 constexpr float BADGE_PULSE_SECONDS = 0.4f;
 // The lessons' overlay, above the list, the header and the flying coins.
 constexpr int TUTORIAL_ORDER = 20;
-constexpr wh::Color TUTORIAL_DIM{0.05f, 0.07f, 0.12f, 0.7f};
-constexpr float CUTOUT_SIZE = BUTTON_SIZE + 16;  ///< a hole a little larger than a button
-constexpr wh::Color CUTOUT_RING{1, 0.85f, 0.3f, 1};
 constexpr int CUTOUT_COUNT = 3;
-constexpr float FINGER_W = 128, FINGER_H = 160;  ///< the finger sprite's own size
-constexpr float FINGER_TIP_X = 58.0f / 128;      ///< where its tip sits, share of its width
-constexpr float FINGER_BOB = 24;                 ///< pixels the fingers bob down and back
 constexpr float FINGER_BOB_SECONDS = 0.3f;
-constexpr float FINGER_BIG_SCALE = 1.6f;
-constexpr float FINGER_REACH = 56;  ///< the small finger's tip lies this far below the word
-constexpr float LINE_LENGTH = 800, LINE_THICKNESS = 36;
-constexpr wh::Color LINE_COLOR{1, 0.78f, 0.2f, 0.6f};  ///< the words show through it
-constexpr float MESSAGE_W = 960, MESSAGE_H = 280, MESSAGE_BOTTOM = 100;
-constexpr float MESSAGE_FONT = 54;
-constexpr wh::Color MESSAGE_PLATE{0.13f, 0.2f, 0.28f, 0.96f};
 // What the lessons say: the stages, the lines, the skin shop.
 const char* const LESSON_TEXTS[] = {
     "Tap a stage to play it. Every stage of an open level can be played in any order.",
@@ -100,152 +54,99 @@ const char* const LESSON_TEXTS[] = {
 // The default canvas plane: 0.01 world units per pixel, an orthographic view of half-height
 // 9.6 units looking at the origin, so world sprites and the UI line up.
 constexpr float CAMERA_HALF_HEIGHT = 9.6f;
-constexpr float FLYING_SCALE = 0.55f;  ///< of the icon's own 128 pixels
-constexpr int FLYING_ORDER = 100;      ///< over the other world sprites
-constexpr int FLYING_LAYER = 9;        ///< drawn by the particle camera only
-constexpr float FLYING_DEPTH = 10;     ///< the particle camera draws over the scene's canvas
+constexpr int FLYING_ORDER = 100;   ///< over the other world sprites
+constexpr int FLYING_LAYER = 9;     ///< drawn by the particle camera only
+constexpr float FLYING_DEPTH = 10;  ///< the particle camera draws over the scene's canvas
 
-wh::Image* Stretched(const char* name, wh::Object* parent, const char* sprite, bool raycast) {
-    return wh::UiFactory::CreateImage({.name = name,
-                                       .parent = parent,
-                                       .anchors = wh::UiAnchors::Stretch(),
-                                       .sizeDelta = {0, 0},
-                                       .sprite = sprite,
-                                       .sliced = true,
-                                       .raycastTarget = raycast});
+using Layout = StageSelectSceneLayout;
+
+// The table's entry `def` as the element `name` under `parent`.
+wh::Object* Create(wh::UiElementDef def, std::string name, wh::Object* parent) {
+    def.name = std::move(name), def.parent = parent;
+    return wh::UiFactory::Create(def);
+}
+
+wh::Image* Create(wh::ImageDef def, std::string name, wh::Object* parent) {
+    def.name = std::move(name), def.parent = parent;
+    return wh::UiFactory::CreateImage(def);
+}
+
+wh::Text* Create(wh::TextDef def, std::string name, wh::Object* parent) {
+    def.name = std::move(name), def.parent = parent;
+    return wh::UiFactory::CreateText(def);
 }
 
 // A button: its base image clicks; frame, star mark and word lie over it. The sprites are
 // what it shows before the skin styles it.
-StageButtonObject* BuildButton(wh::Object* grid, int cell) {
-    wh::Button* b = wh::UiFactory::CreateButton({.name = wh::ListName("stageButtons", size_t(cell)),
-                                                 .parent = grid,
-                                                 .sizeDelta = {BUTTON_SIZE, BUTTON_SIZE},
-                                                 .sprite = "skins/ui/stage_button.svg",
-                                                 .sliced = true});
+StageButtonObject* BuildButton(wh::Object* grid, int cell, const Layout& layout) {
+    wh::ButtonDef def = layout.stageButton;
+    def.name = wh::ListName("stageButtons", size_t(cell)), def.parent = grid;
+    wh::Button* b = wh::UiFactory::CreateButton(def);
     wh::Object* o = b->GetObject();
     auto* s = o->AddComponent<StageButtonObject>();
     s->button = b->HandleAs<wh::Button>();
     s->buttonImage = o->GetComponent<wh::Image>()->HandleAs<wh::Image>();
-    s->frameImage =
-        Stretched("frameImage", o, "skins/ui/stage_frame.svg", false)->HandleAs<wh::Image>();
-    s->themeText = wh::UiFactory::CreateText({.name = "themeText",
-                                              .parent = o,
-                                              .anchors = wh::UiAnchors::Stretch(),
-                                              .sizeDelta = {0, 0},
-                                              .fontSize = WORD_FONT,
-                                              .wrap = false})
-                       ->HandleAs<wh::Text>();
+    s->frameImage = Create(layout.stageButtonFrame, "frameImage", o)->HandleAs<wh::Image>();
+    s->themeText = Create(layout.stageButtonWord, "themeText", o)->HandleAs<wh::Text>();
     // The mark takes its sprite's own size when shown; the scale makes that a corner badge.
-    wh::Image* star = wh::UiFactory::CreateImage({.name = "starImage",
-                                                  .parent = o,
-                                                  .anchors = {{1, 1}, {1, 1}, {0.5f, 0.5f}},
-                                                  .position = {-STAR_INSET, -STAR_INSET},
-                                                  .sprite = "skins/ui/star.svg",
-                                                  .nativeSize = true,
-                                                  .raycastTarget = false});
-    star->GetObject()->SetLocalScale({STAR_SCALE, STAR_SCALE, 1});
+    wh::Image* star = Create(layout.stageButtonStar, "starImage", o);
+    star->GetObject()->SetLocalScale({layout.starScale, layout.starScale, 1});
     s->starImage = star->HandleAs<wh::Image>();
     return s;
 }
 
 // The block panel template: base and frame, the title across the top, the 3×3 grid.
-wh::Object* BuildBlock(wh::Object* parent) {
-    wh::Object* root = wh::UiFactory::Create(
-        {.name = "stageBlockTemplate", .parent = parent, .sizeDelta = {PANEL_WIDTH, PANEL_HEIGHT}});
+wh::Object* BuildBlock(wh::Object* parent, const Layout& layout) {
+    wh::Object* root = Create(layout.block, "stageBlockTemplate", parent);
     auto* block = root->AddComponent<StageBlockObject>();
-    block->bgImage = Stretched("bgImage", root, "skins/ui/block.svg", false)->HandleAs<wh::Image>();
-    block->frameImage =
-        Stretched("frameImage", root, "skins/ui/block_frame.svg", false)->HandleAs<wh::Image>();
-    block->stageText = wh::UiFactory::CreateText({.name = "stageText",
-                                                  .parent = root,
-                                                  .anchors = wh::UiAnchors::StretchTop(),
-                                                  .sizeDelta = {0, TITLE_HEIGHT},
-                                                  .fontSize = TITLE_FONT,
-                                                  .wrap = false})
-                           ->HandleAs<wh::Text>();
-    wh::Object* grid = wh::UiFactory::Create({.name = "stageButtonGrid",
-                                              .parent = root,
-                                              .anchors = wh::UiAnchors::Top(),
-                                              .position = {0, -TITLE_HEIGHT},
-                                              .sizeDelta = {GRID_SIDE, GRID_SIDE}});
-    auto* layout = grid->AddComponent<wh::GridLayout>();
-    layout->SetColumns(3);
-    layout->SetCellSize({BUTTON_SIZE, BUTTON_SIZE});
-    layout->SetSpacing({BUTTON_GAP, BUTTON_GAP});
+    block->bgImage = Create(layout.blockBase, "bgImage", root)->HandleAs<wh::Image>();
+    block->frameImage = Create(layout.blockFrame, "frameImage", root)->HandleAs<wh::Image>();
+    block->stageText = Create(layout.blockTitle, "stageText", root)->HandleAs<wh::Text>();
+    wh::Object* grid = Create(layout.buttonGrid, "stageButtonGrid", root);
+    auto* cells = grid->AddComponent<wh::GridLayout>();
+    cells->SetColumns(3);
+    cells->SetCellSize(layout.stageButton.sizeDelta);
+    cells->SetSpacing(layout.buttonSpacing);
     for (int i = 0; i < StageBlockObject::BUTTON_COUNT; ++i)
-        block->stageButtons[i] = BuildButton(grid, i)->HandleAs<StageButtonObject>();
+        block->stageButtons[i] = BuildButton(grid, i, layout)->HandleAs<StageButtonObject>();
     return root;
 }
 
 // A coin button of a passage: its base, frame, coin icon and the amount beside the icon.
 template <class B>
-ImageSetObject* BuildCoinButton(wh::Object* parent, const char* name, float x, const char* base,
-                                wh::Handle<wh::Text>* amount) {
-    wh::Image* image = wh::UiFactory::CreateImage({.name = name,
-                                                   .parent = parent,
-                                                   .position = {x, 0},
-                                                   .sizeDelta = {COIN_BUTTON_W, COIN_BUTTON_H},
-                                                   .sprite = base,
-                                                   .sliced = true});
+ImageSetObject* BuildCoinButton(wh::Object* parent, const char* name, const wh::ImageDef& base,
+                                const Layout& layout, wh::Handle<wh::Text>* amount) {
+    wh::Image* image = Create(base, name, parent);
     wh::Object* o = image->GetObject();
     auto* set = o->AddComponent<ImageSetObject>();
     set->baseImage = image->HandleAs<wh::Image>();
-    set->frameImage =
-        Stretched("frameImage", o, "skins/ui/button_frame.svg", false)->HandleAs<wh::Image>();
+    set->frameImage = Create(layout.coinButtonFrame, "frameImage", o)->HandleAs<wh::Image>();
     bool locked = !amount;
-    wh::Image* icon =
-        wh::UiFactory::CreateImage({.name = "iconImage",
-                                    .parent = o,
-                                    .position = {locked ? 0 : -COIN_BUTTON_W / 4, 0},
-                                    .sizeDelta = {COIN_ICON, COIN_ICON},
-                                    .sprite = locked ? "skins/ui/lock.svg" : "art/icons/coin.svg",
-                                    .color = locked ? LOCKED_ICON : wh::Color::White(),
-                                    .raycastTarget = false});
+    wh::Image* icon = Create(locked ? layout.lockIcon : layout.coinIcon, "iconImage", o);
     set->objectGraphic = icon->HandleAs<wh::Graphic>();
-    if (amount)
-        *amount = wh::UiFactory::CreateText({.name = "coinText",
-                                             .parent = o,
-                                             .position = {COIN_BUTTON_W / 6, 0},
-                                             .sizeDelta = {COIN_BUTTON_W / 2, COIN_BUTTON_H},
-                                             .fontSize = COIN_FONT,
-                                             .color = COIN_TEXT,
-                                             .wrap = false})
-                      ->HandleAs<wh::Text>();
+    if (amount) *amount = Create(layout.coinText, "coinText", o)->HandleAs<wh::Text>();
     if constexpr (!std::is_same_v<B, void>) o->AddComponent<B>()->SetTargetGraphic(image);
     return set;
 }
 
 // The passage template: background and frame, the two coin buttons (the reward one over its
 // placeholder), and the lock panel covering them.
-wh::Object* BuildPassage(wh::Object* parent) {
-    wh::Object* root = wh::UiFactory::Create({.name = "stageBlockLockTemplate",
-                                              .parent = parent,
-                                              .sizeDelta = {PANEL_WIDTH, PASSAGE_HEIGHT}});
+wh::Object* BuildPassage(wh::Object* parent, const Layout& layout) {
+    wh::Object* root = Create(layout.passage, "stageBlockLockTemplate", parent);
     auto* lock = root->AddComponent<StageBlockLockObject>();
-    lock->bgImage = wh::UiFactory::CreateImage({.name = "bgImage",
-                                                .parent = root,
-                                                .sizeDelta = {PANEL_WIDTH, PASSAGE_HEIGHT},
-                                                .sprite = "skins/ui/passage.svg",
-                                                .raycastTarget = false})
-                        ->HandleAs<wh::Image>();
+    lock->bgImage = Create(layout.passageBase, "bgImage", root)->HandleAs<wh::Image>();
     lock->passageFrameImage =
-        Stretched("passageFrameImage", root, "skins/ui/passage_frame.svg", false)
-            ->HandleAs<wh::Image>();
-    wh::Object* coins = wh::UiFactory::Create({.name = "coinButtonRoot",
-                                               .parent = root,
-                                               .anchors = wh::UiAnchors::Stretch(),
-                                               .sizeDelta = {0, 0}});
+        Create(layout.passageFrame, "passageFrameImage", root)->HandleAs<wh::Image>();
+    wh::Object* coins = Create(layout.coinButtonRoot, "coinButtonRoot", root);
     lock->coinButtonRoot = wh::RectTransform::Of(coins)->HandleAs<wh::RectTransform>();
-    lock->freeCoinImage = BuildCoinButton<wh::Button>(coins, "freeCoinImage", -COIN_BUTTON_X,
-                                                      "skins/ui/button.svg", &lock->freeCoinText)
+    lock->freeCoinImage = BuildCoinButton<wh::Button>(coins, "freeCoinImage", layout.freeCoinButton,
+                                                      layout, &lock->freeCoinText)
                               ->HandleAs<ImageSetObject>();
-    lock->rewardCoinLockImage = BuildCoinButton<void>(coins, "rewardCoinLockImage", COIN_BUTTON_X,
-                                                      "skins/ui/button.svg", nullptr)
+    lock->rewardCoinLockImage = BuildCoinButton<void>(coins, "rewardCoinLockImage",
+                                                      layout.rewardCoinLockButton, layout, nullptr)
                                     ->HandleAs<ImageSetObject>();
-    lock->rewardCoinLockImage->baseImage->SetColor(LOCKED_BASE);
     ImageSetObject* reward = BuildCoinButton<RewardButton>(
-        coins, "rewardCoinImage", COIN_BUTTON_X, "skins/ui/button.svg", &lock->rewardCoinText);
+        coins, "rewardCoinImage", layout.rewardCoinButton, layout, &lock->rewardCoinText);
     lock->rewardCoinImage = reward->HandleAs<ImageSetObject>();
     auto H = [lock](auto fn) {
         return [h = lock->HandleAs<StageBlockLockObject>(), fn] {
@@ -257,60 +158,38 @@ wh::Object* BuildPassage(wh::Object* parent) {
     auto* rb = reward->GetObject()->GetComponent<RewardButton>();
     rb->adTag = AdTag::RewardStageSelectCoin;
     rb->onClick.AddListener(H(&StageBlockLockObject::OnPressRewardCoin));
-    wh::Image* panel = wh::UiFactory::CreateImage({.name = "lockBgImage",
-                                                   .parent = root,
-                                                   .sizeDelta = {LOCK_SIZE, LOCK_SIZE},
-                                                   .sprite = "skins/ui/badge.svg"});
+    wh::Image* panel = Create(layout.lockPanel, "lockBgImage", root);
     lock->lockBgImage = panel->HandleAs<wh::Image>();
     lock->lockFrameImage =
-        Stretched("lockFrameImage", panel->GetObject(), "skins/ui/badge_frame.svg", false)
-            ->HandleAs<wh::Image>();
-    lock->lockImage = wh::UiFactory::CreateImage({.name = "lockImage",
-                                                  .parent = panel->GetObject(),
-                                                  .anchors = wh::UiAnchors::Stretch(),
-                                                  .sizeDelta = {-LOCK_INSET, -LOCK_INSET},
-                                                  .sprite = "skins/ui/lock.svg",
-                                                  .raycastTarget = false})
-                          ->HandleAs<wh::Image>();
+        Create(layout.lockPanelFrame, "lockFrameImage", panel->GetObject())->HandleAs<wh::Image>();
+    lock->lockImage =
+        Create(layout.lockImage, "lockImage", panel->GetObject())->HandleAs<wh::Image>();
     return root;
 }
 
 // The full-screen scrolling list; its content stacks the panels from the top.
-void BuildList(StageSelectManager* m, wh::Object* canvas) {
-    wh::Image* view = wh::UiFactory::CreateImage({.name = "scrollRect",
-                                                  .parent = canvas,
-                                                  .anchors = wh::UiAnchors::Stretch(),
-                                                  .sizeDelta = {0, 0},
-                                                  .color = CLEAR});
+void BuildList(StageSelectManager* m, wh::Object* canvas, const Layout& layout) {
+    wh::Image* view = Create(layout.scrollRect, "scrollRect", canvas);
     auto* scroll = view->GetObject()->AddComponent<wh::ScrollRect>();
-    wh::Object* content = wh::UiFactory::Create({.name = "stageBlockParent",
-                                                 .parent = view->GetObject(),
-                                                 .anchors = wh::UiAnchors::StretchTop(),
-                                                 .sizeDelta = {0, PANEL_HEIGHT}});
+    wh::Object* content = Create(layout.stageBlockParent, "stageBlockParent", view->GetObject());
     // The controller stacks panels and passages, which differ in height.
-    m->listTop = LIST_TOP;
-    m->listGap = PANEL_GAP;
+    m->listTop = layout.listTop;
+    m->listGap = layout.listGap;
     scroll->SetViewport(wh::RectTransform::Of(view->GetObject()));
     scroll->SetContent(wh::RectTransform::Of(content));
     m->scrollRect = scroll->HandleAs<wh::ScrollRect>();
     m->stageBlockParent = wh::RectTransform::Of(content)->HandleAs<wh::RectTransform>();
 }
 
-// A round button of the skin's button look carrying an icon.
-wh::Button* RoundButton(const char* name, wh::Object* parent, wh::UiAnchors anchors,
-                        wh::Vec2 position, const char* icon, std::function<void()> click) {
-    wh::Button* b = wh::UiFactory::CreateButton({.name = name,
-                                                 .parent = parent,
-                                                 .anchors = anchors,
-                                                 .position = position,
-                                                 .sizeDelta = {HEADER_BUTTON, HEADER_BUTTON},
-                                                 .sprite = "art/ui/circle.svg",
-                                                 .onClick = std::move(click)});
-    wh::Image* iconImage = wh::UiFactory::CreateImage({.name = "iconImage",
-                                                       .parent = b->GetObject(),
-                                                       .sizeDelta = {HEADER_ICON, HEADER_ICON},
-                                                       .sprite = icon,
-                                                       .raycastTarget = false});
+// The skin-select button: a round button of the skin's button look carrying its icon.
+wh::Button* SkinSelectButton(StageSelectManager* m, wh::Object* parent, const Layout& layout) {
+    wh::ButtonDef def = layout.skinSelectButton;
+    def.name = "OnPressSkinSelect", def.parent = parent;
+    def.onClick = [h = m->HandleAs<StageSelectManager>()] {
+        if (h) h->OnPressSkinSelect();
+    };
+    wh::Button* b = wh::UiFactory::CreateButton(def);
+    wh::Image* iconImage = Create(layout.skinSelectIcon, "iconImage", b->GetObject());
     auto* skin = b->GetObject()->AddComponent<SkinButtonObject>();
     skin->bgImage = b->GetObject()->GetComponent<wh::Image>()->HandleAs<wh::Image>();
     skin->iconImage = iconImage->HandleAs<wh::Image>();
@@ -319,23 +198,11 @@ wh::Button* RoundButton(const char* name, wh::Object* parent, wh::UiAnchors anch
 
 // The new-skin badge on the button's top-right corner, pulsing (on real time, so it goes on
 // pulsing while a lesson stops the game clock) while it shows.
-void BuildBadge(StageSelectManager* m, wh::Object* button) {
-    wh::Image* badge = wh::UiFactory::CreateImage({.name = "newSkinObject",
-                                                   .parent = button,
-                                                   .anchors = wh::UiAnchors::At({1, 1}),
-                                                   .position = {-BADGE_INSET, -BADGE_INSET},
-                                                   .sizeDelta = {BADGE_SIZE, BADGE_SIZE},
-                                                   .sprite = "art/ui/circle.svg",
-                                                   .color = BADGE_COLOR,
-                                                   .raycastTarget = false});
-    badge->GetObject()->GetComponent<wh::RectTransform>()->SetPivot({0.5f, 0.5f});
-    wh::UiFactory::CreateText({.name = "newSkinText",
-                               .parent = badge->GetObject(),
-                               .anchors = wh::UiAnchors::Stretch(),
-                               .sizeDelta = {0, 0},
-                               .text = "!",
-                               .fontSize = BADGE_SIZE * 0.8f,
-                               .wrap = false});
+void BuildBadge(StageSelectManager* m, wh::Object* button, const Layout& layout) {
+    wh::Image* badge = Create(layout.newSkinBadge, "newSkinObject", button);
+    wh::TextDef mark = layout.newSkinText;
+    mark.name = "newSkinText", mark.parent = badge->GetObject(), mark.text = "!";
+    wh::UiFactory::CreateText(mark);
     wh::Runtime::Get().BeginBuild();
     auto* tween = badge->GetObject()->AddComponent<TweenUI>();
     tween->autoPlay = false;
@@ -350,31 +217,23 @@ void BuildBadge(StageSelectManager* m, wh::Object* button) {
 
 // The header across the top: the menu's place at the left end, coins and stars in the
 // middle, the skin-select button with its badge at the right end.
-void BuildHeader(StageSelectManager* m, wh::Object* canvas) {
-    CounterHeader h = BuildCounterHeader(canvas, {.height = HEADER_HEIGHT, .counterX = COUNTER_X});
+void BuildHeader(StageSelectManager* m, wh::Object* canvas, const Layout& layout) {
+    CounterHeader h = BuildCounterHeader(canvas, layout.header);
     // The numbers take the skin's label colour.
     h.coinText->GetObject()->AddComponent<SkinLabelObject>();
     h.starText->GetObject()->AddComponent<SkinLabelObject>();
     // The settings menu's button at the left end.
-    BuildFolderMenu(wh::UiFactory::Create({.name = "menuRoot",
-                                           .parent = h.header,
-                                           .anchors = wh::UiAnchors::Left(),
-                                           .position = {HEADER_MARGIN, 0},
-                                           .sizeDelta = {HEADER_BUTTON, HEADER_BUTTON}}));
-    wh::Button* skins =
-        RoundButton("OnPressSkinSelect", h.header, wh::UiAnchors::Right(), {-HEADER_MARGIN, 0},
-                    "art/icons/palette.svg", [h = m->HandleAs<StageSelectManager>()] {
-                        if (h) h->OnPressSkinSelect();
-                    });
-    BuildBadge(m, skins->GetObject());
+    BuildFolderMenu(Create(layout.menuRoot, "menuRoot", h.header));
+    BuildBadge(m, SkinSelectButton(m, h.header, layout)->GetObject(), layout);
     m->coinCounter = h.counter->HandleAs<CoinCounter>();
     m->coinParticleTarget = h.coinIcon->GetHandle();
     m->starParticleTarget = h.starIcon->GetHandle();
 }
 
-wh::Object* BuildFlyingItem(wh::Object* parent, const char* name, const char* sprite) {
+wh::Object* BuildFlyingItem(wh::Object* parent, const char* name, const char* sprite,
+                            const Layout& layout) {
     wh::Object* o = wh::Object::Create(name, parent);
-    o->SetLocalScale({FLYING_SCALE, FLYING_SCALE, 1});
+    o->SetLocalScale({layout.flyingScale, layout.flyingScale, 1});
     auto* display = o->AddComponent<wh::SpriteRenderer>();
     std::string error;
     if (auto s = wh::Assets::LoadSprite(sprite, error))
@@ -417,47 +276,36 @@ void BuildParticles(StageSelectManager* m) {
 
 // A pointing finger: placing the holder's pivot points the finger there (its tip `reach`
 // pixels below); the image inside bobs towards the tip on real time while the overlay shows.
-wh::RectTransform* BuildFinger(const char* name, wh::Object* parent, wh::UiAnchors anchors,
-                               wh::Vec2 position, float scale, float degrees, float reach) {
+wh::RectTransform* BuildFinger(const char* name, wh::Object* parent, const LessonFingerDef& def,
+                               const Layout& layout) {
+    wh::Vec2 size = layout.fingerSize * def.scale;
     wh::Object* holder = wh::UiFactory::Create({.name = name,
                                                 .parent = parent,
-                                                .anchors = anchors,
-                                                .position = position,
-                                                .sizeDelta = {FINGER_W * scale, FINGER_H * scale}});
+                                                .anchors = wh::UiAnchors::At(def.anchor),
+                                                .position = def.position,
+                                                .sizeDelta = size});
     auto* rect = wh::RectTransform::Of(holder);
     // The pivot lies `reach` pixels above the tip, so the finger points just below it.
-    rect->SetPivot({FINGER_TIP_X, 1 + reach / (FINGER_H * scale)});
-    holder->SetLocalRotation(wh::Quat::FromEuler({0, 0, degrees}));
-    wh::Image* image = wh::UiFactory::CreateImage({.name = "fingerImage",
-                                                   .parent = holder,
-                                                   .anchors = wh::UiAnchors::Stretch(),
-                                                   .sizeDelta = {0, 0},
-                                                   .sprite = "art/icons/finger.svg",
-                                                   .raycastTarget = false});
+    rect->SetPivot({layout.fingerTipX, 1 + def.reach / size.y});
+    holder->SetLocalRotation(wh::Quat::FromEuler({0, 0, def.degrees}));
+    wh::Image* image = Create(layout.finger, "fingerImage", holder);
+    float bob = layout.fingerBob * def.scale;
     wh::Runtime::Get().BeginBuild();
-    auto* bob = image->GetObject()->AddComponent<TweenUI>();
-    bob->autoPlay = false;
-    bob->loop = true;
-    bob->isRealtime = true;
-    bob->tweenParams = {
-        {TweenType::MoveVertical, -FINGER_BOB * scale, FINGER_BOB_SECONDS, wh::Ease::OutQuad},
-        {TweenType::MoveVertical, FINGER_BOB * scale, FINGER_BOB_SECONDS, wh::Ease::InQuad}};
+    auto* tween = image->GetObject()->AddComponent<TweenUI>();
+    tween->autoPlay = false;
+    tween->loop = true;
+    tween->isRealtime = true;
+    tween->tweenParams = {{TweenType::MoveVertical, -bob, FINGER_BOB_SECONDS, wh::Ease::OutQuad},
+                          {TweenType::MoveVertical, bob, FINGER_BOB_SECONDS, wh::Ease::InQuad}};
     wh::Runtime::Get().EndBuild();
     return rect;
 }
 
 // Holes in the dimming the shape of a stage button, each with a bright ring around it.
-void BuildCutouts(StageSelectManager* m, wh::Object* root, wh::Image* dim) {
+void BuildCutouts(StageSelectManager* m, wh::Object* root, wh::Image* dim, const Layout& layout) {
     for (int i = 0; i < CUTOUT_COUNT; ++i) {
-        wh::Image* hole = wh::UiFactory::CreateImage({.name = wh::ListName("tutorialCutouts", i),
-                                                      .parent = root,
-                                                      .sizeDelta = {CUTOUT_SIZE, CUTOUT_SIZE},
-                                                      .sprite = "skins/ui/stage_button.svg",
-                                                      .color = CLEAR,
-                                                      .sliced = true,
-                                                      .raycastTarget = false});
-        Stretched("ring", hole->GetObject(), "skins/ui/stage_frame.svg", false)
-            ->SetColor(CUTOUT_RING);
+        wh::Image* hole = Create(layout.tutorialCutout, wh::ListName("tutorialCutouts", i), root);
+        Create(layout.tutorialCutoutRing, "ring", hole->GetObject());
         auto* cut = hole->GetObject()->AddComponent<wh::CutOut>();
         cut->SetOverlay(dim);
         m->tutorialCutouts.push_back(cut->HandleAs<wh::CutOut>());
@@ -467,65 +315,44 @@ void BuildCutouts(StageSelectManager* m, wh::Object* root, wh::Image* dim) {
 // The lessons' overlay: a fading group over everything that dims the screen and catches
 // input (except through its holes), the message on a plate at the bottom, the two fingers
 // and the line marker. Hidden by the set-up unless a lesson starts.
-void BuildTutorial(StageSelectManager* m) {
+void BuildTutorial(StageSelectManager* m, const Layout& layout) {
     wh::Object* canvas = wh::UiFactory::CreateCanvas("tutorialCanvas", TUTORIAL_ORDER);
     m->tutorialCanvas = canvas->AddComponent<wh::CanvasGroup>()->HandleAs<wh::CanvasGroup>();
-    wh::Image* dim = wh::UiFactory::CreateImage({.name = "tutorialDim",
-                                                 .parent = canvas,
-                                                 .anchors = wh::UiAnchors::Stretch(),
-                                                 .sizeDelta = {0, 0},
-                                                 .color = TUTORIAL_DIM});
-    BuildCutouts(m, canvas, dim);
-    wh::Image* line = wh::UiFactory::CreateImage({.name = "tutorialBingoLine",
-                                                  .parent = canvas,
-                                                  .sizeDelta = {LINE_LENGTH, LINE_THICKNESS},
-                                                  .sprite = "art/ui/line_marker.svg",
-                                                  .color = LINE_COLOR,
-                                                  .sliced = true,
-                                                  .raycastTarget = false});
+    wh::Image* dim = Create(layout.tutorialDim, "tutorialDim", canvas);
+    BuildCutouts(m, canvas, dim, layout);
+    wh::Image* line = Create(layout.tutorialBingoLine, "tutorialBingoLine", canvas);
     m->tutorialBingoLine = wh::RectTransform::Of(line->GetObject())->HandleAs<wh::RectTransform>();
-    m->tutorialFinger =
-        BuildFinger("tutorialFinger", canvas, wh::UiAnchors::Center(), {}, 1, 0, FINGER_REACH)
+    m->tutorialFinger = BuildFinger("tutorialFinger", canvas, layout.tutorialFinger, layout)
+                            ->HandleAs<wh::RectTransform>();
+    m->tutorialFingerBig =
+        BuildFinger("tutorialFingerBig", canvas, layout.tutorialFingerBig, layout)
             ->HandleAs<wh::RectTransform>();
-    // Under the skin-select button, leaning left so that it stays on screen.
-    m->tutorialFingerBig = BuildFinger("tutorialFingerBig", canvas, wh::UiAnchors::TopRight(),
-                                       {-(HEADER_MARGIN + HEADER_BUTTON / 2), -HEADER_HEIGHT},
-                                       FINGER_BIG_SCALE, -25, 0)
-                               ->HandleAs<wh::RectTransform>();
-    wh::Image* plate = wh::UiFactory::CreateImage({.name = "tutorialMessage",
-                                                   .parent = canvas,
-                                                   .anchors = wh::UiAnchors::Bottom(),
-                                                   .position = {0, MESSAGE_BOTTOM},
-                                                   .sizeDelta = {MESSAGE_W, MESSAGE_H},
-                                                   .sprite = "art/ui/panel.svg",
-                                                   .color = MESSAGE_PLATE,
-                                                   .sliced = true,
-                                                   .raycastTarget = false});
-    m->tutorialText = wh::UiFactory::CreateText({.name = "tutorialText",
-                                                 .parent = plate->GetObject(),
-                                                 .anchors = wh::UiAnchors::Stretch(),
-                                                 .sizeDelta = {-80, -40},
-                                                 .fontSize = MESSAGE_FONT})
-                          ->HandleAs<wh::Text>();
+    wh::Image* plate = Create(layout.tutorialMessage, "tutorialMessage", canvas);
+    m->tutorialText =
+        Create(layout.tutorialText, "tutorialText", plate->GetObject())->HandleAs<wh::Text>();
     m->tutorialTextStrs.assign(std::begin(LESSON_TEXTS), std::end(LESSON_TEXTS));
 }
 
 }  // namespace
 
 void RegisterStageSelectTemplates(wh::Runtime& rt) {
-    rt.RegisterTemplate("stageBlockTemplate", BuildBlock);
-    rt.RegisterTemplate("stageBlockLockTemplate", BuildPassage);
-    rt.RegisterTemplate("coinParticleItem", [](wh::Object* parent) {
-        return BuildFlyingItem(parent, "coinParticleItem", "art/icons/coin.svg");
+    const Layout& layout = Layout::Portrait();
+    rt.RegisterTemplate("stageBlockTemplate",
+                        [&layout](wh::Object* parent) { return BuildBlock(parent, layout); });
+    rt.RegisterTemplate("stageBlockLockTemplate",
+                        [&layout](wh::Object* parent) { return BuildPassage(parent, layout); });
+    rt.RegisterTemplate("coinParticleItem", [&layout](wh::Object* parent) {
+        return BuildFlyingItem(parent, "coinParticleItem", "art/icons/coin.svg", layout);
     });
-    rt.RegisterTemplate("starParticleItem", [](wh::Object* parent) {
-        return BuildFlyingItem(parent, "starParticleItem", "art/icons/star.svg");
+    rt.RegisterTemplate("starParticleItem", [&layout](wh::Object* parent) {
+        return BuildFlyingItem(parent, "starParticleItem", "art/icons/star.svg", layout);
     });
 }
 
 void BuildStageSelectScene(wh::Scene&) {
     wh::Runtime& rt = wh::Runtime::Get();
     if (!rt.HasTemplate("stageBlockTemplate")) RegisterStageSelectTemplates(rt);
+    const Layout& layout = Layout::Portrait();
     wh::Object* canvas = wh::UiFactory::CreateCanvas("StageSelectCanvas");
     auto* m = wh::Object::Create("StageSelectManager")->AddComponent<StageSelectManager>();
     m->stageList = rt.LoadResource<StageListData>("StageListData");
@@ -533,10 +360,10 @@ void BuildStageSelectScene(wh::Scene&) {
     m->skinDataList = &skins.skins;
     m->fontSkinDataList = &skins.fontSkins;
     m->decalDataList = &skins.decals;
-    BuildList(m, canvas);
-    BuildHeader(m, canvas);
+    BuildList(m, canvas, layout);
+    BuildHeader(m, canvas, layout);
     BuildParticles(m);
-    BuildTutorial(m);
+    BuildTutorial(m, layout);
     wh::Object* tpl = rt.Instantiate("stageBlockTemplate", canvas);
     tpl->SetActive(false);
     m->stageBlockTemplate = tpl->GetComponent<StageBlockObject>()->HandleAs<StageBlockObject>();

@@ -6,6 +6,41 @@
 
 namespace wh {
 
+namespace {
+// Free frames by size, in steps of FRAME_STEP bytes; larger frames go straight to the heap.
+constexpr std::size_t FRAME_STEP = 64, FRAME_STEPS = 64;
+std::vector<void*>& FreeFrames(std::size_t step) {
+    static auto* lists = new std::vector<void*>[FRAME_STEPS];  // outlives every coroutine
+    return lists[step];
+}
+}  // namespace
+
+void* CoroutineFrames::Take(std::size_t bytes) {
+    std::size_t step = (bytes + FRAME_STEP - 1) / FRAME_STEP;
+    if (step >= FRAME_STEPS) return ::operator new(bytes);
+    std::vector<void*>& free = FreeFrames(step);
+    if (free.empty()) return ::operator new(step* FRAME_STEP);
+    void* frame = free.back();
+    free.pop_back();
+    return frame;
+}
+
+void CoroutineFrames::Give(void* frame, std::size_t bytes) noexcept {
+    std::size_t step = (bytes + FRAME_STEP - 1) / FRAME_STEP;
+    if (step >= FRAME_STEPS) return ::operator delete(frame);
+    std::vector<void*>& free = FreeFrames(step);
+    try {
+        free.push_back(frame);
+    } catch (...) {
+        ::operator delete(frame);  // no room to keep it: give it back
+    }
+}
+
+uint32_t kind::NewId() {
+    static uint32_t next = 0;
+    return ++next;
+}
+
 void Task::promise_type::unhandled_exception() {
     try {
         throw;
@@ -46,6 +81,7 @@ bool Component::IsActiveAndEnabled() const {
 void Component::SetEnabled(bool on) {
     if (enabled_ == on) return;
     enabled_ = on;
+    if (owner_) owner_->MarkChanged();
     if (!Live() || pendingBuild_ || !awoken_) return;
     if (on && owner_->ActiveInHierarchy()) {
         RunEnable();

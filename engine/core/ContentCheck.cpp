@@ -94,7 +94,7 @@ std::string VerdictFileName(const std::string& contentDir) {
 }
 
 std::optional<Hash128> VerdictKey(const std::string& contentDir, const Hash128& inputs) {
-    auto files = ContentFingerprint(contentDir);
+    auto files = RunContentFingerprint(contentDir);
     if (!files) return std::nullopt;
     Hasher h;
     h.AddNumber(inputs.lo);

@@ -120,6 +120,13 @@ std::optional<Hash128> ContentFingerprint(const std::string& contentDir) {
     return h.Finish();
 }
 
+std::optional<Hash128> RunContentFingerprint(const std::string& contentDir) {
+    using Fingerprint = std::optional<Hash128>;
+    return *ContentCache::Get<Fingerprint>(contentDir, "(fingerprint)", [&](ContentErrors&) {
+        return std::make_shared<Fingerprint>(ContentFingerprint(contentDir));
+    });
+}
+
 bool CheckFolder(const std::string& dir, const std::string& shownName, ContentErrors& errors) {
     std::error_code ec;
     if (fs::is_directory(dir, ec)) return true;
@@ -129,11 +136,14 @@ bool CheckFolder(const std::string& dir, const std::string& shownName, ContentEr
 }
 
 ContentCache::Entry& ContentCache::Find(const std::string& contentDir, const std::string& name) {
-    return Entries()[{contentDir, name}];
+    auto& entries = Entries();
+    auto it = entries.find(KeyView{contentDir, name});
+    if (it == entries.end()) it = entries.emplace(Key{contentDir, name}, Entry{}).first;
+    return it->second;
 }
 
-std::map<std::pair<std::string, std::string>, ContentCache::Entry>& ContentCache::Entries() {
-    static std::map<std::pair<std::string, std::string>, Entry> entries;
+std::map<ContentCache::Key, ContentCache::Entry, ContentCache::KeyLess>& ContentCache::Entries() {
+    static std::map<Key, Entry, KeyLess> entries;
     return entries;
 }
 
@@ -148,7 +158,7 @@ void ContentCache::Reload() {
 }
 
 int ContentCache::Loads(const std::string& contentDir, const std::string& name) {
-    auto it = Entries().find({contentDir, name});
+    auto it = Entries().find(KeyView{contentDir, name});
     return it == Entries().end() ? 0 : it->second.loads;
 }
 

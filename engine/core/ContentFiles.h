@@ -13,6 +13,8 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 namespace wh {
@@ -34,6 +36,10 @@ bool ReadContentFile(const std::string& path, std::string& bytes);
 /// the loaders after it read none of them again. nullopt for a folder far larger than any
 /// content (over 20000 entries or 64 MB).
 std::optional<Hash128> ContentFingerprint(const std::string& contentDir);
+/// ContentFingerprint of `contentDir` as this run reads it: computed at the first call and
+/// kept until ContentCache::Reload, so every result keyed on the content (the check's verdict,
+/// generated thumbnails) shares one reading. Main thread only.
+std::optional<Hash128> RunContentFingerprint(const std::string& contentDir);
 
 /// True when `dir` is a folder; otherwise records "missing folder" or "is a file, not a folder"
 /// under `shownName` ("hooks").
@@ -91,8 +97,20 @@ class ContentCache {
         ContentErrors problems;
         int loads = 0;
     };
+    // Records by folder and name, found without copying either (a lookup takes nothing from
+    // the heap, as scenes ask for their catalogues while they play).
+    struct KeyLess {
+        using is_transparent = void;
+        template <class A, class B>
+        bool operator()(const A& a, const B& b) const {
+            std::string_view a1 = a.first, b1 = b.first;
+            return a1 != b1 ? a1 < b1 : std::string_view(a.second) < std::string_view(b.second);
+        }
+    };
+    using Key = std::pair<std::string, std::string>;
+    using KeyView = std::pair<std::string_view, std::string_view>;
     static Entry& Find(const std::string& contentDir, const std::string& name);
-    static std::map<std::pair<std::string, std::string>, Entry>& Entries();
+    static std::map<Key, Entry, KeyLess>& Entries();
     static void WrongType(const std::string& name);
     static std::set<std::string>& Shown();
     static void LogProblems(const ContentErrors& problems);

@@ -8,6 +8,7 @@
 // object is deactivated or destroyed; its frame is destroyed by the owner, never resumed.
 // With g++ 12 keep bodies simple: parameters by value, no lambda coroutines, and no
 // temporaries with destructors inside a co_await expression.
+#include <cstddef>
 #include <cstdint>
 #include <exception>
 
@@ -31,6 +32,14 @@ namespace wh {
 
 enum class WaitKind { None, NextFrame, Scaled, Real };
 
+/// Coroutine frames, kept when they end and handed out again to the next coroutine of about
+/// the same size, so a sequence started again and again takes nothing from the heap once warm.
+/// Main thread only, like every coroutine.
+struct CoroutineFrames {
+    static void* Take(std::size_t bytes);
+    static void Give(void* frame, std::size_t bytes) noexcept;
+};
+
 class Task {
   public:
     struct promise_type {
@@ -44,6 +53,10 @@ class Task {
         co::suspend_always final_suspend() noexcept { return {}; }
         void return_void() {}
         void unhandled_exception();
+        static void* operator new(std::size_t bytes) { return CoroutineFrames::Take(bytes); }
+        static void operator delete(void* frame, std::size_t bytes) noexcept {
+            CoroutineFrames::Give(frame, bytes);
+        }
     };
     using Handle = co::coroutine_handle<promise_type>;
 

@@ -3,11 +3,14 @@
 #include "engine/core/ContentFiles.h"
 #include "engine/core/Log.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <unistd.h>
+#include <utility>
+#include <vector>
 
 #if defined(__linux__)
 #include <elf.h>
@@ -30,11 +33,12 @@ std::string& Version() {
 }
 
 #if defined(__linux__)
-// The GNU build id notes of one loaded object, as hex, or its name when it has none.
-int AddBuildId(dl_phdr_info* info, size_t, void* out) {
+// The GNU build id of the program itself (the first object the loader lists), as hex; its
+// path when it has none. Its libraries are left out: a library preloaded into the program,
+// or a system library updated under it, does not change what the program computes.
+int AddProgramBuildId(dl_phdr_info* info, size_t, void* out) {
     auto& ids = *static_cast<std::string*>(out);
-    bool found = false;
-    for (int i = 0; i < info->dlpi_phnum && !found; ++i) {
+    for (int i = 0; i < info->dlpi_phnum; ++i) {
         const auto& ph = info->dlpi_phdr[i];
         if (ph.p_type != PT_NOTE) continue;
         const char* p = reinterpret_cast<const char*>(info->dlpi_addr + ph.p_vaddr);
@@ -46,22 +50,22 @@ int AddBuildId(dl_phdr_info* info, size_t, void* out) {
             if (desc + n->n_descsz > end) break;
             if (n->n_type == NT_GNU_BUILD_ID && n->n_namesz == 4 &&
                 std::memcmp(name, "GNU", 4) == 0) {
-                ids += HashBytes({desc, n->n_descsz}).Hex().substr(0, 16) + ' ';
-                found = true;
-                break;
+                ids += HashBytes({desc, n->n_descsz}).Hex().substr(0, 16);
+                return 1;  // the program only
             }
             p = desc + ((n->n_descsz + 3) & ~3u);
         }
     }
-    if (!found) ids += std::string(info->dlpi_name) + ' ';
-    return 0;
+    std::error_code ec;
+    ids += fs::read_symlink("/proc/self/exe", ec).string();
+    return 1;
 }
 #endif
 
 std::string Identity() {
     std::string ids = Version() + ' ';
 #if defined(__linux__)
-    dl_iterate_phdr(AddBuildId, &ids);
+    dl_iterate_phdr(AddProgramBuildId, &ids);
 #endif
     return ids;
 }
@@ -94,6 +98,35 @@ Hash128 BuildKey(uint32_t format, const Hash128& key) {
     return h.Finish();
 }
 
+// "letters.bin" → ("letters", ".bin").
+std::pair<std::string, std::string> StemAndExtension(const std::string& name) {
+    fs::path p(name);
+    return {p.stem().string(), p.extension().string()};
+}
+
+// Keeps the MAX_SLOTS newest slots of `name` (the one just written among them) and removes
+// the rest, and the single file of the layout before slots.
+void PruneSlots(const fs::path& dir, const std::string& name, const fs::path& kept) {
+    auto [stem, ext] = StemAndExtension(name);
+    std::vector<std::pair<fs::file_time_type, fs::path>> slots;
+    std::error_code ec;
+    for (auto it = fs::directory_iterator(dir, ec); !ec && it != fs::directory_iterator();
+         it.increment(ec)) {
+        std::string f = it->path().filename().string();
+        if (f == name) {
+            fs::remove(it->path(), ec);
+            continue;
+        }
+        bool slot = f.size() == stem.size() + 1 + 16 + ext.size() && f.rfind(stem + "-", 0) == 0 &&
+                    f.compare(f.size() - ext.size(), ext.size(), ext) == 0;
+        if (slot && it->path() != kept) slots.emplace_back(it->last_write_time(ec), it->path());
+    }
+    if (int(slots.size()) < DerivedCache::MAX_SLOTS) return;
+    std::sort(slots.begin(), slots.end());  // oldest first
+    for (size_t i = 0; i + DerivedCache::MAX_SLOTS - 1 < slots.size(); ++i)
+        fs::remove(slots[i].second, ec);
+}
+
 std::string Header(uint32_t format, const Hash128& key, std::string_view payload) {
     std::string out(MAGIC, 4);
     PutU32(out, LAYOUT);
@@ -114,7 +147,7 @@ void DerivedCache::SetBuildVersion(std::string version) {
 }
 
 const std::string& DerivedCache::BuildIdentity() {
-    // Libraries do not change while the program runs; the version may (tests).
+    // The program does not change while it runs; the version may (tests).
     static std::string forVersion, identity;
     if (identity.empty() || forVersion != Version()) {
         forVersion = Version();
@@ -123,10 +156,17 @@ const std::string& DerivedCache::BuildIdentity() {
     return identity;
 }
 
+std::string DerivedCache::SlotPath(const std::string& dir, const std::string& name, uint32_t format,
+                                   const Hash128& key) {
+    auto [stem, ext] = StemAndExtension(name);
+    return (fs::path(dir) / (stem + "-" + BuildKey(format, key).Hex().substr(0, 16) + ext))
+        .string();
+}
+
 std::optional<std::string> DerivedCache::Read(const std::string& dir, const std::string& name,
                                               uint32_t format, const Hash128& key) {
     if (dir.empty()) return std::nullopt;
-    fs::path path = fs::path(dir) / name;
+    fs::path path = SlotPath(dir, name, format, key);
     std::string bytes;
     if (!ReadWholeFile(path.string(), bytes)) return std::nullopt;  // not cached yet
     // Another format, other inputs or another build: an old result, silently replaced.
@@ -156,7 +196,7 @@ bool DerivedCache::Write(const std::string& dir, const std::string& name, uint32
     if (dir.empty()) return false;
     std::error_code ec;
     fs::create_directories(dir, ec);
-    fs::path path = fs::path(dir) / name;
+    fs::path path = SlotPath(dir, name, format, key);
     fs::path tmp = path;
     tmp += ".part" + std::to_string(getpid());
     {
@@ -174,6 +214,7 @@ bool DerivedCache::Write(const std::string& dir, const std::string& name, uint32
         fs::remove(tmp, ec);
         return false;
     }
+    PruneSlots(dir, name, path);
     return true;
 }
 

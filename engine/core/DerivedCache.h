@@ -1,11 +1,18 @@
 #pragma once
 // Derived data kept between runs in the user's cache folder ($XDG_CACHE_HOME/wordhook): results
 // that are slow to compute and follow from inputs alone (the content check's verdict, letter
-// geometry). A file is used only when it was written for the same key, the same format
-// number and the same build (its version and the build ids of the program and its libraries),
-// so a newer, stricter build never reuses an old result. A missing, damaged or foreign file is
-// ignored (a debug line says why) and the caller computes the result again and rewrites it;
-// readers of a payload still check every size, count and number before using it.
+// geometry, generated thumbnails). A result is keyed by what changes it: the caller's key (the
+// content, the font, the validators…), the payload's format number and the program's own
+// build (its version and its GNU build id; in the browser, which has no build ids, the version
+// alone, beside the content hash every key holds). Libraries it loads do not count: a
+// preloaded one, or another build of a system library, gives the same result.
+//
+// Each name keeps a few slots, one file per key ("letters.bin" is stored as
+// "letters-<key>.bin"), so two builds or two contents used in turn do not evict each other;
+// the oldest written goes when a new one would make more than MAX_SLOTS. A missing, damaged or
+// foreign file is ignored (a debug line says why) and the caller computes the result again
+// and writes it; readers of a payload still check every size, count and number before using
+// it.
 //
 // File layout (little-endian): "WHDC", layout 1, payload format, 16-byte key, payload size
 // (8 bytes), 16-byte hash of the payload, the payload.
@@ -21,16 +28,22 @@ namespace wh {
 
 class DerivedCache {
   public:
+    /// Results kept per name: enough for a few builds or contents used in turn.
+    static constexpr int MAX_SLOTS = 4;
     /// Sets the program's version for BuildIdentity (once at start-up; tests change it).
     static void SetBuildVersion(std::string version);
-    /// The version and the build ids of the program and every library it loaded.
+    /// The version and the program's own build id (not its libraries').
     static const std::string& BuildIdentity();
+    /// The file that holds `name`'s result for `format` and `key` in this build.
+    static std::string SlotPath(const std::string& dir, const std::string& name, uint32_t format,
+                                const Hash128& key);
     /// The payload of `dir`/`name` when it is whole and was written for this build, `format`
     /// and `key`; nullopt otherwise (also when `dir` is empty).
     static std::optional<std::string> Read(const std::string& dir, const std::string& name,
                                            uint32_t format, const Hash128& key);
-    /// Writes the file atomically (a temporary file renamed over it); false (and a debug
-    /// line) when the folder cannot be written. Does nothing for an empty `dir`.
+    /// Writes the slot atomically (a temporary file renamed over it), then removes the oldest
+    /// slots of `name` past MAX_SLOTS; false (and a debug line) when the folder cannot be
+    /// written. Does nothing for an empty `dir`.
     static bool Write(const std::string& dir, const std::string& name, uint32_t format,
                       const Hash128& key, std::string_view payload);
 };

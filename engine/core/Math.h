@@ -1,8 +1,16 @@
 #pragma once
 // Small value types shared by every engine layer: vectors, quaternions, colours.
 #include <cmath>
+#include <cstring>
 
 namespace wh {
+
+/// True when two values are the same bit for bit: a setter that keeps a cache calls a value
+/// "unchanged" only then (unlike ==, a zero's sign counts and NaN equals itself).
+template <class T>
+bool SameBits(const T& a, const T& b) {
+    return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
 
 constexpr float PI = 3.14159265358979323846f;
 constexpr float DEG2RAD = PI / 180.0f;

@@ -5,6 +5,39 @@
 #include <algorithm>
 
 namespace wh {
+namespace {
+uint64_t g_clock = 0;      // the change clock: ticks at every recorded change
+uint64_t g_hierarchy = 0;  // parents, children and components anywhere
+}  // namespace
+
+uint64_t Object::HierarchyVersion() {
+    return g_hierarchy;
+}
+
+uint64_t Object::ChangeClock() {
+    return g_clock;
+}
+
+void Object::MarkChanged() {
+    uint64_t now = ++g_clock;
+    for (Object* o = this; o; o = o->parent_) o->subtreeStamp_ = now;
+}
+
+void Object::PoseChanged() {
+    MarkChanged();
+    poseStamp_ = g_clock;
+}
+
+uint64_t Object::PoseStamp() const {
+    uint64_t s = poseStamp_;
+    for (const Object* o = parent_; o; o = o->parent_) s = std::max(s, o->poseStamp_);
+    return s;
+}
+
+// A child was added, left, moved, was (de)activated or changed its components.
+void Object::ChildrenChanged() {
+    ++childrenVersion_;
+}
 
 Object::Object(std::string name, Scene* scene) : name_(std::move(name)), scene_(scene) {}
 
@@ -28,11 +61,15 @@ Object* Object::Create(std::string name, Object* parent) {
         raw->activeInHierarchy_ = true;
         scene->roots_.push_back(std::move(obj));
     }
+    if (parent) parent->ChildrenChanged();
+    raw->PoseChanged();
     return raw;
 }
 
 void Object::Destroy(Object* obj) {
     if (!obj || !obj->Live()) return;
+    obj->MarkChanged();
+    if (obj->parent_) obj->parent_->ChildrenChanged();
     obj->MarkDead();
     Runtime::Get().QueueDestroy(obj);
 }
@@ -40,10 +77,16 @@ void Object::Destroy(Object* obj) {
 void Object::Destroy(Component* c) {
     if (!c || !c->Live()) return;
     c->token_->alive = false;
+    ++g_hierarchy;
+    if (Object* o = c->owner_) {
+        o->MarkChanged();
+        if (o->parent_) o->parent_->ChildrenChanged();
+    }
     Runtime::Get().QueueDestroy(c);
 }
 
 void Object::MarkDead() {
+    ++g_hierarchy;
     token_->alive = false;
     for (auto& c : components_) c->token_->alive = false;
     for (auto& ch : children_) ch->MarkDead();
@@ -83,6 +126,9 @@ void Object::Attach(std::unique_ptr<Component> c) {
     raw->owner_ = this;
     if (!Live()) raw->token_->alive = false;
     components_.push_back(std::move(c));
+    ++g_hierarchy;
+    MarkChanged();
+    if (parent_) parent_->ChildrenChanged();
     rt.RegisterComponent(raw);
     if (rt.Building()) {
         raw->pendingBuild_ = true;
@@ -95,6 +141,8 @@ void Object::Attach(std::unique_ptr<Component> c) {
 void Object::SetActive(bool on) {
     if (activeSelf_ == on) return;
     activeSelf_ = on;
+    MarkChanged();
+    if (parent_) parent_->ChildrenChanged();
     RefreshActive();
 }
 
@@ -139,9 +187,13 @@ void Object::SetSiblingIndex(int index) {
     int from = SiblingIndex();
     if (from < 0) return;
     index = std::clamp(index, 0, int(list.size()) - 1);
+    if (index == from) return;
     auto owned = std::move(list[from]);
     list.erase(list.begin() + from);
     list.insert(list.begin() + index, std::move(owned));
+    ++g_hierarchy;
+    MarkChanged();
+    if (parent_) parent_->ChildrenChanged();
 }
 
 std::unique_ptr<Object> Object::DetachFromParent() {
@@ -170,20 +222,27 @@ void Object::DoSetParent(Object* parent, bool keepWorld) {
     Quat worldRot = WorldRotation();
     Vec3 worldScale = LossyScale();
     Scene* scene = parent ? parent->scene_ : scene_;
+    if (parent_) {
+        parent_->ChildrenChanged();
+        parent_->MarkChanged();
+    }
     std::unique_ptr<Object> owned = DetachFromParent();
     parent_ = parent;
     if (parent)
         parent->children_.push_back(std::move(owned));
     else
         scene->roots_.push_back(std::move(owned));
+    ++g_hierarchy;
+    if (parent) parent->ChildrenChanged();
+    PoseChanged();
     SetSceneRecursive(scene);
     if (keepWorld) {
         SetWorldPosition(worldPos);
         SetWorldRotation(worldRot);
         Vec3 ps = parent ? parent->LossyScale() : Vec3{1, 1, 1};
-        localScale_ = {ps.x != 0 ? worldScale.x / ps.x : worldScale.x,
+        SetLocalScale({ps.x != 0 ? worldScale.x / ps.x : worldScale.x,
                        ps.y != 0 ? worldScale.y / ps.y : worldScale.y,
-                       ps.z != 0 ? worldScale.z / ps.z : worldScale.z};
+                       ps.z != 0 ? worldScale.z / ps.z : worldScale.z});
     }
     RefreshActive();
 }
@@ -223,19 +282,34 @@ Vec3 Object::LossyScale() const {
     return parent_ ? parent_->LossyScale().Scale(localScale_) : localScale_;
 }
 
+void Object::SetLocalPosition(Vec3 p) {
+    if (SameBits(p, localPosition_)) return;
+    localPosition_ = p;
+    PoseChanged();
+}
+
+void Object::SetLocalRotation(Quat q) {
+    if (SameBits(q, localRotation_)) return;
+    localRotation_ = q;
+    PoseChanged();
+}
+
+void Object::SetLocalScale(Vec3 s) {
+    if (SameBits(s, localScale_)) return;
+    localScale_ = s;
+    PoseChanged();
+}
+
 void Object::SetWorldPosition(Vec3 p) {
-    if (!parent_) {
-        localPosition_ = p;
-        return;
-    }
+    if (!parent_) return SetLocalPosition(p);
     Vec3 d = parent_->WorldRotation().Inverse().Rotate(p - parent_->WorldPosition());
     Vec3 s = parent_->LossyScale();
-    localPosition_ = {s.x != 0 ? d.x / s.x : d.x, s.y != 0 ? d.y / s.y : d.y,
-                      s.z != 0 ? d.z / s.z : d.z};
+    SetLocalPosition(
+        {s.x != 0 ? d.x / s.x : d.x, s.y != 0 ? d.y / s.y : d.y, s.z != 0 ? d.z / s.z : d.z});
 }
 
 void Object::SetWorldRotation(Quat q) {
-    localRotation_ = parent_ ? parent_->WorldRotation().Inverse() * q : q;
+    SetLocalRotation(parent_ ? parent_->WorldRotation().Inverse() * q : q);
 }
 
 Scene::~Scene() {

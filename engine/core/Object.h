@@ -57,11 +57,11 @@ class Object {
 
     // Transform: local values relative to the parent; world values derived from the chain.
     Vec3 LocalPosition() const { return localPosition_; }
-    void SetLocalPosition(Vec3 p) { localPosition_ = p; }
+    void SetLocalPosition(Vec3 p);
     Quat LocalRotation() const { return localRotation_; }
-    void SetLocalRotation(Quat q) { localRotation_ = q; }
+    void SetLocalRotation(Quat q);
     Vec3 LocalScale() const { return localScale_; }
-    void SetLocalScale(Vec3 s) { localScale_ = s; }
+    void SetLocalScale(Vec3 s);
     Mat4 LocalMatrix() const { return Mat4::TRS(localPosition_, localRotation_, localScale_); }
     Mat4 WorldMatrix() const;
     Vec3 WorldPosition() const;
@@ -75,6 +75,8 @@ class Object {
     template <class T, class... A>
     T* AddComponent(A&&... a) {
         auto c = std::make_unique<T>(std::forward<A>(a)...);
+        c->kind_ = kind::IdOf<T>();
+        c->updates_ = kind::Updates<T>();
         T* raw = c.get();
         Attach(std::move(c));
         return raw;
@@ -83,8 +85,7 @@ class Object {
     template <class T>
     T* GetComponent() const {
         for (auto& c : components_)
-            if (c->Live())
-                if (auto* t = dynamic_cast<T*>(c.get())) return t;
+            if (T* t = c->template As<T>(); t && c->Live()) return t;
         return nullptr;
     }
     /// Live components that are T on this object and its descendants, in hierarchy order.
@@ -92,8 +93,7 @@ class Object {
     void GetComponentsInChildren(std::vector<T*>& out, bool includeInactive = false) const {
         if (!includeInactive && !activeInHierarchy_) return;
         for (auto& c : components_)
-            if (c->Live())
-                if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+            if (T* t = c->template As<T>(); t && c->Live()) out.push_back(t);
         for (auto& ch : children_)
             if (ch->Live()) ch->GetComponentsInChildren(out, includeInactive);
     }
@@ -103,8 +103,7 @@ class Object {
     template <class T>
     void GetComponentsInActiveSubtree(std::vector<T*>& out) const {
         for (auto& c : components_)
-            if (c->Live())
-                if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+            if (T* t = c->template As<T>(); t && c->Live()) out.push_back(t);
         for (auto& ch : children_)
             if (ch->Live() && ch->activeSelf_) ch->GetComponentsInActiveSubtree(out);
     }
@@ -122,6 +121,28 @@ class Object {
     }
     const std::vector<std::unique_ptr<Component>>& Components() const { return components_; }
 
+    // Change tracking, for what keeps results between frames (layout, draw lists, bodies):
+    // a cache notes the versions or stamps it was built from and is stale once they moved.
+    // Stamps are readings of one change clock that ticks at every recorded change.
+    /// Changes whenever any object moves to another parent or among its siblings, gains or
+    /// loses a component (added or destroyed), or is destroyed.
+    static uint64_t HierarchyVersion();
+    /// Changes whenever this object's children change: one is added, leaves, is destroyed,
+    /// moves among its siblings, is activated or deactivated, or gains or loses a component.
+    uint64_t ChildrenVersion() const { return childrenVersion_; }
+    /// When this object's world pose last changed: the latest change of its own or an
+    /// ancestor's local position, rotation or scale, or of their parents.
+    uint64_t PoseStamp() const;
+    /// When anything in this subtree last changed that its picture can show: a transform, an
+    /// active flag, children, components, a component's enabled flag, or what a component
+    /// reported with MarkChanged.
+    uint64_t SubtreeStamp() const { return subtreeStamp_; }
+    /// Records a change of this object that caches of its subtree must see (components call it
+    /// from their setters). Any time, on the main thread.
+    void MarkChanged();
+    /// The change clock now: every stamp recorded from here on is greater.
+    static uint64_t ChangeClock();
+
   private:
     friend class Runtime;
     friend class Scene;
@@ -134,6 +155,8 @@ class Object {
     void SetSceneRecursive(Scene* s);
     std::unique_ptr<Object> DetachFromParent();
     void DoSetParent(Object* parent, bool keepWorld);
+    void PoseChanged();
+    void ChildrenChanged();
 
     std::string name_;
     std::string templateName_;
@@ -147,6 +170,9 @@ class Object {
     Vec3 localPosition_{};
     Quat localRotation_{};
     Vec3 localScale_{1, 1, 1};
+    uint64_t childrenVersion_ = 0;
+    uint64_t poseStamp_ = 0;     // the last change of its own local pose or parent
+    uint64_t subtreeStamp_ = 0;  // the last change anywhere in its subtree
 };
 
 /// A loaded scene: its name, build index and root objects.

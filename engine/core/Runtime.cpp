@@ -174,6 +174,10 @@ void Runtime::FinishSceneLoad() {
 void Runtime::RegisterComponent(Component* c) {
     c->regIndex_ = components_.size();
     components_.push_back(c);
+    if (c->updates_) {
+        c->updateIndex_ = updaters_.size();
+        updaters_.push_back(c);
+    }
 }
 
 void Runtime::UnregisterComponent(Component* c) {
@@ -181,7 +185,9 @@ void Runtime::UnregisterComponent(Component* c) {
         components_[c->regIndex_] = nullptr;
         ++nullComponents_;
     }
-    c->regIndex_ = SIZE_MAX;
+    if (c->updateIndex_ < updaters_.size() && updaters_[c->updateIndex_] == c)
+        updaters_[c->updateIndex_] = nullptr;
+    c->regIndex_ = c->updateIndex_ = SIZE_MAX;
 }
 
 void Runtime::CompactComponents() {
@@ -194,6 +200,13 @@ void Runtime::CompactComponents() {
     }
     components_.resize(w);
     nullComponents_ = 0;
+    w = 0;
+    for (size_t r = 0; r < updaters_.size(); ++r) {
+        if (!updaters_[r]) continue;
+        updaters_[r]->updateIndex_ = w;
+        updaters_[w++] = updaters_[r];
+    }
+    updaters_.resize(w);
 }
 
 int64_t Runtime::LiveComponentCount() const {
@@ -251,9 +264,9 @@ void Runtime::RunStarts() {
 }
 
 void Runtime::RunUpdates() {
-    size_t n = components_.size();
+    size_t n = updaters_.size();
     for (size_t i = 0; i < n; ++i) {
-        Component* c = components_[i];
+        Component* c = updaters_[i];
         if (c && c->started_ && c->enabledState_ && c->Live()) c->Update();
     }
 }

@@ -142,14 +142,16 @@ class Runtime {
     template <class T>
     void FindAll(std::vector<T*>& out) const {
         for (Component* c : components_)
-            if (c && c->Live() && c->GetObject()->ActiveInHierarchy())
-                if (auto* t = dynamic_cast<T*>(c)) out.push_back(t);
+            if (T* t = c ? c->As<T>() : nullptr;
+                t && c->Live() && c->GetObject()->ActiveInHierarchy())
+                out.push_back(t);
     }
     template <class T>
     T* FindFirst() const {
         for (Component* c : components_)
-            if (c && c->Live() && c->GetObject()->ActiveInHierarchy())
-                if (auto* t = dynamic_cast<T*>(c)) return t;
+            if (T* t = c ? c->As<T>() : nullptr;
+                t && c->Live() && c->GetObject()->ActiveInHierarchy())
+                return t;
         return nullptr;
     }
 
@@ -249,6 +251,7 @@ class Runtime {
     const SceneEntry* pendingScene_ = nullptr;
 
     std::vector<Component*> components_;  // creation order; null where destroyed
+    std::vector<Component*> updaters_;    // those whose class has an Update, likewise
     size_t nullComponents_ = 0;
     std::vector<Handle<Component>> pendingStart_;
     std::vector<Handle<Component>> coroutineOwners_;

@@ -3,6 +3,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 
+#include <algorithm>
 #include <cmath>
 #include <deque>
 #include <map>
@@ -84,6 +85,14 @@ void AddBuiltins() {
 
 void Driver::AddCommand(std::string name, Command handler) {
     S().commands[std::move(name)] = std::move(handler);
+}
+
+std::vector<std::string> Driver::Commands() {
+    AddBuiltins();
+    std::vector<std::string> names = {"state"};  // answered by Run itself
+    for (const auto& [name, handler] : S().commands) names.push_back(name);
+    std::sort(names.begin(), names.end());
+    return names;
 }
 
 void Driver::AddStateSection(std::string name, Section section) {

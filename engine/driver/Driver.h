@@ -3,7 +3,8 @@
 // A command that is malformed, unknown or cannot be carried out prints
 // {"error":"…","line":N} and the run goes on; the exit code is then 2.
 // A scene a command changed to is set up (Start hooks run) before the next line is read.
-// Other engine layers and the game add commands and state sections at start-up.
+// Its scripted fingers (ScriptedInput) and UI taps (UiDriver) beside it, and the game, add
+// commands and state sections at start-up.
 #include <nlohmann/json.hpp>
 
 #include <functional>
@@ -53,6 +54,9 @@ class Driver {
     /// Bytes of log text a `state` keeps between two states (the newest line always stays).
     static constexpr size_t MAX_LOG_BYTES = 1 << 20;
 
+    /// Every command `Run` answers now, in name order: the driver's own ("frames", "wait",
+    /// "focus", "quit", "state") and those the layers above registered.
+    static std::vector<std::string> Commands();
     /// The state object as the `state` command prints it.
     static nlohmann::json State();
     /// Number of the script line being run (1-based), for error messages.

@@ -98,6 +98,7 @@ void Collider2D::Attach() {
         Vec3 p = GetObject()->WorldPosition();
         syncedPosition_ = p.XY();
         syncedAngle_ = GetObject()->WorldRotation().ZDegrees();
+        matchedStamp_ = GetObject()->PoseStamp();
         ownBody_ = world_->CreateFixedBody(p.XY(), syncedAngle_ * DEG2RAD);
     }
     if (std::find(world_->colliders_.begin(), world_->colliders_.end(), this) ==
@@ -132,6 +133,8 @@ void Collider2D::Forget() {
 void Collider2D::PullTransform() {
     if (!ownBody_) return;
     Object* o = GetObject();
+    if (o->PoseStamp() == matchedStamp_) return;  // nobody moved it since it was placed
+    matchedStamp_ = o->PoseStamp();
     Vec2 p = o->WorldPosition().XY();
     float a = o->WorldRotation().ZDegrees();
     if ((p == syncedPosition_ && a == syncedAngle_) || !IsFinite(p) || !std::isfinite(a)) return;

@@ -145,6 +145,7 @@ class Collider2D : public Component {
     mutable uint32_t queryStamp_ = 0;
     Vec2 syncedPosition_;  // own fixed body: the object's pose when it was placed
     float syncedAngle_ = 0;
+    uint64_t matchedStamp_ = 0;  // the object's PoseStamp when last seen at that pose
 };
 
 }  // namespace wh

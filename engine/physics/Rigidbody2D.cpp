@@ -63,6 +63,8 @@ void Rigidbody2D::EnsureBody() {
     world_->bodies_.push_back(this);
     syncedPosition_ = p.XY();
     syncedAngle_ = o->WorldRotation().ZDegrees();
+    syncedStamp_ = matchedStamp_ = 0;  // the first sync and pull always run
+    bodySynced_ = false;
     ApplyMass();
 }
 
@@ -288,10 +290,20 @@ void Rigidbody2D::SyncTransform() {
     if (!body_) return;
     Object* o = GetObject();
     b2Vec2 p = body_->GetPosition();
+    float angle = body_->GetAngle();
+    // Neither the body (a sleeping one) nor the object moved since the last sync: it would
+    // write the very values it wrote then.
+    if (bodySynced_ && o->PoseStamp() == syncedStamp_ && SameBits(p.x, syncedBody_.x) &&
+        SameBits(p.y, syncedBody_.y) && SameBits(angle, syncedBodyAngle_))
+        return;
     o->SetWorldPosition({p.x, p.y, o->WorldPosition().z});
-    o->SetWorldRotation(Quat::FromZ(body_->GetAngle() * RAD2DEG));
+    o->SetWorldRotation(Quat::FromZ(angle * RAD2DEG));
     syncedPosition_ = o->WorldPosition().XY();
     syncedAngle_ = o->WorldRotation().ZDegrees();
+    syncedBody_ = {p.x, p.y};
+    syncedBodyAngle_ = angle;
+    bodySynced_ = true;
+    syncedStamp_ = matchedStamp_ = o->PoseStamp();
 }
 
 void Rigidbody2D::PullTransform() {
@@ -299,6 +311,8 @@ void Rigidbody2D::PullTransform() {
     // follows by teleport before it simulates.
     if (!body_) return;
     Object* o = GetObject();
+    if (matchedStamp_ != 0 && o->PoseStamp() == matchedStamp_) return;  // nobody moved it
+    matchedStamp_ = o->PoseStamp();
     Vec2 p = o->WorldPosition().XY();
     float a = o->WorldRotation().ZDegrees();
     if (p == syncedPosition_ && a == syncedAngle_) return;

@@ -142,6 +142,11 @@ class Rigidbody2D : public Component {
     std::vector<Collider2D*> colliders_;
     Vec2 syncedPosition_;  // the object's world pose as the last sync left it
     float syncedAngle_ = 0;
+    uint64_t syncedStamp_ = 0;   // the object's PoseStamp as the last sync left it (0: none)
+    uint64_t matchedStamp_ = 0;  // its PoseStamp when last seen at the synced pose (0: never)
+    Vec2 syncedBody_;            // the body's pose the last sync copied (radians)
+    float syncedBodyAngle_ = 0;
+    bool bodySynced_ = false;
     Vec2 moveTarget_;
     bool hasMove_ = false;
     bool moving_ = false;

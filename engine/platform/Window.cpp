@@ -69,6 +69,39 @@ Window::~Window() {
     for (auto& fn : closeListeners_) fn();
 }
 
+bool Window::MakeCurrent(std::string& error) {
+    if (SDL_GL_MakeCurrent(impl_->window, impl_->gl) == 0) return true;
+    error = std::string("cannot use the GL context: ") + SDL_GetError();
+    return false;
+}
+
+void Window::ReleaseContext() {
+    SDL_GL_MakeCurrent(impl_->window, nullptr);
+}
+
+PendingWindow::PendingWindow(int width, int height) : width_(width), height_(height) {
+#if !defined(__EMSCRIPTEN__)
+    opener_ = std::thread([this] {
+        window_ = Window::OpenOffscreen(width_, height_, error_);
+        if (window_) window_->ReleaseContext();  // it is made current where it draws
+    });
+#endif
+}
+
+PendingWindow::~PendingWindow() {
+    if (opener_.joinable()) opener_.join();
+}
+
+std::unique_ptr<Window> PendingWindow::Take(std::string& error) {
+    if (opener_.joinable())
+        opener_.join();
+    else if (!window_ && error_.empty())
+        window_ = Window::OpenOffscreen(width_, height_, error_);
+    error = error_;
+    if (window_ && !window_->MakeCurrent(error)) window_.reset();
+    return std::move(window_);
+}
+
 void Window::AddEventListener(std::function<void(const SDL_Event&)> fn) {
     listeners_.push_back(std::move(fn));
 }

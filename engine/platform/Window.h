@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 union SDL_Event;
@@ -31,6 +32,9 @@ class Window {
     /// A hidden window on SDL's offscreen video driver (EGL, no display needed) whose GL
     /// context renders screenshots; nullptr and `error` when no GL context is available.
     static std::unique_ptr<Window> OpenOffscreen(int width, int height, std::string& error);
+    /// Makes the window's GL context current on the calling thread (it must be current on no
+    /// other); false and `error` when it cannot be.
+    bool MakeCurrent(std::string& error);
     ~Window();
 
     /// Handles pending events (listeners first); false once the user closed the window.
@@ -59,7 +63,9 @@ class Window {
     void Pace(int fps);
 
   private:
+    friend class PendingWindow;
     Window() = default;
+    void ReleaseContext();
     void PageVisibility(bool visible);
     struct Impl;
     std::unique_ptr<Impl> impl_;
@@ -70,6 +76,28 @@ class Window {
     bool minimized_ = false;
     uint64_t lastTicks_ = 0;
     uint64_t paceTicks_ = 0;
+};
+
+/// An offscreen window being opened on a thread of its own: loading SDL and the GL driver and
+/// making the context take about as long as loading the content, so the two overlap. In the
+/// browser, which has no threads for it, Take opens it. Main thread.
+class PendingWindow {
+  public:
+    PendingWindow() = default;
+    /// Starts opening OpenOffscreen(width, height) at once.
+    PendingWindow(int width, int height);
+    PendingWindow(PendingWindow&&) = delete;
+    ~PendingWindow();
+    /// Waits for the window and makes its context current on the calling thread; nullptr and
+    /// `error` when it could not be opened. Once.
+    std::unique_ptr<Window> Take(std::string& error);
+    bool Started() const { return width_ > 0; }
+
+  private:
+    int width_ = 0, height_ = 0;
+    std::thread opener_;
+    std::unique_ptr<Window> window_;
+    std::string error_;
 };
 
 }  // namespace wh

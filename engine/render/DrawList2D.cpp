@@ -21,8 +21,10 @@ Color CornerBlend(const Color corners[4], Rect2D area, float x, float y) {
 }
 
 uint32_t PackColor(Color c) {
+    // Rounds half away from zero, as lround does: the float is exact in double, and so is the
+    // float plus a half, so truncating it is rounding it (the value is never negative).
     auto b = [](float v) {
-        return uint32_t(std::lround(Clamp01(std::isfinite(v) ? v : 0) * 255.0f));
+        return uint32_t(double(Clamp01(std::isfinite(v) ? v : 0) * 255.0f) + 0.5);
     };
     return b(c.r) | (b(c.g) << 8) | (b(c.b) << 16) | (b(c.a) << 24);
 }
@@ -42,6 +44,35 @@ void DrawList2D::Clear() {
     items_ = 0;
     newBatch_ = true;
     clearNext_ = false;
+}
+
+bool DrawList2D::CanAppend(const DrawList2D& other) const {
+    if (other.layers_.empty()) return true;
+    bool fresh = layers_.empty() || layers_.back().order != other.layers_.front().order;
+    return fresh && clips_.empty() && alphas_.empty() && !clearNext_ &&
+           SameBits(transform_, Transform2D{});
+}
+
+void DrawList2D::Append(const DrawList2D& other) {
+    WH_ASSERT(other.clips_.empty() && other.alphas_.empty(), "Append of a list with pushed state");
+    if (other.layers_.empty()) return;
+    uint32_t vertexBase = uint32_t(vertices_.size()), indexBase = uint32_t(indices_.size());
+    uint32_t batchBase = uint32_t(batches_.size());
+    vertices_.insert(vertices_.end(), other.vertices_.begin(), other.vertices_.end());
+    for (uint32_t i : other.indices_) indices_.push_back(vertexBase + i);
+    for (Batch2D b : other.batches_) {
+        b.firstIndex += indexBase;
+        batches_.push_back(b);
+    }
+    for (Layer2D l : other.layers_) {
+        l.firstBatch += batchBase;
+        layers_.push_back(l);
+    }
+    transform_ = other.transform_;
+    mask_ = other.mask_;
+    items_ += other.items_;
+    newBatch_ = other.newBatch_;
+    clearNext_ = other.clearNext_;
 }
 
 void DrawList2D::SetLayer(int order) {
@@ -192,10 +223,17 @@ void DrawList2D::NineSliceColors(Rect2D d, const Texture* tex, Vec2 size, const 
     const float us[4] = {0, border.left / size.x, 1 - border.right / size.x, 1};
     const float vs[4] = {0, border.top / size.y, 1 - border.bottom / size.y, 1};
     int s = TextureSlot(tex);
+    // One colour at every corner blends to itself everywhere (a + (a - a) · t packs as a for
+    // a finite a and a finite t, which finite corners inside the rectangle give): the common
+    // case skips the blends.
+    bool flat = SameBits(cs[0], cs[1]) && SameBits(cs[0], cs[2]) && SameBits(cs[0], cs[3]) &&
+                std::isfinite(cs[0].r + cs[0].g + cs[0].b + cs[0].a) &&
+                std::isfinite(xs[0] + xs[1] + xs[2] + xs[3] + ys[0] + ys[1] + ys[2] + ys[3]);
     Vertex2D v[16];
     for (int j = 0; j < 4; ++j)
         for (int i = 0; i < 4; ++i) {
-            v[j * 4 + i] = Make(xs[i], ys[j], us[i], vs[j], CornerBlend(cs, d, xs[i], ys[j]), s);
+            Color c = flat ? cs[0] : CornerBlend(cs, d, xs[i], ys[j]);
+            v[j * 4 + i] = Make(xs[i], ys[j], us[i], vs[j], c, s);
         }
     uint32_t idx[54];
     int n = 0;

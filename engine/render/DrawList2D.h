@@ -7,8 +7,8 @@
 // in the order they are added, layer by layer (lower order first). Consecutive items share
 // one draw call while they use at most MAX_TEXTURES distinct textures and the same mask
 // mode, so a screen of a few hundred elements costs a handful of draw calls.
+#include "engine/assets/Texture.h"
 #include "engine/core/Math.h"
-#include "engine/render/Texture.h"
 
 #include <cstdint>
 #include <string_view>
@@ -118,6 +118,15 @@ class DrawList2D {
                    size_t indexCount, const Texture* tex);
     /// One line of text whose baseline starts at `baselineLeft`; returns its advance width.
     float Text(FontAtlas& font, float pixelSize, std::string_view utf8, Vec2 baselineLeft, Color c);
+
+    /// True when Append(other) gives this list exactly what adding other's items here would:
+    /// other starts a layer this list does not end with, and nothing here is left pushed,
+    /// pending or set (a clip, an alpha, a mask about to start, a transform).
+    bool CanAppend(const DrawList2D& other) const;
+    /// Adds everything `other` holds after what this list holds, as if its items had been
+    /// added here, and takes on its drawing state (layer, mask, transform). Check CanAppend
+    /// first; `other` must have no clip or alpha left pushed. Nothing is done for an empty one.
+    void Append(const DrawList2D& other);
 
     /// Vertices, indices, batches and layers for backends and tests.
     const std::vector<Vertex2D>& Vertices() const { return vertices_; }

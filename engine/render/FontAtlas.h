@@ -1,7 +1,7 @@
 #pragma once
 // Text glyphs: FreeType renders each glyph once per size bucket into one atlas texture
 // (white, coverage in alpha) that the 2D draw list samples.
-#include "engine/render/Texture.h"
+#include "engine/assets/Texture.h"
 
 #include <cstdint>
 #include <map>

@@ -2,8 +2,8 @@
 // Materials: a shader and named properties — the main colour, textures with a scale and an
 // offset ("_MainTex", "_DecalTex"), colours ("_DecalColor") and floats ("_Decal").
 // A material is a value: copying it makes an independent instance.
+#include "engine/assets/Texture.h"
 #include "engine/core/Math.h"
-#include "engine/render/Texture.h"
 
 #include <memory>
 #include <string>

@@ -1,7 +1,7 @@
 #include "engine/render/Mesh.h"
 
+#include "engine/assets/Texture.h"
 #include "engine/core/Log.h"
-#include "engine/render/Texture.h"
 
 #include <algorithm>
 

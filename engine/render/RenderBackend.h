@@ -75,11 +75,14 @@ struct FrameStats {
     int textureUploads = 0;    ///< so far: uploads of new or changed textures
     int64_t texelUploads = 0;  ///< so far: pixels those uploads sent
     int meshUploads = 0;       ///< so far
+    int levelUploads = 0;      ///< so far: textures whose mip levels were made (a world draw)
     int64_t frames = 0;        ///< frames executed so far (warm-ups not counted)
     int64_t warmUps = 0;       ///< warm-ups run so far (see RenderBackend::WarmUp)
     /// Draws of the last frame that used a shader in a pipeline state for the first time
     /// (each may make the driver compile a variant): 0 once warmed up.
     int firstDraws = 0;
+    /// Draw calls of the last warm-up: one for each shader state its frame met first.
+    int warmUpDraws = 0;
 };
 
 class RenderBackend {
@@ -93,9 +96,10 @@ class RenderBackend {
     virtual void Execute(const FrameList& frame, const RenderTarget& target) = 0;
     /// The last offscreen frame as RGBA8, top row first; false and `error` when unavailable.
     virtual bool ReadPixels(std::vector<uint8_t>& rgba, int& w, int& h, std::string& error) = 0;
-    /// Prepares everything `frame` needs without showing it: uploads its textures and meshes
-    /// and draws it once where nobody sees it, so a newly loaded scene's first frame compiles
-    /// no shader variant. Leaves the last frame and ReadPixels as they were.
+    /// Prepares the shader variants `frame` needs without showing it: of its draws, only the
+    /// first of each shader in each pipeline state not drawn yet runs, where nobody sees it,
+    /// so a newly loaded scene's first frame compiles no shader variant (and the frame is not
+    /// drawn twice). Leaves the last frame and ReadPixels as they were.
     virtual void WarmUp(const FrameList& frame, const RenderTarget& target) = 0;
     /// Counts of the last executed frame.
     const FrameStats& Stats() const { return stats_; }

@@ -2,12 +2,12 @@
 // Components that draw: mesh renderers, world sprites, line displays, cameras, the main
 // light and post-processing volumes. They register with the render world while enabled;
 // the renderer collects them once per frame in the render phase.
+#include "engine/assets/Texture.h"
 #include "engine/core/CameraView.h"
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
-#include "engine/render/Texture.h"
 
 #include <cstdint>
 #include <memory>

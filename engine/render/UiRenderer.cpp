@@ -1,10 +1,12 @@
 #include "engine/render/UiRenderer.h"
 
+#include "engine/assets/ArtCache.h"
 #include "engine/core/Log.h"
-#include "engine/render/ArtCache.h"
+#include "engine/core/Object.h"
 #include "engine/render/DrawList2D.h"
 #include "engine/render/FontAtlas.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Font.h"
 #include "engine/ui/UiDrawList.h"
 #include "engine/ui/UiSystem.h"
@@ -12,6 +14,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <vector>
 
 namespace wh {
 namespace {
@@ -168,12 +171,116 @@ void DrawUiItems(const UiDrawList& list, DrawList2D& out) {
     out.ResetTransform();
 }
 
+namespace {
+
+// The UI's 2D list, kept from frame to frame for each run of canvases of one sort order (the
+// canvases that share a layer) and drawn again only when something it shows changed: one of
+// its canvases' subtrees (the change stamps), the canvases in the run, a cut-out's tree in
+// another canvas, a mesh that rebuilds itself, or the loaded art. Appending a kept run gives
+// the very list drawing its items again would, so what reaches the backend never differs.
+class UiCanvasCache {
+  public:
+    void Draw(DrawList2D& out);
+
+  private:
+    struct Run {
+        int order = 0;
+        std::vector<Handle<Canvas>> canvases;
+        std::vector<Handle<Object>> watched;      // roots of the trees its cut-outs lie in
+        std::vector<Handle<MeshGraphic>> meshes;  // refreshed before every check
+        uint64_t builtAt = 0;                     // the change clock when it was drawn
+        uint32_t assets = 0;                      // Assets::Generation then
+        bool built = false;
+        DrawList2D drawn;
+    };
+    bool Matches(const Run& run, size_t first, size_t count) const;
+    bool Changed(Run& run);
+    void Build(Run& run);
+    std::vector<Canvas*> canvases_;
+    std::vector<Run> runs_;
+    UiDrawList items_;  // the run being drawn
+};
+
+bool UiCanvasCache::Matches(const Run& run, size_t first, size_t count) const {
+    if (run.canvases.size() != count || run.order != canvases_[first]->SortOrder()) return false;
+    for (size_t i = 0; i < count; ++i)
+        if (run.canvases[i].Raw() != canvases_[first + i] || !run.canvases[i].Live()) return false;
+    return true;
+}
+
+bool UiCanvasCache::Changed(Run& run) {
+    if (!run.built || run.assets != Assets::Generation()) return true;
+    // A mesh that rebuilds itself from its rectangle or settings marks its object changed.
+    for (auto& m : run.meshes)
+        if (MeshGraphic* mesh = m.Get()) mesh->RefreshMesh();
+    for (auto& c : run.canvases)
+        if (c->GetObject()->SubtreeStamp() > run.builtAt) return true;
+    for (auto& w : run.watched)
+        if (!w.Live() || w->SubtreeStamp() > run.builtAt) return true;
+    return false;
+}
+
+void UiCanvasCache::Build(Run& run) {
+    static thread_local std::vector<Canvas*> members;
+    members.clear();
+    for (auto& c : run.canvases) members.push_back(c.Get());
+    UiSystem::BuildDrawList(members.data(), members.size(), items_);
+    run.drawn.Clear();
+    DrawUiItems(items_, run.drawn);
+    run.meshes.clear();
+    run.watched.clear();
+    for (const UiDrawItem& it : items_.items)
+        if (it.kind == Graphic::Kind::Mesh)
+            run.meshes.push_back(const_cast<Graphic*>(it.graphic)->HandleAs<MeshGraphic>());
+    for (const UiCutOutShape& cut : items_.cutOuts) {
+        Object* root = const_cast<Object*>(cut.object);
+        while (root->Parent()) root = root->Parent();
+        run.watched.push_back(root->GetHandle());
+    }
+    // Read after drawing: what drawing itself brought up to date (a mesh) is in the list.
+    run.builtAt = Object::ChangeClock();
+    run.assets = Assets::Generation();
+    run.built = true;
+}
+
+void UiCanvasCache::Draw(DrawList2D& out) {
+    UiSystem::ForceLayout();
+    Canvas::Collect(canvases_);
+    size_t runs = 0;
+    for (size_t first = 0; first < canvases_.size(); ++runs) {
+        size_t count = 1;
+        while (first + count < canvases_.size() &&
+               canvases_[first + count]->SortOrder() == canvases_[first]->SortOrder())
+            ++count;
+        if (runs == runs_.size()) runs_.emplace_back();
+        Run& run = runs_[runs];
+        if (!Matches(run, first, count)) {
+            run.order = canvases_[first]->SortOrder();
+            run.canvases.clear();
+            for (size_t i = 0; i < count; ++i)
+                run.canvases.push_back(canvases_[first + i]->HandleAs<Canvas>());
+            run.built = false;
+        }
+        if (Changed(run)) Build(run);
+        if (out.CanAppend(run.drawn)) {
+            out.Append(run.drawn);
+        } else {  // the layer goes on from what was drawn before: draw the items into it
+            static thread_local std::vector<Canvas*> members;
+            members.assign(canvases_.begin() + long(first),
+                           canvases_.begin() + long(first + count));
+            UiSystem::BuildDrawList(members.data(), members.size(), items_);
+            DrawUiItems(items_, out);
+        }
+        first += count;
+    }
+    runs_.resize(runs);
+}
+
+}  // namespace
+
 int InstallUiDrawing(RenderSystem& renderer) {
-    auto list = std::make_shared<UiDrawList>();
-    return renderer.AddSource2D([list](DrawList2D& out) {
-        UiSystem::BuildDrawList(*list);
-        DrawUiItems(*list, out);
-    });
+    auto cache = std::make_shared<UiCanvasCache>();
+    return renderer.AddSource2D([cache](DrawList2D& out) { cache->Draw(out); });
 }
 
 }  // namespace wh

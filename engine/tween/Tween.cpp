@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <limits>
+#include <type_traits>
 #include <utility>
 
 namespace wh {
@@ -89,9 +90,26 @@ Tween Tween::MakeValue(bool rotation, std::function<T()> get, std::function<void
     Slots<E>::Put(end, n.end);
     n.noop = !CheckEnd(n.end, Slots<E>::N);  // a rotation's end is three Euler angles
     if (n.noop) n.duration = 0;
-    n.get = [g = std::move(get)](float* o) { Slots<T>::Put(g(), o); };
-    n.set = [s = std::move(set)](const float* v) { s(Slots<T>::Take(v)); };
+    n.access = TweenEngine::Access<T>{std::move(get), std::move(set)};
     return t;
+}
+
+void TweenEngine::Read(const Node& n, float* out) {
+    std::visit(
+        [out](const auto& a) {
+            if constexpr (!std::is_same_v<std::decay_t<decltype(a)>, std::monostate>)
+                if (a.get) Slots<std::decay_t<decltype(a.get())>>::Put(a.get(), out);
+        },
+        n.access);
+}
+
+void TweenEngine::Write(const Node& n, const float* v) {
+    std::visit(
+        [v](const auto& a) {
+            if constexpr (!std::is_same_v<std::decay_t<decltype(a)>, std::monostate>)
+                if (a.set) a.set(Slots<std::decay_t<decltype(a.get())>>::Take(v));
+        },
+        n.access);
 }
 
 Tween Tween::Float(std::function<float()> get, std::function<void(float)> set, float end,
@@ -136,11 +154,7 @@ Tween Tween::Path(std::function<Vec3()> get, std::function<void(Vec3)> set,
         Log::Warning("path tween needs at least one finite point; it completes without moving");
     n.noop = !ok;
     if (n.noop) n.duration = 0;
-    n.get = [g = std::move(get)](float* o) {
-        Vec3 v = g();
-        o[0] = v.x, o[1] = v.y, o[2] = v.z;
-    };
-    n.set = [s = std::move(set)](const float* v) { s({v[0], v[1], v[2]}); };
+    n.access = TweenEngine::Access<Vec3>{std::move(get), std::move(set)};
     return t;
 }
 #undef WH_NEW_NODE

@@ -109,8 +109,7 @@ void TweenEngine::Free(uint32_t index) {
 
 void TweenEngine::Recycle(uint32_t index) {
     Node& n = nodes_[index];
-    n.get = nullptr;
-    n.set = nullptr;
+    n.access = std::monostate{};
     n.onComplete = nullptr;
     n.onUpdate = nullptr;
     n.target.reset();
@@ -267,7 +266,7 @@ void TweenEngine::GotoLocal(uint32_t index, double local) {
 void TweenEngine::Capture(Node& n) {
     n.captured = true;
     if (n.kind == Kind::Path) {
-        n.get(n.start);
+        Read(n, n.start);
         n.points[0] = {n.start[0], n.start[1], n.start[2]};
         if (n.relative)
             for (size_t i = 1; i < n.points.size(); ++i) n.points[i] += n.points[0];
@@ -278,7 +277,7 @@ void TweenEngine::Capture(Node& n) {
             n.lengths[i] = n.lengths[i - 1] + (n.points[i] - n.points[i - 1]).Length();
         return;
     }
-    n.get(n.start);
+    Read(n, n.start);
     if (n.kind == Kind::Value && n.relative)
         for (int d = 0; d < n.dims; ++d) n.end[d] += n.start[d];
 }
@@ -309,7 +308,7 @@ void TweenEngine::ApplyValue(Node& n, double local) {
         case Kind::Sequence:
             return;
     }
-    n.set(n.value);
+    Write(n, n.value);
 }
 
 void TweenEngine::ApplyPath(Node& n, float progress) {

@@ -14,6 +14,7 @@
 #include <deque>
 #include <functional>
 #include <memory>
+#include <variant>
 #include <vector>
 
 namespace wh {
@@ -48,6 +49,15 @@ class TweenEngine {
     friend class Tween;
     friend class Sequence;
     enum class Kind : uint8_t { Value, Rotation, Path, Sequence };
+    // A value tween's getter and setter as they were given: wrapping them in one more
+    // function would take both from the heap for every tween.
+    template <class T>
+    struct Access {
+        std::function<T()> get;
+        std::function<void(T)> set;
+    };
+    using Accessors = std::variant<std::monostate, Access<float>, Access<Vec2>, Access<Vec3>,
+                                   Access<Color>, Access<Quat>>;
     struct Entry {
         double start = 0;
         uint32_t index = UINT32_MAX, gen = 0;  // child tween, or none for a callback
@@ -76,8 +86,7 @@ class TweenEngine {
         double elapsed = 0;
         double position = -1;  // sequences: local time last reached; -1 before the start
         float start[4]{}, end[4]{}, value[4]{};
-        std::function<void(float*)> get;
-        std::function<void(const float*)> set;
+        Accessors access;
         std::function<void()> onComplete, onUpdate;
         std::shared_ptr<LiveToken> target;
         std::vector<Vec3> points;    // path: start + authored points (+ start when closed)
@@ -102,6 +111,8 @@ class TweenEngine {
     void ApplyValue(Node& n, double local);
     void ApplyPath(Node& n, float progress);
     void Capture(Node& n);
+    static void Read(const Node& n, float* out);
+    static void Write(const Node& n, const float* v);
     void Rewind(uint32_t index);
     void SequenceGoto(uint32_t index, double local);
     void AddEntry(Node& seq, double start, Tween child, std::function<void()> callback);

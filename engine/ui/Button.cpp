@@ -14,8 +14,7 @@ bool Button::IsInteractable() const {
     if (!interactable_) return false;
     for (const Object* o = GetObject(); o; o = o->Parent())
         for (auto& c : o->Components())
-            if (auto* g = dynamic_cast<CanvasGroup*>(c.get());
-                g && g->Enabled() && !g->Interactable())
+            if (auto* g = c->As<CanvasGroup>(); g && g->Enabled() && !g->Interactable())
                 return false;
     return true;
 }

@@ -43,13 +43,13 @@ class Gradient : public Component {
     /// Vertical (top to bottom) or horizontal (left to right).
     Direction GetDirection() const { return direction_; }
     /// Sets the direction.
-    void SetDirection(Direction d) { direction_ = d; }
+    void SetDirection(Direction d);
     /// First colour: top (vertical) or left (horizontal).
     Color Color1() const { return color1_; }
     /// Second colour: bottom (vertical) or right (horizontal).
     Color Color2() const { return color2_; }
     /// Sets both colours (multiplied with the graphic's colour).
-    void SetColors(Color first, Color second) { color1_ = first, color2_ = second; }
+    void SetColors(Color first, Color second);
 
   private:
     Direction direction_ = Direction::Vertical;

@@ -20,9 +20,22 @@ void Graphic::Awake() {
     if (!rect_) rect_ = GetObject()->AddComponent<RectTransform>();
 }
 
+void Graphic::Changed() {
+    if (GetObject()) GetObject()->MarkChanged();
+}
+
 void Graphic::SetColor(Color c) {
-    if (std::isfinite(c.r) && std::isfinite(c.g) && std::isfinite(c.b) && std::isfinite(c.a))
-        color_ = c;
+    if (!std::isfinite(c.r) || !std::isfinite(c.g) || !std::isfinite(c.b) || !std::isfinite(c.a))
+        return;
+    if (SameBits(c, color_)) return;
+    color_ = c;
+    Changed();
+}
+
+void Graphic::SetTint(Color c) {
+    if (SameBits(c, tint_)) return;
+    tint_ = c;
+    Changed();
 }
 
 bool Graphic::InCutOut(Vec2 screen) const {
@@ -55,28 +68,64 @@ void CutOut::Attach() {
     if (!g || attached_) return;
     g->cutOuts_.push_back(HandleAs<CutOut>());
     attached_ = true;
+    g->Changed();
 }
 
 void CutOut::Detach() {
     if (!attached_) return;
     attached_ = false;
-    if (Graphic* g = overlay_.Get())
+    if (Graphic* g = overlay_.Get()) {
         std::erase_if(g->cutOuts_,
                       [this](const Handle<CutOut>& h) { return h.Raw() == this || !h.Live(); });
+        g->Changed();
+    }
 }
 
 // ---------------------------------------------------------------- CanvasGroup
 
 void CanvasGroup::SetAlpha(float a) {
-    if (!std::isnan(a)) alpha_ = std::clamp(a, 0.0f, 1.0f);
+    if (std::isnan(a)) return;
+    a = std::clamp(a, 0.0f, 1.0f);
+    if (SameBits(a, alpha_)) return;
+    alpha_ = a;
+    if (GetObject()) GetObject()->MarkChanged();
+}
+
+void Gradient::SetDirection(Direction d) {
+    if (d == direction_) return;
+    direction_ = d;
+    if (GetObject()) GetObject()->MarkChanged();
+}
+
+void Gradient::SetColors(Color first, Color second) {
+    if (SameBits(first, color1_) && SameBits(second, color2_)) return;
+    color1_ = first, color2_ = second;
+    if (GetObject()) GetObject()->MarkChanged();
 }
 
 // ---------------------------------------------------------------- Image
 
-void Image::SetSprite(std::string path) {
-    sprite_ = std::move(path);
+void Image::SetSprite(const std::string& path) {
+    SpriteInfo info = path.empty() ? SpriteInfo{} : GetSpriteInfo(path);
+    if (path == sprite_ && info.found == info_.found && SameBits(info.width, info_.width) &&
+        SameBits(info.height, info_.height) && info.border == info_.border)
+        return;
+    sprite_ = path;  // into the capacity it has: a blink between two sprites allocates nothing
     ResetRenderCache();
-    info_ = sprite_.empty() ? SpriteInfo{} : GetSpriteInfo(sprite_);
+    info_ = info;
+    Changed();
+}
+
+void Image::SetType(Type t) {
+    if (t == type_) return;
+    type_ = t;
+    Changed();
+}
+
+void Image::SetSliceBorder(Border b) {
+    border_ = b;
+    hasBorder_ = true;
+    Changed();
 }
 
 void Image::SetNativeSize() {
@@ -92,6 +141,7 @@ void MeshGraphic::SetMesh(std::vector<UiVertex> vertices, std::vector<uint16_t> 
         if (indices[i] < vertices_.size() && indices[i + 1] < vertices_.size() &&
             indices[i + 2] < vertices_.size())
             indices_.insert(indices_.end(), {indices[i], indices[i + 1], indices[i + 2]});
+    Changed();
 }
 
 // ---------------------------------------------------------------- Text
@@ -100,21 +150,29 @@ void Text::SetText(std::string t) {
     if (t == text_) return;
     text_ = std::move(t);
     dirty_ = true;
+    Changed();
 }
 
 void Text::SetFontSize(float px) {
-    if (std::isfinite(px) && px > 0) fontSize_ = px, dirty_ = true;
+    if (!std::isfinite(px) || px <= 0 || SameBits(px, fontSize_)) return;
+    fontSize_ = px, dirty_ = true;
+    Changed();
 }
 
 void Text::SetAlignment(TextAlign a) {
+    if (a == align_) return;
     align_ = a, dirty_ = true;
+    Changed();
 }
 void Text::SetWrap(bool on) {
+    if (on == wrap_) return;
     wrap_ = on, dirty_ = true;
+    Changed();
 }
 void Text::SetFontPath(std::string path) {
     fontPath_ = std::move(path), dirty_ = true;
     ResetRenderCache();
+    Changed();
 }
 
 const TextLayout& Text::Layout() const {
@@ -186,7 +244,8 @@ void WrapParagraph(Font& f, float size, std::string_view para, float maxW, bool 
 }  // namespace
 
 void Text::Build(float width) const {
-    layout_ = TextLayout{};
+    layout_.lines.clear();  // keeps its room: a counting label lays out again every frame
+    layout_.lineHeight = layout_.ascender = layout_.width = layout_.height = 0;
     Font* f = Font::Get(fontPath_);
     if (!f) return;
     layout_.lineHeight = f->LineHeight(fontSize_);

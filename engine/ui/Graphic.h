@@ -30,7 +30,7 @@ class Graphic : public UiBehaviour {
     /// Multiplier set by a button's press/disabled feedback (white: none).
     Color Tint() const { return tint_; }
     /// Sets the tint (buttons do).
-    void SetTint(Color c) { tint_ = c; }
+    void SetTint(Color c);
     /// Whether raycasts find this graphic.
     bool RaycastTarget() const { return raycastTarget_; }
     /// Off: pointer input passes through this graphic.
@@ -59,6 +59,8 @@ class Graphic : public UiBehaviour {
   protected:
     /// Forgets what the renderer resolved (the art changed).
     void ResetRenderCache() { renderSlot_ = {}; }
+    /// Records that what this graphic draws changed (every setter that changes it calls it).
+    void Changed();
 
   private:
     friend class CutOut;

@@ -25,30 +25,64 @@ void GridLayout::OnDestroy() {
     std::erase(Grids(), this);
 }
 
+void GridLayout::SetColumns(int n) {
+    columns_ = n < 1 ? 1 : n;
+    dirty_ = true;
+}
+
 void GridLayout::SetCellSize(Vec2 s) {
     if (IsFinite(s) && s.x >= 0 && s.y >= 0) {
         cellSize_ = s;
         SetSpacing(spacing_);
+        dirty_ = true;
     }
 }
 
 void GridLayout::SetSpacing(Vec2 s) {
     if (!IsFinite(s)) return;
     spacing_ = {std::max(s.x, -cellSize_.x), std::max(s.y, -cellSize_.y)};
+    dirty_ = true;
+}
+
+void GridLayout::SetPadding(Vec2 p) {
+    if (!IsFinite(p)) return;
+    padding_ = p;
+    dirty_ = true;
+}
+
+void GridLayout::SetCenterRows(bool on) {
+    centerRows_ = on;
+    dirty_ = true;
+}
+
+// The width rows are centred across: the rectangle's, or none (each row's own span then).
+const float* GridLayout::Width(float& width) const {
+    const RectTransform* rt = RectTransform::Of(GetObject());
+    if (!rt) return nullptr;
+    width = rt->Size().x;
+    return &width;
+}
+
+bool GridLayout::NeedsLayout() const {
+    if (dirty_ || laidOutChildren_ != GetObject()->ChildrenVersion()) return true;
+    if (!centerRows_) return false;
+    float w = 0;
+    const float* width = Width(w);
+    return (width != nullptr) != laidOutSized_ || (width && !SameBits(*width, laidOutWidth_));
 }
 
 // Left edge of the first cell of `row` among `count` placed children.
-float GridLayout::RowStart(int row, int count) const {
+float GridLayout::RowStart(int row, int count, const float* width) const {
     if (!centerRows_) return padding_.x;
     int inRow = std::min(columns_, count - row * columns_);
     float span = float(inRow) * cellSize_.x + float(inRow - 1) * spacing_.x;
-    const RectTransform* rt = RectTransform::Of(GetObject());
-    float width = rt ? rt->Size().x : span;
-    return (width - span) / 2;
+    return ((width ? *width : span) - span) / 2;
 }
 
 void GridLayout::LayoutNow() {
     Object* o = GetObject();
+    float w = 0;
+    const float* width = centerRows_ ? Width(w) : nullptr;
     int count = 0;
     for (size_t k = 0; k < o->ChildCount(); ++k)
         if (o->Child(k)->Live() && o->Child(k)->ActiveSelf() && RectTransform::Of(o->Child(k)))
@@ -64,9 +98,15 @@ void GridLayout::LayoutNow() {
         rt->SetSizeDelta(cellSize_);
         Vec2 pv = rt->Pivot();
         rt->SetAnchoredPosition(
-            {RowStart(row, count) + float(col) * (cellSize_.x + spacing_.x) + pv.x * cellSize_.x,
+            {RowStart(row, count, width) + float(col) * (cellSize_.x + spacing_.x) +
+                 pv.x * cellSize_.x,
              -(padding_.y + float(row) * (cellSize_.y + spacing_.y)) - (1 - pv.y) * cellSize_.y});
     }
+    // Placing the children changed their rectangles, which asked for this very pass.
+    dirty_ = false;
+    laidOutChildren_ = o->ChildrenVersion();
+    laidOutSized_ = width != nullptr;
+    laidOutWidth_ = w;
 }
 
 Vec2 GridLayout::PreferredSize() const {

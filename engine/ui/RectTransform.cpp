@@ -2,21 +2,53 @@
 
 #include "engine/core/Object.h"
 #include "engine/core/Runtime.h"
+#include "engine/ui/GridLayout.h"
 
 #include <algorithm>
 
 namespace wh {
+namespace {
+uint64_t g_sizes = 0;
+}
+
+uint64_t RectTransform::SizesVersion() {
+    return g_sizes;
+}
 
 RectTransform* RectTransform::Of(const Object* o) {
     return o ? o->GetComponent<RectTransform>() : nullptr;
 }
 
+void RectTransform::Changed(bool size) {
+    if (size) ++g_sizes;
+    Object* o = GetObject();
+    o->MarkChanged();
+    if (GridLayout* g = o->Parent() ? o->Parent()->GetComponent<GridLayout>() : nullptr)
+        g->SetDirty();
+}
+
+void RectTransform::SetAnchors(Vec2 min, Vec2 max) {
+    if (SameBits(min, anchorMin_) && SameBits(max, anchorMax_)) return;
+    anchorMin_ = min, anchorMax_ = max;
+    Changed(true);
+}
+
+void RectTransform::SetPivot(Vec2 v) {
+    if (SameBits(v, pivot_)) return;
+    pivot_ = v;
+    Changed(true);
+}
+
 void RectTransform::SetAnchoredPosition(Vec2 v) {
-    if (IsFinite(v)) anchoredPosition_ = v;
+    if (!IsFinite(v) || SameBits(v, anchoredPosition_)) return;
+    anchoredPosition_ = v;
+    Changed(false);
 }
 
 void RectTransform::SetSizeDelta(Vec2 v) {
-    if (IsFinite(v)) sizeDelta_ = v;
+    if (!IsFinite(v) || SameBits(v, sizeDelta_)) return;
+    sizeDelta_ = v;
+    Changed(true);
 }
 
 void RectTransform::SetSize(Vec2 size) {
@@ -27,22 +59,41 @@ void RectTransform::SetSize(Vec2 size) {
 }
 
 void RectTransform::Stretch() {
-    anchorMin_ = {0, 0};
-    anchorMax_ = {1, 1};
-    anchoredPosition_ = {};
-    sizeDelta_ = {};
+    SetAnchors({0, 0}, {1, 1});
+    SetAnchoredPosition({});
+    SetSizeDelta({});
+}
+
+const RectTransform::Frame& RectTransform::Cached() const {
+    Frame& f = frame_;
+    if (f.valid && f.hierarchy == Object::HierarchyVersion() && f.sizes == g_sizes) return f;
+    const Object* o = GetObject();
+    f.isCanvas = o->GetComponent<Canvas>() != nullptr;
+    f.parent = f.isCanvas ? nullptr : Of(o->Parent());
+    f.canvas = o->GetComponentInParent<Canvas>();
+    if (f.parent) {
+        f.parentSize = f.parent->Size();
+        f.parentPivot = f.parent->Pivot();
+    } else {
+        f.parentSize = {Canvas::REFERENCE_WIDTH, Canvas::REFERENCE_HEIGHT};
+        f.parentPivot = {0.5f, 0.5f};
+    }
+    Vec2 pos;
+    if (f.isCanvas)
+        f.size = {Canvas::REFERENCE_WIDTH, Canvas::REFERENCE_HEIGHT};
+    else
+        Place(f.parentSize, f.parentPivot, pos, f.size);
+    // Read after the parent's: working that out never changes either version.
+    f.hierarchy = Object::HierarchyVersion();
+    f.sizes = g_sizes;
+    f.valid = true;
+    return f;
 }
 
 void RectTransform::ParentFrame(Vec2& size, Vec2& pivot) const {
-    const Object* p = GetObject()->Parent();
-    RectTransform* prt = GetObject()->GetComponent<Canvas>() ? nullptr : Of(p);
-    if (prt) {
-        size = prt->Size();
-        pivot = prt->Pivot();
-    } else {
-        size = {Canvas::REFERENCE_WIDTH, Canvas::REFERENCE_HEIGHT};
-        pivot = {0.5f, 0.5f};
-    }
+    const Frame& f = Cached();
+    size = f.parentSize;
+    pivot = f.parentPivot;
 }
 
 void RectTransform::Place(Vec2 ps, Vec2 pp, Vec2& pivotPos, Vec2& size) const {
@@ -65,28 +116,23 @@ Affine2 RectTransform::LocalMatrix(Vec2 pivotPos) const {
 }
 
 Vec2 RectTransform::Size() const {
-    if (GetObject()->GetComponent<Canvas>())
-        return {Canvas::REFERENCE_WIDTH, Canvas::REFERENCE_HEIGHT};
-    Vec2 ps, pp, pos, size;
-    ParentFrame(ps, pp);
-    Place(ps, pp, pos, size);
-    return size;
+    return Cached().size;
 }
 
 Rect RectTransform::LocalRect() const {
-    Vec2 s = Size();
-    Vec2 pv = GetObject()->GetComponent<Canvas>() ? Vec2{0.5f, 0.5f} : pivot_;
+    const Frame& f = Cached();
+    Vec2 s = f.size;
+    Vec2 pv = f.isCanvas ? Vec2{0.5f, 0.5f} : pivot_;
     return {-pv.x * s.x, -pv.y * s.y, s.x, s.y};
 }
 
 Affine2 RectTransform::LocalToCanvas() const {
-    if (GetObject()->GetComponent<Canvas>()) return {};
-    Vec2 ps, pp, pos, size;
-    ParentFrame(ps, pp);
-    Place(ps, pp, pos, size);
+    const Frame& f = Cached();
+    if (f.isCanvas) return {};
+    Vec2 pos, size;
+    Place(f.parentSize, f.parentPivot, pos, size);
     Affine2 m = LocalMatrix(pos);
-    const Object* p = GetObject()->Parent();
-    if (RectTransform* prt = Of(p)) return prt->LocalToCanvas() * m;
+    if (f.parent) return f.parent->LocalToCanvas() * m;
     return m;
 }
 
@@ -125,7 +171,7 @@ Vec2 RectTransform::ScreenToLocal(Vec2 screen) const {
 }
 
 Canvas* RectTransform::GetCanvas() const {
-    return GetObject()->GetComponentInParent<Canvas>();
+    return Cached().canvas;
 }
 
 Vec3 RectTransform::WorldPosition() const {
@@ -155,9 +201,11 @@ void RectTransform::SetParentKeepScreen(Object* parent) {
     SetSizeDelta({size.x - (anchorMax_.x - anchorMin_.x) * ps.x,
                   size.y - (anchorMax_.y - anchorMin_.y) * ps.y});
     Vec2 pos, sz;
+    Vec2 kept = anchoredPosition_;
     anchoredPosition_ = {};
     Place(ps, pp, pos, sz);
-    anchoredPosition_ = pivotInParent - pos;
+    anchoredPosition_ = kept;
+    SetAnchoredPosition(pivotInParent - pos);
 }
 
 }  // namespace wh

@@ -33,13 +33,13 @@ class RectTransform : public UiBehaviour {
     /// Size beyond the anchors' span, pixels.
     Vec2 SizeDelta() const { return sizeDelta_; }
     /// Sets the lower-left anchor.
-    void SetAnchorMin(Vec2 v) { anchorMin_ = v; }
+    void SetAnchorMin(Vec2 v) { SetAnchors(v, anchorMax_); }
     /// Sets the upper-right anchor.
-    void SetAnchorMax(Vec2 v) { anchorMax_ = v; }
+    void SetAnchorMax(Vec2 v) { SetAnchors(anchorMin_, v); }
     /// Sets both anchors.
-    void SetAnchors(Vec2 min, Vec2 max) { anchorMin_ = min, anchorMax_ = max; }
+    void SetAnchors(Vec2 min, Vec2 max);
     /// Sets the pivot.
-    void SetPivot(Vec2 v) { pivot_ = v; }
+    void SetPivot(Vec2 v);
     /// Ignores non-finite values (keeps the old position).
     void SetAnchoredPosition(Vec2 v);
     /// Ignores non-finite values.
@@ -80,10 +80,30 @@ class RectTransform : public UiBehaviour {
     /// Local-to-parent map for a pivot position.
     Affine2 LocalMatrix(Vec2 pivotPos) const;
 
+    /// Changes whenever any rectangle's anchors, pivot or size delta change: with the
+    /// hierarchy's version, what tells the sizes kept between frames are still right.
+    static uint64_t SizesVersion();
+
   private:
+    // What Size and the walks above need from the tree, worked out once and kept until the
+    // hierarchy or some rectangle's size changes.
+    struct Frame {
+        uint64_t hierarchy = 0, sizes = 0;  // the versions it was worked out at
+        bool valid = false;
+        bool isCanvas = false;            // this object is a canvas
+        RectTransform* parent = nullptr;  // the parent's rectangle (none at a canvas)
+        Canvas* canvas = nullptr;         // the nearest canvas at or above this object
+        Vec2 parentSize, parentPivot;     // the rectangle this one is placed in
+        Vec2 size;
+    };
+    const Frame& Cached() const;
     void ParentFrame(Vec2& size, Vec2& pivot) const;
+    // Records a change: `size` for the anchors, pivot or size delta; a grid that places this
+    // element lays it out again.
+    void Changed(bool size);
     Vec2 anchorMin_{0.5f, 0.5f}, anchorMax_{0.5f, 0.5f}, pivot_{0.5f, 0.5f};
     Vec2 anchoredPosition_{}, sizeDelta_{100, 100};
+    mutable Frame frame_;
 };
 
 /// Canvas space to screen space (reference pixels, y down).

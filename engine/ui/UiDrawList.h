@@ -40,6 +40,7 @@ struct UiCutOutShape {
     Rect localRect;
     const std::string* sprite = nullptr;
     const Graphic* image = nullptr;  ///< the cut-out's image when it has one (sprite's owner)
+    const Object* object = nullptr;  ///< the cut-out's element
 };
 
 struct UiDrawItem {

@@ -36,7 +36,7 @@ EventState& S() {
 enum class Want { Press, Click, Drag };
 
 PointerHandler* AsHandler(Component* c, Want w) {
-    auto* h = dynamic_cast<PointerHandler*>(c);
+    auto* h = c->As<PointerHandler>();
     if (!h || !c->IsActiveAndEnabled()) return nullptr;
     bool ok = w == Want::Press   ? h->HandlesPress()
               : w == Want::Click ? h->HandlesClick()

@@ -46,7 +46,7 @@ void WalkObject(Object* o, const UiNode& parent, bool isRoot, F& visit) {
     CanvasGroup* group = nullptr;
     bool mask = false;
     for (auto& c : o->Components()) {  // one cast per component tells its UI role
-        auto* ub = dynamic_cast<UiBehaviour*>(c.get());
+        auto* ub = c->As<UiBehaviour>();
         if (!ub || !c->Live()) continue;
         switch (ub->UiRole()) {
             case UiBehaviour::Role::Rect:
@@ -97,6 +97,16 @@ void WalkObject(Object* o, const UiNode& parent, bool isRoot, F& visit) {
 }
 
 template <class F>
+void WalkCanvas(Canvas* c, F& visit) {
+    UiNode root;
+    root.canvas = c;
+    root.size = {Canvas::REFERENCE_WIDTH, Canvas::REFERENCE_HEIGHT};
+    root.pivot = {0.5f, 0.5f};
+    root.toScreen = CANVAS_TO_SCREEN;
+    WalkObject(c->GetObject(), root, true, visit);
+}
+
+template <class F>
 void WalkAll(F& visit) {
     // One buffer per nesting level, so a visitor may walk again without breaking this walk.
     static thread_local std::vector<Canvas*> buffers[4];
@@ -109,14 +119,7 @@ void WalkAll(F& visit) {
         ~Depth() { --d; }
     } guard(depth);
     Canvas::Collect(canvases);
-    for (Canvas* c : canvases) {
-        UiNode root;
-        root.canvas = c;
-        root.size = {Canvas::REFERENCE_WIDTH, Canvas::REFERENCE_HEIGHT};
-        root.pivot = {0.5f, 0.5f};
-        root.toScreen = CANVAS_TO_SCREEN;
-        WalkObject(c->GetObject(), root, true, visit);
-    }
+    for (Canvas* c : canvases) WalkCanvas(c, visit);
 }
 
 void FillItem(const UiNode& n, Graphic* g, UiDrawList& out) {
@@ -171,6 +174,7 @@ void FillItem(const UiNode& n, Graphic* g, UiDrawList& out) {
         RectTransform* rt = RectTransform::Of(cut->GetObject());
         if (!rt) continue;
         UiCutOutShape& s = out.cutOuts.emplace_back();
+        s.object = cut->GetObject();
         s.toScreen = rt->LocalToScreen();
         s.localRect = rt->LocalRect();
         Corners(s.toScreen, s.localRect, s.corners);
@@ -197,18 +201,25 @@ void UiSystem::Install(Runtime& rt) {
 
 void UiSystem::ForceLayout(Object* root) {
     for (GridLayout* g : GridLayout::All())
-        if (g->IsActiveAndEnabled() && (!root || Under(g->GetObject(), root))) g->LayoutNow();
+        if (g->IsActiveAndEnabled() && g->NeedsLayout() && (!root || Under(g->GetObject(), root)))
+            g->LayoutNow();
 }
 
 void UiSystem::BuildDrawList(UiDrawList& out) {
     ForceLayout();  // the renderer's hook may run before ours: lay out first either way
+    static thread_local std::vector<Canvas*> canvases;
+    Canvas::Collect(canvases);
+    BuildDrawList(canvases.data(), canvases.size(), out);
+}
+
+void UiSystem::BuildDrawList(Canvas* const* canvases, size_t count, UiDrawList& out) {
     out.Clear();
     auto visit = [&out](const UiNode& n) {
         Graphic* g = n.graphic;  // one graphic per element
         if (!g || !n.rect || g->GetColor().a * g->Tint().a * n.alpha <= 0) return;
         FillItem(n, g, out);
     };
-    WalkAll(visit);
+    for (size_t i = 0; i < count; ++i) WalkCanvas(canvases[i], visit);
 }
 
 void UiSystem::Raycast(Vec2 screen, std::vector<RaycastHit>& out) {

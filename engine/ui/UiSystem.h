@@ -51,6 +51,9 @@ class UiSystem {
     /// Runs the layout pass, then fills `out` (cleared first, capacity kept) with the items to
     /// draw, in draw order. Call once per drawn frame (any time after the tween step).
     static void BuildDrawList(UiDrawList& out);
+    /// The same for `count` active canvases only, in the order given, without the layout pass
+    /// (the renderer redraws the canvases that changed).
+    static void BuildDrawList(Canvas* const* canvases, size_t count, UiDrawList& out);
     /// Every element under the screen point whose raycast flag is on (also at alpha 0) and
     /// whose fading groups catch input, topmost first. `out` is cleared first.
     static void Raycast(Vec2 screen, std::vector<RaycastHit>& out);

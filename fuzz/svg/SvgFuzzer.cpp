@@ -3,9 +3,9 @@
 // else is one error naming the file, never a crash.
 #include "fuzz/FuzzSupport.h"
 
+#include "engine/assets/ArtCache.h"
 #include "engine/core/ContentCheck.h"
 #include "engine/core/Log.h"
-#include "engine/render/ArtCache.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -3,8 +3,8 @@
 #include "tests/support/ArtStatics.h"
 
 #include "ads/HouseAdScreen.h"
+#include "engine/assets/ArtCache.h"
 #include "engine/platform/Window.h"
-#include "engine/render/ArtCache.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/UiRenderer.h"
 #include "engine/render/gl/GlBackend.h"

@@ -1,20 +1,18 @@
 // The end of a run: the outside services and the preference store are closed by the app,
 // after the runtime's shutdown, never left to static destructors at exit (whose order is
 // not ours: the log may be gone by then).
+#include "tests/support/HeadlessConfig.h"
+
 #include "app/GameModules.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/services/Services.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 
 TEST(GameShutdown, ClosesTheServicesAndFlushesTheStoreBeforeStaticsDie) {
-    wh::RuntimeConfig cfg;
-    cfg.headless = true;
-    cfg.contentDir = WORDHOOK_SOURCE_DIR "/content";
-    cfg.dataDir = std::getenv("XDG_DATA_HOME");
+    const wh::RuntimeConfig cfg = whtest::HeadlessConfig();
     {
         wh::Runtime rt(cfg);
         ASSERT_EQ(wordhook::GameModules::Register(rt, wordhook::Options{}), 0);

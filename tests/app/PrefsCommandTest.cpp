@@ -1,5 +1,5 @@
 #include "analytics/AnalyticsManager.h"
-#include "app/PrefsCommand.h"
+#include "app/Subcommands.h"
 #include "progress/StoredKeys.h"
 #include "skins/FontSkinDataList.h"
 #include "skins/SkinDataList.h"

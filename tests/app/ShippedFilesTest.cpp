@@ -1,6 +1,6 @@
 // Which content and art cache a binary reads, from where it sits and what lies around it.
 #include "app/GameApp.h"
-#include "engine/render/ArtCache.h"
+#include "engine/assets/ArtCache.h"
 
 #include <gtest/gtest.h>
 

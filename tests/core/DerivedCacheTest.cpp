@@ -6,8 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
+#include <dlfcn.h>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -41,7 +43,7 @@ class Derived : public ::testing::Test {
         cache_ = (root_ / "cache").string();
     }
     void TearDown() override { DerivedCache::SetBuildVersion("unversioned"); }
-    fs::path File() const { return fs::path(cache_) / "thing.bin"; }
+    fs::path File() const { return DerivedCache::SlotPath(cache_, "thing.bin", 3, key_); }
     fs::path root_;
     std::string cache_;
     const Hash128 key_ = HashBytes("inputs");
@@ -73,6 +75,47 @@ TEST_F(Derived, AnotherKeyFormatOrBuildNeverReusesTheFile) {
     };
     for (auto& c : cases) EXPECT_EQ(c.read(), std::nullopt) << c.name;
     EXPECT_EQ(DerivedCache::Read(cache_, "thing.bin", 3, key_), "old result");
+}
+
+TEST_F(Derived, TwoBuildsUsedInTurnEachKeepTheirResult) {
+    ASSERT_TRUE(DerivedCache::Write(cache_, "thing.bin", 3, key_, "of build 1"));
+    DerivedCache::SetBuildVersion("build-2");
+    EXPECT_EQ(DerivedCache::Read(cache_, "thing.bin", 3, key_), std::nullopt);
+    ASSERT_TRUE(DerivedCache::Write(cache_, "thing.bin", 3, key_, "of build 2"));
+    EXPECT_EQ(DerivedCache::Read(cache_, "thing.bin", 3, key_), "of build 2");
+    DerivedCache::SetBuildVersion("build-1");
+    EXPECT_EQ(DerivedCache::Read(cache_, "thing.bin", 3, key_), "of build 1");
+}
+
+TEST_F(Derived, ANameKeepsItsNewestSlotsAndDropsTheOldest) {
+    const int n = DerivedCache::MAX_SLOTS + 2;
+    auto key = [](int i) { return HashBytes("inputs " + std::to_string(i)); };
+    for (int i = 0; i < n; ++i) {
+        ASSERT_TRUE(DerivedCache::Write(cache_, "thing.bin", 3, key(i), std::to_string(i)));
+        // Write times a second apart: the order is the file system's to tell.
+        fs::last_write_time(DerivedCache::SlotPath(cache_, "thing.bin", 3, key(i)),
+                            fs::file_time_type::clock::now() - std::chrono::seconds(n - i));
+    }
+    ASSERT_TRUE(DerivedCache::Write(cache_, "other.bin", 3, key_, "another name"));
+    for (int i = 0; i < n; ++i)
+        EXPECT_EQ(DerivedCache::Read(cache_, "thing.bin", 3, key(i)) != std::nullopt,
+                  i >= n - DerivedCache::MAX_SLOTS)
+            << "slot " << i;
+    EXPECT_EQ(DerivedCache::Read(cache_, "other.bin", 3, key_), "another name")
+        << "other names are not counted";
+}
+
+TEST_F(Derived, TheBuildIsTheProgramNotTheLibrariesItLoads) {
+    const std::string before = DerivedCache::BuildIdentity();
+    // A library this test never links, loaded as a preloaded one would be.
+    void* lib = dlopen("libanl.so.1", RTLD_NOW | RTLD_LOCAL);
+    ASSERT_NE(lib, nullptr) << dlerror();
+    DerivedCache::SetBuildVersion("build-2");
+    DerivedCache::BuildIdentity();  // computed afresh, with the library loaded
+    DerivedCache::SetBuildVersion("build-1");
+    EXPECT_EQ(DerivedCache::BuildIdentity(), before);
+    EXPECT_EQ(before.find("libanl"), std::string::npos) << before;
+    dlclose(lib);
 }
 
 TEST_F(Derived, ADamagedOrForeignFileIsIgnored) {
@@ -189,8 +232,10 @@ class Verdict : public Derived {
         ContentCache::Reload();
         Derived::TearDown();
     }
-    // One start-up's check; true when it ran the validators.
+    // One start-up's check (a start reads its content afresh); true when it ran the
+    // validators.
     bool Checked(const Hash128& inputs = HashBytes("font and language")) {
+        ContentCache::Reload();
         int before = runs_;
         bool hit = false;
         std::string summary;

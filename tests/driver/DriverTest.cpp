@@ -70,6 +70,16 @@ TEST_F(DriverTest, PrintableEscapesEveryControlByteAndNothingElse) {
     EXPECT_EQ(Driver::Printable("caf\xc3\xa9 \"ok\""), "caf\xc3\xa9 \"ok\"");
 }
 
+TEST_F(DriverTest, CommandsAreTheDriversOwnAndTheRegisteredOnesUntilAReset) {
+    const std::vector<std::string> own = {"focus", "frames", "quit", "state", "wait"};
+    EXPECT_EQ(Driver::Commands(), own);
+    Driver::AddCommand("jump", [](const json&) {});
+    EXPECT_EQ(Driver::Commands(),
+              (std::vector<std::string>{"focus", "frames", "jump", "quit", "state", "wait"}));
+    Driver::Reset();
+    EXPECT_EQ(Driver::Commands(), own);
+}
+
 struct LogCase {
     const char* name;
     size_t lines;

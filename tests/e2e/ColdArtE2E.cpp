@@ -4,7 +4,7 @@
 // cannot be rasterised is reported once, by its file.
 #include "tests/support/Process.h"
 
-#include "engine/render/ArtCache.h"
+#include "engine/assets/ArtCache.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 // art cache at start-up, before anything draws it.
 #include "tests/support/Process.h"
 
-#include "engine/render/ArtCache.h"
+#include "engine/assets/ArtCache.h"
 #include "skins/SkinContent.h"
 
 #include <gtest/gtest.h>

@@ -130,7 +130,9 @@ TEST_F(GlyphCacheTest, AnotherFontOptionsLettersOrBuildBuildsAfresh) {
 
 TEST_F(GlyphCacheTest, ADamagedFileIsBuiltAgainAndRewritten) {
     Build();
-    fs::path file = fs::path(cache_) / "letters.bin";
+    fs::path file;  // the one slot written
+    for (auto& e : fs::directory_iterator(cache_)) file = e.path();
+    ASSERT_FALSE(file.empty());
     std::ifstream in(file, std::ios::binary);
     std::string good((std::istreambuf_iterator<char>(in)), {});
     in.close();

@@ -2,6 +2,7 @@
 // the offscreen video driver, the left button dragging a letter out of the tray, then the
 // wheel, a sideways right-drag and Q/E held turning it by their angles.
 #include "app/GameModules.h"
+#include "app/GameWindow.h"
 #include "engine/core/Runtime.h"
 #include "engine/input/Input.h"
 #include "engine/input/SdlInput.h"
@@ -76,7 +77,7 @@ class MouseTurn : public ::testing::Test {
         window = wh::Window::Open(def, error);
         ASSERT_TRUE(window) << error;
         window->SetFocusHandler([this](bool f) { rt->SetFocus(f); });
-        wordhook::GameModules::AttachWindow(*window);
+        wordhook::GameWindow::Attach(*window);
         Frames(2);
         GameManager::StageID = 1;
         ASSERT_TRUE(rt->LoadScene("GameScene"));

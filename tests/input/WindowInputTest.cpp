@@ -2,6 +2,7 @@
 // video driver, synthetic events pushed onto SDL's queue, the window's Poll handing them to
 // the listeners the game attaches, and the runtime's input phase producing the notices.
 #include "app/GameModules.h"
+#include "app/GameWindow.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/input/Input.h"
@@ -60,7 +61,7 @@ TEST(WindowInput, MouseWheelAndQProduceNoticesThroughTheGamesWindowWiring) {
     auto window = wh::Window::Open(def, error);
     ASSERT_TRUE(window) << error;
     window->SetFocusHandler([&rt](bool f) { rt.SetFocus(f); });
-    wordhook::GameModules::AttachWindow(*window);
+    wordhook::GameWindow::Attach(*window);
 
     wh::LogCapture log;
     Push(Button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 270, 850));  // 540×960 window: half scale

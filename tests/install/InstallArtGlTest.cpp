@@ -2,7 +2,7 @@
 // rasterises nothing, even where the build's cache is out of reach or differs.
 #include "tests/install/InstallSupport.h"
 
-#include "engine/render/ArtCache.h"
+#include "engine/assets/ArtCache.h"
 
 #include <gtest/gtest.h>
 

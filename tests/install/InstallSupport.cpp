@@ -61,6 +61,29 @@ std::string OwningPackage(const std::string& path) {
     return "(no package owns " + path + ")";
 }
 
+// soname → path from the loader's cache (ldconfig -p), for this machine's word size.
+std::map<std::string, std::string> LoaderCache() {
+    auto r = RunProcess("/sbin/ldconfig", {"-p"});
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    std::map<std::string, std::string> out;
+    for (auto& line : Lines(r.out)) {
+        // "\tlibcurl.so.4 (libc6,x86-64) => /lib/x86_64-linux-gnu/libcurl.so.4"
+        std::istringstream words(line);
+        std::string name, kind, arrow, path;
+        if (!(words >> name >> kind >> arrow >> path) || arrow != "=>") continue;
+        bool wide = kind.find("64") != std::string::npos;
+        if (wide == (sizeof(void*) == 8)) out.emplace(name, path);
+    }
+    return out;
+}
+
+std::string FileText(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+}
+
 }  // namespace
 
 fs::path InstallTo(const std::string& name) {
@@ -116,6 +139,21 @@ std::vector<std::pair<std::string, std::string>> LinkedLibraryPackages(const fs:
     for (auto& lib : Needed(exe)) {
         auto it = paths.find(lib);
         out.emplace_back(lib, it == paths.end() ? "(not found by ldd)" : OwningPackage(it->second));
+    }
+    return out;
+}
+
+std::vector<std::pair<std::string, std::string>> OpenedLibraryPackages(const fs::path& exe) {
+    auto cache = LoaderCache();
+    std::string binary = FileText(exe);
+    std::vector<std::pair<std::string, std::string>> out;
+    for (const char* lib : {WORDHOOK_CURL_SONAME, WORDHOOK_SDL_SONAME}) {
+        auto it = cache.find(lib);
+        if (binary.find(std::string(lib) + '\0') == std::string::npos)
+            out.emplace_back(lib, "(" + std::string(lib) + " not in " + exe.string() + ")");
+        else
+            out.emplace_back(
+                lib, it == cache.end() ? "(not in ldconfig -p)" : OwningPackage(it->second));
     }
     return out;
 }

@@ -24,5 +24,10 @@ std::pair<int, int> PngSize(const std::filesystem::path& png);
 /// (soname, Debian package) for every library `exe` links directly (readelf, ldd, dpkg -S).
 std::vector<std::pair<std::string, std::string>> LinkedLibraryPackages(
     const std::filesystem::path& exe);
+/// (soname, Debian package) for every library the build compiled in to be opened when first
+/// needed (cmake/LazyLibraries.cmake); the package is "(… not in exe)" when `exe` does not
+/// name the soname, so the list is what the binary really opens (ldconfig -p, dpkg -S).
+std::vector<std::pair<std::string, std::string>> OpenedLibraryPackages(
+    const std::filesystem::path& exe);
 
 }  // namespace whtest

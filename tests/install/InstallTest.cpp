@@ -2,7 +2,7 @@
 // with cpack and unpacked, then started from a folder outside the source tree.
 #include "tests/install/InstallSupport.h"
 
-#include "engine/render/ArtCache.h"
+#include "engine/assets/ArtCache.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -105,10 +105,16 @@ TEST(Package, DependsNamesThePackageOfEveryLinkedLibrary) {
     fs::path root = TempDir("root");
     ASSERT_EQ(RunProcess("/usr/bin/dpkg-deb", {"-x", deb.string(), root.string()}).exitCode, 0);
     auto linked = LinkedLibraryPackages(root / "usr/bin/wordhook");
-    EXPECT_GE(linked.size(), 7u) << "SDL2, libepoxy, FreeType, SQLite, libcurl, fmt, Box2D";
+    EXPECT_GE(linked.size(), 5u) << "libepoxy, FreeType, SQLite, fmt, Box2D";
     for (auto& [lib, package] : linked)
         EXPECT_EQ(depends.count(package), 1u)
             << lib << " comes from " << package << ", missing from Depends: " << f.out;
+    // Opened only when a run needs them (a remote address, a window), but needed all the same.
+    auto opened = OpenedLibraryPackages(root / "usr/bin/wordhook");
+    EXPECT_EQ(opened.size(), 2u) << "libcurl, SDL2";
+    for (auto& [lib, package] : opened)
+        EXPECT_EQ(depends.count(package), 1u) << lib << " (opened when needed) comes from "
+                                              << package << ", missing from Depends: " << f.out;
     for (const char* run : {"fonts-dejavu-core", "librsvg2-bin", "librsvg2-common"})
         EXPECT_EQ(depends.count(run), 1u) << run << " missing from Depends: " << f.out;
 }

@@ -182,6 +182,16 @@ bool AnyGlob(const std::vector<std::string>& globs, std::string_view text) {
                        [&](const std::string& g) { return GlobMatch(g, text); });
 }
 
+bool IsLibrary(const Table& t, std::string_view name) {
+    return std::any_of(t.libraries.begin(), t.libraries.end(),
+                       [&](const Library& l) { return l.name == name; });
+}
+
+bool NamedByARule(const Table& t, std::string_view name) {
+    return std::any_of(t.rules.begin(), t.rules.end(),
+                       [&](const Rule& r) { return Contains(r.never, name); });
+}
+
 // ---- reading the tables ----
 
 // A row's cells without the outer bars, trimmed, with the code ticks gone.
@@ -403,6 +413,10 @@ class Checker {
     }
     std::string JudgeHeader(const std::string& file, const Directive& d) const {
         const Library* lib = LibraryOf(d);
+        if (lib)
+            for (const Rule& r : t_.rules)
+                if (AnyGlob(r.files, file) && Contains(r.never, lib->name))
+                    return AsWritten(d) + " is " + lib->name + "'s: " + r.text;
         if (lib && AnyGlob(lib->onlyIn, file)) return {};
         if (lib && lib->onlyIn.empty())
             return AsWritten(d) + " is " + lib->name + ": no file may use it";
@@ -427,7 +441,8 @@ class Checker {
             if (AnyGlob(lib.headers, d.name)) return &lib;
         return nullptr;
     }
-    // The restricted library headers `file` includes, itself or through project headers.
+    // The restricted library headers `file` includes, itself or through project headers: a
+    // library every file may use counts only where a rule keeps some files from it.
     const std::vector<Brought>& Reach(const std::string& file) {
         auto known = reach_.find(file);
         if (known != reach_.end()) return known->second;
@@ -439,7 +454,8 @@ class Checker {
             if (project && fs::is_regular_file(root_ / target)) {
                 for (const Brought& b : Reach(target))
                     found.push_back({b.header, file + " → " + b.chain});
-            } else if (const Library* lib = LibraryOf(l.d); lib && !Contains(lib->onlyIn, "**")) {
+            } else if (const Library* lib = LibraryOf(l.d);
+                       lib && (!Contains(lib->onlyIn, "**") || NamedByARule(t_, lib->name))) {
                 found.push_back({l.d, file});
             }
         }
@@ -522,7 +538,8 @@ std::vector<std::string> CheckTable(const Table& t) {
     }
     for (const Rule& r : t.rules)
         for (const auto& f : r.never)
-            if (!t.folders.count(f)) out.push_back("\"" + r.text + "\" names " + f + ", no folder");
+            if (!t.folders.count(f) && !IsLibrary(t, f))
+                out.push_back("\"" + r.text + "\" names " + f + ", no folder or library");
     for (const KeptHeader& k : t.keptHeaders)
         if (OwningFolder(t, k.header).empty())
             out.push_back("the kept header " + k.header + " is in no folder");

@@ -9,11 +9,11 @@
 
 namespace whtest::layers {
 
-/// A file matching one of `files` may not include any folder of `never`.
+/// A file matching one of `files` may not include any folder or library of `never`.
 struct Rule {
     std::string text;
     std::vector<std::string> files;  ///< globs over file paths
-    std::vector<std::string> never;  ///< folder names
+    std::vector<std::string> never;  ///< folder names and names of libraries of the table
 };
 
 /// A third-party library: the headers that are its, and the files that may include them.

@@ -127,6 +127,9 @@ INSTANTIATE_TEST_SUITE_P(
                     "#include \"engine/render/Mesh.h\"", "base may include only engine/core"},
         IncludeCase{"the engine's bottom includes above it", "engine/core/Bad.cpp",
                     "#include \"engine/ui/Button.h\"", "engine/core includes nothing but itself"},
+        IncludeCase{"the assets include the renderer", "engine/assets/Bad.cpp",
+                    "#include \"engine/render/Mesh.h\"",
+                    "engine/assets may include only engine/core, engine/ui"},
         IncludeCase{"game code reaches Box2D", "play/Bad.cpp", "#include <box2d/box2d.h>",
                     "is Box2D's: only engine/physics/**"},
         IncludeCase{"Box2D written with quotes", "engine/ui/Bad.cpp", "#include \"box2d/box2d.h\"",
@@ -137,6 +140,10 @@ INSTANTIATE_TEST_SUITE_P(
                     "#include <SDL2/SDL.h>", "is SDL's"},
         IncludeCase{"GL outside the GL backend", "engine/render/Bad.cpp", "#include <epoxy/gl.h>",
                     "is OpenGL's: only engine/render/gl/**"},
+        IncludeCase{"PNG decoding in the renderer", "engine/render/Bad.cpp",
+                    "#include <stb/stb_image.h>", "is stb_image's: only engine/assets/**"},
+        IncludeCase{"PNG writing outside the screenshot", "engine/assets/Bad.cpp",
+                    "#include <stb/stb_image_write.h>", "is stb_image_write's"},
         IncludeCase{"SQLite in the game", "progress/Bad.cpp", "#include <sqlite3.h>",
                     "is SQLite's"},
         IncludeCase{"curl in the preference store", "engine/prefs/Bad.cpp",
@@ -160,7 +167,9 @@ INSTANTIATE_TEST_SUITE_P(
                     "brings <box2d/box2d.h> through engine/physics/Body.h → engine/physics/B2.h",
                     {{"engine/physics/Body.h", "#include \"B2.h\"\n"},
                      {"engine/physics/B2.h", "#include <box2d/box2d.h>\n"}}},
-        IncludeCase{"an unlisted folder", "play/Bad.cpp", "#include \"tools/Solver.h\"",
+        IncludeCase{"a scene includes a build-time program", "play/Bad.cpp",
+                    "#include \"tools/Solver.h\"", "nothing but tools includes them"},
+        IncludeCase{"an unlisted folder", "play/Bad.cpp", "#include \"editor/Stage.h\"",
                     "in no folder of the table"},
         IncludeCase{"a part of the play scene includes its controller", "play/StarObject.cpp",
                     "#include \"play/GameManager.h\"", "play/GameManager.h is kept to"},
@@ -170,7 +179,19 @@ INSTANTIATE_TEST_SUITE_P(
                     "play/GameManager.h is kept to",
                     {{"play/GameManager.h", "#pragma once\n"}}},
         IncludeCase{"a header named like the controller's files", "play/GameManagerView.h",
-                    "#include \"play/GameManager.h\"", "play/GameManager.h is kept to"}),
+                    "#include \"play/GameManager.h\"", "play/GameManager.h is kept to"},
+        IncludeCase{"input includes the driver", "engine/input/Bad.cpp",
+                    "#include \"engine/driver/Driver.h\"", "sit below the driver"},
+        IncludeCase{"the toolkit includes the driver's UI part", "engine/ui/Bad.h",
+                    "#include \"engine/driver/UiDriver.h\"", "sit below the driver"},
+        IncludeCase{"the toolkit includes the JSON library", "engine/ui/Bad.cpp",
+                    "#include <nlohmann/json.hpp>",
+                    "<nlohmann/json.hpp> is nlohmann_json's: input and the UI toolkit sit below"},
+        IncludeCase{"the JSON library handed on to input by a core header",
+                    "engine/input/Bad.cpp",
+                    "#include \"engine/core/Json.h\"",
+                    "brings <nlohmann/json.hpp> through engine/core/Json.h",
+                    {{"engine/core/Json.h", "#include <nlohmann/json.hpp>\n"}}}),
     CaseName);
 
 class RightInclude : public OneFileTree {};
@@ -209,6 +230,12 @@ INSTANTIATE_TEST_SUITE_P(
             "#include \"play/A.h\"",
             "",
             {{"play/A.h", "#include \"play/B.h\"\n"}, {"play/B.h", "#include \"play/A.h\"\n"}}},
+        IncludeCase{"the renderer draws the assets' textures", "engine/render/Material.h",
+                    "#include \"engine/assets/Texture.h\"", ""},
+        IncludeCase{"PNG decoding in the assets", "engine/assets/Texture.cpp",
+                    "#include <stb/stb_image.h>", ""},
+        IncludeCase{"the screenshot's PNG writer", "engine/render/RenderSystem.cpp",
+                    "#include <stb/stb_image_write.h>", ""},
         IncludeCase{"the physics wrapper", "engine/physics/Body.cpp", "#include <box2d/box2d.h>",
                     ""},
         IncludeCase{"FreeType by its macro where it belongs", "engine/ui/Font.cpp",
@@ -217,9 +244,20 @@ INSTANTIATE_TEST_SUITE_P(
                     "#include <fmt/format.h>\n#include <nlohmann/json.hpp>\n#include <vector>\n"
                     "#include <stdint.h>",
                     ""},
+        IncludeCase{"the driver over input and the toolkit", "engine/driver/Ok.cpp",
+                    "#include <nlohmann/json.hpp>\n#include \"engine/input/Input.h\"\n"
+                    "#include \"engine/ui/Button.h\"",
+                    ""},
+        IncludeCase{"a header handing the JSON library on outside the rule's files",
+                    "engine/render/Ok.cpp",
+                    "#include \"engine/core/Json.h\"",
+                    "",
+                    {{"engine/core/Json.h", "#include <nlohmann/json.hpp>\n"}}},
         IncludeCase{"app at the top", "app/Ok.cpp",
                     "#include \"play/PlayModule.h\"\n#include \"engine/render/gl/GlBackend.h\"",
                     ""},
+        IncludeCase{"the thumbnail baker", "tools/Ok.cpp",
+                    "#include \"engine/assets/ArtCache.h\"\n#include \"skins/SkinContent.h\"", ""},
         IncludeCase{"an include inside a block comment", "engine/core/Ok.cpp",
                     "/* once:\n#include \"play/GameManager.h\"\n*/", ""},
         IncludeCase{"an include inside a raw string", "engine/core/Ok.cpp",
@@ -274,6 +312,17 @@ TEST(LayersTable, AKeptHeaderInNoFolderIsAFault) {
     auto faults = CheckTable(t);
     ASSERT_EQ(faults.size(), 1u) << Lines(faults);
     EXPECT_EQ(faults[0], "the kept header tools/Kept.h is in no folder");
+}
+
+TEST(LayersTable, ARuleMayNameALibraryOfTheTable) {
+    Table t = SmallTable();
+    t.libraries = {{"JSON", {"json/*"}, {"**"}}};
+    t.rules[0].never.push_back("JSON");
+    EXPECT_TRUE(CheckTable(t).empty()) << Lines(CheckTable(t));
+    t.rules[0].never.push_back("XML");
+    auto faults = CheckTable(t);
+    ASSERT_EQ(faults.size(), 1u) << Lines(faults);
+    EXPECT_NE(faults[0].find("names XML, no folder or library"), std::string::npos) << faults[0];
 }
 
 TEST(LayersTable, AFolderOutsideTheTableIsNamed) {

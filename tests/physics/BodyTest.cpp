@@ -378,3 +378,107 @@ TEST_F(TransformSyncTest, ObjectsPlacedAfterTheyWereBuiltTakeTheirBodiesAlong) {
 
 }  // namespace
 }  // namespace wh::test
+
+namespace wh::test {
+namespace {
+
+// A sleeping body is left alone while nothing moves it; each of these moves it, and the body
+// and its object must agree afterwards, at the place the move put them.
+struct SleeperMove {
+    const char* name;
+    // `holder` is the body's parent; `other` another object, both placed before it slept.
+    std::function<void(Rigidbody2D* body, Object* holder, Object* other)> move;
+    Vec2 expected;  // where the body's object is a frame later
+    friend void PrintTo(const SleeperMove& c, std::ostream* os) { *os << c.name; }
+};
+
+class SleepingBodyTest : public PhysicsFixture,
+                         public ::testing::WithParamInterface<SleeperMove> {};
+
+TEST_P(SleepingBodyTest, FollowsWhatMovesIt) {
+    Object* holder = Object::Create("holder");
+    holder->SetLocalPosition({1, 0, 0});
+    Object* other = Object::Create("other");
+    other->SetLocalPosition({4, 4, 0});
+    Object* o = Object::Create("sleeper", holder);
+    o->SetLocalPosition({0, 3, 0});
+    auto* b = o->AddComponent<Rigidbody2D>(BodyDef{.gravityScale = 0});
+    o->AddComponent<Collider2D>(ColliderDef{{Shape2D::Box({1, 1})}});
+    Frames(2);
+    b->Sleep();
+    Frames(3);
+    ASSERT_TRUE(b->IsSleeping());
+    GetParam().move(b, holder, other);
+    Frames(1);
+    Vec3 p = o->WorldPosition();
+    EXPECT_NEAR(p.x, GetParam().expected.x, 1e-4f);
+    EXPECT_NEAR(p.y, GetParam().expected.y, 1e-4f);
+    EXPECT_NEAR(b->Position().x, p.x, 1e-5f) << "the body is where its object is";
+    EXPECT_NEAR(b->Position().y, p.y, 1e-5f);
+    EXPECT_NEAR(b->Rotation(), o->WorldRotation().ZDegrees(), 1e-3f);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Moves, SleepingBodyTest,
+    ::testing::Values(SleeperMove{"ObjectMovedByHand",
+                                  [](Rigidbody2D* b, Object*, Object*) {
+                                      b->GetObject()->SetLocalPosition({2, 5, 0});
+                                  },
+                                  {3, 5}},
+                      SleeperMove{"ObjectTurnedByHand",
+                                  [](Rigidbody2D* b, Object*, Object*) {
+                                      b->GetObject()->SetLocalRotation(Quat::FromZ(30));
+                                  },
+                                  {1, 3}},
+                      SleeperMove{"ParentMovedByHand",
+                                  [](Rigidbody2D*, Object* holder, Object*) {
+                                      holder->SetLocalPosition({-2, 1, 0});
+                                  },
+                                  {-2, 4}},
+                      SleeperMove{"MovedToAnotherParent",
+                                  [](Rigidbody2D* b, Object*, Object* other) {
+                                      b->GetObject()->SetParent(other);
+                                  },
+                                  {4, 7}},
+                      SleeperMove{"BodyTeleported",
+                                  [](Rigidbody2D* b, Object*, Object*) {
+                                      b->SetPosition({-3, 2});
+                                  },
+                                  {-3, 2}},
+                      // Woken with a speed: 60 units per second for one step.
+                      SleeperMove{"WokenAndPushed",
+                                  [](Rigidbody2D* b, Object*, Object*) {
+                                      b->WakeUp();
+                                      b->SetVelocity({60, 0});
+                                  },
+                                  {2, 3}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(BodyTest, SleepingBodyAndItsObjectKeepTheirPoseBitForBit) {
+    Ground();
+    Rigidbody2D* b = Box("b", {0, 0.5f});
+    b->GetObject()->SetLocalRotation(Quat::FromZ(0.5f));
+    Frames(120);
+    ASSERT_TRUE(b->IsSleeping());
+    Vec3 before = b->GetObject()->LocalPosition();
+    Quat turn = b->GetObject()->LocalRotation();
+    Vec2 body = b->Position();
+    Frames(30);
+    EXPECT_TRUE(SameBits(before, b->GetObject()->LocalPosition()));
+    EXPECT_TRUE(SameBits(turn, b->GetObject()->LocalRotation()));
+    EXPECT_TRUE(SameBits(body, b->Position()));
+}
+
+TEST_F(BodyTest, AFixedColliderMovedByHandTakesItsShapeAlong) {
+    Object* ground = Ground({0, 0}, {2, 2});
+    Collider2D* c = ground->GetComponent<Collider2D>();
+    Frames(3);
+    EXPECT_TRUE(c->OverlapPoint({0, 0}));
+    ground->SetLocalPosition({5, 0, 0});
+    Frames(1);
+    EXPECT_FALSE(c->OverlapPoint({0, 0}));
+    EXPECT_TRUE(c->OverlapPoint({5, 0}));
+}
+
+}  // namespace
+}  // namespace wh::test

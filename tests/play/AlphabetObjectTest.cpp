@@ -140,14 +140,10 @@ TEST_F(PlayFixture, ReplayPoseSavedOnlyWhileHangingAndDroppedOnPickUp) {
 }
 
 TEST_F(PlayFixture, FacePaintAndDecalScroll) {
-    wh::Object* o = wh::Object::Create("piece");
-    o->AddComponent<wh::Rigidbody2D>();
-    auto* face = wh::Object::Create("Face", o)->AddComponent<wh::MeshRenderer>();
-    face->SetSharedMaterial(wh::Material::Create(wh::ShaderKind::Letter));
-    auto* a = o->AddComponent<AlphabetObject>();
+    wh::MeshRenderer* face = nullptr;
+    auto* a = FacedPiece(face);
     a->id = "E";
     a->color = {0.2f, 0.3f, 0.4f, 1};
-    a->frontRenderer = face->HandleAs<wh::MeshRenderer>();
     FontSkinData skin, decal;
     skin.tiling = {2, 3};
     skin.alphabetColors = {{"AEIOU", {1, 0, 0, 1}}};
@@ -168,6 +164,26 @@ TEST_F(PlayFixture, FacePaintAndDecalScroll) {
     for (int i = 0; i < 120; ++i) rt->Frame();
     EXPECT_NEAR(m.GetTextureOffset("_DecalTex").x, 2.0, 1e-3) << "never wrapped";
     EXPECT_NEAR(m.GetTextureOffset("_DecalTex").y, -1.0, 1e-3);
+}
+
+}  // namespace
+
+namespace {
+
+// A still decal is written once, not every frame; a front renderer given later (a new face)
+// still gets the offset the decal has.
+TEST_F(PlayFixture, AStillDecalReachesANewFaceToo) {
+    wh::MeshRenderer* face = nullptr;
+    auto* a = FacedPiece(face);
+    a->decalOffset = {0.25f, 0.5f};
+    a->Initialize();
+    rt->Frame();
+    EXPECT_EQ(face->GetMaterial().GetTextureOffset("_DecalTex"), (wh::Vec2{0.25f, 0.5f}));
+    auto* other = wh::Object::Create("Other", a->GetObject())->AddComponent<wh::MeshRenderer>();
+    other->SetSharedMaterial(wh::Material::Create(wh::ShaderKind::Letter));
+    a->frontRenderer = other->HandleAs<wh::MeshRenderer>();
+    rt->Frame();
+    EXPECT_EQ(other->GetMaterial().GetTextureOffset("_DecalTex"), (wh::Vec2{0.25f, 0.5f}));
 }
 
 }  // namespace

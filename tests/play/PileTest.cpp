@@ -4,8 +4,8 @@
 #include "PlayFixture.h"
 #include "tests/support/ArtStatics.h"
 
+#include "engine/assets/ArtCache.h"
 #include "engine/platform/Window.h"
-#include "engine/render/ArtCache.h"
 #include "engine/render/RenderComponents.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/UiRenderer.h"

@@ -5,6 +5,7 @@
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody2D.h"
+#include "engine/render/RenderComponents.h"
 #include "play/AlphabetObject.h"
 #include "play/GameManager.h"
 #include "play/HookObject.h"
@@ -51,6 +52,16 @@ class PlayFixture : public ::testing::Test {
         a->Initialize();
         if (!held) a->Release();
         gm->alphabetObjects.push_back(a->HandleAs<AlphabetObject>());
+        return a;
+    }
+    /// A letter whose front is a face of its own with a letter material (`face` gets it).
+    AlphabetObject* FacedPiece(wh::MeshRenderer*& face) {
+        wh::Object* o = wh::Object::Create("piece");
+        o->AddComponent<wh::Rigidbody2D>();
+        face = wh::Object::Create("Face", o)->AddComponent<wh::MeshRenderer>();
+        face->SetSharedMaterial(wh::Material::Create(wh::ShaderKind::Letter));
+        auto* a = o->AddComponent<AlphabetObject>();
+        a->frontRenderer = face->HandleAs<wh::MeshRenderer>();
         return a;
     }
     /// Requests and runs one hanging check.

@@ -261,6 +261,47 @@ TEST_F(GlRender, ATextureWithoutMipmapsStillShowsOnAWorldSurface) {
     ExpectNear(At(px, W / 2, H / 2), {255, 0, 0}, "centre");
 }
 
+TEST_F(GlRender, MipLevelsAreMadeOnlyForATextureAWorldSurfaceDraws) {
+    MakeCamera()->SetBackgroundColor({0, 0, 1, 1});
+    std::vector<uint8_t> red(64 * 64 * 4, 255);
+    for (size_t i = 1; i < red.size(); i += 4) red[i] = red[i + 1] = 0;
+    auto picture = Texture::FromPixels(64, 64, red.data());
+    ASSERT_TRUE(picture->Mipmaps());
+    renderer_->AddSource2D([&](DrawList2D& ui) {
+        ui.SetLayer(0);
+        ui.Quad({0, 0, 1080, 1920}, picture.get(), Color::White());
+    });
+    auto px = Draw();
+    ExpectNear(At(px, W / 2, H / 2), {255, 0, 0}, "the screen image");
+    EXPECT_EQ(renderer_->Stats().levelUploads, 0) << "a screen image samples level 0 only";
+    auto m = Material::Create(ShaderKind::Unlit);
+    m->SetTexture("_MainTex", picture);
+    Quad(m, 2)->GetObject()->SetLocalPosition({0, 0, 30});  // far: drawn smaller than itself
+    Draw();
+    EXPECT_EQ(renderer_->Stats().levelUploads, 1) << "its levels, once a mesh samples them";
+    Draw();
+    EXPECT_EQ(renderer_->Stats().levelUploads, 1) << "and not again";
+}
+
+TEST(PendingWindow, OpensOnAThreadOfItsOwnAndDrawsOnTheThreadThatTakesIt) {
+    PendingWindow opening(32, 32);
+    std::string error;
+    std::unique_ptr<Window> window = opening.Take(error);
+    ASSERT_NE(window, nullptr) << error;
+    auto backend = gl::CreateBackend(error);  // asks the context current here for its version
+    ASSERT_NE(backend, nullptr) << error;
+    RenderSystem renderer;
+    renderer.SetBackend(std::move(backend));
+    renderer.SetTarget({32, 32, true});
+    renderer.CaptureNextFrame();
+    renderer.RenderPhase();
+    std::vector<uint8_t> px;
+    int w = 0, h = 0;
+    EXPECT_TRUE(renderer.Backend().ReadPixels(px, w, h, error)) << error;
+    EXPECT_EQ(w, 32);
+    renderer.SetBackend(nullptr);  // GL objects go before the context
+}
+
 // A scene with every kind of draw: lit and transparent meshes, UI layers with a cut-out hole
 // and an overlay, text and post-processing.
 void BuildEverything(Scene&) {
@@ -313,6 +354,25 @@ TEST_F(GlLoads, AWarmedUpSceneDrawsItsFirstFrameInNoNewShaderState) {
     EXPECT_TRUE(renderer_->DrewLastFrame());
     EXPECT_GT(renderer_->Stats().drawCalls, 4);
     EXPECT_EQ(renderer_->Stats().firstDraws, 0);
+}
+
+TEST_F(GlLoads, AWarmUpDrawsOnlyTheFirstDrawOfEachShaderStateNewToIt) {
+    Load();
+    // Two more layers drawn in a state the scene uses already.
+    renderer_->AddSource2D([](DrawList2D& ui) {
+        for (int layer : {2, 3}) {
+            ui.SetLayer(layer);
+            ui.Quad({0, 500, 300, 300}, nullptr, {0, 1, 0, 1});
+        }
+    });
+    renderer_->SetDrawEveryFrame(true);
+    rt_->Start();  // the first scene's warm-up
+    int warm = renderer_->Stats().warmUpDraws;
+    rt_->Frame();
+    EXPECT_GE(warm, 6) << "lit, sprite, three UI states, post";
+    EXPECT_LT(warm, renderer_->Stats().drawCalls) << "not the whole frame a second time";
+    renderer_->WarmUp();
+    EXPECT_EQ(renderer_->Stats().warmUpDraws, 0) << "every state of the scene is warm already";
 }
 
 TEST_F(GlLoads, WithoutAWarmUpTheFirstFrameDrawsInNewStates) {

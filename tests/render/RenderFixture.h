@@ -1,8 +1,8 @@
 #pragma once
 // A runtime with one empty scene, for tests that put drawing components on objects.
+#include "engine/assets/ArtCache.h"
 #include "engine/core/Runtime.h"
 #include "engine/platform/Window.h"
-#include "engine/render/ArtCache.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/UiRenderer.h"
 #include "engine/render/gl/GlBackend.h"

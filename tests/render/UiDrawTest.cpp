@@ -2,8 +2,8 @@
 // offscreen pixels of images, text, fading groups, gradients and cut-outs.
 #include "tests/render/RenderFixture.h"
 
+#include "engine/assets/ArtCache.h"
 #include "engine/platform/Window.h"
-#include "engine/render/ArtCache.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/UiRenderer.h"
 #include "engine/render/gl/GlBackend.h"

@@ -5,8 +5,8 @@
 #include "tests/support/ArtStatics.h"
 #include "tests/support/OffscreenUi.h"
 
+#include "engine/assets/ArtCache.h"
 #include "engine/core/Runtime.h"
-#include "engine/render/ArtCache.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"

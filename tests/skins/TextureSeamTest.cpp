@@ -5,8 +5,8 @@
 // the tile, or a period that does not divide the tile makes that pair differ more than any
 // neighbours inside. (A shape's own edge may lie on the seam, as a brick's does: that pair
 // differs as much as the pairs at the other bricks' edges, no more.)
-#include "engine/render/ArtCache.h"
-#include "engine/render/Texture.h"
+#include "engine/assets/ArtCache.h"
+#include "engine/assets/Texture.h"
 #include "skins/SkinContent.h"
 
 #include <gtest/gtest.h>

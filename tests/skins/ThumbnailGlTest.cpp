@@ -4,8 +4,8 @@
 #include "tests/support/ArtStatics.h"
 #include "tests/support/OffscreenUi.h"
 
+#include "engine/assets/ArtCache.h"
 #include "engine/core/Runtime.h"
-#include "engine/render/ArtCache.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/UiFactory.h"
 #include "engine/ui/UiSystem.h"

@@ -1,7 +1,8 @@
 // Thumbnails made from an entry's own content: a small fixture catalogue (two skins, two font
 // skins, one decal; one of each kind without an authored picture) loaded as the game loads
 // content, and copies of it with one input changed or broken.
-#include "engine/render/ArtCache.h"
+#include "engine/assets/ArtCache.h"
+#include "engine/core/ContentFiles.h"
 #include "skins/SkinContent.h"
 #include "skins/SkinThumbnails.h"
 
@@ -12,6 +13,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
 
 using namespace wordhook;
 namespace fs = std::filesystem;
@@ -173,6 +175,61 @@ TEST_F(Thumbnails, TheSameInputsGiveTheSameArt) {
     EXPECT_EQ(a.skin, b.skin);
     EXPECT_EQ(a.fontSkin, b.fontSkin);
     EXPECT_EQ(a.decal, b.decal);
+}
+
+// The pictures kept in the user's cache between starts (each start reads its content afresh).
+class KeptThumbnails : public Thumbnails {
+  protected:
+    void SetUp() override {
+        Thumbnails::SetUp();
+        cache_ = fs::path(std::getenv("XDG_DATA_HOME")) / "thumbs-cache";
+        fs::remove_all(cache_);
+    }
+    Made Start(const fs::path& content) {
+        wh::ContentCache::Reload();
+        wh::ArtCache::ClearGenerated();
+        wh::ContentErrors errors;
+        Made made = MadePaths(LoadSkinCatalogues(content.string(), errors, cache_.string()));
+        for (auto& e : errors.List()) ADD_FAILURE() << e.Text();
+        return made;
+    }
+    // Each kept file with its write time: any write shows.
+    std::map<std::string, fs::file_time_type> Files() const {
+        std::map<std::string, fs::file_time_type> out;
+        for (auto& e : fs::directory_iterator(cache_))
+            out[e.path().filename().string()] = e.last_write_time();
+        return out;
+    }
+    fs::path cache_;
+};
+
+TEST_F(KeptThumbnails, AreNotWrittenAgainWhileTheContentStaysTheSame) {
+    fs::path content = Copy([](const fs::path&) {});
+    Made first = Start(content);
+    auto kept = Files();
+    ASSERT_EQ(kept.size(), 1u) << "the three pictures, in one file for this content";
+    Made again = Start(content);
+    EXPECT_EQ(Files(), kept) << "read, not written again";
+    EXPECT_EQ(again.skin, first.skin);
+    EXPECT_EQ(again.fontSkin, first.fontSkin);
+    EXPECT_EQ(again.decal, first.decal);
+    ASSERT_NE(wh::ArtCache::GeneratedSvg(again.skin), nullptr) << "registered from the file";
+}
+
+TEST_F(KeptThumbnails, AreMadeAndWrittenAgainWhenTheContentChanges) {
+    fs::path content = Copy([](const fs::path&) {});
+    Made before = Start(content);
+    auto kept = Files();
+    EditJson(content, "skins.json", [](nlohmann::json& j) {
+        j["skinDataList"][1]["panel"]["frameData"]["color1"] = "#FF0000";
+    });
+    Made after = Start(content);
+    auto now = Files();
+    EXPECT_EQ(now.size(), kept.size() + 1) << "the new content's pictures beside the old";
+    EXPECT_NE(after.skin, before.skin) << "the changed skin's picture is made anew";
+    EXPECT_EQ(after.decal, before.decal) << "an unchanged one comes out the same";
+    EXPECT_EQ(Start(content).skin, after.skin);
+    EXPECT_EQ(Files(), now) << "and is kept from then on";
 }
 
 // A picture a thumbnail needs is broken: an error naming the catalogue file, the entry's

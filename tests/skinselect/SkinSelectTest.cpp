@@ -3,6 +3,7 @@
 // what a stored choice does to the cursor and the scroll, how a skin choice restyles the
 // screen, and the looks and badges after purchases.
 #include "counters/CoinCounter.h"
+#include "tests/support/LayoutCheck.h"
 #include "tests/support/SceneFixture.h"
 
 #include "analytics/AnalyticsManager.h"
@@ -27,6 +28,7 @@
 #include "skinselect/SkinSelectButton.h"
 #include "skinselect/SkinSelectManager.h"
 #include "skinselect/SkinSelectScene.h"
+#include "skinselect/SkinSelectSceneLayout.h"
 
 #include <gtest/gtest.h>
 
@@ -307,6 +309,50 @@ TEST_F(ShopFixture, APricesIconAndAmountAreCentredTogether) {
         EXPECT_NEAR((icon.x + right) / 2, middle, 1.0f);
         EXPECT_NEAR(text.x - (icon.x + icon.w), PriceRow::GAP, 1.0f);
     }
+}
+
+// The screen as its layout table places it: the three pages and their tabs share one page's
+// entries, the tabs spaced out from the middle one; every dialog, every card (built from the
+// template) and the back control take theirs.
+TEST_F(ShopFixture, EveryElementSitsWhereTheLayoutTableSays) {
+    ASSERT_NE(Open(), nullptr);
+    const SkinSelectSceneLayout& l = SkinSelectSceneLayout::Portrait();
+    const wh::Vec2 beside{l.tab.sizeDelta.x + l.tabGap, 0};
+    const std::string canvas = "SkinSelectCanvas/", tabs = canvas + "tabs/";
+    const std::string card = canvas +
+                             "fontSkinPage/fontSkinScroll/fontSkinButtonRoot/"
+                             "fontSkinSelectButtons_1/";
+    const Placed cases[] = {
+        {canvas + "skinPage", l.page},
+        {canvas + "decalPage/decalScroll", l.pageScroll},
+        {canvas + "tabs", l.tabs},
+        {tabs + "OnPressOpenSkinPage", l.tab, -beside},
+        {tabs + "OnPressOpenFontSkinPage", l.tab},
+        {tabs + "OnPressOpenDecalPage", l.tab, beside},
+        {tabs + "OnPressOpenDecalPage/Text", l.buttonCaption},
+        {tabs + "skinNewBadgeObject", l.tabBadge, -beside},
+        {tabs + "decalNewBadgeObject", l.tabBadge, beside},
+        {canvas + "OnPressBack", l.backButton},
+        {canvas + "OnPressBack/backIcon", l.backIcon},
+        {card + "openObject", l.cardLook},
+        {card + "openObject/thumbnailImages_0", l.thumbnail},
+        {card + "lockObject/priceRow", l.stateRow},
+        {card + "lockObject/priceRow/pricePill", l.pricePill},
+        {card + "hideObject/thumbnailImages_2", l.hiddenThumbnail},
+        {card + "hideObject/thumbnailImages_2/padlockImage", l.padlock},
+        {card + "cursorObject/inUsePill", l.inUsePill},
+        {"unlockDialog/dialogPanel", l.dialogPanel},
+        {"rewardDialog/dialogPanel", l.captionDialogPanel},
+        {"rewardDialog/dialogPanel/captionText", l.dialogCaption},
+        {"unlockDecalDialog/dialogPanel/titleText", l.dialogTitle},
+        {"unlockDecalDialog/dialogPanel/unlockDecalThambnailImage", l.dialogPicture},
+        {"unlockDecalDialog/dialogPanel/priceRow", l.dialogPriceRow},
+        {"unlockDialog/dialogPanel/CloseDialog", l.closeButton},
+        {"unlockDialog/dialogPanel/OnPressUnlockSkin", l.confirmButton},
+        {"rewardDialog/dialogPanel/OnPressRward", l.confirmButton},
+        {"rewardFontSkinDialog/dialogPanel/CloseDialog", l.okButton},
+    };
+    for (const Placed& c : cases) EXPECT_TRUE(SitsAsPlaced(*rt, c));
 }
 
 }  // namespace

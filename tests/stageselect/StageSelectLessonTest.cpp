@@ -4,12 +4,12 @@
 #include "tests/stageselect/StageSelectFixture.h"
 
 #include "engine/core/Object.h"
+#include "engine/driver/UiDriver.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/CutOut.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
-#include "engine/ui/UiDriver.h"
 #include "progress/PlayerRecord.h"
 #include "stageselect/StageBlockLockObject.h"
 #include "stageselect/StageBlockObject.h"

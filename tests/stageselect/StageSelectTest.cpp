@@ -4,11 +4,13 @@
 #include "counters/CoinParticle.h"
 #include "counters/CoinParticleItem.h"
 #include "tests/stageselect/StageSelectFixture.h"
+#include "tests/support/LayoutCheck.h"
 
 #include "base/BaseModule.h"
 #include "base/SceneHandoff.h"
 #include "base/SceneManager.h"
 #include "engine/core/Runtime.h"
+#include "engine/driver/UiDriver.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/tween/TweenEngine.h"
 #include "engine/ui/Button.h"
@@ -16,7 +18,6 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
-#include "engine/ui/UiDriver.h"
 #include "engine/ui/UiEventSystem.h"
 #include "engine/ui/UiSystem.h"
 #include "progress/PlayerRecord.h"
@@ -27,6 +28,7 @@
 #include "stageselect/StageButtonObject.h"
 #include "stageselect/StageSelectManager.h"
 #include "stageselect/StageSelectScene.h"
+#include "stageselect/StageSelectSceneLayout.h"
 
 #include <gtest/gtest.h>
 
@@ -441,6 +443,51 @@ TEST_F(StageSelect, AClearThatUnlocksABlockBringsItsPanelToTheTopBelowTheHeader)
     Open();
     EXPECT_NEAR(top(1), listTop, 1) << "the cleared block's panel, not centred";
     EXPECT_GT(listTop, 0) << "the header keeps its own room";
+}
+
+// The screen as its layout table places it: the list, a block panel and a passage (copies of
+// their templates), the header's buttons and the lessons' overlay. A finger's holder is its
+// sprite's size scaled, its pivot `reach` above the tip.
+TEST_F(StageSelect, EveryElementSitsWhereTheLayoutTableSays) {
+    Open();
+    const StageSelectSceneLayout& l = StageSelectSceneLayout::Portrait();
+    const std::string list = "StageSelectCanvas/scrollRect/stageBlockParent/";
+    const std::string block = list + "stageBlocks_0/",
+                      coins = list + "stageBlockLocks_0/coinButtonRoot/";
+    const std::string header = "StageSelectCanvas/coinCounter/", lesson = "tutorialCanvas/";
+    auto holder = [&l](const LessonFingerDef& f) {
+        wh::Vec2 size = l.fingerSize * f.scale;
+        wh::Vec2 pivot{l.fingerTipX, 1 + f.reach / size.y};
+        return wh::UiElementDef{
+            .anchors = {f.anchor, f.anchor, pivot}, .position = f.position, .sizeDelta = size};
+    };
+    const Placed cases[] = {
+        {"StageSelectCanvas/scrollRect", l.scrollRect},
+        {block + "bgImage", l.blockBase},
+        {block + "stageText", l.blockTitle},
+        {block + "stageButtonGrid", l.buttonGrid},
+        {block + "stageButtonGrid/stageButtons_4/frameImage", l.stageButtonFrame},
+        {block + "stageButtonGrid/stageButtons_4/themeText", l.stageButtonWord},
+        {list + "stageBlockLocks_0/bgImage", l.passageBase},
+        {coins + "freeCoinImage", l.freeCoinButton},
+        {coins + "freeCoinImage/iconImage", l.coinIcon},
+        {coins + "freeCoinImage/coinText", l.coinText},
+        {coins + "rewardCoinLockImage", l.rewardCoinLockButton},
+        {coins + "rewardCoinLockImage/iconImage", l.lockIcon},
+        {coins + "rewardCoinImage", l.rewardCoinButton},
+        {list + "stageBlockLocks_0/lockBgImage/lockImage", l.lockImage},
+        {header + "menuRoot", l.menuRoot},
+        {header + "OnPressSkinSelect", l.skinSelectButton},
+        {header + "OnPressSkinSelect/iconImage", l.skinSelectIcon},
+        {header + "OnPressSkinSelect/newSkinObject", l.newSkinBadge},
+        {lesson + "tutorialDim", l.tutorialDim},
+        {lesson + "tutorialMessage", l.tutorialMessage},
+        {lesson + "tutorialMessage/tutorialText", l.tutorialText},
+        {lesson + "tutorialFinger", holder(l.tutorialFinger)},
+        {lesson + "tutorialFingerBig", holder(l.tutorialFingerBig)},
+        {lesson + "tutorialFingerBig/fingerImage", l.finger},
+    };
+    for (const Placed& c : cases) EXPECT_TRUE(SitsAsPlaced(*rt, c));
 }
 
 }  // namespace

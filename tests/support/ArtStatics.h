@@ -3,7 +3,7 @@
 // keeps one of these while it runs; when it goes, the next test in the same process finds
 // sizes-only loading from the content folder it started with, no cached sprites, no art
 // cache folders and the ambient light it started with.
-#include "engine/render/ArtCache.h"
+#include "engine/assets/ArtCache.h"
 #include "engine/render/RenderComponents.h"
 
 #include <string>

@@ -51,6 +51,8 @@ class PipedChild {
     PipedChild(const PipedChild&) = delete;
     PipedChild& operator=(const PipedChild&) = delete;
     bool Started() const { return pid_ > 0 && out_; }
+    /// Its process id while it runs (to read /proc/<pid>/…); -1 once it ended.
+    int Pid() const { return pid_; }
     /// Writes all of `text` to its standard input; false when it could not.
     bool Send(const std::string& text);
     /// The next line of its standard output, without its newline; false at the end of it

@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstring>
 #include <unordered_map>
+#include <unordered_set>
 
 namespace wh::gl {
 namespace {
@@ -23,6 +24,9 @@ struct MaterialUniform {
 };
 
 struct Program {
+    const char* vert = nullptr;  // its shaders, linked when it first draws
+    const char* frag = nullptr;
+    bool failed = false;  // they do not compile or link here: its draws are left out
     GLuint id = 0;
     uint32_t drawnStates = 0;  // pipeline states it has drawn in (one bit each), see Use
     GLint model = -1, viewProjection = -1, normalMatrix = -1, lightDirection = -1, lightColor = -1,
@@ -107,18 +111,21 @@ class GlBackend final : public RenderBackend {
         LAYER_OUTSIDE_MASK = 16,
         ON_FINAL_TARGET = 32  // drawn after post-processing, into the final target
     };
+    bool Ready(Program& p);
+    bool Skip(const Program& p, uint32_t state) const;
     void Use(Program& p, uint32_t state);
     void Run(const FrameList& f, const RenderTarget& target, Target& scene, Target* final);
     bool Link(Program& p, const char* vert, const char* frag, std::string& error);
     void EnsureTarget(Target& t, int w, int h, bool texture);
     void FreeTarget(Target& t);
-    GLuint TextureId(const Texture* t);
+    GLuint TextureId(const Texture* t, bool mipmapped = false);
     GLuint Sampler(bool repeat, bool linear, bool mipmaps);
     GpuMesh& MeshFor(const Mesh* m);
     void ReleaseQueued();
     void DrawCamera(const CameraPass& pass);
     void DrawItem(const DrawItem& d, const CameraPass& pass, const Program*& current, bool opaque);
-    void UploadTexels(Texture& t, bool fresh);
+    void UploadTexels(Texture& t, bool fresh, bool levels);
+    void UploadLevels(const Texture& t);
     void UploadUi(const DrawList2D& ui);
     void DrawLayer(const DrawList2D& ui, const Layer2D& layer, bool onFinal);
     void DrawPost(const FrameList& f, GLuint sceneTex);
@@ -132,11 +139,13 @@ class GlBackend final : public RenderBackend {
     GLuint samplers_[8] = {};  // by repeat × linear × mipmaps
     bool uiUploaded_ = false;
     std::unordered_map<uint32_t, GLuint> textures_;
+    std::unordered_set<GLuint> withLevels_;  // textures whose mip levels are uploaded too
     std::unordered_map<uint32_t, GpuMesh> meshes_;
     Target scene_, final_;
     Target warmScene_, warmFinal_;  // where warm-ups draw, unseen
     bool lastOffscreen_ = false;
     bool onFinal_ = false;  // drawing into the final target (after post-processing)
+    bool warming_ = false;  // a warm-up: only draws in a state new to their shader run
     int drawCalls_ = 0;
     int firstDraws_ = 0;
 };
@@ -219,22 +228,17 @@ bool GlBackend::Init(std::string& error) {
                 std::to_string(version % 10) + "; OpenGL 3.3 core (or ES 3.0) is needed";
         return false;
     }
+    // Each program is linked when it first draws: a scene that draws no letter compiles no
+    // letter shader (a software GL compiles each in milliseconds).
     const char* frags[5] = {"unlit.frag", "lit.frag", "letter.frag", "sprite.frag", "line.frag"};
-    for (int i = 0; i < 5; ++i)
-        if (!Link(mesh_[size_t(i)], "mesh.vert", frags[i], error)) return false;
-    if (!Link(ui_, "ui.vert", "ui.frag", error) || !Link(post_, "post.vert", "post.frag", error))
-        return false;
-    glUseProgram(ui_.id);
-    for (int i = 0; i < Batch2D::MAX_TEXTURES; ++i)
-        glUniform1i(glGetUniformLocation(ui_.id, ("wh_Tex" + std::to_string(i)).c_str()), i);
-    uiScreen_ = glGetUniformLocation(ui_.id, "wh_ScreenSize");
-    uiAlphaTest_ = glGetUniformLocation(ui_.id, "wh_AlphaTest");
-    glUseProgram(post_.id);
-    glUniform1i(glGetUniformLocation(post_.id, "wh_Scene"), 0);
-    const char* pu[7] = {
-        "wh_Tint",          "wh_Saturation",        "wh_Contrast",          "wh_Brightness",
-        "wh_VignetteColor", "wh_VignetteIntensity", "wh_VignetteSmoothness"};
-    for (int i = 0; i < 7; ++i) postUniforms_[i] = glGetUniformLocation(post_.id, pu[i]);
+    for (int i = 0; i < 5; ++i) {
+        mesh_[size_t(i)].vert = "mesh.vert";
+        mesh_[size_t(i)].frag = frags[i];
+    }
+    ui_.vert = "ui.vert";
+    ui_.frag = "ui.frag";
+    post_.vert = "post.vert";
+    post_.frag = "post.frag";
 
     glGenVertexArrays(1, &uiVao_);
     glGenBuffers(1, &uiVbo_);
@@ -311,16 +315,27 @@ namespace {
 std::atomic<uint32_t> g_nextTextureSlot{1}, g_nextMeshSlot{1};
 }  // namespace
 
-GLuint GlBackend::TextureId(const Texture* ct) {
+// `mipmapped`: the draw samples the texture's mip levels (a world mesh). Screen images are
+// sampled at level 0 only, so a texture only they draw never has its levels made.
+GLuint GlBackend::TextureId(const Texture* ct, bool mipmapped) {
     auto* t = const_cast<Texture*>(ct ? ct : Texture::White().get());
     if (!t->HasPixels()) t = Texture::White().get();  // sizes only: drawn plain
     if (!t->gpuId) t->gpuId = g_nextTextureSlot++;
     GLuint& id = textures_[t->gpuId];
-    if (id && t->gpuVersion == t->Version()) return id;
+    bool levels = mipmapped && t->Mipmaps();
+    if (id && t->gpuVersion == t->Version()) {
+        if (levels && withLevels_.insert(id).second) {
+            glBindTexture(GL_TEXTURE_2D, id);
+            UploadLevels(*t);
+        }
+        return id;
+    }
     bool fresh = !id;
     if (fresh) glGenTextures(1, &id);
+    if (fresh) withLevels_.erase(id);  // a name a released texture had
     glBindTexture(GL_TEXTURE_2D, id);
-    UploadTexels(*t, fresh);
+    if (levels) withLevels_.insert(id);
+    UploadTexels(*t, fresh, withLevels_.count(id) > 0);
     t->gpuVersion = t->Version();
     ++stats_.textureUploads;
     return id;
@@ -328,7 +343,7 @@ GLuint GlBackend::TextureId(const Texture* ct) {
 
 // A fresh texture gets all its pixels; a known one only the rectangle that changed since (a
 // version bump without one changed only its settings, which live in the samplers).
-void GlBackend::UploadTexels(Texture& t, bool fresh) {
+void GlBackend::UploadTexels(Texture& t, bool fresh, bool levels) {
     const PixelRect r = fresh ? PixelRect{0, 0, t.Width(), t.Height()} : t.DirtyRect();
     t.ClearDirty();
     if (fresh) {
@@ -344,14 +359,50 @@ void GlBackend::UploadTexels(Texture& t, bool fresh) {
     }
     if (r.Empty()) return;
     stats_.texelUploads += int64_t(r.w) * r.h;
-    // World textures shrink with distance; an atlas drawn near its size keeps one level. The
-    // levels are made on the CPU: glGenerateMipmap compiles a shader on a software GL, which
-    // cost a first frame 100 ms.
-    if (!t.Mipmaps()) return;
+    if (levels) UploadLevels(t);
+}
+
+// World textures shrink with distance; an atlas drawn near its size keeps one level. The
+// levels are made on the CPU: glGenerateMipmap compiles a shader on a software GL, which cost
+// a first frame 100 ms.
+void GlBackend::UploadLevels(const Texture& t) {
+    ++stats_.levelUploads;
     int level = 1;
     for (const MipLevel& m : BuildMipChain(t.Pixels().data(), t.Width(), t.Height()))
         glTexImage2D(GL_TEXTURE_2D, level++, GL_RGBA8, m.width, m.height, 0, GL_RGBA,
                      GL_UNSIGNED_BYTE, m.rgba.data());
+}
+
+// Links the program at its first draw, with the uniforms the backend sets by name; false
+// (logged once) when its shaders do not compile or link here.
+bool GlBackend::Ready(Program& p) {
+    if (p.id || p.failed) return p.id != 0;
+    std::string error;
+    if (!Link(p, p.vert, p.frag, error)) {
+        p.failed = true;
+        wh::Log::Error("the renderer leaves out what {} + {} draws: {}", p.vert, p.frag, error);
+        return false;
+    }
+    if (&p == &ui_) {
+        for (int i = 0; i < Batch2D::MAX_TEXTURES; ++i)
+            glUniform1i(glGetUniformLocation(ui_.id, ("wh_Tex" + std::to_string(i)).c_str()), i);
+        uiScreen_ = glGetUniformLocation(ui_.id, "wh_ScreenSize");
+        uiAlphaTest_ = glGetUniformLocation(ui_.id, "wh_AlphaTest");
+    } else if (&p == &post_) {
+        glUniform1i(glGetUniformLocation(post_.id, "wh_Scene"), 0);
+        const char* pu[7] = {
+            "wh_Tint",          "wh_Saturation",        "wh_Contrast",          "wh_Brightness",
+            "wh_VignetteColor", "wh_VignetteIntensity", "wh_VignetteSmoothness"};
+        for (int i = 0; i < 7; ++i) postUniforms_[i] = glGetUniformLocation(post_.id, pu[i]);
+    }
+    return true;
+}
+
+// A warm-up leaves out every draw of a shader in a state it has drawn in already: its
+// variant is compiled, and the frame itself draws the rest.
+bool GlBackend::Skip(const Program& p, uint32_t state) const {
+    if (onFinal_) state |= ON_FINAL_TARGET;
+    return warming_ && (p.drawnStates & state) == state;
 }
 
 // Marks the program as having drawn in `state`, counting the first time (Execute reports the
@@ -401,6 +452,7 @@ void GlBackend::ReleaseQueued() {
     for (uint32_t id : GpuReleaseQueue::Take(0)) {
         auto it = textures_.find(id);
         if (it == textures_.end()) continue;
+        withLevels_.erase(it->second);
         glDeleteTextures(1, &it->second);
         textures_.erase(it);
     }
@@ -417,6 +469,7 @@ void GlBackend::ReleaseQueued() {
 void GlBackend::DrawItem(const wh::DrawItem& d, const CameraPass& pass, const Program*& current,
                          bool opaque) {
     Program& p = mesh_[size_t(d.material->Shader())];
+    if (Skip(p, opaque ? OPAQUE : TRANSPARENT) || !Ready(p)) return;
     Use(p, opaque ? OPAQUE : TRANSPARENT);
     if (current != &p) {
         current = &p;
@@ -438,7 +491,7 @@ void GlBackend::DrawItem(const wh::DrawItem& d, const CameraPass& pass, const Pr
             const TextureProperty* t = m.FindTexture(u.property);
             const Texture* tex = t && t->texture ? t->texture.get() : Texture::White().get();
             glActiveTexture(GLenum(GL_TEXTURE0 + u.unit));
-            glBindTexture(GL_TEXTURE_2D, TextureId(tex));
+            glBindTexture(GL_TEXTURE_2D, TextureId(tex, true));
             glBindSampler(GLuint(u.unit), Sampler(tex->Wrap() == TextureWrap::Repeat, tex->Linear(),
                                                   tex->Mipmaps()));
         } else if (u.scaleOffset) {
@@ -492,6 +545,7 @@ void GlBackend::UploadUi(const DrawList2D& ui) {
 
 void GlBackend::DrawLayer(const DrawList2D& ui, const Layer2D& layer, bool onFinal) {
     onFinal_ = onFinal;
+    if (!Ready(ui_)) return;
     UploadUi(ui);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
@@ -506,15 +560,17 @@ void GlBackend::DrawLayer(const DrawList2D& ui, const Layer2D& layer, bool onFin
         const Batch2D& batch = ui.Batches()[b];
         if (batch.clearMask) glClear(GL_STENCIL_BUFFER_BIT);
         if (batch.indexCount == 0) continue;
+        uint32_t state = batch.mask == Mask2D::None        ? LAYER_PLAIN
+                         : batch.mask == Mask2D::WriteMask ? LAYER_WRITE_MASK
+                                                           : LAYER_OUTSIDE_MASK;
+        if (Skip(ui_, state)) continue;
         for (int i = 0; i < batch.textureCount; ++i) {
             glActiveTexture(GLenum(GL_TEXTURE0 + i));
             glBindTexture(GL_TEXTURE_2D, TextureId(batch.textures[i]));
             // Screen images are drawn near their own size: clamp, so edges never wrap around.
             glBindSampler(GLuint(i), Sampler(false, batch.textures[i]->Linear(), false));
         }
-        Use(ui_, batch.mask == Mask2D::None        ? LAYER_PLAIN
-                 : batch.mask == Mask2D::WriteMask ? LAYER_WRITE_MASK
-                                                   : LAYER_OUTSIDE_MASK);
+        Use(ui_, state);
         if (batch.mask == Mask2D::None) {
             glDisable(GL_STENCIL_TEST);
             glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
@@ -543,8 +599,10 @@ void GlBackend::DrawLayer(const DrawList2D& ui, const Layer2D& layer, bool onFin
 
 void GlBackend::DrawPost(const FrameList& f, GLuint sceneTex) {
     onFinal_ = true;
-    Use(post_, LAYER_PLAIN);
+    bool skip = Skip(post_, LAYER_PLAIN) || !Ready(post_);
+    if (!skip) Use(post_, LAYER_PLAIN);
     onFinal_ = false;
+    if (skip) return;
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_BLEND);
     glDisable(GL_STENCIL_TEST);
@@ -576,11 +634,15 @@ void GlBackend::Execute(const FrameList& f, const RenderTarget& target) {
     ++stats_.frames;
 }
 
-// Drawn at a small size into targets of the frame's formats (a window's own framebuffer is
-// stood in for by an offscreen one): the driver compiles the same variants, nobody sees them.
+// The first draw of each shader in each state new to it, at a small size into targets of the
+// frame's formats (a window's own framebuffer is stood in for by an offscreen one): the driver
+// compiles the same variants, nobody sees them, and the frame is not drawn twice.
 void GlBackend::WarmUp(const FrameList& f, const RenderTarget&) {
     constexpr int SIZE = 32;
+    warming_ = true;
     Run(f, {SIZE, SIZE, true}, warmScene_, &warmFinal_);
+    warming_ = false;
+    stats_.warmUpDraws = drawCalls_;
     ++stats_.warmUps;
 }
 

@@ -1,7 +1,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/driver/Driver.h"
+#include "engine/driver/ScriptedInput.h"
 #include "engine/input/Input.h"
-#include "engine/input/ScriptedInput.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "engine/render/Texture.h"
+#include "engine/assets/Texture.h"
 
 #include <algorithm>
 #include <cstring>

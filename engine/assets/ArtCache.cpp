@@ -1,8 +1,8 @@
-#include "engine/render/ArtCache.h"
+#include "engine/assets/ArtCache.h"
 
+#include "engine/assets/ArtPool.h"
 #include "engine/core/ContentFiles.h"
 #include "engine/core/Log.h"
-#include "engine/render/ArtPool.h"
 #include "engine/ui/SpriteInfo.h"
 
 #include <stb/stb_image.h>
@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <map>
 #include <sstream>
@@ -30,6 +31,16 @@ std::map<std::string, std::shared_ptr<Sprite>> g_sprites;
 uint32_t g_generation = 1;                              // bumped whenever g_sprites is emptied
 std::map<std::string, std::shared_ptr<ArtJob>> g_jobs;  // by PNG name; main thread only
 std::map<std::string, std::string> g_generated;         // generated art: path → SVG text
+
+// The PNGs whose pixels the first frame took, kept for the next start (RememberFirstFrame).
+struct DrawnArt {
+    std::string png;
+    int width = 0, height = 0;
+};
+std::vector<DrawnArt> g_firstFrame;
+bool g_firstFrameOver = false;
+std::string g_rememberedText;  // the list as the last start wrote it
+constexpr const char* FIRST_FRAME_FILE = "first-frame-art.txt";
 
 bool IsSpace(char c) {
     return c == ' ' || c == '\t' || c == '\n' || c == '\r';
@@ -163,12 +174,19 @@ std::shared_ptr<ArtJob> JobForBytes(const std::string& svg, const std::string& b
                                     bool generated, bool pixels, std::string& error) {
     std::string key = ArtCache::HashKey(bytes), name = key + ".png";
     ArtPool& pool = ArtPool::Get();
-    if (auto it = g_jobs.find(name); it != g_jobs.end() && !pool.Done(it->second)) {
-        if (pixels) pool.WantPixels(it->second);
-        return it->second;
-    }
     SvgInfo info;
     if (!ArtCache::ParseSvgInfo(bytes, svg, info, error)) return nullptr;
+    // A job at work on this PNG is shared, and so are pixels decoded ahead of the first frame
+    // (StartPreparing), of this very size.
+    if (auto it = g_jobs.find(name); it != g_jobs.end()) {
+        const std::shared_ptr<ArtJob>& j = it->second;
+        bool working = !pool.Done(j);
+        bool ahead = !working && pixels && j->ok && j->decoded && !j->rgba.empty();
+        if ((working || ahead) && j->width == info.width && j->height == info.height) {
+            if (pixels) pool.WantPixels(j);
+            return j;
+        }
+    }
     auto job = std::make_shared<ArtJob>();
     job->svg = svg;
     job->width = info.width;
@@ -239,6 +257,7 @@ class JobPixels : public PendingPixels {
             return false;
         }
         rgba = std::move(job_->rgba);
+        if (!g_firstFrameOver) g_firstFrame.push_back({job_->png, job_->width, job_->height});
         return true;
     }
 
@@ -359,6 +378,26 @@ std::string ArtCache::PngFor(const std::string& svg, std::string& error) {
 }
 
 int ArtCache::StartPreparing(const std::string& folder) {
+    // First of all, the pixels the last start's first frame drew: decoded while the window
+    // opens and the content loads, they are ready when the first frame draws them.
+    std::error_code ec;
+    if (!g_writeDir.empty() &&
+        ReadWholeFile((fs::path(g_writeDir) / FIRST_FRAME_FILE).string(), g_rememberedText)) {
+        std::istringstream lines(g_rememberedText);
+        DrawnArt a;
+        while (lines >> a.width >> a.height && std::getline(lines >> std::ws, a.png)) {
+            std::string name = fs::path(a.png).filename().string();
+            if (g_jobs.count(name) || a.width <= 0 || a.height <= 0 || !fs::exists(a.png, ec))
+                continue;
+            auto job = std::make_shared<ArtJob>();
+            job->png = a.png;
+            job->width = a.width;
+            job->height = a.height;
+            job->decode = true;
+            g_jobs[name] = job;
+            ArtPool::Get().Submit(job, true);
+        }
+    }
     int queued = 0;
     std::vector<std::string> svgs = SvgFiles(folder), generated = GeneratedPaths();
     svgs.insert(svgs.end(), generated.begin(), generated.end());
@@ -370,11 +409,29 @@ int ArtCache::StartPreparing(const std::string& folder) {
     return queued;
 }
 
+void ArtCache::RememberFirstFrame() {
+    if (g_firstFrameOver) return;
+    g_firstFrameOver = true;
+    std::string text;
+    for (const DrawnArt& a : g_firstFrame)
+        text += std::to_string(a.width) + " " + std::to_string(a.height) + " " + a.png + "\n";
+    g_firstFrame.clear();
+    if (g_writeDir.empty() || text == g_rememberedText) return;
+    std::error_code ec;
+    fs::create_directories(g_writeDir, ec);
+    fs::path file = fs::path(g_writeDir) / FIRST_FRAME_FILE, tmp = file;
+    tmp += ".part";
+    std::ofstream(tmp, std::ios::trunc) << text;
+    fs::rename(tmp, file, ec);  // a hint only: a lost write costs the next start a wait
+}
+
 void ArtCache::PauseBackground(bool paused) {
     ArtPool::Get().PauseBackground(paused);
 }
 
 void ArtCache::FinishPreparing() {
+    // Pixels decoded now would never be drawn: only the PNGs are worth the wait.
+    ArtPool::Get().DropDecoding();
     ArtPool::Get().PauseBackground(false);
     // Every SVG queued at start-up gets its PNG, so the next start finds a full cache; the
     // main thread lends a hand with what no worker started yet.

@@ -1,11 +1,11 @@
 // The driver's ui state and tap, through the real driver reading a script.
-#include "UiFixture.h"
+#include "tests/ui/UiFixture.h"
 
 #include "engine/driver/Driver.h"
+#include "engine/driver/ScriptedInput.h"
+#include "engine/driver/UiDriver.h"
 #include "engine/input/Input.h"
-#include "engine/input/ScriptedInput.h"
 #include "engine/ui/ScrollRect.h"
-#include "engine/ui/UiDriver.h"
 #include "engine/ui/UiInput.h"
 
 #include <nlohmann/json.hpp>

@@ -1,14 +1,19 @@
-#include "app/PrefsCommand.h"
+#include "app/Subcommands.h"
 
+#include "app/GameModules.h"
+#include "engine/core/ContentCheck.h"
 #include "engine/platform/DataFolderLock.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "engine/prefs/Prefs.h"
+#include "engine/services/LocalAnalytics.h"
 #include "progress/StoredKeys.h"
 
 #include <nlohmann/json.hpp>
 
 #include <charconv>
+#include <cstdio>
 #include <filesystem>
+#include <iostream>
 #include <map>
 
 namespace wordhook {
@@ -70,7 +75,40 @@ bool Refused(const std::string& key, const wh::PrefValue& value, std::ostream& e
 
 const char* const USAGE =
     "usage: wordhook prefs dump | get KEY | set-int KEY N | set-string KEY TEXT | delete KEY";
+
+int RunContentCommand(const std::vector<std::string>& sub, const wh::RuntimeConfig& cfg) {
+    if (sub.size() != 2 || sub[1] != "check") {
+        std::fprintf(stderr, "usage: wordhook content check\n");
+        return 1;
+    }
+    GameModules::RegisterContentTypes();
+    return wh::RunContentCheck(cfg.contentDir, std::cout, std::cerr);
+}
+
+int RunAnalyticsCommand(const std::vector<std::string>& sub, const wh::RuntimeConfig& cfg) {
+    if (sub.size() != 2 || sub[1] != "export") {
+        std::fprintf(stderr, "usage: wordhook analytics export\n");
+        return 1;
+    }
+    std::string error;
+    if (!wh::LocalAnalytics::Export(cfg.dataDir, std::cout, error)) {
+        std::fprintf(stderr, "wordhook: %s\n", error.c_str());
+        return 1;
+    }
+    std::cout.flush();
+    return 0;
+}
 }  // namespace
+
+int RunSubcommand(const Options& o, const wh::RuntimeConfig& cfg) {
+    const auto& sub = o.subcommand;
+    if (sub[0] == "prefs")
+        return RunPrefsCommand({sub.begin() + 1, sub.end()}, cfg.dataDir, std::cout, std::cerr);
+    if (sub[0] == "content") return RunContentCommand(sub, cfg);
+    if (sub[0] == "analytics") return RunAnalyticsCommand(sub, cfg);
+    std::fprintf(stderr, "wordhook: unknown subcommand \"%s\" (see --help)\n", sub[0].c_str());
+    return 1;
+}
 
 int RunPrefsCommand(const std::vector<std::string>& args, const std::string& dataDir,
                     std::ostream& out, std::ostream& err) {

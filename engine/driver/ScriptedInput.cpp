@@ -1,4 +1,4 @@
-#include "engine/input/ScriptedInput.h"
+#include "engine/driver/ScriptedInput.h"
 
 #include "engine/core/Runtime.h"
 #include "engine/driver/Driver.h"

@@ -1,6 +1,6 @@
 // wordhook-art CONTENT_DIR CACHE_DIR: the build step that rasterises every SVG of the
 // content folder into the cache, keyed by each SVG's hash.
-#include "engine/render/ArtCache.h"
+#include "engine/assets/ArtCache.h"
 
 #include <cstdio>
 #include <string>

@@ -1,5 +1,6 @@
+#include "engine/assets/ArtCache.h"
+#include "engine/assets/ArtPool.h"
 #include "engine/core/Log.h"
-#include "engine/render/ArtCache.h"
 #include "engine/ui/SpriteInfo.h"
 
 #include <gtest/gtest.h>
@@ -347,6 +348,70 @@ TEST_F(Art, WhileTheBackgroundWaitsTheArtAFrameDrawsIsMadeAtOnce) {
     EXPECT_FALSE(fs::exists(CachePath("art/b.svg"))) << "held back";
     ArtCache::FinishPreparing();
     EXPECT_TRUE(fs::exists(CachePath("art/b.svg"))) << "finished before the game closes";
+}
+
+TEST_F(Art, AtTheCloseNoPixelsAreDecodedButEveryPngIsMade) {
+    std::string error, png = (root_ / "cache" / "made.png").string();
+    fs::create_directories(root_ / "cache");
+    ASSERT_TRUE(ArtCache::Rasterise(Write("art/a.svg", RedSvg(4, 4)), png, 4, 4, error)) << error;
+    // Held back, both: one would only decode, the other rasterises first.
+    ArtPool& pool = ArtPool::Get();
+    pool.PauseBackground(true);
+    auto decodeOnly = std::make_shared<ArtJob>();
+    decodeOnly->png = png;
+    decodeOnly->width = decodeOnly->height = 4;
+    decodeOnly->decode = true;
+    auto both = std::make_shared<ArtJob>();
+    both->svg = Write("art/b.svg", RedSvg(5, 5));
+    both->png = CachePath("art/b.svg");
+    both->width = both->height = 5;
+    both->rasterise = both->decode = true;
+    pool.Submit(decodeOnly, false);
+    pool.Submit(both, false);
+    pool.DropDecoding();
+    EXPECT_TRUE(pool.Done(decodeOnly)) << "ended at once";
+    pool.PauseBackground(false);
+    pool.Wait(both);
+    EXPECT_TRUE(decodeOnly->rgba.empty()) << "not decoded";
+    EXPECT_TRUE(both->ok) << both->error;
+    EXPECT_TRUE(fs::exists(both->png)) << "rasterised all the same";
+    EXPECT_TRUE(both->rgba.empty()) << "but not decoded";
+}
+
+TEST_F(Art, ThePixelsTheFirstFrameTookAreNotedForTheNextStart) {
+    Write("art/a.svg", RedSvg(4, 4));
+    Write("art/b.svg", RedSvg(6, 6));
+    Assets::SetLoadPixels(true);
+    std::string error;
+    auto a = Assets::LoadSprite("art/a.svg", error);
+    ASSERT_NE(a, nullptr) << error;
+    ASSERT_TRUE(a->texture->HasPixels());  // drawn in the first frame
+    ArtCache::RememberFirstFrame();
+    auto b = Assets::LoadSprite("art/b.svg", error);
+    ASSERT_NE(b, nullptr) << error;
+    ASSERT_TRUE(b->texture->HasPixels());  // drawn later
+    ArtCache::RememberFirstFrame();
+    std::ifstream in(root_ / "cache" / "first-frame-art.txt");
+    std::string all((std::istreambuf_iterator<char>(in)), {});
+    EXPECT_EQ(all, "4 4 " + CachePath("art/a.svg") + "\n");
+}
+
+TEST_F(Art, NotedPixelsOfAnotherSizeThanTheArtAreNotUsed) {
+    // The cached PNG of a 5×5 picture is a 4×4 one, and the note says so: the picture is
+    // rasterised again rather than drawn from it.
+    std::string error;
+    Write("art/a.svg", RedSvg(5, 5));
+    std::string png = CachePath("art/a.svg");
+    fs::create_directories(root_ / "cache");
+    ASSERT_TRUE(ArtCache::Rasterise(Write("art/small.svg", RedSvg(4, 4)), png, 4, 4, error));
+    std::ofstream(root_ / "cache" / "first-frame-art.txt") << "4 4 " << png << "\n";
+    ArtCache::StartPreparing((root_ / "content").string());
+    Assets::SetLoadPixels(true);
+    auto a = Assets::LoadSprite("art/a.svg", error);
+    ASSERT_NE(a, nullptr) << error;
+    ASSERT_TRUE(a->texture->HasPixels());
+    EXPECT_EQ(a->texture->Pixels().size(), size_t(5 * 5 * 4));
+    EXPECT_EQ(a->texture->Pixels()[0], 255);
 }
 
 TEST_F(Art, ValidatingAFolderListsEveryBadSvg) {

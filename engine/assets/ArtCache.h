@@ -17,7 +17,7 @@
 // every mode, also when nothing is rasterised: width and height (pixels; the viewBox when
 // they are absent) and data-slice="LEFT TOP RIGHT BOTTOM" in the SVG's pixels (the same
 // attribute the UI layer reads for layout).
-#include "engine/render/Texture.h"
+#include "engine/assets/Texture.h"
 
 #include <cstdint>
 #include <string>
@@ -52,15 +52,21 @@ class ArtCache {
     /// How many rsvg-convert processes run at once: 0 (the default) is one per processor
     /// this process may use, at most 8.
     static void SetWorkers(int n);
-    /// Queues every SVG under `folder` and every generated one that no cache holds for
+    /// Starts decoding the pixels the last start's first frame drew (RememberFirstFrame), then
+    /// queues every SVG under `folder` and every generated one that no cache holds for
     /// rasterising in the background and returns how many were queued; returns at once. A failure
     /// is logged, naming the file, when its art is drawn or at FinishPreparing. Main thread.
     static int StartPreparing(const std::string& folder);
+    /// The first frame is over: the PNGs whose pixels it took are noted in the writable folder
+    /// for the next start to decode ahead (written only when the list changed). Later calls do
+    /// nothing. Main thread.
+    static void RememberFirstFrame();
     /// While paused, the background work waits (start-up: the first frame's art goes first,
     /// with every processor); art a frame draws is still rasterised at once. Main thread.
     static void PauseBackground(bool paused);
-    /// Waits for the background work to end and logs every failure not reported yet. Main
-    /// thread; at the end of a run.
+    /// Waits for the background rasterising to end (pixels not decoded yet are not decoded:
+    /// nobody will draw them) and logs every failure not reported yet. Main thread; at the
+    /// end of a run.
     static void FinishPreparing();
     /// Makes sure every SVG under `folder` has a cached PNG, rasterising in parallel, and
     /// waits; returns the number rasterised, or -1 with every failure in `errors`.

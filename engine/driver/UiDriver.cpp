@@ -1,8 +1,8 @@
-#include "engine/ui/UiDriver.h"
+#include "engine/driver/UiDriver.h"
 
 #include "engine/core/Object.h"
 #include "engine/driver/Driver.h"
-#include "engine/input/ScriptedInput.h"
+#include "engine/driver/ScriptedInput.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"

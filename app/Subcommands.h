@@ -1,11 +1,22 @@
 #pragma once
+// `wordhook SUBCOMMAND …`: the tools that work on a data folder or on content without
+// starting the game.
+//
 // `wordhook prefs dump|get|set-int|set-string|delete`: the preference store for players'
 // support and for tests. Output is JSON, one line.
+// `wordhook content check`: the content check, a one-line summary or every error.
+// `wordhook analytics export`: the analytics store's events, one JSON line each.
+#include "app/CommandLine.h"
+#include "engine/core/Runtime.h"
+
 #include <ostream>
 #include <string>
 #include <vector>
 
 namespace wordhook {
+
+/// Runs `wordhook SUBCOMMAND …` (o.subcommand is not empty); returns the exit code.
+int RunSubcommand(const Options& o, const wh::RuntimeConfig& cfg);
 
 /// Runs the prefs subcommand on the store in `dataDir`; `args` start after "prefs".
 /// Returns 0, or 1 (with a message on `err`) on bad use, a missing key, a value the game

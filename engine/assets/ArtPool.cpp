@@ -1,6 +1,6 @@
-#include "engine/render/ArtPool.h"
+#include "engine/assets/ArtPool.h"
 
-#include "engine/render/Texture.h"
+#include "engine/assets/Texture.h"
 
 #include <stb/stb_image.h>
 
@@ -308,6 +308,23 @@ void ArtPool::Wait(const std::shared_ptr<ArtJob>& job) {
     bool decodeNow = job->ok && job->decode && (!job->decoded || job->rgba.empty());
     lock.unlock();
     if (decodeNow) Decode(*job);  // done: no worker touches the job any more
+}
+
+void ArtPool::DropDecoding() {
+    {
+        std::lock_guard lock(mutex_);
+        for (ArtJob* job : running_) job->decode = false;  // read after it rasterised
+        for (auto it = queue_.begin(); it != queue_.end();) {
+            (*it)->decode = false;
+            if ((*it)->rasterise) {
+                ++it;
+                continue;
+            }
+            (*it)->done = true;
+            it = queue_.erase(it);
+        }
+    }
+    finished_.notify_all();
 }
 
 void ArtPool::Stop() {

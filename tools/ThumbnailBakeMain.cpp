@@ -1,7 +1,7 @@
 // wordhook-thumbnails CONTENT_DIR CACHE_DIR: the build step that gives every catalogue entry
 // without an authored thumbnail its generated one, rasterised into the art cache like the
 // content's own SVGs, so a run never waits for them.
-#include "engine/render/ArtCache.h"
+#include "engine/assets/ArtCache.h"
 #include "skins/SkinContent.h"
 
 #include <cstdio>

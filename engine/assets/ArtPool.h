@@ -62,6 +62,10 @@ class ArtPool {
     /// Blocks until the job is done; a job no worker started yet runs on the calling thread,
     /// and wanted pixels that were not decoded yet are decoded here.
     void Wait(const std::shared_ptr<ArtJob>& job);
+    /// Nobody will see pixels any more (the game is closing): no job decodes from now on, and
+    /// a queued one with nothing else to do ends at once. Rasterising goes on, so the cache
+    /// is whole for the next start. A later Wait for pixels still decodes them on its thread.
+    void DropDecoding();
     /// Drops the queued jobs (they end as failed, "stopped"), stops the running processes by
     /// their ids, and joins the threads. The pool can be used again afterwards.
     void Stop();
