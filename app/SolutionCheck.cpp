@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <optional>
 #include <set>
 #include <sstream>
 
@@ -22,8 +23,11 @@ namespace {
 // The commands a solution may use: a player's fingers and the clock, and a look at the end.
 const std::set<std::string> COMMANDS = {"frames", "play", "drag", "rotate",
                                         "touch",  "wait", "state"};
+// The stages known to have no solution yet, each by id and theme: a warning while they have
+// none, an error once one has (the list only shrinks), and every other stage needs one.
+const char* const UNSOLVED = "unsolved.json";
 // Files of the folder that are no stage's solution.
-const std::set<std::string> OTHER_FILES = {"difficulty.csv"};
+const std::set<std::string> OTHER_FILES = {"difficulty.csv", UNSOLVED};
 
 std::string FileName(int stage) {
     return "solutions/" + std::to_string(stage) + ".jsonl";
@@ -95,6 +99,31 @@ std::string Judge(const std::string& output, int code) {
                        p.value("isFailed", false) ? ", failed" : "");
 }
 
+// The stages of the unsolved list (none when there is no list), its mistakes in `errors`.
+std::map<int, std::string> ReadUnsolved(const fs::path& dir, const StageListData& catalogue,
+                                        wh::ContentErrors& errors) {
+    std::map<int, std::string> out;
+    fs::path file = dir / UNSOLVED;
+    std::error_code ec;
+    if (!fs::exists(file, ec)) return out;
+    std::string shown = std::string("solutions/") + UNSOLVED;
+    std::optional<json> doc = wh::ReadJsonFile(file.string(), shown, errors);
+    if (!doc) return out;
+    wh::JsonNode list = wh::JsonNode(&*doc, "", shown, &errors).Array("unsolved");
+    for (size_t i = 0; i < list.Size(); ++i) {
+        wh::JsonNode entry = list.At(i);
+        std::optional<int64_t> id = entry.Int("stage", 0, catalogue.StageCount() - 1);
+        std::optional<std::string> theme = entry.String("theme");
+        if (!id || !theme) continue;
+        const StageData* s = catalogue.GetStageData(int(*id));
+        if (s->theme != *theme)
+            entry.FieldError("theme", fmt::format("stage {} is {}, not {}", *id, s->theme, *theme));
+        else if (!out.emplace(int(*id), *theme).second)
+            entry.Error(fmt::format("stage {} is listed twice", *id));
+    }
+    return out;
+}
+
 std::string SelfExe() {
     std::error_code ec;
     fs::path exe = fs::read_symlink("/proc/self/exe", ec);
@@ -127,16 +156,27 @@ int Check(const std::string& contentDir, const std::string& exe, int jobs,
         if (!stageFile && !OTHER_FILES.count(name))
             errors.Add("solutions/" + name, "(root)", "no stage of the catalogue has this name");
     }
+    std::map<int, std::string> unsolved = ReadUnsolved(dir, *catalogue, errors);
     std::vector<int> replay;
+    std::vector<std::string> waiting;  // listed and still without a solution
     for (int id = 0; id < catalogue->StageCount(); ++id) {
         const StageData* s = catalogue->GetStageData(id);
         fs::path file = dir / (std::to_string(id) + ".jsonl");
         std::ifstream in(file, std::ios::binary);
+        bool listed = unsolved.count(id) > 0;
+        if (!in && listed) {
+            waiting.push_back(fmt::format("{} {}", id, s->theme));
+            continue;
+        }
         if (!in) {
             errors.Add(FileName(id), "(root)",
                        fmt::format("stage {} ({}) has no solution", id, s->theme));
             continue;
         }
+        if (listed)
+            errors.Add(std::string("solutions/") + UNSOLVED, "unsolved",
+                       fmt::format("stage {} ({}) has a solution now: take it off the list", id,
+                                   s->theme));
         std::stringstream text;
         text << in.rdbuf();
         size_t before = errors.Count();
@@ -164,6 +204,13 @@ int Check(const std::string& contentDir, const std::string& exe, int jobs,
             else
                 failed[id] = why;
         });
+    if (!waiting.empty()) {
+        std::string names;
+        for (const std::string& w : waiting) names += (names.empty() ? "" : ", ") + w;
+        errors.Warn(std::string("solutions/") + UNSOLVED, "unsolved",
+                    fmt::format("{} {} no solution yet: {}", waiting.size(),
+                                waiting.size() == 1 ? "stage has" : "stages have", names));
+    }
     if (!finished) errors.Add("solutions", "(root)", "interrupted before every replay ended");
     for (auto& [id, why] : failed)
         errors.Add(FileName(id), "(root)",

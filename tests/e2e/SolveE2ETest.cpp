@@ -132,6 +132,20 @@ TEST_F(SolveE2E, TheSolutionsCheckNamesEveryStageThatNoLongerClears) {
          "solutions/2.jsonl: (root): stage 2 (HAT) has no solution"},
         {"a file of no stage", [&] { Spit(Solutions() / "42.jsonl", "{\"cmd\":\"state\"}\n"); },
          "solutions/42.jsonl: (root): no stage of the catalogue has this name"},
+        {"a stage listed as unsolved that has a solution",
+         [&] {
+             Spit(Solutions() / "unsolved.json", R"({"unsolved":[{"stage":4,"theme":"MAP"}]})");
+         },
+         "solutions/unsolved.json: unsolved: stage 4 (MAP) has a solution now: take it off the "
+         "list"},
+        {"a listed theme that is not its stage's",
+         [&] {
+             Spit(Solutions() / "unsolved.json", R"({"unsolved":[{"stage":4,"theme":"CAT"}]})");
+         },
+         "solutions/unsolved.json: unsolved[0].theme: stage 4 is MAP, not CAT"},
+        {"a listed stage the catalogue does not have",
+         [&] { Spit(Solutions() / "unsolved.json", R"({"unsolved":[{"stage":9,"theme":"X"}]})"); },
+         "solutions/unsolved.json: unsolved[0].stage: "},
     };
     fs::path kept = fs::path(root_) / "kept";
     fs::copy(Solutions(), kept);
@@ -147,6 +161,33 @@ TEST_F(SolveE2E, TheSolutionsCheckNamesEveryStageThatNoLongerClears) {
             << "one error line and the count: only the broken stage is named\n"
             << r.err;
     }
+    EXPECT_TRUE(Untouched());
+}
+
+// A stage listed in solutions/unsolved.json may go without a solution for now: the check
+// passes and warns naming each listed stage; a stage neither solved nor listed still fails it.
+TEST_F(SolveE2E, StagesListedAsUnsolvedAreAWarningAndOnlyThey) {
+    ASSERT_EQ(Wordhook({"solve", "--all", "--samples", "0"}).exitCode, 0);
+    fs::remove(Solutions() / "2.jsonl");
+    fs::remove(Solutions() / "7.jsonl");
+    Spit(Solutions() / "unsolved.json",
+         R"({"unsolved":[{"stage":7,"theme":"OWL"},{"stage":2,"theme":"HAT"}]})");
+    whtest::ProcessResult r = Wordhook({"content", "check", "--solutions"});
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_NE(r.err.find("solutions/unsolved.json: unsolved: warning: 2 stages have no solution "
+                         "yet: 2 HAT, 7 OWL\n"),
+              std::string::npos)
+        << r.err;
+    EXPECT_NE(r.out.find("solutions ok: 7 stages replay to a clear"), std::string::npos) << r.out;
+
+    Spit(Solutions() / "unsolved.json", R"({"unsolved":[{"stage":7,"theme":"OWL"}]})");
+    r = Wordhook({"content", "check", "--solutions"});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_NE(r.err.find("solutions/2.jsonl: (root): stage 2 (HAT) has no solution"),
+              std::string::npos)
+        << r.err;
+    EXPECT_NE(r.err.find("warning: 1 stage has no solution yet: 7 OWL\n"), std::string::npos)
+        << r.err;
     EXPECT_TRUE(Untouched());
 }
 
