@@ -69,7 +69,9 @@ class ContentCopy : public ::testing::Test {
 TEST_F(ContentCopy, OurContentPassesWithAOneLineSummary) {
     std::ostringstream out, err;
     EXPECT_EQ(Check(out, err), 0) << err.str();
-    EXPECT_EQ(out.str(), "content ok: 5 settings records, 6 blocks of stages\n");
+    EXPECT_EQ(out.str(), "content ok: 5 settings records, " +
+                             std::to_string(Read("stages.json")["stageBlocks"].size()) +
+                             " blocks of stages\n");
     EXPECT_EQ(err.str(), "");
 }
 
