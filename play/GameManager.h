@@ -125,6 +125,7 @@ class GameManager : public wh::Component, public wh::GestureHandler {
     wh::Handle<wh::Image> clearLabelBgImage, clearLabelImage, clearNextImage, clearBgImage;
     wh::Handle<wh::Image> failedLabelBgImage, failedLabelImage, failedRetryImage,
         failedContinueImage, failedBgImage;
+    wh::Handle<wh::Text> clearLabelText, failedLabelText;  ///< the plates' captions
     wh::Handle<wh::Light> mainLight;
     wh::Handle<wh::Button> exitButton;
     wh::Vec3 fingerPositionOffset{};  ///< world units from the finger to the held piece
