@@ -51,17 +51,6 @@ constexpr int RING_SLACK = 4;
 // A covering graphic fainter than this (colour alpha × fading groups) covers nothing.
 constexpr float FAINT = 0.05f;
 
-wh::Rect Bounds(const wh::UiNode& n) {
-    const wh::Rect& r = n.localRect;
-    wh::Vec2 c[4] = {n.toScreen.Apply({r.x, r.y}), n.toScreen.Apply({r.x + r.w, r.y}),
-                     n.toScreen.Apply({r.x + r.w, r.y + r.h}), n.toScreen.Apply({r.x, r.y + r.h})};
-    float x0 = c[0].x, x1 = c[0].x, y0 = c[0].y, y1 = c[0].y;
-    for (auto& p : c)
-        x0 = std::min(x0, p.x), x1 = std::max(x1, p.x), y0 = std::min(y0, p.y),
-        y1 = std::max(y1, p.y);
-    return {x0, y0, x1 - x0, y1 - y0};
-}
-
 bool Under(const wh::Object* o, const wh::Object* root) {
     for (; o; o = o->Parent())
         if (o == root) return true;
@@ -183,7 +172,7 @@ struct ScreenGame::Impl {
             Element e;
             e.object = n.object;
             e.graphic = n.graphic;
-            e.bounds = Bounds(n);
+            e.bounds = wh::ScreenBounds(n);
             e.clip = n.clipped ? n.clip.Intersect(screen) : screen;
             e.alpha = n.alpha * (n.graphic ? n.graphic->GetColor().a : 1);
             e.interactable = b && b->IsInteractable() && n.interactable && n.catchesInput;
