@@ -10,7 +10,7 @@ WEB_BUILD ?= build-web
 WEB_TEST_BUILD ?= build-web-test
 
 .PHONY: setup build run test bench clean format format-check test-asan fuzz fuzz-build fuzz-replay \
-	web test-web check-solutions
+	web test-web check-solutions gallery
 
 setup:
 	bash scripts/setup
@@ -79,6 +79,10 @@ test-web: web tests/web/node_modules/.installed
 tests/web/node_modules/.installed: tests/web/package-lock.json
 	cd tests/web && PUPPETEER_SKIP_DOWNLOAD=1 npm ci --no-audit --no-fund
 	touch $@
+
+# The contact sheet of every screen state on every skin and shape: build/gallery/index.html.
+gallery: build
+	bash scripts/gallery $(BUILD) $(JOBS)
 
 bench: build
 	bash scripts/bench $(BUILD)

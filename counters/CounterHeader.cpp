@@ -42,11 +42,11 @@ CounterHeader BuildCounterHeader(wh::Object* canvas, const CounterHeaderDef& def
                                       .anchors = wh::UiAnchors::StretchTop(),
                                       .sizeDelta = {0, def.height}});
     // A plate behind the counters: what scrolls below goes under the strip, not through it.
-    wh::UiFactory::CreateImage({.name = "headerPlate",
-                                .parent = h.header,
-                                .anchors = wh::UiAnchors::Stretch(),
-                                .sizeDelta = {0, 0},
-                                .color = def.plate});
+    h.plate = wh::UiFactory::CreateImage({.name = "headerPlate",
+                                          .parent = h.header,
+                                          .anchors = wh::UiAnchors::Stretch(),
+                                          .sizeDelta = {0, 0},
+                                          .color = def.plate});
     h.coinText = BuildCount(h.header, def, "coinImage", "art/icons/coin.svg", "coinText",
                             -def.counterX, h.coinIcon);
     h.starText = BuildCount(h.header, def, "starImage", "art/icons/star.svg", "starText",

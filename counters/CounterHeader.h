@@ -5,6 +5,7 @@
 #include "engine/ui/UiTypes.h"
 
 namespace wh {
+class Image;
 class Object;
 class Text;
 }  // namespace wh
@@ -28,6 +29,7 @@ struct CounterHeaderDef {
 /// What the strip is made of, for the scene's controller to hold.
 struct CounterHeader {
     wh::Object* header = nullptr;    ///< "coinCounter", stretched across the top
+    wh::Image* plate = nullptr;      ///< "headerPlate", behind the counters
     CoinCounter* counter = nullptr;  ///< on `header`, its labels set before it starts
     wh::Object* coinIcon = nullptr;  ///< "coinImage": where flying coins end
     wh::Object* starIcon = nullptr;  ///< "starImage": where flying stars end

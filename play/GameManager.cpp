@@ -122,10 +122,10 @@ void GameManager::ApplySkinLook() {
         screenEffectVolume->SetProfile(
             std::make_shared<wh::PostProcessProfile>(s.screenEffectProfile));
     if (touchCountText) touchCountText->SetColor(s.countTextColor);
-    s.clearLabel.Apply(clearLabelBgImage.Get(), clearLabelImage.Get(), nullptr);
+    s.clearLabel.Apply(clearLabelBgImage.Get(), clearLabelImage.Get(), clearLabelText.Get());
     if (clearNextImage) clearNextImage->SetSprite(s.clearNextSprite);
     if (clearBgImage) clearBgImage->SetColor(s.clearBgColor);
-    s.failedLabel.Apply(failedLabelBgImage.Get(), failedLabelImage.Get(), nullptr);
+    s.failedLabel.Apply(failedLabelBgImage.Get(), failedLabelImage.Get(), failedLabelText.Get());
     if (failedRetryImage) failedRetryImage->SetSprite(s.failedRetrySprite);
     if (failedContinueImage) failedContinueImage->SetSprite(s.failedContinueSprite);
     if (failedBgImage) failedBgImage->SetColor(s.failedBgColor);

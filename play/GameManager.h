@@ -126,6 +126,7 @@ class GameManager : public wh::Component, public wh::GestureHandler {
     wh::Handle<wh::Image> clearLabelBgImage, clearLabelImage, clearNextImage, clearBgImage;
     wh::Handle<wh::Image> failedLabelBgImage, failedLabelImage, failedRetryImage,
         failedContinueImage, failedBgImage;
+    wh::Handle<wh::Text> clearLabelText, failedLabelText;  ///< the plates' captions
     wh::Handle<wh::Light> mainLight;
     wh::Handle<wh::Button> exitButton;
     /// The counter pops as it rises: this big at once, back to its size over the seconds.

@@ -181,10 +181,12 @@ void BuildHookSwitch(GameManager& gm, const GameSceneLayout& layout) {
 
 // ---------------------------------------------------------------- the result screens
 
-// A label plate: the skin's base (sliced) with its frame over it and a caption.
+// A label plate: the skin's base (sliced) with its frame over it and a caption in the
+// plate's own ink.
 void LabelPlate(wh::Object* parent, const std::string& prefix, const wh::ImageDef& plate,
                 const std::string& caption, const GameSceneLayout& layout,
-                wh::Handle<wh::Image>& base, wh::Handle<wh::Image>& frame) {
+                wh::Handle<wh::Image>& base, wh::Handle<wh::Image>& frame,
+                wh::Handle<wh::Text>& label) {
     wh::ImageDef def = plate;
     def.name = prefix + "LabelBgImage", def.parent = parent;
     wh::Image* b = wh::UiFactory::CreateImage(def);
@@ -193,7 +195,7 @@ void LabelPlate(wh::Object* parent, const std::string& prefix, const wh::ImageDe
     wh::Image* f = wh::UiFactory::CreateImage(over);
     wh::TextDef text = layout.labelText;
     text.name = prefix + "LabelText", text.parent = b->GetObject(), text.text = caption;
-    wh::UiFactory::CreateText(text);
+    label = H(wh::UiFactory::CreateText(text));
     base = H(b);
     frame = H(f);
 }
@@ -251,7 +253,7 @@ void BuildFailed(GameManager& gm, const GameSceneLayout& layout) {
     gm.failedCanvas = H(group);
     gm.failedBgImage = H(Cover("failedBgImage", root, layout));
     LabelPlate(root, "failed", layout.failedLabel, "OOPS!", layout, gm.failedLabelBgImage,
-               gm.failedLabelImage);
+               gm.failedLabelImage, gm.failedLabelText);
     Pop(gm.failedLabelBgImage->GetObject(), 0);
     ResultButton(root, "OnPressRetry", layout.retryButton, "failedRetryImage", "RETRY", layout,
                  gm.failedRetryImage, Call(gm, &GameManager::OnPressRetry), false);
@@ -292,7 +294,7 @@ void BuildClear(GameManager& gm, const GameSceneLayout& layout) {
     burst->SetActive(false);
     gm.clearParticle = H(burst);
     LabelPlate(root, "clear", layout.clearLabel, "CLEAR!", layout, gm.clearLabelBgImage,
-               gm.clearLabelImage);
+               gm.clearLabelImage, gm.clearLabelText);
     Pop(gm.clearLabelBgImage->GetObject(), 0);
     BuildClearVariants(gm, root, layout);
     wh::Button* next =

@@ -73,7 +73,8 @@ GameSceneLayout MakePortrait() {
                         .sizeDelta = LABEL_PLATE,
                         .sliced = true,
                         .raycastTarget = false},
-        .clearLabel = {.position = {0, 520},
+        // High on the screen, over the field's sky: the word just built hangs below it.
+        .clearLabel = {.position = {0, 740},
                        .sizeDelta = LABEL_PLATE,
                        .sliced = true,
                        .raycastTarget = false},

@@ -23,6 +23,28 @@ void SkinButtonObject::Awake() {
 
 void SkinButtonObject::SetSkin(const SkinData& skinData) {
     skinData.button.Apply(bgImage.Get(), frameImage.Get(), iconImage.Get());
+    // A caption in white on a light look would vanish: it takes the look's ink too.
+    if (!captionText && bgImage)
+        for (size_t i = 0; i < bgImage->GetObject()->ChildCount(); ++i) {
+            wh::Object* child = bgImage->GetObject()->Child(i);
+            if (auto* t = child->GetComponent<wh::Text>(); t && child->Name() == "Text")
+                captionText = t->HandleAs<wh::Text>();
+        }
+    if (captionText) captionText->SetColor(skinData.button.objectData.color1);
+}
+
+SkinPlateObject* SkinPlateObject::Attach(wh::Image* plate,
+                                         std::initializer_list<wh::Text*> labels) {
+    auto* look = plate->GetObject()->AddComponent<SkinPlateObject>();
+    look->plateImage = plate->HandleAs<wh::Image>();
+    for (wh::Text* t : labels) look->labels.push_back(t->HandleAs<wh::Text>());
+    return look;
+}
+
+void SkinPlateObject::SetSkin(const SkinData& skinData) {
+    if (plateImage) plateImage->SetColor(skinData.panel.baseData.color1);
+    for (auto& label : labels)
+        if (label) label->SetColor(skinData.panel.objectData.color1);
 }
 
 void SkinLabelObject::Awake() {

@@ -7,6 +7,9 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 
+#include <initializer_list>
+#include <vector>
+
 namespace wordhook {
 
 class SkinData;
@@ -32,6 +35,8 @@ class SkinButtonObject : public SkinEffectObject {
     wh::Handle<wh::Image> bgImage;
     wh::Handle<wh::Image> frameImage;
     wh::Handle<wh::Image> iconImage;
+    /// The caption, in the look's ink; found as the button's child "Text" when not assigned.
+    wh::Handle<wh::Text> captionText;
     void Awake() override;
     void SetSkin(const SkinData& skinData) override;
 };
@@ -41,6 +46,18 @@ class SkinLabelObject : public SkinEffectObject {
   public:
     wh::Handle<wh::Text> targetLabel;
     void Awake() override;
+    void SetSkin(const SkinData& skinData) override;
+};
+
+/// A plate with labels on it, styled by the skin's `panel` look: the plate takes the panel's
+/// colour and the labels its ink, so that they read on every skin (the stage select's and the
+/// shop's header strip).
+class SkinPlateObject : public SkinEffectObject {
+  public:
+    wh::Handle<wh::Image> plateImage;
+    std::vector<wh::Handle<wh::Text>> labels;
+    /// Puts one on `plate`'s object, styling the plate and `labels` from now on.
+    static SkinPlateObject* Attach(wh::Image* plate, std::initializer_list<wh::Text*> labels);
     void SetSkin(const SkinData& skinData) override;
 };
 

@@ -12,7 +12,7 @@ namespace wordhook {
 
 class ShopTab : public wh::Component {
   public:
-    static constexpr float FADED_ALPHA = 0.7f;
+    static constexpr float FADED_ALPHA = 0.85f;
 
     wh::Handle<wh::Object> page;        ///< the page this tab opens
     wh::Handle<wh::CanvasGroup> group;  ///< the tab's own fading group

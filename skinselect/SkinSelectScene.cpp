@@ -244,6 +244,7 @@ const ShopPage PAGES[] = {
 // Across the top: coins and stars.
 void BuildHeader(SkinSelectManager* m, wh::Object* canvas, const Layout& layout) {
     CounterHeader h = BuildCounterHeader(canvas, layout.header);
+    SkinPlateObject::Attach(h.plate, {h.coinText, h.starText});
     m->coinCounter = H(h.counter);
 }
 

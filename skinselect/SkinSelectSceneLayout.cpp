@@ -8,6 +8,7 @@ using wh::UiAnchors;
 constexpr float HEADER_HEIGHT = 140;  ///< as on the stage select, so the counters stay put
 constexpr float TAB_TOP = HEADER_HEIGHT + 30;
 constexpr float TAB_W = 320, TAB_H = 130;
+constexpr float TAB_FONT = 52;  ///< large text: a faded tab keeps 3:1 on its look
 constexpr float BADGE_SIZE = 64;
 constexpr float PAGE_TOP = TAB_TOP + TAB_H + 20;
 constexpr float FOOTER_HEIGHT = 210;
@@ -23,15 +24,15 @@ constexpr float ACTION_W = 360, ACTION_H = 150, ACTION_FONT = 56;
 constexpr float ACTION_X = ACTION_W / 2 + 20;  ///< two controls side by side
 constexpr float ACTION_Y = 70;
 
-constexpr wh::Color INK{0.15f, 0.27f, 0.33f, 1};  ///< text on white cards and panels
-constexpr wh::Color MUTED{0.55f, 0.6f, 0.64f, 1};
+constexpr wh::Color INK{0.15f, 0.27f, 0.33f, 1};    ///< text on white cards and panels
+constexpr wh::Color MUTED{0.34f, 0.38f, 0.42f, 1};  ///< quiet, yet readable on a white card
 constexpr wh::Color WHITE{1, 1, 1, 1};
 constexpr wh::Color CLEAR{0, 0, 0, 0};
 constexpr wh::Color DIM{0, 0, 0, 0.6f};
 constexpr wh::Color HIDDEN_THUMB{0.42f, 0.44f, 0.5f, 1};
 constexpr wh::Color PRICE_PILL{1.0f, 0.8f, 0.25f, 1};
-constexpr wh::Color CURSOR{0.16f, 0.62f, 0.56f, 1};
-constexpr wh::Color BADGE{0.9f, 0.22f, 0.2f, 1};
+constexpr wh::Color CURSOR{0.1f, 0.45f, 0.41f, 1};  ///< deep enough for white on it
+constexpr wh::Color BADGE{0.78f, 0.12f, 0.1f, 1};
 constexpr wh::Color CLOSE_BUTTON{0.86f, 0.88f, 0.9f, 1};
 
 // A label on one line.
@@ -107,7 +108,7 @@ SkinSelectSceneLayout MakePortrait() {
         .tabs = {.anchors = UiAnchors::StretchTop(),
                  .position = {0, -TAB_TOP},
                  .sizeDelta = {0, TAB_H}},
-        .tab = CaptionButton(UiAnchors::Top(), {0, 0}, {TAB_W, TAB_H}, 48, WHITE, WHITE),
+        .tab = CaptionButton(UiAnchors::Top(), {0, 0}, {TAB_W, TAB_H}, TAB_FONT, WHITE, WHITE),
         .tabGap = 20,
         // Over the tab's top-right corner, clear of its caption.
         .tabBadge = Icon(UiAnchors::Top(), {TAB_W / 2 - 10, BADGE_SIZE / 2 - 4}, BADGE_SIZE,

@@ -11,8 +11,11 @@
 
 namespace wordhook {
 namespace {
-// Room left on each side of the word inside the button, pixels.
-constexpr float WORD_MARGIN = 14;
+// The coloured tile inside the button's ring: the ring's inner edge from the button's edge,
+// pixels (the skins' stage frames end 14 to 18 pixels in).
+constexpr float TILE_INSET = 18;
+// Room left on each side of the word inside the tile, pixels.
+constexpr float WORD_MARGIN = 10;
 }  // namespace
 
 void StageButtonObject::Awake() {
@@ -34,14 +37,14 @@ void StageButtonObject::Initialize(StageBlockObject* block, int cellId, std::str
         SetDefault();
 }
 
-// A long word shrinks to fit the button instead of running over its edges.
+// A long word shrinks to fit the tile instead of running onto its ring.
 void StageButtonObject::ShowWord(const std::string& word) {
     if (!themeText) return;
     wh::Text* t = themeText.Get();
     if (authoredFontSize_ <= 0) authoredFontSize_ = t->FontSize();
     t->SetFontSize(authoredFontSize_);
     t->SetText(word);
-    float room = t->GetRectTransform()->Size().x - 2 * WORD_MARGIN;
+    float room = t->GetRectTransform()->Size().x - 2 * (TILE_INSET + WORD_MARGIN);
     float need = t->PreferredSize().x;
     if (need > room && room > 0) t->SetFontSize(authoredFontSize_ * room / need);
 }

@@ -219,12 +219,15 @@ void BuildBadge(StageSelectManager* m, wh::Object* button, const Layout& layout)
 // middle, the skin-select button with its badge at the right end.
 void BuildHeader(StageSelectManager* m, wh::Object* canvas, const Layout& layout) {
     CounterHeader h = BuildCounterHeader(canvas, layout.header);
-    // The numbers take the skin's label colour.
-    h.coinText->GetObject()->AddComponent<SkinLabelObject>();
-    h.starText->GetObject()->AddComponent<SkinLabelObject>();
-    // The settings menu's button at the left end.
-    BuildFolderMenu(Create(layout.menuRoot, "menuRoot", h.header));
+    // The strip and its numbers take the skin's panel look: the skin's label colour, meant
+    // for its background, would vanish on a plate of another colour.
+    SkinPlateObject::Attach(h.plate, {h.coinText, h.starText});
     BuildBadge(m, SkinSelectButton(m, h.header, layout)->GetObject(), layout);
+    // The settings menu's button at the left end, last of the strip: the open menu's
+    // backdrop lies over every other element of it and takes their presses.
+    wh::Object* menuRoot = Create(layout.menuRoot, "menuRoot", h.header);
+    BuildFolderMenu(menuRoot);
+    menuRoot->SetSiblingIndex(int(h.header->ChildCount()) - 1);
     m->coinCounter = h.counter->HandleAs<CoinCounter>();
     m->coinParticleTarget = h.coinIcon->GetHandle();
     m->starParticleTarget = h.starIcon->GetHandle();

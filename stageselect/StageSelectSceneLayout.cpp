@@ -22,17 +22,19 @@ constexpr float COIN_BUTTON_H = 130;
 constexpr float COIN_BUTTON_X = 190;  ///< each coin button's centre from the passage's middle
 constexpr float COIN_ICON = 84;
 constexpr float HEADER_HEIGHT = 140;  ///< the counters and the two buttons above the list
-constexpr float HEADER_BUTTON = 110;  ///< the round buttons at the header's two ends
-constexpr float HEADER_MARGIN = 20;   ///< from the screen's edge to those buttons
-constexpr float BADGE_SIZE = 50;      ///< the new-skin badge on the skin-select button's corner
-constexpr float BADGE_INSET = 20;     ///< its centre inside the corner: it pulses within the screen
-constexpr float FINGER_H = 160;       ///< the finger sprite's own height
+constexpr float HEADER_BUTTON =
+    126;                          ///< the round buttons at the header's two ends: a finger's room
+constexpr float MENU_ROOT = 150;  ///< the menu's place: its round button fills 0.84 of it
+constexpr float HEADER_MARGIN = 20;  ///< from the screen's edge to those buttons
+constexpr float BADGE_SIZE = 50;     ///< the new-skin badge on the skin-select button's corner
+constexpr float BADGE_INSET = 28;    ///< its centre inside the corner: it pulses within the screen
+constexpr float FINGER_H = 160;      ///< the finger sprite's own height
 
 constexpr wh::Color CLEAR{0, 0, 0, 0};
 constexpr wh::Color COIN_TEXT{0.15f, 0.27f, 0.33f, 1};
 constexpr wh::Color LOCKED_BASE{0.6f, 0.6f, 0.6f, 1};
 constexpr wh::Color LOCKED_ICON{0.35f, 0.35f, 0.35f, 1};
-constexpr wh::Color BADGE_COLOR{0.9f, 0.22f, 0.2f, 1};
+constexpr wh::Color BADGE_COLOR{0.78f, 0.12f, 0.1f, 1};  ///< deep enough for its white mark
 constexpr wh::Color TUTORIAL_DIM{0.05f, 0.07f, 0.12f, 0.7f};
 constexpr wh::Color CUTOUT_RING{1, 0.85f, 0.3f, 1};
 constexpr wh::Color LINE_COLOR{1, 0.78f, 0.2f, 0.6f};  ///< the words show through it
@@ -120,7 +122,7 @@ StageSelectSceneLayout MakePortrait() {
         .header = {.height = HEADER_HEIGHT, .counterX = 190},
         .menuRoot = {.anchors = UiAnchors::Left(),
                      .position = {HEADER_MARGIN, 0},
-                     .sizeDelta = {HEADER_BUTTON, HEADER_BUTTON}},
+                     .sizeDelta = {MENU_ROOT, MENU_ROOT}},
         .skinSelectButton = {.anchors = UiAnchors::Right(),
                              .position = {-HEADER_MARGIN, 0},
                              .sizeDelta = {HEADER_BUTTON, HEADER_BUTTON},

@@ -21,17 +21,6 @@ double Round2(float v) {
     return std::round(double(v) * 100.0) / 100.0;
 }
 
-Rect Bounds(const UiNode& n) {
-    const Rect& r = n.localRect;
-    Vec2 c[4] = {n.toScreen.Apply({r.x, r.y}), n.toScreen.Apply({r.x + r.w, r.y}),
-                 n.toScreen.Apply({r.x + r.w, r.y + r.h}), n.toScreen.Apply({r.x, r.y + r.h})};
-    float x0 = c[0].x, x1 = c[0].x, y0 = c[0].y, y1 = c[0].y;
-    for (auto& p : c)
-        x0 = std::min(x0, p.x), x1 = std::max(x1, p.x), y0 = std::min(y0, p.y),
-        y1 = std::max(y1, p.y);
-    return {x0, y0, x1 - x0, y1 - y0};
-}
-
 // The names of a target "a/b/c"; empty when one of them is empty ("a//b", "/b", "b/").
 std::vector<std::string_view> PathNames(std::string_view target) {
     std::vector<std::string_view> names;
@@ -73,7 +62,7 @@ json UiDriver::State() {
         auto* g = n.object->GetComponent<Graphic>();
         auto* b = n.object->GetComponent<Button>();
         if ((!g || !g->Enabled()) && !b) return;
-        Rect r = Bounds(n);
+        Rect r = ScreenBounds(n);
         Rect onScreen = r.Intersect(screen);
         if (onScreen.w <= 0 || onScreen.h <= 0) return;
         json e = {{"name", n.object->Name()},

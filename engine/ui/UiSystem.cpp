@@ -254,4 +254,10 @@ bool UiSystem::Describe(const Object* element, UiNode& out) {
     return found;
 }
 
+Rect ScreenBounds(const UiNode& n) {
+    Vec2 c[4];
+    Corners(n.toScreen, n.localRect, c);
+    return Bounds(c);
+}
+
 }  // namespace wh

@@ -35,6 +35,10 @@ struct UiNode {
     Rect clip;  ///< screen clip from masks above it
 };
 
+/// The screen-aligned box around an element's rectangle, reference pixels (its corners taken
+/// through rotation and scale).
+Rect ScreenBounds(const UiNode& n);
+
 struct RaycastHit {
     Graphic* graphic = nullptr;
     Object* object = nullptr;
