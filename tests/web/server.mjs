@@ -8,12 +8,17 @@ const TYPES = {
   '.js': 'text/javascript',
   '.wasm': 'application/wasm',
   '.data': 'application/octet-stream',
+  '.webmanifest': 'application/manifest+json',
+  '.png': 'image/png',
 };
 
-/** Serves `root`; resolves to { url, close } once listening. */
+/** Serves `root`; resolves to { url, close, requests } once listening, `requests` listing
+ *  the path of every request it gets. */
 export function serve(root) {
+  const requests = [];
   const server = http.createServer((req, res) => {
     const name = decodeURIComponent(new URL(req.url, 'http://x').pathname);
+    requests.push(name);
     const file = path.join(root, name === '/' ? 'index.html' : name);
     if (!file.startsWith(path.resolve(root) + path.sep)) {
       res.writeHead(403).end();
@@ -34,7 +39,14 @@ export function serve(root) {
   return new Promise((resolve) => {
     server.listen(0, '127.0.0.1', () => {
       const { port } = server.address();
-      resolve({ url: `http://127.0.0.1:${port}/`, close: () => new Promise((r) => server.close(r)) });
+      resolve({
+        url: `http://127.0.0.1:${port}/`,
+        requests,
+        close: () => new Promise((r) => {
+          server.close(r);
+          server.closeAllConnections();
+        }),
+      });
     });
   });
 }
