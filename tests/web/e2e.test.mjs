@@ -629,11 +629,7 @@ test('a two-finger turn of a held letter is whole at every height, up to the top
   const depths = [40, 90, 160, 290, 420];
   const [x] = await toPage(1.5, 0);
   const point = async (depth) => [x, (await page.evaluate((a, b) => wordhookReferenceToPage(a, b), 540, depth))[1]];
-  const [rx] = await toPage(3.3, 0);
-  const [, topY] = await point(depths[0]);
-  let at = await drag(0, [[3.3, -1]], [3.3, 0], true);
-  await slide(at, [rx, topY]);
-  at = [rx, topY];
+  let at = await drag(0, [[3.3, -1], [3.3, 8.5]], [1.5, 8.5], true);
   const results = [];
   const rounds = Number(process.env.WORDHOOK_TURN_ROUNDS || 1);
   for (let round = 0; round < rounds; round++) {
