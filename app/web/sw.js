@@ -34,6 +34,9 @@ async function fetchVerified(name, sum, older) {
   // The server is between two versions: fail this install; the next start tries again.
   if (got !== sum) throw new Error(`${name}: SHA-256 ${got}, the version has ${sum}`);
   const headers = new Headers(response.headers);
+  // The body is the file itself, however the server sent it.
+  headers.delete('content-encoding');
+  headers.delete('content-length');
   headers.set(SUM, sum);
   return new Response(body, { status: 200, headers });
 }

@@ -14,6 +14,8 @@
 #include <fstream>
 #include <functional>
 #include <sstream>
+#include <string>
+#include <vector>
 
 namespace fs = std::filesystem;
 using json = nlohmann::json;
@@ -274,6 +276,37 @@ TEST_F(ContentCopy, ThemeCharactersWithoutALetterTemplateAreWarningsAndNoLetterI
     }
 }
 
+// With the shipped font_characters.txt beside the catalogue, a theme character the browser's
+// font does not keep is an error, whether or not it gets a panel; spaces need no glyph.
+TEST_F(ContentCopy, ThemeCharactersOutsideTheFontCharactersAreErrors) {
+    fs::copy_file(fs::path(WORDHOOK_SOURCE_DIR) / "content" / "font_characters.txt",
+                  dir_ / "font_characters.txt");
+    struct Case {
+        const char* name;
+        std::string theme;
+        std::vector<std::string> errors;
+    };
+    const std::string at = "stages.json: stageBlocks[2].stages[3].theme: ";
+    const std::string keeps =
+        " is not in font_characters.txt, the characters the browser's font keeps";
+    const Case cases[] = {
+        {"Kept", "ICE CREAM", {}},
+        {"AnAccentedLetter", "CAFÉ", {at + "theme \"CAFÉ\": \"É\"" + keeps}},
+        {"EachOnce",
+         "ÇAÇA ŒUF",
+         {at + "theme \"ÇAÇA ŒUF\": \"Ç\"" + keeps, at + "theme \"ÇAÇA ŒUF\": \"Œ\"" + keeps}},
+        {"UpperCasedFirst", "café", {at + "theme \"café\": \"É\"" + keeps}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Edit("stages.json", [&](json& j) { j["stageBlocks"][2]["stages"][3]["theme"] = c.theme; });
+        wh::ContentErrors errors = Errors();
+        ASSERT_EQ(errors.Count(), c.errors.size());
+        for (size_t i = 0; i < c.errors.size(); ++i)
+            EXPECT_EQ(errors.List()[i].Text(), c.errors[i]);
+    }
+}
+
 TEST_F(ContentCopy, WarningsArePrintedAndTheCheckStillPasses) {
     Edit("stages.json", [](json& j) { j["stageBlocks"][0]["stages"][0]["theme"] = "C-AT"; });
     std::ostringstream out, err;
@@ -334,6 +367,8 @@ TEST(StartUp, ReadsEachContentFileOnce) {
     for (auto& e : fs::recursive_directory_iterator(cfg.contentDir)) {
         if (e.path().extension() != ".json" || e.path().filename() == "remote_config.json")
             continue;  // the remote configuration is a service's answer, fetched when asked
+        if (e.path().parent_path().filename() == "solutions")
+            continue;  // read by `content check --solutions`, never by the game
         EXPECT_EQ(wh::JsonFileReads(e.path().string()), 1) << e.path();
         ++files;
     }
