@@ -386,7 +386,10 @@ test('after the first visit the game loads and plays by touch with the network o
   st = await state();
   for (const id of [skipped, clearedStage])
     assert.ok(st.record.clearStageList.includes(id), `stage ${id} after an offline reload: ${st.record.clearStageList}`);
-  assert.deepEqual(server.requests.slice(served), [], 'nothing reached the server while offline');
+  // Only the browser's own check for a new worker, which the devtools' emulation does not
+  // cover (with no network it fails, and the game plays on): no file of the game.
+  assert.deepEqual(server.requests.slice(served).filter((p) => p !== '/sw.js'), [],
+    'nothing of the game reached the server while offline');
 });
 
 // The files of the build's version, as its service worker lists them.
