@@ -157,7 +157,11 @@ int Register(wh::Runtime& rt, const Options& o) {
         if (m.Register)
             if (int rc = m.Register(rt); rc != 0) return rc;
     // The renderer goes after every module: its render-phase hook must be the frame's last.
-    return RenderSetup::Register(rt, o);
+    if (int rc = RenderSetup::Register(rt, o); rc != 0) return rc;
+    // The start-up's derived results (the content verdict, the letters, the thumbnails) are
+    // in the cache folder now: the browser keeps them as it keeps the record.
+    wh::PersistDataFolder();
+    return 0;
 }
 
 void RegisterContentTypes() {

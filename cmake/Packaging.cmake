@@ -24,23 +24,10 @@ target_compile_definitions(wh_app PRIVATE
 set(WH_INSTALL_SHARE ${CMAKE_INSTALL_DATADIR}/wordhook)
 set(WH_PACKAGING_DIR ${CMAKE_BINARY_DIR}/packaging)
 
-# The icon is the game's logo: the SVG itself, and PNGs of the usual sizes for menus that
-# want pixels.
-find_program(WORDHOOK_RSVG_CONVERT rsvg-convert REQUIRED)
-set(WH_ICON_SVG ${WORDHOOK_CONTENT_DIR}/art/logo.svg)
+# The icon, at the usual sizes for menus that want pixels (and the SVG itself).
+include(cmake/Icons.cmake)
 set(WH_ICON_SIZES 48 64 128 256)
-set(WH_ICON_PNGS)
-foreach(size ${WH_ICON_SIZES})
-  set(png ${WH_PACKAGING_DIR}/icons/${size}/wordhook.png)
-  add_custom_command(OUTPUT ${png}
-    COMMAND ${CMAKE_COMMAND} -E make_directory ${WH_PACKAGING_DIR}/icons/${size}
-    COMMAND ${WORDHOOK_RSVG_CONVERT} --width ${size} --height ${size} --format png
-            --output ${png} ${WH_ICON_SVG}
-    DEPENDS ${WH_ICON_SVG}
-    COMMENT "Rasterising the ${size}px icon")
-  list(APPEND WH_ICON_PNGS ${png})
-endforeach()
-add_custom_target(icons ALL DEPENDS ${WH_ICON_PNGS})
+wordhook_icons(icons ${WH_PACKAGING_DIR}/icons ${WH_ICON_SIZES})
 
 file(WRITE ${WH_PACKAGING_DIR}/installed "wordhook ${PROJECT_VERSION}\n")
 
@@ -51,7 +38,7 @@ install(DIRECTORY ${WORDHOOK_ART_CACHE}/ DESTINATION ${WH_INSTALL_SHARE}/art-cac
 install(FILES ${WH_PACKAGING_DIR}/installed DESTINATION ${WH_INSTALL_SHARE})
 install(FILES ${CMAKE_SOURCE_DIR}/app/wordhook.desktop
   DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
-install(FILES ${WH_ICON_SVG} RENAME wordhook.svg
+install(FILES ${WORDHOOK_ICON_SVG} RENAME wordhook.svg
   DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
 foreach(size ${WH_ICON_SIZES})
   install(FILES ${WH_PACKAGING_DIR}/icons/${size}/wordhook.png

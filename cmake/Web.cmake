@@ -48,7 +48,8 @@ macro(wordhook_web_sdl_alias)
 endmacro()
 
 # wordhook_web_package(TARGET): links the game for the page: wordhook.js + wordhook.wasm +
-# wordhook.data (content, art, font) and the page itself, all in the build folder's root.
+# wordhook.data (content, art, font) and the page itself, all in the build folder's root,
+# with what installs it and plays it offline: the manifest, the icons, the service worker.
 function(wordhook_web_package target)
   if(NOT WORDHOOK_WEB_ART_CACHE OR NOT EXISTS ${WORDHOOK_WEB_ART_CACHE})
     message(FATAL_ERROR "WORDHOOK_WEB_ART_CACHE must name the desktop build's art-cache")
@@ -98,10 +99,29 @@ function(wordhook_web_package target)
   # The page is ours, not emcc's (its HTML minifier fails at -O2); copied at every configure,
   # which a change of it brings.
   configure_file(${web}/index.html ${CMAKE_BINARY_DIR}/index.html COPYONLY)
+  foreach(file offline.js manifest.webmanifest)
+    configure_file(${web}/${file} ${CMAKE_BINARY_DIR}/${file} COPYONLY)
+  endforeach()
+  # The home screen's icons, the desktop's icon at the sizes a web app lists.
+  include(${CMAKE_SOURCE_DIR}/cmake/Icons.cmake)
+  wordhook_icons(wordhook-web-icons ${CMAKE_BINARY_DIR}/icons 192 512)
+  add_dependencies(${target} wordhook-web-icons)
+  # The files of a version, which the service worker keeps, written after every link; a
+  # change of the page's own files links again, so the worker always names what is served.
+  set(offline index.html offline.js manifest.webmanifest wordhook.js wordhook.wasm wordhook.data
+    icons/192/wordhook.png icons/512/wordhook.png)
+  list(JOIN offline "," offline)
+  set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${web}/index.html ${web}/offline.js
+    ${web}/manifest.webmanifest ${web}/sw.js ${CMAKE_SOURCE_DIR}/cmake/WebOffline.cmake)
+  add_custom_command(TARGET ${target} POST_BUILD
+    COMMAND ${CMAKE_COMMAND} -DDIR=${CMAKE_BINARY_DIR} -DFILES=${offline}
+            -DTEMPLATE=${web}/sw.js -P ${CMAKE_SOURCE_DIR}/cmake/WebOffline.cmake
+    COMMENT "Writing the service worker of this version"
+    VERBATIM)
   # Each file the page fetches also as .br and .gz beside it, for a server to send as it is.
   find_program(WORDHOOK_NODE node REQUIRED)
   add_custom_command(TARGET ${target} POST_BUILD
     COMMAND ${WORDHOOK_NODE} ${CMAKE_SOURCE_DIR}/cmake/Precompress.mjs
-      index.html wordhook.js wordhook.wasm wordhook.data
+      index.html wordhook.js wordhook.wasm wordhook.data offline.js manifest.webmanifest sw.js
     WORKING_DIRECTORY ${CMAKE_BINARY_DIR} VERBATIM)
 endfunction()

@@ -10,9 +10,10 @@ namespace wh {
 /// locals stay alive for the life of the page (the page closes the game, not main).
 void RunFrameLoop(std::function<bool()> frame);
 
-/// Makes what the stores wrote to the data folder outlast the process or the page: the
-/// browser copies the folder to IndexedDB (a call while a copy runs queues one more copy);
-/// the desktop's files are durable once written. Main thread.
+/// Makes what the stores wrote to the data folder, and the derived results in the cache
+/// folder, outlast the process or the page: the browser copies both folders to IndexedDB (a
+/// call while a copy runs queues one more copy); the desktop's files are durable once
+/// written. Main thread.
 void PersistDataFolder();
 
 /// A short buzz of `milliseconds` where the device can vibrate (the browser's vibration call,

@@ -7,13 +7,17 @@
 //   WORDHOOK_WEB_BUILD=build-web CHROMIUM=/usr/bin/chromium node --test tests/web/
 import { test, before, after, beforeEach, afterEach } from 'node:test';
 import assert from 'node:assert/strict';
+import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
+import os from 'node:os';
 import path from 'node:path';
+import { fileURLToPath } from 'node:url';
 import { DEADLINE, launch, PHONE } from './browser.mjs';
 import { pageHelpers } from './page.mjs';
 import { serve } from './server.mjs';
 
 const ROOT = path.resolve(process.env.WORDHOOK_WEB_BUILD || 'build-web');
+const SOURCE = fileURLToPath(new URL('../..', import.meta.url));
 const SHOTS = process.env.WORDHOOK_WEB_SHOTS || path.join(ROOT, 'e2e-shots');
 
 let server, chromium, browser, page, cdp;
@@ -35,7 +39,8 @@ async function waitGame(seconds) {
 }
 
 // With finger 0 held at `at`: a second finger 60 px away turns `degrees` around it in small
-// steps (clockwise on screen for positive degrees), then lifts.
+// steps (clockwise on screen for positive degrees), then lifts; finger 0 stays down. (Chromium
+// lifts the points that a touchEnd lists, and every point for an empty list.)
 async function twoFingerTurn(at, degrees) {
   const r = 60, steps = Math.ceil(Math.abs(degrees) / 6);
   const p = (a) => [at[0] + r * Math.cos(a), at[1] + r * Math.sin(a), 1];
@@ -45,7 +50,7 @@ async function twoFingerTurn(at, degrees) {
     await touch('touchMove', [[at[0], at[1], 0], p(((degrees * Math.PI) / 180) * (i / steps))]);
     await frame();
   }
-  await touch('touchEnd', [[at[0], at[1], 0]]);
+  await touch('touchEnd', [p((degrees * Math.PI) / 180)]);
   // The held piece turns after the fingers; let it catch up.
   for (let i = 0; i < 30; i++) await frame();
 }
@@ -102,22 +107,22 @@ afterEach(async () => {
   chromium = browser = page = cdp = undefined;
 });
 
-// The page loaded and its first frame drawn.
-async function load() {
-  await page.goto(server.url, { timeout: DEADLINE });
+// The page (of `url`, the build's by default) loaded and its first frame drawn.
+async function load(url = server.url) {
+  await page.goto(url, { timeout: DEADLINE });
   await page.waitForFunction(() => wordhookTimes.firstFrame > 0, { timeout: DEADLINE });
 }
 
 // A new player's first stage (MAP on the swing), built and ready for a finger.
-async function firstStage() {
-  await load();
+async function firstStage(url) {
+  await load(url);
   return until((s) => s.scene.name === 'GameScene' && s.play?.theme === 'MAP', 'the first stage is built');
 }
 
 // The stage select ready for a tap: the first stage skipped (so it counts as cleared) and
 // the stage select's first lesson over (it runs on real time, with the game clock stopped).
-async function stageSelectAfterASkip() {
-  await firstStage();
+async function stageSelectAfterASkip(url) {
+  await firstStage(url);
   await tap('OnPressSkip');
   // A new player's first visit runs the first lesson; the buttons are the player's after it.
   await until((s) => s.scene.name === 'StageSelectScene' && s.stageSelect?.lesson != null, 'the first lesson');
@@ -255,10 +260,10 @@ test('a two-finger touch turns the held piece', async () => {
   assert.ok(Math.abs(turned - 90) < 1, `the held A turned clockwise by ${turned}°: ${JSON.stringify(after.pieces[1])}`);
 });
 
-// Stage 1, "SUN" on a bar: the U in the middle, then the S and the N beside it, each led
-// around the bar's end and let go above it.
-test('the stage select opens by touch and a first-block stage clears by touch', async () => {
-  await stageSelectAfterASkip();
+// Stage 1, "SUN" on a bar, played by touch from the stage select: the U in the middle, then
+// the S and the N beside it, each led around the bar's end and let go above it. Resolves to
+// the state once the clear is in the record, and the stage's id.
+async function playSun() {
   await tap('stageButtons_1');
   let st = await until((s) => s.scene.name === 'GameScene' && s.play?.theme === 'SUN', 'stage SUN');
   const clearedStage = st.play.StageID;
@@ -273,6 +278,12 @@ test('the stage select opens by touch and a first-block stage clears by touch', 
   await waitGame(1);
   st = await state();
   assert.ok(st.record.clearStageList.includes(clearedStage), `the record has it: ${st.record.clearStageList}`);
+  return { st, clearedStage };
+}
+
+test('the stage select opens by touch and a first-block stage clears by touch', async () => {
+  await stageSelectAfterASkip();
+  await playSun();
   const colours = await canvasPicture(path.join(SHOTS, 'cleared.png'));
   assert.ok(colours > 50, `the clear screen shows ${colours} colours`);
 });
@@ -338,4 +349,286 @@ test('on a desktop browser the mouse drags a letter and the wheel turns it', asy
   await page.mouse.up();
   const turned = Math.abs(after.pieces[after.held].rotation - before.pieces[before.held].rotation);
   assert.ok(turned > 10, `the wheel turned the held letter by ${turned}°`);
+});
+
+// ---- installed and offline
+
+// The page controlled by its service worker, which has every file of the version in its cache
+// (a worker is active only once its install, which fetches them all, has finished).
+async function offlineCopyReady() {
+  await page.waitForFunction(async () => {
+    const registration = await navigator.serviceWorker.ready;
+    return registration.active.state === 'activated' && navigator.serviceWorker.controller !== null;
+  }, { timeout: DEADLINE, polling: 100 });
+}
+
+// No network for the page and for its service worker, as on a phone in flight mode.
+async function goOffline() {
+  const worker = await browser.waitForTarget((t) => t.type() === 'service_worker', { timeout: DEADLINE });
+  for (const session of [cdp, await worker.createCDPSession()]) {
+    await session.send('Network.enable');
+    await session.send('Network.emulateNetworkConditions',
+      { offline: true, latency: 0, downloadThroughput: -1, uploadThroughput: -1 });
+  }
+}
+
+// A reload, and the game's first frame after it.
+async function reload() {
+  await page.reload({ timeout: DEADLINE });
+  await page.waitForFunction(() => wordhookTimes.firstFrame > 0, { timeout: DEADLINE });
+}
+
+test('the page can be added to a home screen', async () => {
+  await load();
+  await offlineCopyReady();
+  const { errors } = await cdp.send('Page.getAppManifest');
+  assert.deepEqual(errors, [], 'the manifest parses');
+  const { installabilityErrors } = await cdp.send('Page.getInstallabilityErrors');
+  assert.deepEqual(installabilityErrors, [], 'the browser would install it');
+  const manifest = await page.evaluate(async () => {
+    const link = document.querySelector('link[rel=manifest]');
+    const m = await (await fetch(link.href)).json();
+    // Each icon is a picture of the size it claims.
+    m.drawn = await Promise.all(m.icons.map(async (icon) => {
+      const img = new Image();
+      img.src = new URL(icon.src, link.href).href;
+      await img.decode();
+      return `${img.naturalWidth}x${img.naturalHeight}`;
+    }));
+    return m;
+  });
+  assert.equal(manifest.name, 'Wordhook');
+  assert.equal(manifest.display, 'standalone');
+  assert.equal(manifest.orientation, 'portrait');
+  assert.equal(manifest.theme_color, await page.$eval('meta[name=theme-color]', (m) => m.content));
+  assert.deepEqual(manifest.drawn, manifest.icons.map((i) => i.sizes));
+});
+
+test('after the first visit the game loads and plays by touch with the network off', async () => {
+  await stageSelectAfterASkip();
+  const skipped = (await state()).handoff.ClearedStageID;
+  await offlineCopyReady();
+  await persisted();
+  await goOffline();
+  const served = server.requests.length;
+  await reload();
+  let st = await state();
+  assert.ok(st.record.clearStageList.includes(skipped), `the skip is in the record: ${st.record.clearStageList}`);
+  await until((s) => s.scene.name === 'StageSelectScene' &&
+    s.ui.some((u) => u.name === 'stageButtons_1' && u.interactable), 'the stage select');
+  const { clearedStage } = await playSun();
+  await persisted();
+  await reload();
+  st = await state();
+  for (const id of [skipped, clearedStage])
+    assert.ok(st.record.clearStageList.includes(id), `stage ${id} after an offline reload: ${st.record.clearStageList}`);
+  // Only the browser's own check for a new worker, which the devtools' emulation does not
+  // cover (with no network it fails, and the game plays on): no file of the game.
+  assert.deepEqual(server.requests.slice(served).filter((p) => p !== '/sw.js'), [],
+    'nothing of the game reached the server while offline');
+});
+
+// The files of the build's version, as its service worker lists them.
+function versionFiles(dir) {
+  const worker = fs.readFileSync(path.join(dir, 'sw.js'), 'utf8');
+  return {
+    version: /const VERSION = '([0-9a-f]+)'/.exec(worker)[1],
+    files: Object.keys(JSON.parse(/const FILES = (\{.*\});/.exec(worker)[1])),
+  };
+}
+
+test('a new version is fetched in the background, used at the next start, and the record stays', async (t) => {
+  // A site of its own, with a copy of the build that the test then changes.
+  const site = fs.mkdtempSync(path.join(os.tmpdir(), 'wordhook-site-'));
+  const { version: first, files } = versionFiles(ROOT);
+  for (const f of [...files, 'sw.js']) {
+    fs.mkdirSync(path.dirname(path.join(site, f)), { recursive: true });
+    fs.copyFileSync(path.join(ROOT, f), path.join(site, f));
+  }
+  const host = await serve(site);
+  t.after(async () => {
+    await host.close();
+    fs.rmSync(site, { recursive: true, force: true });
+  });
+  const caches = () => page.evaluate(async () => (await window.caches.keys()).filter((k) => k.startsWith('wordhook-')));
+
+  await stageSelectAfterASkip(host.url);
+  const skipped = (await state()).handoff.ClearedStageID;
+  await offlineCopyReady();
+  await persisted();
+  assert.deepEqual(await caches(), [`wordhook-${first}`]);
+
+  // The next version changes the page only; the build writes its worker as it always does.
+  const index = path.join(site, 'index.html');
+  fs.writeFileSync(index, fs.readFileSync(index, 'utf8').replace('<title>', '<meta name="wordhook-next">\n<title>'));
+  execFileSync('cmake', [`-DDIR=${site}`, `-DFILES=${files.join(',')}`,
+    `-DTEMPLATE=${path.join(SOURCE, 'app/web/sw.js')}`, '-P', path.join(SOURCE, 'cmake/WebOffline.cmake')]);
+  const { version: next } = versionFiles(site);
+  assert.notEqual(next, first);
+
+  // The game plays on; the check for a new version that each start makes finds one, which
+  // comes in behind the running game.
+  const served = host.requests.length;
+  await page.evaluate(() => {
+    window.wordhookSameStart = true;
+    wordhookOffline.register();
+  });
+  await page.waitForFunction(async () => (await navigator.serviceWorker.getRegistration()).waiting !== null,
+    { timeout: DEADLINE, polling: 100 });
+  assert.equal(await page.evaluate(() => window.wordhookSameStart === true && !document.querySelector('meta[name=wordhook-next]')),
+    true, 'the running game is the version it started with');
+  const fetched = host.requests.slice(served);
+  assert.ok(fetched.includes('/index.html'), `the changed file was fetched: ${fetched}`);
+  assert.deepEqual(fetched.filter((p) => /wordhook\.(js|wasm|data)$/.test(p)), [], 'the unchanged ones were kept');
+  await persisted();
+
+  // The next start: the new version, the same record, and only the new version's cache.
+  await page.reload({ timeout: DEADLINE });
+  await page.waitForFunction(() => document.querySelector('meta[name=wordhook-next]') !== null &&
+    window.wordhookTimes && wordhookTimes.firstFrame > 0, { timeout: DEADLINE, polling: 100 });
+  const st = await state();
+  assert.ok(st.record.clearStageList.includes(skipped), `the skip is in the record: ${st.record.clearStageList}`);
+  assert.deepEqual(await caches(), [`wordhook-${next}`]);
+});
+
+// ---- the content check's cache
+
+// The derived cache's files (the content check's verdict, the letters, the thumbnails) in the
+// page's cache folder, each with its write time.
+function cacheFiles() {
+  return page.evaluate(() => {
+    const dir = '/home/web_user/.cache/wordhook';
+    const fs = Module.FS;
+    return fs.readdir(dir).filter((n) => n !== '.' && n !== '..').sort()
+      .map((n) => [n, fs.stat(`${dir}/${n}`).mtime.getTime()]);
+  });
+}
+
+test('the content check is remembered across loads in IndexedDB, and changed content is checked again', async () => {
+  await firstStage();
+  await persisted();
+  const first = await cacheFiles();
+  const verdicts = (files) => files.filter(([n]) => n.startsWith('content-check-'));
+  assert.equal(verdicts(first).length, 1, `a verdict: ${first}`);
+
+  await reload();
+  assert.deepEqual(await cacheFiles(), first, 'read back and used: nothing was written again');
+
+  // The next load's content differs by one number, changed before the game's main runs.
+  await page.evaluateOnNewDocument(() => {
+    let module;
+    Object.defineProperty(window, 'Module', {
+      configurable: true,
+      get: () => module,
+      set: (m) => {
+        module = m;
+        m.onRuntimeInitialized = () => {
+          const file = '/wordhook/content/settings.json';
+          const settings = JSON.parse(m.FS.readFile(file, { encoding: 'utf8' }));
+          settings.dataRecords[0].bingoLine = 60;
+          m.FS.writeFile(file, JSON.stringify(settings, null, 2));
+        };
+      },
+    });
+  });
+  await reload();
+  await persisted();
+  const changed = new Map(await cacheFiles());
+  for (const [name, written] of first)
+    assert.equal(changed.get(name), written, `${name} is kept as it was`);
+  const added = [...changed.keys()].filter((n) => !first.some(([f]) => f === n));
+  assert.ok(added.some((n) => n.startsWith('content-check-')), `a verdict of the changed content: ${added}`);
+
+  // And that verdict too is there at the next load.
+  await reload();
+  assert.deepEqual(await cacheFiles(), [...changed.entries()].sort());
+});
+
+// ---- turning a held letter
+
+test('on a desktop browser a right-drag turns the held letter', async () => {
+  await page.setViewport({ width: 1280, height: 800, deviceScaleFactor: 1 });
+  await firstStage();
+  await waitGame(0.5);
+  let [x, y] = await panelCentre(0);
+  await page.mouse.move(x, y);
+  await page.mouse.down();
+  for (const w of [[3.3, -1], [2.6, 1.5]]) {
+    const [tx, ty] = await toPage(w[0], w[1]);
+    for (let i = 1; i <= 20; i++) {
+      await page.mouse.move(x + ((tx - x) * i) / 20, y + ((ty - y) * i) / 20);
+      await frame();
+    }
+    [x, y] = [tx, ty];
+  }
+  for (let i = 0; i < 10; i++) await frame();
+  const before = (await state()).play;
+  assert.notEqual(before.held, null, 'the mouse holds a letter');
+  // The right button down, the mouse 80 page pixels to the left (towards the middle of the
+  // field), the right button up: a quarter degree per reference pixel, counter-clockwise.
+  const dx = -80;
+  await page.mouse.down({ button: 'right' });
+  await frame();
+  for (let i = 1; i <= 20; i++) {
+    await page.mouse.move(x + (dx * i) / 20, y);
+    await frame();
+  }
+  await page.mouse.up({ button: 'right' });
+  for (let i = 0; i < 30; i++) await frame();
+  const after = (await state()).play;
+  await page.mouse.up();
+  const cssWidth = await page.evaluate(() => Module.canvas.getBoundingClientRect().width);
+  const expected = (-dx * 1080) / cssWidth * 0.25;
+  const turned = after.pieces[after.held].rotation - before.pieces[before.held].rotation;
+  assert.ok(Math.abs(turned - expected) < 1, `the right-drag turned the letter by ${turned}°, not ${expected}°`);
+});
+
+// A finger already down at `from` slides to `to`, a few page pixels per event.
+async function slide(from, to) {
+  const steps = Math.max(4, Math.ceil(Math.hypot(to[0] - from[0], to[1] - from[1]) / 20));
+  for (let i = 1; i <= steps; i++) {
+    await touch('touchMove', [[from[0] + ((to[0] - from[0]) * i) / steps, from[1] + ((to[1] - from[1]) * i) / steps, 0]]);
+    await frame();
+  }
+  for (let i = 0; i < 10; i++) await frame();
+}
+
+// A held letter turns by the fingers' whole angle wherever it is held, up to the top of the
+// field: both ways, the second finger going below it and above it (near the top, past the
+// canvas's top edge). WORDHOOK_TURN_ROUNDS=N goes through the heights N times.
+test('a two-finger turn of a held letter is whole at every height, up to the top of the field', async () => {
+  await firstStage();
+  await waitGame(0.5);
+  // Heights in reference pixels below the screen's top, from the top down: the letter goes up
+  // the field's right side, over the structure, then left to where the second finger (60 px
+  // to its right) stays on the canvas.
+  const depths = [40, 90, 160, 290, 420];
+  const [x] = await toPage(1.5, 0);
+  const point = async (depth) => [x, (await page.evaluate((a, b) => wordhookReferenceToPage(a, b), 540, depth))[1]];
+  let at = await drag(0, [[3.3, -1], [3.3, 8.5]], [1.5, 8.5], true);
+  const results = [];
+  const rounds = Number(process.env.WORDHOOK_TURN_ROUNDS || 1);
+  for (let round = 0; round < rounds; round++) {
+    for (const depth of round % 2 ? [...depths].reverse() : depths) {
+      const to = await point(depth);
+      await slide(at, to);
+      at = to;
+      for (const degrees of [90, -90]) {
+        const before = (await state()).play;
+        assert.notEqual(before.held, null, `a letter is held ${depth} px below the top`);
+        await twoFingerTurn(at, degrees);
+        const after = (await state()).play;
+        const turned = before.pieces[before.held].rotation - after.pieces[after.held].rotation;
+        const y = Math.round(before.pieces[before.held].y * 100) / 100;
+        results.push({ round, depth, y, degrees, turned: Math.round(turned * 10) / 10 });
+      }
+    }
+  }
+  await touch('touchEnd', []);
+  // The letter went where the finger took it: lower at each step down.
+  const first = results.filter((r) => r.round === 0 && r.degrees === 90);
+  for (let i = 1; i < first.length; i++)
+    assert.ok(first[i].y < first[i - 1].y - 0.2, `held lower at each step: ${JSON.stringify(first)}`);
+  const short = results.filter((r) => Math.abs(r.turned - r.degrees) >= 1);
+  assert.deepEqual(short, [], `turns by less than the fingers' angle (of ${results.length}): ${JSON.stringify(short)}`);
 });

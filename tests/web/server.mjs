@@ -28,11 +28,14 @@ function pick(file, accepts) {
   return [file, null];
 }
 
-/** Serves `root` on 127.0.0.1 (`port` 0: a free one); resolves to { url, close } once listening. */
+/** Serves `root` on 127.0.0.1 (`port` 0: a free one); resolves to { url, close, requests } once
+ *  listening, `requests` listing the path of every request it gets. */
 export function serve(root, port = 0) {
   const base = path.resolve(root);
+  const requests = [];
   const server = http.createServer((req, res) => {
     const name = decodeURIComponent(new URL(req.url, 'http://x').pathname);
+    requests.push(name);
     const file = path.join(base, name === '/' ? 'index.html' : name);
     if (!file.startsWith(base + path.sep)) {
       res.writeHead(403).end();
@@ -58,7 +61,14 @@ export function serve(root, port = 0) {
   return new Promise((resolve) => {
     server.listen(port, '127.0.0.1', () => {
       const { port: bound } = server.address();
-      resolve({ url: `http://127.0.0.1:${bound}/`, close: () => new Promise((r) => server.close(r)) });
+      resolve({
+        url: `http://127.0.0.1:${bound}/`,
+        requests,
+        close: () => new Promise((r) => {
+          server.close(r);
+          server.closeAllConnections();
+        }),
+      });
     });
   });
 }

@@ -1,12 +1,17 @@
-// The data folder of the browser build lives in IndexedDB: mounted and read back before main
-// runs, copied back when the game asks (after each store write and when the page hides).
+// The data folder of the browser build lives in IndexedDB, and so does the cache folder (the
+// content check's verdict, the letters, the thumbnails: what a start would otherwise compute
+// again), each in a database of its own: mounted and read back before main runs, copied
+// back when the game asks (after each store write, after the start-up, when the page hides).
 // The page's hide and show reach the game as focus lost and regained, and hush its sound.
 var WORDHOOK_DATA_PARENT = '/home/web_user/.local/share';
+var WORDHOOK_CACHE_PARENT = '/home/web_user/.cache';
 
 Module['preRun'] = Module['preRun'] || [];
 Module['preRun'].push(function () {
-  FS.mkdirTree(WORDHOOK_DATA_PARENT);
-  FS.mount(IDBFS, {}, WORDHOOK_DATA_PARENT);
+  [WORDHOOK_DATA_PARENT, WORDHOOK_CACHE_PARENT].forEach(function (dir) {
+    FS.mkdirTree(dir);
+    FS.mount(IDBFS, {}, dir);
+  });
   addRunDependency('wordhook-data');
   FS.syncfs(true, function (err) {
     if (err) console.warn('wordhook: the saved data could not be read back:', err);
