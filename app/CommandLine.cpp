@@ -35,6 +35,8 @@ Subcommands:
   prefs dump|get KEY|set-int KEY N|set-string KEY TEXT|delete KEY
   content check
   analytics export
+  analytics report [--out DIR] [FILE...]
+                        where players stop: a page with plots, CSVs, a summary
 )";
 }
 

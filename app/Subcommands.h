@@ -6,6 +6,7 @@
 // support and for tests. Output is JSON, one line.
 // `wordhook content check`: the content check, a one-line summary or every error.
 // `wordhook analytics export`: the analytics store's events, one JSON line each.
+// `wordhook analytics report`: where players stop (analytics/FunnelReport.h).
 #include "app/CommandLine.h"
 #include "engine/core/Runtime.h"
 
