@@ -264,8 +264,9 @@ std::string FunnelSummary(const FunnelResult& r) {
     const SqlTable* totals = r.Table("totals");
     Column installs(totals, "installs"), events(totals, "events"),
         stageEvents(totals, "stage_events");
-    std::string s = fmt::format("{} installs, {} events ({} of stages)", installs.Text(0),
-                                events.Text(0), stageEvents.Text(0));
+    std::string s =
+        fmt::format("{} install{}, {} events ({} of stages)", installs.Text(0),
+                    installs.Number(0) == 1 ? "" : "s", events.Text(0), stageEvents.Text(0));
     if (r.duplicates) s += fmt::format("; {} events read twice, counted once", r.duplicates);
     s += "\n";
     Column id(stages, "stage_id"), theme(stages, "theme"), next(stages, "next_share"),

@@ -6,8 +6,8 @@
 #include "progress/StageListData.h"
 
 #include <fmt/format.h>
+#include <nlohmann/json.hpp>
 
-#include <charconv>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -46,12 +46,11 @@ std::vector<std::string> CsvCells(const std::string& line, std::vector<bool>* qu
 wh::SqlValue CsvValue(const std::string& cell, bool quoted) {
     if (quoted) return cell;
     if (cell.empty()) return std::monostate{};
-    int64_t n = 0;
-    auto r = std::from_chars(cell.data(), cell.data() + cell.size(), n);
-    if (r.ec == std::errc() && r.ptr == cell.data() + cell.size()) return n;
-    double d = 0;
-    auto q = std::from_chars(cell.data(), cell.data() + cell.size(), d);
-    if (q.ec == std::errc() && q.ptr == cell.data() + cell.size()) return d;
+    // A number as JSON writes it, read the same whatever the locale (the browser's libc++
+    // reads no floating-point number with from_chars).
+    auto number = nlohmann::json::parse(cell, nullptr, false);
+    if (number.is_number_integer()) return number.get<int64_t>();
+    if (number.is_number_float()) return number.get<double>();
     return cell;
 }
 

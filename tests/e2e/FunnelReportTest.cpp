@@ -93,7 +93,7 @@ TEST_F(FunnelReportE2E, TheStoreAndItsExportCountOnceAndADamagedLineIsNamed) {
     EXPECT_EQ(StageRow(out, "1_4"), "3,\"1_4\",1,4,\"DOG\",1,0,0,0,1,0,,1,")
         << ReadAll(out / "stages.csv");
     EXPECT_EQ(StageRow(out, "1_5"), "4,\"1_5\",1,5,\"MAP\",1,0,0,0,1,0,,0,");
-    EXPECT_NE(r.out.find("1 installs"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("1 install, "), std::string::npos) << r.out;
     for (const char* csv :
          {"stages.csv", "blocks.csv", "ad_views.csv", "ad_clicks.csv", "totals.csv"})
         EXPECT_TRUE(fs::exists(out / csv)) << csv;
