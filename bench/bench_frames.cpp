@@ -8,8 +8,8 @@
 //   frame it reports the failure again and the failure's canvas is shown again.
 #include "bench/support/AllocCounter.h"
 #include "bench/support/HeadlessGame.h"
-#include "tests/physics/StirredPile.h"
-#include "tests/ui/ToolkitScreen.h"
+#include "tests/engine/physics/StirredPile.h"
+#include "tests/engine/ui/ToolkitScreen.h"
 
 #include "engine/assets/ArtCache.h"
 #include "engine/core/Log.h"

@@ -1,7 +1,9 @@
 // Save latency of the preference store: one flush of a whole player record's worth of
-// keys (seven integers, seven list texts, the version), as every progress change does.
+// keys (the record's tables of whole numbers and lists, the version), as every progress
+// change does.
 #include "engine/core/Log.h"
 #include "engine/prefs/PreferenceStore.h"
+#include "progress/StoredKeys.h"
 
 #include <benchmark/benchmark.h>
 
@@ -39,15 +41,10 @@ void BM_SaveRecord(benchmark::State& state) {
         int64_t n = 0;
         for (auto _ : state) {
             ++n;
-            for (const char* k : {"TOTAL_START_COUNT", "TOTAL_CLEAR_COUNT", "TOTAL_RETRY_COUNT",
-                                  "TOTAL_SKIP_COUNT", "UNLOCKED_BLOCK", "COIN", "STAR"})
-                store.SetInt(k, n);
-            for (const char* k :
-                 {"CLEAR_STAGE_LIST", "STAR_EARNED_STAGE_LIST", "UNLOCKED_SKIN_LIST",
-                  "UNLOCKED_FONT_SKIN_LIST", "UNLOCKED_DECAL_LIST", "ACQUIRED_FREE_COIN_LIST",
-                  "ACQUIRED_REWARD_COIN_LIST"})
-                store.SetString(k, list);
-            store.SetInt("SAVE_VERSION", 10103);
+            for (const wordhook::StoredKey& k : wordhook::RECORD_INT_KEYS) store.SetInt(k.key, n);
+            for (const wordhook::StoredKey& k : wordhook::RECORD_LIST_KEYS)
+                store.SetString(k.key, list);
+            store.SetInt(wordhook::SAVE_VERSION_KEY.key, 10103);
             auto t0 = std::chrono::steady_clock::now();
             bool ok = store.Save();
             auto t1 = std::chrono::steady_clock::now();

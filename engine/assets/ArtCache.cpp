@@ -434,10 +434,11 @@ void ArtCache::FinishPreparing() {
     ArtPool::Get().DropDecoding();
     ArtPool::Get().PauseBackground(false);
     // Every SVG queued at start-up gets its PNG, so the next start finds a full cache; the
-    // main thread lends a hand with what no worker started yet.
+    // main thread lends a hand with what no worker started yet. Pixels a texture took are
+    // not decoded again for nobody.
     std::vector<std::shared_ptr<ArtJob>> jobs;
     for (auto& [name, job] : g_jobs) jobs.push_back(job);
-    for (auto& job : jobs) ArtPool::Get().Wait(job);
+    for (auto& job : jobs) ArtPool::Get().Wait(job, false);
     ReportFailures();
     ArtPool::Get().Stop();  // the workers are idle now: joined, not left to static destruction
 }

@@ -292,7 +292,7 @@ void ArtPool::WantPixels(const std::shared_ptr<ArtJob>& job) {
     wake_.notify_one();
 }
 
-void ArtPool::Wait(const std::shared_ptr<ArtJob>& job) {
+void ArtPool::Wait(const std::shared_ptr<ArtJob>& job, bool pixels) {
     std::unique_lock lock(mutex_);
     auto it = std::find(queue_.begin(), queue_.end(), job);
     if (it != queue_.end()) {
@@ -305,7 +305,7 @@ void ArtPool::Wait(const std::shared_ptr<ArtJob>& job) {
     }
     finished_.wait(lock, [&] { return job->done; });
     // Pixels another texture took already are decoded again for this one.
-    bool decodeNow = job->ok && job->decode && (!job->decoded || job->rgba.empty());
+    bool decodeNow = pixels && job->ok && job->decode && (!job->decoded || job->rgba.empty());
     lock.unlock();
     if (decodeNow) Decode(*job);  // done: no worker touches the job any more
 }

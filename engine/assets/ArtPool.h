@@ -60,8 +60,9 @@ class ArtPool {
     /// Marks a job's pixels as wanted; a queued job moves to the front.
     void WantPixels(const std::shared_ptr<ArtJob>& job);
     /// Blocks until the job is done; a job no worker started yet runs on the calling thread,
-    /// and wanted pixels that were not decoded yet are decoded here.
-    void Wait(const std::shared_ptr<ArtJob>& job);
+    /// and wanted pixels that were not decoded yet (or were taken already) are decoded here,
+    /// unless `pixels` is false: then only the PNG is waited for.
+    void Wait(const std::shared_ptr<ArtJob>& job, bool pixels = true);
     /// Nobody will see pixels any more (the game is closing): no job decodes from now on, and
     /// a queued one with nothing else to do ends at once. Rasterising goes on, so the cache
     /// is whole for the next start. A later Wait for pixels still decodes them on its thread.

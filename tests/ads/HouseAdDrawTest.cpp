@@ -1,5 +1,5 @@
 // The house ad as the renderer draws it: the art covers the whole screen above a scene.
-#include "tests/render/RenderFixture.h"
+#include "tests/engine/render/RenderFixture.h"
 #include "tests/support/ArtStatics.h"
 
 #include "ads/HouseAdScreen.h"

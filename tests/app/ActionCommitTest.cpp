@@ -3,6 +3,7 @@
 // for every step in turn; the file, reopened and the record reloaded, then holds exactly the
 // store as it was before the action or exactly as it is after it, never a part of it.
 #include "tests/support/SceneFixture.h"
+#include "tests/support/ShippedContent.h"
 
 #include "analytics/AnalyticsManager.h"
 #include "base/SceneHandoff.h"
@@ -54,11 +55,15 @@ std::string Shown(const Dump& d) {
     return j.dump();
 }
 
-// Every case's record: 500 coins, 20 stars, block 1 open (its passage's coins waiting), the
+using whtest::Shipped;
+
+constexpr int COINS = 500, STARS = 20;
+
+// Every case's record: COINS coins, STARS stars, block 1 open (its passage's coins waiting), the
 // first two stages of block 0 cleared, both lessons seen.
 const Entries COMMON = {{"SAVE_VERSION", Int(PlayerRecord::SAVE_VERSION)},
-                        {"COIN", Int(500)},
-                        {"STAR", Int(20)},
+                        {"COIN", Int(COINS)},
+                        {"STAR", Int(STARS)},
                         {"UNLOCKED_BLOCK", Int(1)},
                         {"CLEAR_STAGE_LIST", Text(R"({"value":[0,1]})")},
                         {"STAGE_SELECT_TUTORIAL", Int(2)},
@@ -72,6 +77,11 @@ struct ActionCase {
     const char* scene;  // loaded before the action; null: the empty scene
     void (*act)(ActionCommit&);
     Entries changes;  // what the action stores
+    /// The coins the action adds (a price taken: negative), from the shipped amounts; null:
+    /// the balance stays.
+    int (*coinGain)() = nullptr;
+    /// Likewise the stars the action adds.
+    int (*starGain)() = nullptr;
 };
 
 void PrintTo(const ActionCase& c, std::ostream* os) {
@@ -172,6 +182,8 @@ TEST_P(ActionCommit, TheStoreHoldsTheWholeActionOrNoneOfIt) {
     Dump after = Run(c, SIZE_MAX, before, steps);
     Dump expected = before;
     for (auto& [key, value] : c.changes) expected[key] = value;
+    if (c.coinGain) expected["COIN"] = Int(COINS + c.coinGain());
+    if (c.starGain) expected["STAR"] = Int(STARS + c.starGain());
     ASSERT_NE(expected, before) << "the case changes nothing";
     ASSERT_TRUE(after == expected) << "without a failure the action lands whole:\n  found    "
                                    << Shown(after) << "\n  expected " << Shown(expected);
@@ -200,68 +212,72 @@ ResultActions::Ports NoPorts() {
 
 INSTANTIATE_TEST_SUITE_P(
     Actions, ActionCommit,
-    ::testing::Values(
-        ActionCase{"PassageFreeCoins",
-                   {},
-                   STAGE_SELECT_SCENE,
-                   [](ActionCommit&) { Passage(1)->OnPressFreeCoin(); },
-                   {{"COIN", Int(550)}, {"ACQUIRED_FREE_COIN_LIST", Text(R"({"value":[1]})")}}},
-        ActionCase{"PassageRewardCoins",
-                   {{"ACQUIRED_FREE_COIN_LIST", Text(R"({"value":[1]})")}},
-                   STAGE_SELECT_SCENE,
-                   [](ActionCommit&) { Passage(1)->OnPressRewardCoin(); },
-                   {{"COIN", Int(600)}, {"ACQUIRED_REWARD_COIN_LIST", Text(R"({"value":[1]})")}}},
-        ActionCase{"SkinPurchase",
-                   {},
-                   SKIN_SELECT_SCENE,
-                   [](ActionCommit&) {
-                       SkinSelectManager* m = SkinSelectManager::Instance();
-                       m->dialogSkinData = m->skinDataList->GetAllSkinData()[1].get();
-                       m->OnPressUnlockSkin();
-                   },
-                   {{"COIN", Int(350)},
-                    {"UNLOCKED_SKIN_LIST", Text(R"({"value":[1]})")},
-                    {"CURRENT_SKIN_NAME", Text("Midnight")}}},
-        ActionCase{"FontSkinPurchase",
-                   {},
-                   SKIN_SELECT_SCENE,
-                   [](ActionCommit&) {
-                       SkinSelectManager* m = SkinSelectManager::Instance();
-                       m->dialogFontSkinData = m->fontSkinDataList->GetAllData()[1].get();
-                       m->OnPressUnlockFontSkin();
-                   },
-                   {{"STAR", Int(18)},
-                    {"UNLOCKED_FONT_SKIN_LIST", Text(R"({"value":[1]})")},
-                    {"CURRENT_FONT_SKIN_NAME", Text("Wood")}}},
-        ActionCase{"DecalPurchase",
-                   {},
-                   SKIN_SELECT_SCENE,
-                   [](ActionCommit&) {
-                       SkinSelectManager* m = SkinSelectManager::Instance();
-                       m->dialogDecalData = m->decalDataList->GetAllData()[1].get();
-                       m->OnPressUnlockDecal();
-                   },
-                   {{"STAR", Int(19)},
-                    {"UNLOCKED_DECAL_LIST", Text(R"({"value":[1]})")},
-                    {"CURRENT_FONT_DECAL_NAME", Text("Dots")}}},
-        // Stage 2 completes block 0's first row: a bingo's coins, and block 1 opens.
-        ActionCase{"SkipWithItsCount",
-                   {{"UNLOCKED_BLOCK", Int(0)}},
-                   nullptr,
-                   [](ActionCommit&) { ResultActions(NoPorts()).Skip(2); },
-                   {{"TOTAL_SKIP_COUNT", Int(1)},
-                    {"CLEAR_STAGE_LIST", Text(R"({"value":[0,1,2]})")},
-                    {"COIN", Int(550)},
-                    {"UNLOCKED_BLOCK", Int(1)}}},
-        ActionCase{"ClearWithItsStarAndBingoCoins",
-                   {{"UNLOCKED_BLOCK", Int(0)}},
-                   nullptr,
-                   [](ActionCommit& t) { t.ClearWithTheStar(); },
-                   {{"CLEAR_STAGE_LIST", Text(R"({"value":[0,1,2]})")},
-                    {"COIN", Int(550)},
-                    {"UNLOCKED_BLOCK", Int(1)},
-                    {"STAR", Int(21)},
-                    {"STAR_EARNED_STAGE_LIST", Text(R"({"value":[2]})")}}}),
+    ::testing::Values(ActionCase{"PassageFreeCoins",
+                                 {},
+                                 STAGE_SELECT_SCENE,
+                                 [](ActionCommit&) { Passage(1)->OnPressFreeCoin(); },
+                                 {{"ACQUIRED_FREE_COIN_LIST", Text(R"({"value":[1]})")}},
+                                 [] { return Shipped().coins->stageSelectFreeButton; }},
+                      ActionCase{"PassageRewardCoins",
+                                 {{"ACQUIRED_FREE_COIN_LIST", Text(R"({"value":[1]})")}},
+                                 STAGE_SELECT_SCENE,
+                                 [](ActionCommit&) { Passage(1)->OnPressRewardCoin(); },
+                                 {{"ACQUIRED_REWARD_COIN_LIST", Text(R"({"value":[1]})")}},
+                                 [] { return Shipped().coins->RewardCoinsOfPassage(1); }},
+                      ActionCase{"SkinPurchase",
+                                 {},
+                                 SKIN_SELECT_SCENE,
+                                 [](ActionCommit&) {
+                                     SkinSelectManager* m = SkinSelectManager::Instance();
+                                     m->dialogSkinData = m->skinDataList->GetAllSkinData()[1].get();
+                                     m->OnPressUnlockSkin();
+                                 },
+                                 {{"UNLOCKED_SKIN_LIST", Text(R"({"value":[1]})")},
+                                  {"CURRENT_SKIN_NAME", Text("Midnight")}},
+                                 [] { return -Shipped().NextSkinPrice(); }},
+                      ActionCase{"FontSkinPurchase",
+                                 {},
+                                 SKIN_SELECT_SCENE,
+                                 [](ActionCommit&) {
+                                     SkinSelectManager* m = SkinSelectManager::Instance();
+                                     m->dialogFontSkinData =
+                                         m->fontSkinDataList->GetAllData()[1].get();
+                                     m->OnPressUnlockFontSkin();
+                                 },
+                                 {{"UNLOCKED_FONT_SKIN_LIST", Text(R"({"value":[1]})")},
+                                  {"CURRENT_FONT_SKIN_NAME", Text("Wood")}},
+                                 nullptr,
+                                 [] { return -Shipped().NextFontSkinStars(); }},
+                      ActionCase{"DecalPurchase",
+                                 {},
+                                 SKIN_SELECT_SCENE,
+                                 [](ActionCommit&) {
+                                     SkinSelectManager* m = SkinSelectManager::Instance();
+                                     m->dialogDecalData = m->decalDataList->GetAllData()[1].get();
+                                     m->OnPressUnlockDecal();
+                                 },
+                                 {{"UNLOCKED_DECAL_LIST", Text(R"({"value":[1]})")},
+                                  {"CURRENT_FONT_DECAL_NAME", Text("Dots")}},
+                                 nullptr,
+                                 [] { return -Shipped().NextDecalStars(); }},
+                      // Stage 2 completes block 0's first row: a bingo's coins, and block 1 opens.
+                      ActionCase{"SkipWithItsCount",
+                                 {{"UNLOCKED_BLOCK", Int(0)}},
+                                 nullptr,
+                                 [](ActionCommit&) { ResultActions(NoPorts()).Skip(2); },
+                                 {{"TOTAL_SKIP_COUNT", Int(1)},
+                                  {"CLEAR_STAGE_LIST", Text(R"({"value":[0,1,2]})")},
+                                  {"UNLOCKED_BLOCK", Int(1)}},
+                                 [] { return Shipped().coins->bingoLine; }},
+                      ActionCase{"ClearWithItsStarAndBingoCoins",
+                                 {{"UNLOCKED_BLOCK", Int(0)}},
+                                 nullptr,
+                                 [](ActionCommit& t) { t.ClearWithTheStar(); },
+                                 {{"CLEAR_STAGE_LIST", Text(R"({"value":[0,1,2]})")},
+                                  {"UNLOCKED_BLOCK", Int(1)},
+                                  {"STAR", Int(21)},
+                                  {"STAR_EARNED_STAGE_LIST", Text(R"({"value":[2]})")}},
+                                 [] { return Shipped().coins->bingoLine; }}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

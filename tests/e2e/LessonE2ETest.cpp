@@ -2,6 +2,7 @@
 // the real game binary. Each test seeds the record and the two lesson keys through
 // `wordhook prefs`, so a lesson runs only where the test is about it.
 #include "tests/support/Process.h"
+#include "tests/support/ShippedContent.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -11,6 +12,7 @@
 
 using nlohmann::json;
 using whtest::RunWordhook;
+using whtest::Shipped;
 
 namespace {
 
@@ -102,7 +104,7 @@ TEST_F(LessonE2E, TheFirstClearAgainInANewRunStartsNoLesson) {
 TEST_F(LessonE2E, TheShopLessonRunsOnceTheFirstTimeTheBadgeShows) {
     Cleared("4");
     Keys(2, 0);
-    SetInt("COIN", 150);  // the next skin's price
+    SetInt("COIN", Shipped().NextSkinPrice());
     auto st = Run(Wait(3) + STATE + Wait(5) + STATE);
     ASSERT_EQ(st.size(), 2u);
     ASSERT_EQ(st[0]["scene"]["name"], "StageSelectScene");
@@ -117,12 +119,14 @@ TEST_F(LessonE2E, TheShopLessonRunsOnceTheFirstTimeTheBadgeShows) {
     EXPECT_EQ(Lesson(again[0]), nullptr) << "the lesson does not";
 }
 
-// Stages 0 and 1 cleared before; the skipped stage 2 completes the top row, whose 50 coins
-// make the 150 of the next skin: the badge shows and the shop lesson holds everything up.
+// Stages 0 and 1 cleared before; the skipped stage 2 completes the top row, whose bingo coins
+// make up the next skin's price: the badge shows and the shop lesson holds everything up.
 TEST_F(LessonE2E, AfterABingoTheShopLessonRunsFirstAndTheCoinsFlyOnlyAfterIt) {
     Cleared("0,1");
     Keys(2, 0);
-    SetInt("COIN", 100);
+    const int price = Shipped().NextSkinPrice();
+    ASSERT_GT(price, Shipped().coins->bingoLine) << "the bingo alone must not pay for the skin";
+    SetInt("COIN", price - Shipped().coins->bingoLine);
     auto st = Run(std::string(START) + Clear(2) + STATE + Wait(4.8) + STATE + Wait(0.3) + STATE +
                   Wait(0.5) + STATE + Wait(1.7) + STATE);
     ASSERT_EQ(st.size(), 5u);
@@ -131,7 +135,7 @@ TEST_F(LessonE2E, AfterABingoTheShopLessonRunsFirstAndTheCoinsFlyOnlyAfterIt) {
     auto coins = [&](size_t i) { return st[i]["stageSelect"]["coinText"]; };
     EXPECT_EQ(Lesson(st[0]), 3);
     EXPECT_EQ(st[0]["stageSelect"]["newSkinBadge"], true);
-    EXPECT_EQ(coins(0), "100");
+    EXPECT_EQ(coins(0), std::to_string(price - Shipped().coins->bingoLine));
     EXPECT_EQ(Lesson(st[1]), 3);
     EXPECT_EQ(flying(1), 0) << "4.8 s in: the coins wait for the lesson";
     EXPECT_EQ(st[1]["stageSelect"]["blocks"][0]["buttons"],
@@ -140,7 +144,7 @@ TEST_F(LessonE2E, AfterABingoTheShopLessonRunsFirstAndTheCoinsFlyOnlyAfterIt) {
     EXPECT_EQ(Lesson(st[2]), nullptr);
     EXPECT_EQ(flying(2), 0) << "their half second starts when the lesson ends";
     EXPECT_EQ(flying(3), 20) << "a bingo's coins in the air (at most 20 sprites)";
-    EXPECT_EQ(coins(4), "150") << "counted once they arrived";
+    EXPECT_EQ(coins(4), std::to_string(price)) << "counted once they arrived";
 }
 
 TEST_F(LessonE2E, TheBadgeShowsExactlyWhenSomethingNewCanBeOpened) {
@@ -150,10 +154,12 @@ TEST_F(LessonE2E, TheBadgeShowsExactlyWhenSomethingNewCanBeOpened) {
         int value;
         bool badge;
     };
-    // The shipped prices: the second skin 150 coins, the second decal one star.
-    for (Case c : {Case{"a coin short of the next skin", "COIN", 149, false},
-                   Case{"the next skin's price", "COIN", 150, true},
-                   Case{"a star for the next decal", "STAR", 1, true}}) {
+    const int price = Shipped().NextSkinPrice();
+    const int stars = Shipped().NextDecalStars();
+    ASSERT_LE(stars, 1) << "one cleared stage's star must pay for the next decal";
+    for (Case c : {Case{"a coin short of the next skin", "COIN", price - 1, false},
+                   Case{"the next skin's price", "COIN", price, true},
+                   Case{"the stars of the next decal", "STAR", stars, true}}) {
         SCOPED_TRACE(c.name);
         data_ = whtest::TempDir("badge-" + std::to_string(c.value) + c.key);
         Cleared("4");

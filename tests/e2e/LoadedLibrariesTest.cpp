@@ -2,7 +2,7 @@
 // Debian build pulls in X11, Wayland and PulseAudio), read from the running game's
 // /proc/<pid>/maps once it has answered; a remote address in the settings still fetches, and
 // only then is libcurl mapped.
-#include "tests/services/TinyHttpServer.h"
+#include "tests/engine/services/TinyHttpServer.h"
 #include "tests/support/PipedGame.h"
 
 #include <gtest/gtest.h>

@@ -2,6 +2,7 @@
 // the free-coin button in the passage above it; a tap adds the amount to the balance once,
 // and the button is gone for a second tap.
 #include "tests/support/Process.h"
+#include "tests/support/ShippedContent.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -14,6 +15,7 @@
 using nlohmann::json;
 using whtest::PrefKind;
 using whtest::SetPref;
+using whtest::Shipped;
 
 namespace {
 
@@ -85,6 +87,9 @@ TEST_F(PassageE2E, FreeThenRewardCoinsPayOnceEachAlsoAcrossRestarts) {
                               st["stageSelect"]["passages"][0]["coins"].get<std::string>());
     };
     using Seen = std::pair<int, std::string>;
+    // The balance after the free coins and after the reward coins too.
+    const int afterFree = 500 + Shipped().coins->stageSelectFreeButton;
+    const int afterReward = afterFree + Shipped().coins->RewardCoinsOfPassage(1);
     const std::string state = "{\"cmd\":\"state\"}\n";
     const std::string tapFree =
         "{\"cmd\":\"tap\",\"target\":\"stageBlockLocks_0/freeCoinImage\"}\n";
@@ -96,7 +101,7 @@ TEST_F(PassageE2E, FreeThenRewardCoinsPayOnceEachAlsoAcrossRestarts) {
     auto first = Run(wait(3) + tapFree + wait(2) + state);
     ASSERT_EQ(first.exitCode, 0) << first.err << first.out;
     ASSERT_EQ(first.lines.size(), 1u);
-    EXPECT_EQ(coins(first.lines[0]), Seen(550, "reward")) << "the free coins";
+    EXPECT_EQ(coins(first.lines[0]), Seen(afterFree, "reward")) << "the free coins";
 
     // A new run: the free coins are gone for good; an ad closed early pays nothing.
     auto second =
@@ -105,14 +110,14 @@ TEST_F(PassageE2E, FreeThenRewardCoinsPayOnceEachAlsoAcrossRestarts) {
             state + wait(3) + tapReward + wait(15.5) + state + wait(2) + state);
     ASSERT_EQ(second.exitCode, 0) << second.err << second.out;
     ASSERT_EQ(second.lines.size(), 4u);
-    EXPECT_EQ(coins(second.lines[0]), Seen(550, "reward")) << "kept across the restart";
-    EXPECT_EQ(coins(second.lines[1]), Seen(550, "reward")) << "an unfinished ad pays nothing";
-    EXPECT_EQ(coins(second.lines[2]), Seen(650, "spent")) << "the whole ad pays the reward";
-    EXPECT_EQ(json::parse(second.lines[3])["stageSelect"]["coinText"], "650");
+    EXPECT_EQ(coins(second.lines[0]), Seen(afterFree, "reward")) << "kept across the restart";
+    EXPECT_EQ(coins(second.lines[1]), Seen(afterFree, "reward")) << "an unfinished ad pays nothing";
+    EXPECT_EQ(coins(second.lines[2]), Seen(afterReward, "spent")) << "the whole ad pays the reward";
+    EXPECT_EQ(json::parse(second.lines[3])["stageSelect"]["coinText"], std::to_string(afterReward));
 
     auto third = Run(wait(3) + state + tapReward);
     ASSERT_EQ(third.lines.size(), 2u) << third.out;
-    EXPECT_EQ(coins(third.lines[0]), Seen(650, "spent")) << "both kept";
+    EXPECT_EQ(coins(third.lines[0]), Seen(afterReward, "spent")) << "both kept";
     EXPECT_TRUE(json::parse(third.lines[1]).contains("error")) << "no button to press again";
 }
 
@@ -136,8 +141,9 @@ TEST_F(PassageE2E, ARewardedAdThatNeverLoadsPaysNothing) {
     for (const std::string& line : r.lines)
         if (json st = json::parse(line); !st.contains("error")) states.push_back(st);
     ASSERT_EQ(states.size(), 2u) << r.err << r.out;
-    EXPECT_EQ(states[0]["record"]["coin"], 550) << "the free coins";
-    EXPECT_EQ(states[1]["record"]["coin"], 550) << "no ad, no reward";
+    const int afterFree = 500 + Shipped().coins->stageSelectFreeButton;
+    EXPECT_EQ(states[0]["record"]["coin"], afterFree) << "the free coins";
+    EXPECT_EQ(states[1]["record"]["coin"], afterFree) << "no ad, no reward";
     EXPECT_EQ(states[1]["stageSelect"]["passages"][0]["coins"], "reward");
     EXPECT_EQ(states[1]["record"]["acquiredRewardCoinList"], json::array());
 }

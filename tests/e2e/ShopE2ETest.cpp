@@ -2,6 +2,7 @@
 // opened as the stage select's button opens it, buttons and dialogs tapped by name, and the
 // "shop" state section, the record, the current choices and the events read back.
 #include "tests/support/DriverScript.h"
+#include "tests/support/ShippedContent.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -25,6 +26,7 @@ struct Script : whtest::ScriptOf<Script> {
 };
 
 using whtest::Outcome;
+using whtest::Shipped;
 
 /// The events whose names start with `prefix`, in order.
 std::vector<json> Named(const Outcome& r, const std::string& prefix) {
@@ -100,9 +102,10 @@ TEST_F(ShopE2E, AFreshRecordShowsEveryCatalogueWithItsFirstEntryInUseAndTheNextB
     EXPECT_EQ(shop["coinText"], "0");
     EXPECT_EQ(shop["starText"], "0");
     EXPECT_EQ(shop["badges"], json({{"skin", false}, {"fontSkin", false}, {"decal", false}}));
-    EXPECT_EQ(
-        shop["pages"]["skin"]["buttons"][1],
-        json({{"name", "Midnight"}, {"look", "buyable"}, {"price", 150}, {"current", false}}));
+    EXPECT_EQ(shop["pages"]["skin"]["buttons"][1], json({{"name", Shipped().NextSkinName()},
+                                                         {"look", "buyable"},
+                                                         {"price", Shipped().NextSkinPrice()},
+                                                         {"current", false}}));
     EXPECT_EQ(Looks(shop, "skin"), Strings({"open", "buyable", "hidden", "hidden"}));
     EXPECT_EQ(Looks(shop, "fontSkin"), Strings({"open", "buyable", "hidden", "hidden", "hidden"}));
     EXPECT_EQ(Looks(shop, "decal"),
@@ -112,7 +115,9 @@ TEST_F(ShopE2E, AFreshRecordShowsEveryCatalogueWithItsFirstEntryInUseAndTheNextB
 }
 
 TEST_F(ShopE2E, CoinsEqualToTheNextSkinsPriceBuyItCountTheHeaderDownAndApplyIt) {
-    SetInt("COIN", 150);
+    const int price = Shipped().NextSkinPrice();
+    const std::string name = Shipped().NextSkinName();
+    SetInt("COIN", price);
     Script s;
     s.Shop().State().Tap("skinSelectButtons_1").State();
     s.Tap("unlockDialog/OnPressUnlockSkin").Frames(10).State().Wait(1).State();
@@ -126,11 +131,11 @@ TEST_F(ShopE2E, CoinsEqualToTheNextSkinsPriceBuyItCountTheHeaderDownAndApplyIt) 
     EXPECT_EQ(counting["shop"]["dialog"], nullptr) << "confirming closes the dialog";
     int shown = std::stoi(counting["shop"]["coinText"].get<std::string>());
     EXPECT_GT(shown, 0) << "the header counts down from the old balance";
-    EXPECT_LT(shown, 150);
+    EXPECT_LT(shown, price);
     const json& after = r.states[3];
     EXPECT_EQ(after["shop"]["coinText"], "0");
-    EXPECT_EQ(after["skin"]["skin"], "Midnight");
-    EXPECT_EQ(after["shop"]["skin"], "Midnight");
+    EXPECT_EQ(after["skin"]["skin"], name);
+    EXPECT_EQ(after["shop"]["skin"], name);
     EXPECT_EQ(Looks(after["shop"], "skin"), Strings({"open", "open", "buyable", "hidden"}));
     EXPECT_EQ(Cursors(after["shop"], "skin"), std::vector<int>{1});
     EXPECT_FALSE(after["shop"]["badges"]["skin"]) << "400 coins are not held";
@@ -140,13 +145,15 @@ TEST_F(ShopE2E, CoinsEqualToTheNextSkinsPriceBuyItCountTheHeaderDownAndApplyIt) 
     EXPECT_EQ(events[0]["name"], "skin_select");
     EXPECT_EQ(events[1]["name"], "skin_unlock");
     EXPECT_EQ(events[0]["params"], events[1]["params"]);
-    EXPECT_EQ(events[0]["params"].back(), json({"skin_id", "Midnight"}));
+    EXPECT_EQ(events[0]["params"].back(), json({"skin_id", name}));
     EXPECT_EQ(events[0]["params"][0], json({"total_start", "0"})) << "the common parameters first";
-    EXPECT_EQ(Get("CURRENT_SKIN_NAME"), "\"Midnight\"") << "the choice outlives the run";
+    EXPECT_EQ(Get("CURRENT_SKIN_NAME"), json(name).dump()) << "the choice outlives the run";
 }
 
 TEST_F(ShopE2E, OneCoinShortOffersTheRewardAndAnEarnedRewardPaysTheShopsCoins) {
-    SetInt("COIN", 149);
+    const int held = Shipped().NextSkinPrice() - 1;
+    const int reward = Shipped().coins->skinSelectDialog;
+    SetInt("COIN", held);
     Script s;
     s.Shop().Tap("skinSelectButtons_1").State();
     s.Tap("rewardDialog/OnPressRward").Wait(16).Frames(2).State().Wait(1).State();
@@ -154,15 +161,16 @@ TEST_F(ShopE2E, OneCoinShortOffersTheRewardAndAnEarnedRewardPaysTheShopsCoins) {
     ASSERT_EQ(r.states.size(), 3u) << r.err;
     ASSERT_TRUE(r.errors.empty()) << r.errors[0].dump();
     EXPECT_EQ(r.states[0]["shop"]["dialog"], "rewardDialog");
-    EXPECT_EQ(r.states[1]["record"]["coin"], 149 + 50) << "skinSelectDialog of settings.json";
+    EXPECT_EQ(r.states[1]["record"]["coin"], held + reward) << "skinSelectDialog of settings.json";
     EXPECT_EQ(r.states[1]["shop"]["dialog"], nullptr);
-    EXPECT_EQ(r.states[2]["shop"]["coinText"], "199");
+    EXPECT_EQ(r.states[2]["shop"]["coinText"], std::to_string(held + reward));
     EXPECT_EQ(r.states[2]["shop"]["skin"], "Classic") << "the reward buys nothing by itself";
     EXPECT_TRUE(Named(r, "skin_").empty());
 }
 
 TEST_F(ShopE2E, AnAdClosedBeforeItsRewardPaysNothing) {
-    SetInt("COIN", 149);
+    const int held = Shipped().NextSkinPrice() - 1;
+    SetInt("COIN", held);
     Script s;
     s.Shop().Tap("skinSelectButtons_1").Tap("rewardDialog/OnPressRward").Wait(2).State();
     s.Tap("adCloseButton").Wait(1).State();
@@ -174,15 +182,15 @@ TEST_F(ShopE2E, AnAdClosedBeforeItsRewardPaysNothing) {
     EXPECT_EQ(r.states[0]["ads"]["showing"]["placement"], "RewardSkinSelectCoin");
     const json& closed = r.states[1];
     EXPECT_EQ(closed["ads"]["showing"], nullptr) << "the ad was closed";
-    EXPECT_EQ(closed["record"]["coin"], 149);
-    EXPECT_EQ(closed["shop"]["coinText"], "149");
+    EXPECT_EQ(closed["record"]["coin"], held);
+    EXPECT_EQ(closed["shop"]["coinText"], std::to_string(held));
     EXPECT_EQ(closed["shop"]["dialog"], "rewardDialog") << "the offer stays open";
 }
 
-// Two stars buy the font skin Wood; the decal Dots was bought in an earlier run. Each choice
-// moves only its own page's cursor; the next stage's letters wear both.
+// Its price in stars buys the font skin Wood; the decal Dots was bought in an earlier run. Each
+// choice moves only its own page's cursor; the next stage's letters wear both.
 TEST_F(ShopE2E, FontSkinAndDecalChoicesMoveOnlyTheirCursorAndShowOnTheNextStagesLetters) {
-    SetStars(2);
+    SetStars(Shipped().NextFontSkinStars());
     SetText("UNLOCKED_DECAL_LIST", R"({"value":[1]})");
     Script s;
     s.Shop().Tap("OnPressOpenFontSkinPage").Tap("fontSkinSelectButtons_1").State();

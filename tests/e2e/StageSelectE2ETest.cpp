@@ -2,6 +2,7 @@
 // (the start-up scene routes there), sees the catalogue's blocks as panels of stage buttons,
 // and a press on an open button enters the play scene on that stage.
 #include "tests/support/Process.h"
+#include "tests/support/ShippedContent.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -13,6 +14,7 @@
 using nlohmann::json;
 using whtest::PrefKind;
 using whtest::SetPref;
+using whtest::Shipped;
 
 namespace {
 
@@ -284,8 +286,10 @@ TEST_F(StageSelectE2E, TheStateShowsTheListTheHeaderTheBadgeTheLessonAndTheFligh
     EXPECT_EQ(passage["index"], 1);
     EXPECT_EQ(passage["lock"], "locked");
     EXPECT_EQ(passage["coins"], "hidden");
-    EXPECT_EQ(passage["freeText"], "50") << "the shipped free coins";
-    EXPECT_EQ(passage["rewardText"], "100") << "the first passage's reward coins";
+    EXPECT_EQ(passage["freeText"], std::to_string(Shipped().coins->stageSelectFreeButton))
+        << "the shipped free coins";
+    EXPECT_EQ(passage["rewardText"], std::to_string(Shipped().coins->RewardCoinsOfPassage(1)))
+        << "the first passage's reward coins";
     EXPECT_EQ(s["coinText"], "0");
     EXPECT_EQ(s["starText"], "0");
     EXPECT_EQ(s["newSkinBadge"], false);

@@ -1,7 +1,7 @@
 // The authored hooks and stars as physics: every shape is accepted, and a letter dropped on
 // the peg comes to hang on it.
-#include "tests/physics/LetterPile.h"
-#include "tests/physics/PhysicsTestUtil.h"
+#include "tests/engine/physics/LetterPile.h"
+#include "tests/engine/physics/PhysicsTestUtil.h"
 
 #include "engine/core/JsonReader.h"
 #include "engine/core/Log.h"

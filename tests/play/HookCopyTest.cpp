@@ -1,6 +1,7 @@
 // A hook structure's colliders and meshes belong to its template: a copy made under a parent
 // that is switched on only later still has them, and real letters dropped on it hang.
 #include "PlayFixture.h"
+#include "tests/support/ContentFixture.h"
 
 #include "engine/render/RenderComponents.h"
 #include "play/FontSetData.h"
@@ -10,8 +11,6 @@ using namespace wordhook;
 using wordhook::test::PlayFixture;
 
 namespace {
-
-const std::string CONTENT = std::string(WORDHOOK_SOURCE_DIR) + "/content";
 
 class HookCopy : public PlayFixture {
   protected:
@@ -38,7 +37,7 @@ class HookCopy : public PlayFixture {
 };
 
 TEST_F(HookCopy, ACopyMadeUnderAnInactiveParentHangsLettersOnceSwitchedOn) {
-    ASSERT_TRUE(RegisterStageTemplates(*rt, CONTENT));
+    ASSERT_TRUE(RegisterStageTemplates(*rt, whtest::FIXTURE_CONTENT));
     wh::Object* reference = rt->Instantiate("hook_bar");
     auto* expected = reference->GetComponent<HookObject>();
     const size_t colliders = expected->colliders.size(), meshes = expected->meshRenderers.size();

@@ -1,6 +1,8 @@
 // A stage loaded a thousand times: every table indexed or keyed by colliders stays the size
 // the first loads gave it. Collider ids are never reused, so a table sized by them would grow
 // with every load; tables go by collider slot, which the next stage's colliders take over.
+#include "tests/support/ContentFixture.h"
+
 #include "engine/core/Runtime.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -19,11 +21,10 @@ using namespace wordhook;
 
 namespace {
 
-const std::string CONTENT = std::string(WORDHOOK_SOURCE_DIR) + "/content";
 constexpr const char* WORD = "HOOK";
 constexpr int LOADS = 1000;
 
-// The stage: its controller, the content's hook bar and the word's letters dropped onto it,
+// The stage: its controller, the fixture's hook bar and the word's letters dropped onto it,
 // made when the stage starts (copies made while a scene is being built wait for their hooks).
 struct StageBuilder : wh::Component {
     void Start() override {
@@ -62,7 +63,7 @@ class StageReload : public ::testing::Test {
         rt = std::make_unique<wh::Runtime>();
         rt->RegisterScene("Stage", 0, BuildStage);
         world = std::make_unique<wh::PhysicsWorld>();
-        ASSERT_TRUE(RegisterStageTemplates(*rt, CONTENT));
+        ASSERT_TRUE(RegisterStageTemplates(*rt, whtest::FIXTURE_CONTENT));
         RegisterLetterTemplates(*rt, {}, "");
         rt->Start();
     }

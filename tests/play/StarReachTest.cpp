@@ -6,7 +6,9 @@
 
 #include "engine/core/JsonReader.h"
 #include "engine/core/Object.h"
+#include "engine/geometry/GlyphGeometry.h"
 #include "play/FontSetData.h"
+#include "play/ShapeTemplate.h"
 #include "play/StageTemplates.h"
 #include "play/StarObject.h"
 #include "progress/StageListData.h"
@@ -123,5 +125,20 @@ INSTANTIATE_TEST_SUITE_P(Shipped, StarReach, ::testing::ValuesIn(StarStages()),
                          [](const ::testing::TestParamInfo<StarStage>& i) {
                              return "Stage" + std::to_string(i.param.id) + "_" + i.param.data.theme;
                          });
+
+// A letter over the star must not hide it lighting up: every shipped star's points, whichever
+// way it has spun, stay in front of a letter's slab (the camera is on negative z).
+TEST_F(PlayFixture, EveryStarSpinsInFrontOfTheLetters) {
+    ASSERT_TRUE(RegisterStageTemplates(*rt, CONTENT));
+    wh::ContentErrors errors;
+    const float letterFront = -wh::GlyphOptions{}.depth / 2;
+    for (const ShapeTemplate& t : LoadShapeTemplates(CONTENT, ShapeTemplate::Kind::Star, errors)) {
+        SCOPED_TRACE(t.id);
+        auto* star = rt->Instantiate(t.id)->GetComponent<StarObject>();
+        ASSERT_TRUE(star && star->starTransform);
+        float z = star->starTransform->WorldPosition().z;
+        for (const wh::ShapeSpec& m : t.meshes) EXPECT_LT(z + m.z + m.radius, letterFront);
+    }
+}
 
 }  // namespace

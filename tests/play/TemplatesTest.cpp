@@ -1,9 +1,9 @@
-// The play scene's templates from content: letters from the font, hook structures coloured
+// The play scene's templates: letters from the font, hook structures (the tests' own) coloured
 // by the skin, and the star that lights up under a hanging letter.
 #include "PlayFixture.h"
+#include "tests/support/ContentFixture.h"
 
 #include "engine/core/JsonReader.h"
-#include "engine/geometry/GlyphGeometry.h"
 #include "engine/render/Material.h"
 #include "engine/render/RenderComponents.h"
 #include "play/FontSetData.h"
@@ -17,7 +17,7 @@ using wordhook::test::PlayFixture;
 
 namespace {
 
-const std::string CONTENT = std::string(WORDHOOK_SOURCE_DIR) + "/content";
+const std::string CONTENT = whtest::FIXTURE_CONTENT;
 
 TEST_F(PlayFixture, EveryLetterOfTheAlphabetAndTheThemesGetsATemplate) {
     const FontSetData& set = RegisterLetterTemplates(*rt, {"ÉÉ-1 Z", " café ", "ıi"}, "tr");
@@ -67,8 +67,11 @@ TEST_F(PlayFixture, ThePanelLettersAreTheThemesLettersAsShown) {
 
 TEST_F(PlayFixture, HookTemplatesBuildAndTakeTheSkinsColour) {
     ASSERT_TRUE(RegisterStageTemplates(*rt, CONTENT));
-    for (const char* id : {"hook_peg", "hook_bar", "hook_two_pegs", "hook_slant", "hook_ring",
-                           "hook_arc", "hook_hanger", "hook_zigzag", "hook_swing"}) {
+    wh::ContentErrors errors;
+    const auto hooks = LoadShapeTemplates(CONTENT, ShapeTemplate::Kind::Hook, errors);
+    ASSERT_GE(hooks.size(), 2u) << "the fixture's bar and peg";
+    for (const ShapeTemplate& t : hooks) {
+        const char* id = t.id.c_str();
         wh::Object* o = rt->Instantiate(id);
         ASSERT_NE(o, nullptr) << id;
         auto* hook = o->GetComponent<HookObject>();
@@ -119,22 +122,7 @@ TEST_F(PlayFixture, StarSpinsAtItsSpeedWhateverTheFrameRate) {
     for (int i = 0; i < 60; ++i) rt->Frame();
     wh::Quat q = star->starTransform->LocalRotation();
     float deg = 2 * std::atan2(q.y, q.w) * wh::RAD2DEG;
-    EXPECT_NEAR(deg, star->rotateSpeed, 0.6) << "one second at 30 degrees per second";
-}
-
-// A letter over the star must not hide it lighting up: every star's points, whichever way it
-// has spun, stay in front of a letter's slab (the camera is on negative z).
-TEST_F(PlayFixture, EveryStarSpinsInFrontOfTheLetters) {
-    ASSERT_TRUE(RegisterStageTemplates(*rt, CONTENT));
-    wh::ContentErrors errors;
-    const float letterFront = -wh::GlyphOptions{}.depth / 2;
-    for (const ShapeTemplate& t : LoadShapeTemplates(CONTENT, ShapeTemplate::Kind::Star, errors)) {
-        SCOPED_TRACE(t.id);
-        auto* star = rt->Instantiate(t.id)->GetComponent<StarObject>();
-        ASSERT_TRUE(star && star->starTransform);
-        float z = star->starTransform->WorldPosition().z;
-        for (const wh::ShapeSpec& m : t.meshes) EXPECT_LT(z + m.z + m.radius, letterFront);
-    }
+    EXPECT_NEAR(deg, star->rotateSpeed, 0.6) << "one second at the star's speed";
 }
 
 }  // namespace

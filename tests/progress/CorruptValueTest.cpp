@@ -5,6 +5,7 @@
 #include "RecordFixture.h"
 
 #include "engine/core/Log.h"
+#include "progress/StoredKeys.h"
 
 #include <functional>
 #include <map>
@@ -33,6 +34,7 @@ json Shown(const std::string& key) {
         {"TOTAL_START_COUNT", PlayerRecord::TotalStartCount},
         {"TOTAL_CLEAR_COUNT", PlayerRecord::TotalClearCount},
         {"TOTAL_RETRY_COUNT", PlayerRecord::TotalRetryCount},
+        {"TOTAL_SKIP_COUNT", PlayerRecord::TotalSkipCount},
         {"UNLOCKED_BLOCK", PlayerRecord::UnlockedBlock},
         {"COIN", PlayerRecord::Coin},
         {"STAR", PlayerRecord::Star},
@@ -53,6 +55,28 @@ json Shown(const std::string& key) {
 
 const json EMPTY_LIST = Text(R"({"value":[]})");
 }  // namespace
+
+// Every key of the record's tables is read into the loaded record, and the cases below can
+// show it: a key added to the tables without a reader, or left out of Shown, fails here.
+TEST_F(RecordFixture, EveryKeyOfTheRecordsTablesLoads) {
+    int n = 0;
+    for (const StoredKey& k : RECORD_INT_KEYS) {
+        SCOPED_TRACE(k.key);
+        wh::PreferenceStore& s = Fresh();
+        s.SetInt(SAVE_VERSION_KEY.key, PlayerRecord::SAVE_VERSION);
+        s.SetInt(k.key, ++n);
+        s.Save();
+        EXPECT_EQ(Shown(k.key), n);
+    }
+    for (const StoredKey& k : RECORD_LIST_KEYS) {
+        SCOPED_TRACE(k.key);
+        wh::PreferenceStore& s = Fresh();
+        s.SetInt(SAVE_VERSION_KEY.key, PlayerRecord::SAVE_VERSION);
+        s.SetString(k.key, R"({"value":[2,1]})");
+        s.Save();
+        EXPECT_EQ(Shown(k.key), json({2, 1}));
+    }
+}
 
 TEST_F(RecordFixture, BadStoredValuesAreReadSafelyKeptAsideAndNeverOverwrittenBySaves) {
     struct Case {

@@ -3,25 +3,12 @@
 #include "engine/core/ContentCheck.h"
 #include "engine/core/Log.h"
 #include "progress/StageListData.h"
+#include "progress/StoredKeys.h"
 
 #include <climits>
 
 using namespace wordhook;
 using wordhook::test::RecordFixture;
-
-namespace {
-const char* const LIST_KEYS[] = {"CLEAR_STAGE_LIST",         "STAR_EARNED_STAGE_LIST",
-                                 "UNLOCKED_SKIN_LIST",       "UNLOCKED_FONT_SKIN_LIST",
-                                 "UNLOCKED_DECAL_LIST",      "ACQUIRED_FREE_COIN_LIST",
-                                 "ACQUIRED_REWARD_COIN_LIST"};
-const char* const INT_KEYS[] = {"TOTAL_START_COUNT",
-                                "TOTAL_CLEAR_COUNT",
-                                "TOTAL_RETRY_COUNT",
-                                "TOTAL_SKIP_COUNT",
-                                "UNLOCKED_BLOCK",
-                                "COIN",
-                                "STAR"};
-}  // namespace
 
 TEST_F(RecordFixture, AFreshInstallStartsEmptyAndTheFirstSaveWritesEveryKey) {
     PlayerRecord::Initialize();
@@ -37,8 +24,9 @@ TEST_F(RecordFixture, AFreshInstallStartsEmptyAndTheFirstSaveWritesEveryKey) {
     wh::PreferenceStore& s = Reopen();
     EXPECT_EQ(s.GetInt("SAVE_VERSION"), PlayerRecord::SAVE_VERSION);
     EXPECT_EQ(s.GetInt("TOTAL_START_COUNT"), 1);
-    for (const char* k : INT_KEYS) EXPECT_EQ(s.Type(k), wh::PrefType::Int) << k;
-    for (const char* k : LIST_KEYS) EXPECT_EQ(s.GetString(k), R"({"value":[]})") << k;
+    for (const StoredKey& k : RECORD_INT_KEYS) EXPECT_EQ(s.Type(k.key), wh::PrefType::Int) << k.key;
+    for (const StoredKey& k : RECORD_LIST_KEYS)
+        EXPECT_EQ(s.GetString(k.key), R"({"value":[]})") << k.key;
     EXPECT_EQ(PlayerRecord::SaveVersion(), PlayerRecord::SAVE_VERSION);
 }
 

@@ -247,6 +247,16 @@ TEST_F(ShopFixture, EachSkinButtonShowsExactlyOneLookFromTheRecord) {
 // Three stars: the decal Dots (1 star) is bought; two stars still buy the font skin Wood,
 // but not the decal Stripes (3 stars).
 TEST_F(ShopFixture, AfterAPurchaseABadgeStaysLitOnlyWhileItsNextEntryIsAffordable) {
+    // The case's own prices over the shipped catalogues: the second decal 1 star, the third 3,
+    // the second font skin 2; three stars buy the decal and leave the font skin affordable.
+    auto shop = std::make_shared<SkinCatalogues>(Skins());
+    shop->decals.requireStars.at(1) = 1;
+    shop->decals.requireStars.at(2) = 3;
+    shop->fontSkins.requireStars.at(1) = 2;
+    SetSkins(shop);
+    struct Restore {
+        ~Restore() { SetSkins(nullptr); }
+    } restore;
     PlayerRecord::SetStar(3);
     SkinSelectManager* m = Open();
     ASSERT_NE(m, nullptr);
@@ -293,9 +303,10 @@ TEST_F(ShopFixture, APricesIconAndAmountAreCentredTogether) {
         const char* name;
         wh::Text* amount;
     };
-    const Case cases[] = {{"150 coins", m->skinSelectButtons[1]->coinTexts[0].Get()},
-                          {"800 coins", m->skinSelectButtons[3]->coinTexts[1].Get()},
-                          {"2 stars", m->fontSkinSelectButtons[1]->starTexts[0].Get()}};
+    const Case cases[] = {
+        {"the second skin's coins", m->skinSelectButtons[1]->coinTexts[0].Get()},
+        {"the fourth skin's coins", m->skinSelectButtons[3]->coinTexts[1].Get()},
+        {"the second font skin's stars", m->fontSkinSelectButtons[1]->starTexts[0].Get()}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ASSERT_NE(c.amount, nullptr);

@@ -3,6 +3,7 @@
 // walking over the first block on real time, and the clock running again afterwards.
 #include "tests/stageselect/StageSelectFixture.h"
 
+#include "base/SettingManager.h"
 #include "engine/core/Object.h"
 #include "engine/driver/UiDriver.h"
 #include "engine/ui/CanvasGroup.h"
@@ -10,7 +11,9 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
+#include "progress/CoinValueSetting.h"
 #include "progress/PlayerRecord.h"
+#include "skins/SkinContent.h"
 #include "stageselect/StageBlockLockObject.h"
 #include "stageselect/StageBlockObject.h"
 #include "stageselect/StageButtonObject.h"
@@ -216,12 +219,15 @@ TEST_F(Lessons, TheBadgeShowsAndPulsesExactlyWhenSomethingNewCanBeOpened) {
         int coins, stars;
         bool badge;
     };
-    // The shipped prices: skin 1 costs 150 coins, decal 1 one star, font skin 1 two stars.
+    // The prices of the loaded catalogues: skin 1 in coins, decal 1 in stars.
+    const int price = Skins().skins.RequireCoin(1);
+    const int stars = Skins().decals.RequireStar(1);
+    ASSERT_GT(stars, 0) << "the next decal is not free";
     const Case cases[] = {
         {"nothing to spend", 0, 0, false},
-        {"a coin short of the next skin", 149, 0, false},
-        {"the next skin's price", 150, 0, true},
-        {"a star for the next decal", 0, 1, true},
+        {"a coin short of the next skin", price - 1, 0, false},
+        {"the next skin's price", price, 0, true},
+        {"the stars of the next decal", 0, stars, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -240,11 +246,14 @@ TEST_F(Lessons, TheBadgeShowsAndPulsesExactlyWhenSomethingNewCanBeOpened) {
 TEST_F(Lessons, CoinsTakenInAPassageBringTheBadgeUpAtOnce) {
     PlayerRecord::AddClearStage(4);
     PlayerRecord::SetUnlockedBlock(1);
-    PlayerRecord::SetCoin(100);
+    const int price = Skins().skins.RequireCoin(1);
+    const int free = SettingManager::Instance()->Get<CoinValueSetting>()->stageSelectFreeButton;
+    ASSERT_GT(free, 0);
+    PlayerRecord::SetCoin(price - free);
     Open();
     M* m = Manager();
     ASSERT_FALSE(m->newSkinObject->ActiveSelf());
-    m->stageBlockLocks[0]->OnPressFreeCoin();  // 50 more: the next skin's 150
+    m->stageBlockLocks[0]->OnPressFreeCoin();  // the free coins make up the next skin's price
     EXPECT_TRUE(m->newSkinObject->ActiveSelf());
 }
 
