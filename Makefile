@@ -10,7 +10,7 @@ WEB_BUILD ?= build-web
 WEB_TEST_BUILD ?= build-web-test
 
 .PHONY: setup build run test bench clean format format-check test-asan fuzz fuzz-build fuzz-replay \
-	web test-web
+	web test-web check-solutions
 
 setup:
 	bash scripts/setup
@@ -26,6 +26,10 @@ run: build
 
 test: build
 	cd $(BUILD) && ctest -j $(JOBS) --output-on-failure -LE slow
+
+# Every stage's solution (content/solutions) replays to a clear in the real headless game.
+check-solutions: build
+	$(BUILD)/app/wordhook content check --solutions
 
 # The whole suite, GL tests included, under AddressSanitizer and UndefinedBehaviorSanitizer.
 $(ASAN_BUILD)/build.ninja:

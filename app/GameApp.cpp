@@ -212,8 +212,12 @@ int RunApp(const Options& o) {
         return 0;
     }
     std::string error;
-    std::string dataDir = ResolveDataDir(o, error);
-    if (dataDir.empty()) {
+    // The solver and the content check play only on folders of their own: the player's data
+    // folder is not even made for them.
+    bool ownFolders =
+        !o.subcommand.empty() && (o.subcommand[0] == "solve" || o.subcommand[0] == "content");
+    std::string dataDir = ownFolders ? std::string() : ResolveDataDir(o, error);
+    if (dataDir.empty() && !ownFolders) {
         std::fprintf(stderr, "wordhook: %s\n", error.c_str());
         return 1;
     }

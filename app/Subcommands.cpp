@@ -9,6 +9,12 @@
 #include "engine/services/LocalAnalytics.h"
 #include "progress/StoredKeys.h"
 
+#ifndef __EMSCRIPTEN__
+#include "app/ChildProcesses.h"
+#include "app/SolutionCheck.h"
+#include "app/SolveCommand.h"
+#endif
+
 #include <nlohmann/json.hpp>
 
 #include <charconv>
@@ -78,12 +84,19 @@ const char* const USAGE =
     "usage: wordhook prefs dump | get KEY | set-int KEY N | set-string KEY TEXT | delete KEY";
 
 int RunContentCommand(const std::vector<std::string>& sub, const wh::RuntimeConfig& cfg) {
-    if (sub.size() != 2 || sub[1] != "check") {
-        std::fprintf(stderr, "usage: wordhook content check\n");
+    bool solutions = sub.size() == 3 && sub[2] == "--solutions";
+    if ((sub.size() != 2 && !solutions) || sub[1] != "check") {
+        std::fprintf(stderr, "usage: wordhook content check [--solutions]\n");
         return 1;
     }
     GameModules::RegisterContentTypes();
-    return wh::RunContentCheck(cfg.contentDir, std::cout, std::cerr);
+    int rc = wh::RunContentCheck(cfg.contentDir, std::cout, std::cerr);
+#ifndef __EMSCRIPTEN__
+    if (rc == 0 && solutions)
+        rc = SolutionCheck::Run(cfg.contentDir, ChildProcesses::AvailableCores(), std::cout,
+                                std::cerr);
+#endif
+    return rc;
 }
 
 int RunAnalyticsCommand(const std::vector<std::string>& sub, const wh::RuntimeConfig& cfg) {
@@ -109,6 +122,9 @@ int RunSubcommand(const Options& o, const wh::RuntimeConfig& cfg) {
     if (sub[0] == "prefs")
         return RunPrefsCommand({sub.begin() + 1, sub.end()}, cfg.dataDir, std::cout, std::cerr);
     if (sub[0] == "content") return RunContentCommand(sub, cfg);
+#ifndef __EMSCRIPTEN__
+    if (sub[0] == "solve") return SolveCommand::Run({sub.begin() + 1, sub.end()}, cfg);
+#endif
     if (sub[0] == "analytics") return RunAnalyticsCommand(sub, cfg);
     std::fprintf(stderr, "wordhook: unknown subcommand \"%s\" (see --help)\n", sub[0].c_str());
     return 1;

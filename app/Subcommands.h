@@ -4,7 +4,9 @@
 //
 // `wordhook prefs dump|get|set-int|set-string|delete`: the preference store for players'
 // support and for tests. Output is JSON, one line.
-// `wordhook content check`: the content check, a one-line summary or every error.
+// `wordhook content check [--solutions]`: the content check, a one-line summary or every error;
+// with --solutions every stage's solution is replayed too (app/SolutionCheck.h).
+// `wordhook solve`: solutions and difficulty figures for stages (app/SolveCommand.h).
 // `wordhook analytics export`: the analytics store's events, one JSON line each.
 // `wordhook analytics report`: where players stop (analytics/FunnelReport.h).
 #include "app/CommandLine.h"

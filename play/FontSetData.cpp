@@ -52,7 +52,7 @@ wh::Object* BuildLetter(const LetterParts& p, wh::Object* parent,
     a->color = p.sideColor;
     a->frontRenderer = faceRenderer->HandleAs<wh::MeshRenderer>();
     a->otherRenderer = bodyRenderer->HandleAs<wh::MeshRenderer>();
-    a->movingMaterial = {0.8f, 0.0f};
+    a->movingMaterial = {0.0f, 0.0f};
     return root;
 }
 
@@ -130,7 +130,7 @@ const FontSetData& RegisterLetterTemplates(wh::Runtime& rt, const std::vector<st
         rt.RegisterTemplate(name, [parts, face, side](wh::Object* parent) {
             return BuildLetter(*parts, parent, face, side);
         });
-        set.alphabetTemplates.push_back({parts->id, name});
+        set.alphabetTemplates.push_back({parts->id, name, g->pieces});
     }
     return set;
 }

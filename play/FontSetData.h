@@ -2,6 +2,8 @@
 // The letter piece templates the play scene builds its letters from: one per letter A–Z and
 // per other letter the stage catalogue's themes use, generated from the bold font's outlines
 // (a solid mesh and convex collider pieces); and the theme's panel letters.
+#include "engine/core/Math.h"
+
 #include <string>
 #include <string_view>
 #include <vector>
@@ -16,6 +18,8 @@ struct FontSetData {
     struct Entry {
         std::string id;            ///< the letter, one character ("A")
         std::string templateName;  ///< the template a copy is made of ("Alphabet_A")
+        /// The collider's convex pieces in the piece's own units (what a copy collides with).
+        std::vector<std::vector<wh::Vec2>> pieces;
     };
     std::vector<Entry> alphabetTemplates;
 

@@ -2,6 +2,7 @@
 
 #include "engine/core/Object.h"
 #include "engine/core/Runtime.h"
+#include "engine/core/ScreenMapping.h"
 #include "engine/driver/Driver.h"
 #include "engine/driver/ScriptedInput.h"
 #include "engine/input/Input.h"
@@ -92,11 +93,18 @@ json Star(const GameManager& gm) {
 
 json Tray(const GameManager& gm) {
     PanelManager* pm = gm.panelManager.Get();
-    json visible = json::array();
-    if (!pm) return {{"visible", visible}, {"pages", 0}, {"page", 0}};
-    for (PanelObject* p : pm->VisiblePanels()) visible.push_back(p->Id());
+    json visible = json::array(), world = json::array();
+    if (!pm) return {{"visible", visible}, {"world", world}, {"pages", 0}, {"page", 0}};
+    for (PanelObject* p : pm->VisiblePanels()) {
+        visible.push_back(p->Id());
+        // Where a drag from the panel starts in the field: the world point under its centre.
+        wh::Vec2 c = wh::RectTransform::Of(p->GetObject())->ScreenCenter();
+        wh::Vec3 w = gm.targetCamera ? gm.targetCamera->ScreenToWorldPoint(c, 0) : wh::Vec3{};
+        world.push_back({Round(w.x), Round(w.y)});
+    }
     wh::PagedScrollView* view = pm->scrollView.Get();
     return {{"visible", visible},
+            {"world", world},
             {"pages", view ? view->PageCount() : 0},
             {"page", view ? view->CurrentPage() : 0}};
 }
@@ -144,6 +152,11 @@ wh::Vec2 WorldPoint(const GameManager& gm, const json& w, const char* what) {
         throw wh::DriverError(fmt::format("\"{}\" must be finite world units within ±1000", what));
     if (!gm.targetCamera) throw wh::DriverError("the play scene has no camera");
     wh::Vec3 s = gm.targetCamera->WorldToScreenPoint({float(x), float(y), 0});
+    // A finger touches only the screen.
+    if (!(s.x >= 0 && s.y >= 0 && s.x <= wh::REFERENCE_WIDTH && s.y <= wh::REFERENCE_HEIGHT))
+        throw wh::DriverError(
+            fmt::format("\"{}\" [{}, {}] is off the screen (at screen point [{}, {}] of 1080×1920)",
+                        what, x, y, Round(s.x, 1), Round(s.y, 1)));
     return {s.x, s.y};
 }
 

@@ -9,7 +9,8 @@
 //     with one more frame unless `hold`. The same recogniser and UI routing as a real finger.
 //     An optional "via":[{"world":[x,y]}, …] sends the finger through those points first (a
 //     held letter collides with the structure on its way, so a test can lead it around);
-//     the time is shared out over the legs by their lengths.
+//     the time is shared out over the legs by their lengths. Every point must lie on the
+//     screen, as a finger's does: one off it is an error that names it.
 #include <nlohmann/json.hpp>
 
 namespace wordhook {

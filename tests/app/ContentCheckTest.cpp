@@ -334,6 +334,8 @@ TEST(StartUp, ReadsEachContentFileOnce) {
     for (auto& e : fs::recursive_directory_iterator(cfg.contentDir)) {
         if (e.path().extension() != ".json" || e.path().filename() == "remote_config.json")
             continue;  // the remote configuration is a service's answer, fetched when asked
+        if (e.path().parent_path().filename() == "solutions")
+            continue;  // read by `content check --solutions`, never by the game
         EXPECT_EQ(wh::JsonFileReads(e.path().string()), 1) << e.path();
         ++files;
     }

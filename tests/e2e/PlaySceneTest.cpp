@@ -3,6 +3,7 @@
 // clear, a fall and the failure, continue, retry, skip, the exit button, focus loss and the
 // two-finger turn.
 #include "tests/support/DriverScript.h"
+#include "tests/support/PipedGame.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -257,6 +258,37 @@ TEST_F(PlayE2E, ANewPlayerClearsTheFirstStageByDroppingEachLetterOntoTheSeat) {
     }
 }
 
+// A new player's natural first gesture on the first stage after the logo: each letter pulled
+// straight up from its panel, so that it catches under the swing's seat, then round the
+// seat's nearer end and back over it, where the finger lets go. Every letter hangs and the
+// stage clears.
+TEST_F(PlayE2E, ANewPlayerClearsTheFirstStageWithTheNaturalGesture) {
+    whtest::PipedGame game(data);
+    ASSERT_TRUE(game.Started());
+    json st = game.StateAfter({R"({"cmd":"frames","n":130})"});
+    ASSERT_EQ(st["scene"]["name"], "GameScene") << "the logo leads a new player here";
+    ASSERT_EQ(st["play"]["StageID"], 4);
+    ASSERT_EQ(st["play"]["hooks"][0]["name"], "hook_swing");
+    const double drop[] = {-1.5, 0, 1.5};  // over the seat, 5.2 units long at y 3.3
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        double x = st["play"]["tray"]["world"][0][0];  // the panel the drag starts on
+        double end = drop[i] > 0 ? 3.4 : -3.4;         // beyond the seat's nearer end
+        json drag = {{"cmd", "drag"},
+                     {"panel", 0},
+                     {"via", {{{"world", {x, 5.2}}}, {{"world", {end, 5.6}}}}},
+                     {"to", {{"world", {drop[i], 4.9}}}},
+                     {"seconds", 1.5}};
+        st = game.StateAfter({drag.dump(), R"({"cmd":"wait","seconds":2})"});
+        ASSERT_TRUE(st.is_object());
+        EXPECT_EQ(st["play"]["counterText"], std::to_string(i + 1) + "/3")
+            << st["play"]["pieces"].dump();
+    }
+    st = game.StateAfter({R"({"cmd":"wait","seconds":3.5})"});
+    EXPECT_TRUE(st["play"]["isCleared"]) << st["play"]["pieces"].dump();
+    EXPECT_FALSE(st["play"]["isFailed"]);
+}
+
 // A new player follows the guide line exactly: the first letter led along the line's own
 // points from the tray and let go at its end hangs, on the swing of the first stage after the
 // logo and on the bar of stage 1.
@@ -353,6 +385,33 @@ TEST_F(PlayE2E, TheCreatedLetterSitsUnderTheDraggingFinger) {
     EXPECT_EQ(p["pieces"][0]["decal"], r.states[0]["skin"]["decal"]);
     EXPECT_EQ(p["tray"]["visible"], json({"S", "U"}));
     EXPECT_EQ(p["putNum"], 1);
+}
+
+// A finger touches only the screen: a drag through a point off it is refused before the finger
+// goes down, naming the point, and no letter leaves the tray.
+TEST_F(PlayE2E, ADragThroughAPointOffTheScreenIsRefusedNamingIt) {
+    struct Case {
+        const char* name;
+        std::vector<std::pair<double, double>> via;
+        std::pair<double, double> to;
+        const char* named;
+    };
+    const Case cases[] = {
+        {"beyond the left edge", {}, {-9, 2}, "\"to.world\" [-9, 2] is off the screen"},
+        {"over the top, on the way", {{-3.3, 0}, {0, 12}}, {0, 5}, "\"via.world\" [0, 12]"},
+        {"below the bottom", {}, {1, -7}, "\"to.world\" [1, -7] is off the screen"},
+    };
+    for (const Case& c : cases) {
+        Script s;
+        s.Play(1).Drag(0, c.via, c.to).Frames(2).State();
+        Outcome r = Play(s, data);
+        ASSERT_EQ(r.errors.size(), 1u) << c.name << r.err;
+        EXPECT_NE(r.errors[0]["error"].get<std::string>().find(c.named), std::string::npos)
+            << c.name << ": " << r.errors[0]["error"];
+        ASSERT_EQ(r.states.size(), 1u) << c.name;
+        EXPECT_EQ(r.states[0]["play"]["pieces"], json::array()) << c.name;
+        EXPECT_EQ(r.states[0]["play"]["putNum"], 0) << c.name;
+    }
 }
 
 TEST_F(PlayE2E, ALetterLetGoOffTheStructureFailsTheStage) {

@@ -2,7 +2,8 @@
 // no controller. A stage's structure is built, letters are let go at chosen poses, the field
 // steps the game's fixed step until they rest, and the hanging check says which hang; on a
 // shipped stage with the font's letters, and on a small shelf with box letters.
-#include "engine/core/JsonReader.h"
+#include "tests/play/FieldFixture.h"
+
 #include "engine/core/Runtime.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -11,7 +12,6 @@
 #include "play/FontSetData.h"
 #include "play/HookObject.h"
 #include "play/PlayField.h"
-#include "play/StageTemplates.h"
 #include "progress/StageListData.h"
 
 #include <gtest/gtest.h>
@@ -21,8 +21,6 @@
 using namespace wordhook;
 
 namespace {
-
-const std::string CONTENT = std::string(WORDHOOK_SOURCE_DIR) + "/content";
 
 struct LetterSpec {
     const char* letter;  ///< the font's letter; "box" for the fixture's unit box
@@ -59,37 +57,15 @@ void RegisterShelf(wh::Runtime& rt) {
     });
 }
 
-class FieldTest : public ::testing::Test {
+class FieldTest : public test::FieldFixture {
   protected:
-    void SetUp() override {
-        wh::RuntimeConfig cfg;
-        cfg.contentDir = CONTENT;
-        rt = std::make_unique<wh::Runtime>(cfg);
-        rt->RegisterScene("Empty", 0, [](wh::Scene&) {});
-        world = std::make_unique<wh::PhysicsWorld>();
-        ASSERT_TRUE(RegisterStageTemplates(*rt, CONTENT));
-        letters = &RegisterLetterTemplates(*rt, {}, "");
-        RegisterShelf(*rt);
-        wh::ContentErrors errors;
-        catalogue = StageListData::Load(CONTENT, errors);
-        ASSERT_TRUE(catalogue);
-        rt->Start();
-    }
-    void TearDown() override {
-        world.reset();
-        rt.reset();
-    }
+    void RegisterMore(wh::Runtime& runtime) override { RegisterShelf(runtime); }
     // The letter's template: the font's, or the fixture's box.
     std::string Template(const char* letter) const {
         if (std::string(letter) == "box") return "test_box";
         const FontSetData::Entry* e = letters->Find(letter);
         return e ? e->templateName : "";
     }
-
-    std::unique_ptr<wh::Runtime> rt;
-    std::unique_ptr<wh::PhysicsWorld> world;
-    const FontSetData* letters = nullptr;
-    std::shared_ptr<StageListData> catalogue;
 };
 
 class Filled : public FieldTest, public ::testing::WithParamInterface<FieldCase> {};
@@ -146,6 +122,58 @@ INSTANTIATE_TEST_SUITE_P(
         FieldCase{"ABoxBesideTheShelfFalls", -1, {{"box", {3, 1}}}, {false}, true},
         FieldCase{"ABoxLetGoOnItsCornerTipsOverAndStays", -1, {{"box", {0.3f, 1.2f}, 45}}, {true}}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A held letter led straight up from the tray catches under the seat of stage 4's swing; the
+// finger goes on round one end of the seat and back over it, and lets go there. The letter
+// slides along the seat's underside and round its end after the finger instead of sticking
+// under it, and hangs on the seat.
+struct RoundCase {
+    const char* name;
+    const char* letter;
+    float fromX;  ///< the finger's x going up from the tray
+    float endX;   ///< beyond the seat's end the finger goes round (±3.4)
+    float dropX;  ///< over the seat, where it lets go
+};
+
+void PrintTo(const RoundCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class HeldRound : public FieldTest, public ::testing::WithParamInterface<RoundCase> {};
+
+TEST_P(HeldRound, ACaughtLetterFollowsTheFingerRoundTheSeatAndHangs) {
+    const RoundCase& c = GetParam();
+    PlayField field;
+    ASSERT_NE(field.BuildStage(*catalogue, 4), nullptr);
+    AlphabetObject* piece = field.AddPiece(Template(c.letter), {c.fromX, -4.4f});
+    ASSERT_NE(piece, nullptr);
+    // The finger's way, one point per frame, as the controller moves a held letter.
+    auto lead = [&](wh::Vec2 from, wh::Vec2 to, int frames) {
+        for (int i = 1; i <= frames; ++i) {
+            piece->Move(from + (to - from) * (float(i) / float(frames)), 0);
+            field.Step();
+        }
+    };
+    lead({c.fromX, -4.4f}, {c.fromX, 5.2f}, 30);
+    ASSERT_LT(piece->body->Position().y, 3.15f) << "caught under the seat (its bottom at 3.15)";
+    lead({c.fromX, 5.2f}, {c.endX, 5.6f}, 30);
+    lead({c.endX, 5.6f}, {c.dropX, 4.9f}, 30);
+    EXPECT_GT(piece->body->Position().y, 4.25f) << "over the seat when let go";
+    piece->Release();
+    field.RequireCheck();
+    PlayField::Settled s = field.Settle();
+    EXPECT_FALSE(s.fell);
+    field.Check();
+    EXPECT_TRUE(piece->IsTouchingHook())
+        << "at " << piece->body->Position().x << ", " << piece->body->Position().y;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, HeldRound,
+                         ::testing::Values(RoundCase{"MRoundTheLeftEnd", "M", -1.9f, -3.4f, -1.5f},
+                                           RoundCase{"ARoundTheLeftEnd", "A", 0, -3.4f, -0.8f},
+                                           RoundCase{"ARoundTheRightEnd", "A", 0, 3.4f, 0.8f},
+                                           RoundCase{"PRoundTheRightEnd", "P", 1.9f, 3.4f, 1.5f}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(FieldTest, ALetterBelowTheDeadLineIsPassedOnToTheFieldsController) {
     PlayField field;
