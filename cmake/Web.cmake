@@ -54,6 +54,28 @@ function(wordhook_web_package target)
     message(FATAL_ERROR "WORDHOOK_WEB_ART_CACHE must name the desktop build's art-cache")
   endif()
   set(web ${CMAKE_SOURCE_DIR}/app/web)
+  # The font cut down to the characters the game shows (content/font_characters.txt, which
+  # the content check holds every theme to), without hinting, which the game never uses, and
+  # with the one kerning table FreeType reads.
+  find_program(WORDHOOK_PYFTSUBSET pyftsubset REQUIRED)  # Debian's fonttools (scripts/web-deps)
+  set(font ${CMAKE_BINARY_DIR}/font/DejaVuSans-Bold.ttf)
+  set(characters ${CMAKE_SOURCE_DIR}/content/font_characters.txt)
+  add_custom_command(OUTPUT ${font}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/font
+    COMMAND ${WORDHOOK_PYFTSUBSET} ${WORDHOOK_FONT_SOURCE} --text-file=${characters}
+      --no-hinting --layout-features= --name-IDs=0,1,2,4,6 --legacy-kern
+      --drop-tables+=GPOS,GSUB,GDEF,FFTM --output-file=${font}
+    DEPENDS ${WORDHOOK_FONT_SOURCE} ${characters}
+    COMMENT "Cutting the font down to content/font_characters.txt" VERBATIM)
+  # The art recompressed losslessly for the download (optipng, from scripts/web-deps).
+  find_program(WORDHOOK_OPTIPNG optipng REQUIRED)
+  set(art ${CMAKE_BINARY_DIR}/art)
+  add_custom_command(OUTPUT ${art}/.stamp
+    COMMAND ${CMAKE_SOURCE_DIR}/cmake/RecompressArt.sh ${WORDHOOK_WEB_ART_CACHE} ${art}
+    DEPENDS ${WORDHOOK_WEB_ART_CACHE}/.stamp ${CMAKE_SOURCE_DIR}/cmake/RecompressArt.sh
+    COMMENT "Recompressing the art" VERBATIM)
+  add_custom_target(${target}_files DEPENDS ${font} ${art}/.stamp)
+  add_dependencies(${target} ${target}_files)
   set_target_properties(${target} PROPERTIES OUTPUT_NAME wordhook SUFFIX ".js"
     RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
   target_link_options(${target} PRIVATE
@@ -65,15 +87,21 @@ function(wordhook_web_package target)
     -lidbfs.js
     "SHELL:--pre-js ${CMAKE_SOURCE_DIR}/engine/platform/web/storage.js"
     "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/content@${WORDHOOK_RUNTIME_CONTENT_DIR}"
-    "SHELL:--preload-file ${WORDHOOK_WEB_ART_CACHE}@${WORDHOOK_RUNTIME_ART_CACHE}"
-    "SHELL:--preload-file ${WORDHOOK_FONT_SOURCE}@${WORDHOOK_FONT}")
+    "SHELL:--preload-file ${art}@${WORDHOOK_RUNTIME_ART_CACHE}"
+    "SHELL:--preload-file ${font}@${WORDHOOK_FONT}")
   set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS
     ${CMAKE_SOURCE_DIR}/engine/platform/web/storage.js)
   # A change of the packaged files links again (the page reads them from wordhook.data).
   file(GLOB_RECURSE packaged CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/content/*)
-  set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${packaged}
-    ${WORDHOOK_WEB_ART_CACHE}/.stamp)  # the desktop build touches it after each bake
+  set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${packaged} ${font}
+    ${art}/.stamp)  # after each bake of the desktop build
   # The page is ours, not emcc's (its HTML minifier fails at -O2); copied at every configure,
   # which a change of it brings.
   configure_file(${web}/index.html ${CMAKE_BINARY_DIR}/index.html COPYONLY)
+  # Each file the page fetches also as .br and .gz beside it, for a server to send as it is.
+  find_program(WORDHOOK_NODE node REQUIRED)
+  add_custom_command(TARGET ${target} POST_BUILD
+    COMMAND ${WORDHOOK_NODE} ${CMAKE_SOURCE_DIR}/cmake/Precompress.mjs
+      index.html wordhook.js wordhook.wasm wordhook.data
+    WORKING_DIRECTORY ${CMAKE_BINARY_DIR} VERBATIM)
 endfunction()

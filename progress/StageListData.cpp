@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <optional>
 #include <set>
 #include <utility>
@@ -16,6 +18,7 @@ namespace fs = std::filesystem;
 namespace wordhook {
 namespace {
 const char* const FILE_NAME = "stages.json";
+const char* const FONT_CHARACTERS_FILE = "font_characters.txt";
 
 // The ids a template folder (content/hooks) defines: one per template file, its name without
 // ".json". nullopt while the folder does not exist (the catalogue alone is checked then).
@@ -32,7 +35,20 @@ std::optional<std::set<std::string>> TemplateIds(const std::string& contentDir,
 
 struct Known {
     std::optional<std::set<std::string>> hooks, stars;
+    std::optional<std::u32string> fontCharacters;  // what the browser's font is cut down to
 };
+
+// The characters of font_characters.txt (line breaks aside): the browser build ships the
+// font with these glyphs only. nullopt without the file.
+std::optional<std::u32string> FontCharacters(const std::string& contentDir) {
+    std::ifstream in(fs::path(contentDir) / FONT_CHARACTERS_FILE, std::ios::binary);
+    if (!in) return std::nullopt;
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::u32string chars;
+    for (char32_t c : wh::DecodeUtf8(text))
+        if (c != U'\n' && c != U'\r') chars += c;
+    return chars;
+}
 
 StageListData::LetterRule& Rule() {
     static StageListData::LetterRule rule;
@@ -68,17 +84,25 @@ void CheckId(const wh::JsonNode& stage, const char* field, const std::string& id
 
 // Every character of the theme as the play scene shows it gets a panel when it has a letter
 // template; the others are skipped, which is worth a warning unless they are spaces.
-void CheckThemeLetters(const wh::JsonNode& node, const std::string& theme) {
+// A character the browser's font does not keep is an error: it would show there as a blank.
+void CheckThemeLetters(const wh::JsonNode& node, const std::string& theme, const Known& known) {
     int letters = 0;
-    std::vector<std::string> skipped;
+    std::vector<std::string> skipped, outsideFont;
     for (const std::string& c : wh::UpperCaseCharacters(theme, wh::DeviceLanguage())) {
         char32_t cp = wh::DecodeUtf8(c).front();
+        if (known.fontCharacters && !wh::IsWhiteSpace(cp) &&
+            known.fontCharacters->find(cp) == std::u32string::npos &&
+            std::find(outsideFont.begin(), outsideFont.end(), c) == outsideFont.end())
+            outsideFont.push_back(c);
         if (HasLetterTemplate(cp))
             ++letters;
         else if (!wh::IsWhiteSpace(cp) &&
                  std::find(skipped.begin(), skipped.end(), c) == skipped.end())
             skipped.push_back(c);
     }
+    for (const std::string& c : outsideFont)
+        node.Error("theme " + wh::Quoted(theme) + ": " + wh::Quoted(c) + " is not in " +
+                   FONT_CHARACTERS_FILE + ", the characters the browser's font keeps");
     if (letters == 0) {
         node.Error("theme " + wh::Quoted(theme) +
                    " has no letter with a letter template: no panel, the stage cannot be cleared");
@@ -105,7 +129,7 @@ StageData ReadStage(const wh::JsonNode& node, const Known& known) {
             theme.Error("empty theme");
         else {
             d.theme = theme.Json().get<std::string>();
-            CheckThemeLetters(theme, d.theme);
+            CheckThemeLetters(theme, d.theme, known);
         }
     }
     if (auto hook = node.String("hookTemplate")) {
@@ -172,7 +196,8 @@ std::shared_ptr<StageListData> StageListData::Load(const std::string& contentDir
         root.Error("must be an object with stageBlocks and currentStageData");
         return data;
     }
-    Known known{TemplateIds(contentDir, "hooks"), TemplateIds(contentDir, "stars")};
+    Known known{TemplateIds(contentDir, "hooks"), TemplateIds(contentDir, "stars"),
+                FontCharacters(contentDir)};
     wh::JsonNode blocks = root.Array("stageBlocks");
     if (blocks.Valid() && blocks.Size() == 0)
         blocks.Error("the catalogue needs at least one block");

@@ -14,6 +14,8 @@
 #include <fstream>
 #include <functional>
 #include <sstream>
+#include <string>
+#include <vector>
 
 namespace fs = std::filesystem;
 using json = nlohmann::json;
@@ -271,6 +273,37 @@ TEST_F(ContentCopy, ThemeCharactersWithoutALetterTemplateAreWarningsAndNoLetterI
         } else {
             EXPECT_TRUE(errors.Warnings().empty()) << errors.Warnings()[0].Text();
         }
+    }
+}
+
+// With the shipped font_characters.txt beside the catalogue, a theme character the browser's
+// font does not keep is an error, whether or not it gets a panel; spaces need no glyph.
+TEST_F(ContentCopy, ThemeCharactersOutsideTheFontCharactersAreErrors) {
+    fs::copy_file(fs::path(WORDHOOK_SOURCE_DIR) / "content" / "font_characters.txt",
+                  dir_ / "font_characters.txt");
+    struct Case {
+        const char* name;
+        std::string theme;
+        std::vector<std::string> errors;
+    };
+    const std::string at = "stages.json: stageBlocks[2].stages[3].theme: ";
+    const std::string keeps =
+        " is not in font_characters.txt, the characters the browser's font keeps";
+    const Case cases[] = {
+        {"Kept", "ICE CREAM", {}},
+        {"AnAccentedLetter", "CAFÉ", {at + "theme \"CAFÉ\": \"É\"" + keeps}},
+        {"EachOnce",
+         "ÇAÇA ŒUF",
+         {at + "theme \"ÇAÇA ŒUF\": \"Ç\"" + keeps, at + "theme \"ÇAÇA ŒUF\": \"Œ\"" + keeps}},
+        {"UpperCasedFirst", "café", {at + "theme \"café\": \"É\"" + keeps}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Edit("stages.json", [&](json& j) { j["stageBlocks"][2]["stages"][3]["theme"] = c.theme; });
+        wh::ContentErrors errors = Errors();
+        ASSERT_EQ(errors.Count(), c.errors.size());
+        for (size_t i = 0; i < c.errors.size(); ++i)
+            EXPECT_EQ(errors.List()[i].Text(), c.errors[i]);
     }
 }
 

@@ -118,12 +118,12 @@ TEST_F(ContentE2E, AStartUpShowsTheFirstHundredErrorsAndTheCheckEveryOne) {
     EXPECT_NE(start.err.find(std::to_string(total) + " content error(s)"), std::string::npos);
 }
 
-// A warning is shown at start-up, and the game starts all the same. The letter font has no
-// ideographs, so one gets no letter template either.
+// A warning is shown at start-up, and the game starts all the same: punctuation gets no
+// letter template.
 TEST_F(ContentE2E, AStartUpShowsWarningsAndStarts) {
-    Edit("stages.json", [](json& j) { j["stageBlocks"][0]["stages"][0]["theme"] = "Cat中!"; });
+    Edit("stages.json", [](json& j) { j["stageBlocks"][0]["stages"][0]["theme"] = "Ca-t!"; });
     const char* warning =
-        "stages.json: stageBlocks[0].stages[0].theme: warning: theme \"Cat中!\": \"中\", \"!\" get "
+        "stages.json: stageBlocks[0].stages[0].theme: warning: theme \"Ca-t!\": \"-\", \"!\" get "
         "no panel (no letter template)\n";
     whtest::ProcessResult check = Check();
     EXPECT_EQ(check.exitCode, 0) << check.err;
@@ -139,7 +139,7 @@ TEST_F(ContentE2E, AStartUpShowsWarningsAndStarts) {
 // start of this test): a second start shows the same warning from it, an edit that breaks
 // the content is caught at the next start, and a damaged verdict is simply checked again.
 TEST_F(ContentE2E, ARememberedVerdictShowsItsWarningsAndNeverHidesALaterError) {
-    Edit("stages.json", [](json& j) { j["stageBlocks"][0]["stages"][0]["theme"] = "Cat中!"; });
+    Edit("stages.json", [](json& j) { j["stageBlocks"][0]["stages"][0]["theme"] = "Ca-t!"; });
     const std::string warning = "stages.json: stageBlocks[0].stages[0].theme: warning: theme";
     for (int start = 0; start < 2; ++start) {
         whtest::ProcessResult r = Start();

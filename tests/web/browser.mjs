@@ -9,6 +9,9 @@ const CHROMIUM = process.env.CHROMIUM || '/usr/bin/chromium';
 // A software-drawn page on a busy machine can run at a few frames a second: what a test waits
 // for on the page has this long.
 export const DEADLINE = 90000;
+// The devtools' usual "slow 4G" profile for Network.emulateNetworkConditions: 1.6 Mbit/s
+// down, 750 kbit/s up (in bytes per second), 150 ms round trip.
+export const SLOW_4G = { offline: false, latency: 150, downloadThroughput: 1.6e6 / 8, uploadThroughput: 750e3 / 8 };
 // A phone in portrait: 412 × 915 CSS pixels at a pixel ratio of 2.
 export const PHONE = { width: 412, height: 915, deviceScaleFactor: 2, isMobile: true, hasTouch: true };
 

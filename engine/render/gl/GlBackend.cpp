@@ -4,9 +4,11 @@
 #include "engine/render/MipChain.h"
 #include "engine/render/Screen.h"
 #include "engine/render/gl/GlApi.h"
+#include "engine/render/gl/GlErrorCheck.h"
 
 #include <array>
 #include <atomic>
+#include <chrono>
 #include <cmath>
 #include <cstring>
 #include <unordered_map>
@@ -93,6 +95,7 @@ void Inverse3(const Mat4& m, float out[9]) {
 
 class GlBackend final : public RenderBackend {
   public:
+    explicit GlBackend(double errorCheckSeconds) : errorCheck_(errorCheckSeconds) {}
     ~GlBackend() override;
     bool Init(std::string& error);
     const char* Name() const override { return "gl"; }
@@ -148,6 +151,7 @@ class GlBackend final : public RenderBackend {
     bool warming_ = false;  // a warm-up: only draws in a state new to their shader run
     int drawCalls_ = 0;
     int firstDraws_ = 0;
+    ErrorCheckCadence errorCheck_;
 };
 
 GlBackend::~GlBackend() {
@@ -686,6 +690,9 @@ void GlBackend::Run(const FrameList& f, const RenderTarget& target, Target& scen
             f.ui->Layers()[p.index].order >= FrameList::POST_PROCESS_CUTOFF)
             DrawLayer(*f.ui, f.ui->Layers()[p.index], true);
     glBindVertexArray(0);
+    using Clock = std::chrono::steady_clock;
+    const double now = std::chrono::duration<double>(Clock::now().time_since_epoch()).count();
+    if (!errorCheck_.Due(now)) return;
     GLenum e = glGetError();
     if (e != GL_NO_ERROR) wh::Log::Error("GL error {} while drawing a frame", e);
 }
@@ -743,7 +750,15 @@ unsigned CompileProgramSource(const std::string& vertFile, std::string_view vert
 }
 
 std::unique_ptr<RenderBackend> CreateBackend(std::string& error) {
-    auto b = std::make_unique<GlBackend>();
+#ifdef WORDHOOK_GL_DEBUG
+    return CreateBackend(error, 0.0);
+#else
+    return CreateBackend(error, RELEASE_ERROR_CHECK_SECONDS);
+#endif
+}
+
+std::unique_ptr<RenderBackend> CreateBackend(std::string& error, double errorCheckSeconds) {
+    auto b = std::make_unique<GlBackend>(errorCheckSeconds);
     if (!b->Init(error)) return nullptr;
     return b;
 }

@@ -11,8 +11,12 @@
 namespace wh::gl {
 
 /// Compiles every shader and creates the backend; nullptr and `error` (with the shader's
-/// log) when the context is too old or a shader fails.
+/// log) when the context is too old or a shader fails. GL's errors are logged at the end of
+/// a frame after every frame in a debug build, else at most once every
+/// RELEASE_ERROR_CHECK_SECONDS (see GlErrorCheck.h).
 std::unique_ptr<RenderBackend> CreateBackend(std::string& error);
+/// The same, checking for errors at most once every `errorCheckSeconds` (0: every frame).
+std::unique_ptr<RenderBackend> CreateBackend(std::string& error, double errorCheckSeconds);
 
 /// Compiles and links one program from two shader files for `flavor`; 0 and `error` with
 /// the compiler's log when it fails. Needs a current context.

@@ -5,6 +5,7 @@
 #include "engine/render/FontAtlas.h"
 #include "engine/render/RenderComponents.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/render/gl/GlApi.h"
 #include "engine/render/gl/GlBackend.h"
 
 #include <gtest/gtest.h>
@@ -393,6 +394,34 @@ TEST_F(GlLoads, AWarmUpLeavesTheLastFrameToReadBack) {
     renderer_->WarmUp();
     EXPECT_EQ(renderer_->Stats().warmUps, 1);
     EXPECT_TRUE(ReadBack() == before) << "the warm-up drew over the last frame";
+}
+
+// A GL error made between frames reaches the log at the end of the next checked frame: every
+// frame at an interval of 0; at a long one the first frame, and then not the very next.
+TEST_F(GlRender, AGlErrorIsLoggedByTheNextCheckedFrame) {
+    MakeCamera()->SetBackgroundColor({0, 0, 0, 1});
+    const GLenum NOT_A_CAPABILITY = 0x7FFF;
+    struct Case {
+        const char* name;
+        double interval;
+        std::vector<bool> logged;  // after each frame, an error made just before it
+    };
+    for (const Case& c :
+         {Case{"every frame", 0, {true, true, true}}, Case{"once an hour", 3600, {true, false}}}) {
+        std::string error;
+        auto backend = gl::CreateBackend(error, c.interval);
+        ASSERT_NE(backend, nullptr) << error;
+        renderer_.reset();  // one renderer at a time
+        Renderer(std::move(backend)).SetTarget({W, H, true});
+        for (size_t i = 0; i < c.logged.size(); ++i) {
+            LogCapture log;
+            glEnable(NOT_A_CAPABILITY);
+            Draw();
+            EXPECT_EQ(log.Contains("GL error"), c.logged[i]) << c.name << ", frame " << i;
+        }
+        while (glGetError() != GL_NO_ERROR) {
+        }
+    }
 }
 
 }  // namespace
