@@ -24,6 +24,8 @@
 #include "progress/ProgressModule.h"
 #include "skins/SkinsModule.h"
 #include "skinselect/SkinSelectModule.h"
+#include "sound/GameSounds.h"
+#include "sound/SoundModule.h"
 #include "stageselect/StageSelectModule.h"
 #include "ui/DebugAids.h"
 #include "ui/UiModule.h"
@@ -51,6 +53,13 @@ void RegisterArtContent() {
 int OpenPrefs(wh::Runtime& rt) {
     wh::Prefs::OpenForRuntime(rt, rt.Config().dataDir).SetSavedListener(&wh::PersistDataFolder);
     return 0;
+}
+
+// The game's sound, and its buzzes on the device's vibration where it has one.
+int InstallSound(wh::Runtime& rt) {
+    int r = SoundModule::Register(rt);
+    GameSounds::SetBuzzer(&wh::Vibrate);
+    return r;
 }
 
 int InstallPhysics(wh::Runtime&) {
@@ -106,6 +115,7 @@ constexpr GameModule MODULES[] = {
     {"driver", nullptr, RegisterDriver},
     {"ui kit", UiModule::RegisterContent, UiModule::Register},
     {"tweens and UI", nullptr, InstallTweensAndUi},
+    {"sound", SoundModule::RegisterContent, InstallSound},
     {"art", RegisterArtContent, nullptr},
 };
 

@@ -2,6 +2,7 @@
 
 #include "engine/ui/Text.h"
 #include "progress/PlayerRecord.h"
+#include "sound/GameSounds.h"
 #include "ui/MyExtensions.h"
 
 #include <algorithm>
@@ -15,6 +16,7 @@ wh::Tween Count(wh::Text* label, int balance, int& change, float duration) {
     int from = CoinCounter::Unshown(balance, change);
     change = 0;  // shown from now on, also when the scene ends before the count does
     if (!label) return {};
+    if (from != balance) GameSounds::Play(SoundCue::Count);
     return MyExtensions::DOCount(label, "{0}", from, balance, duration);
 }
 

@@ -6,6 +6,9 @@
 #include "engine/core/Object.h"
 #include "engine/core/Runtime.h"
 #include "engine/tween/TweenEngine.h"
+#include "sound/GameSounds.h"
+
+#include <algorithm>
 
 namespace wordhook {
 namespace {
@@ -56,7 +59,10 @@ wh::Sequence CoinParticle::Play(std::vector<wh::Handle<CoinParticleItem>>& pool,
     int started = 0;
     for (size_t i = 0; i < pool.size() && started < num; ++i) {
         if (!Idle(pool[i])) continue;
-        s.Join(pool[i]->Play(startPos, endPos));
+        float spread = num > 1 ? std::min(ARRIVAL_STEP, pool[i]->waitTime / float(num - 1)) : 0;
+        wh::Sequence one = pool[i]->Play(startPos, endPos, float(num - 1 - started) * spread);
+        one.OnComplete([started, num] { GameSounds::PlayCoin(started, num); });
+        s.Join(one);
         ++started;
     }
     s.Play();

@@ -22,6 +22,10 @@ class CoinParticle : public wh::Component {
     static constexpr int POOL_SIZE = 64;           ///< items made per pool when the scene starts
     static constexpr int TWEEN_CAPACITY = 400;     ///< tweens reserved in the tween engine
     static constexpr int SEQUENCE_CAPACITY = 400;  ///< sequences reserved likewise
+    /// Seconds between two items of a burst arriving, at most: they arrive in turn, each coin
+    /// heard a step higher than the one before, within the items' pause, so that the last
+    /// arrives when a burst's items always have.
+    static constexpr float ARRIVAL_STEP = 0.05f;
 
     /// The most recently started effect (nullptr before any).
     static inline CoinParticle* Instance = nullptr;

@@ -47,7 +47,7 @@ wh::Tween CoinParticleItem::Fade(float alpha, float duration) {
     return t;
 }
 
-wh::Sequence CoinParticleItem::Play(wh::Vec3 startPos, wh::Vec3 endPos) {
+wh::Sequence CoinParticleItem::Play(wh::Vec3 startPos, wh::Vec3 endPos, float lead) {
     if (sequence.IsActive()) sequence.Kill(false);
     wh::Object* o = GetObject();
     sequence = wh::Sequence::Create();
@@ -55,7 +55,7 @@ wh::Sequence CoinParticleItem::Play(wh::Vec3 startPos, wh::Vec3 endPos) {
     sequence.Append(Fade(1, FADE_TIME));
     sequence.Join(wh::TweenPosition(o, startPos + InsideSphere(burstRange), burstTime)
                       .SetEase(wh::Ease::OutQuad));
-    sequence.AppendInterval(waitTime);
+    sequence.AppendInterval(std::max(0.0f, waitTime - std::max(0.0f, lead)));
     wh::Sequence flight = wh::Sequence::Create();
     flight.Append(wh::TweenPosition(o, endPos, moveTime).SetEase(wh::Ease::InQuad));
     flight.Insert(std::max(0.0f, moveTime - FADE_TIME), Fade(0, FADE_TIME));

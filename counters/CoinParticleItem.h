@@ -25,8 +25,10 @@ class CoinParticleItem : public wh::Component {
 
     /// True while the item's animation runs.
     bool IsPlaying() const { return sequence.IsActive(); }
-    /// Restarts the flight from `startPos` (world) to `endPos` (world) and returns it.
-    wh::Sequence Play(wh::Vec3 startPos, wh::Vec3 endPos);
+    /// Restarts the flight from `startPos` (world) to `endPos` (world) and returns it. With a
+    /// `lead` (seconds, at most waitTime) the pause is that much shorter and the item arrives
+    /// that much sooner: a burst's items arrive in turn and the last on time.
+    wh::Sequence Play(wh::Vec3 startPos, wh::Vec3 endPos, float lead = 0);
 
     void Awake() override;
 

@@ -13,6 +13,10 @@
 #include "play/HangingCheck.h"
 #include "play/PlayField.h"
 #include "skins/FontSkinData.h"
+#include "sound/GameSounds.h"
+
+#include <algorithm>
+#include <cmath>
 
 namespace wordhook {
 namespace {
@@ -102,7 +106,35 @@ void AlphabetObject::Release() {
     body->SetAngularVelocity(0);
     body->ClearMaterial();
     isRelease = true;
+    landed_ = false;
     releaseCount = 0;
+}
+
+void AlphabetObject::Squash(float amount) {
+    if (!std::isfinite(amount) || amount <= 0) return;
+    squashAmount_ = std::min(amount, SQUASH_LANDING_MOST);
+    squashTime_ = 0;
+    ShowSquash(squashAmount_);
+}
+
+void AlphabetObject::StepSquash(float dt) {
+    if (squashAmount_ <= 0) return;
+    squashTime_ += dt;
+    float p = squashTime_ / SQUASH_SECONDS;
+    if (p >= 1) {
+        squashAmount_ = 0;
+        ShowSquash(0);
+        return;
+    }
+    // Flat at once, past round to a little tall, and back, dying away.
+    ShowSquash(squashAmount_ * (1 - p) * (1 - p) * std::cos(3 * wh::PI * p));
+}
+
+void AlphabetObject::ShowSquash(float k) {
+    squashNow_ = k;
+    wh::Vec3 scale{1 + k, 1 - k, 1};
+    for (auto* r : {frontRenderer.Get(), otherRenderer.Get()})
+        if (r && r->GetObject() != GetObject()) r->GetObject()->SetLocalScale(scale);
 }
 
 bool AlphabetObject::IsClick(wh::Vec2 worldPos) const {
@@ -112,11 +144,18 @@ bool AlphabetObject::IsClick(wh::Vec2 worldPos) const {
 }
 
 void AlphabetObject::Update() {
-    if (!isInitialized || !body) return;
     float dt = float(wh::Runtime::Get().DeltaTime());
+    StepSquash(dt);
+    if (!isInitialized || !body) return;
     if (isRelease) {
         releaseCount += dt;
         if (body->Position().y < DEAD_LINE) PlayField::OnFailed();
+        // Far below, it would only fall on for ever: it waits, put away, for continue or retry.
+        if (body->Position().y < PUT_AWAY_LINE) {
+            body->SetVelocity({0, 0});
+            GetObject()->SetActive(false);
+            return;
+        }
     } else {
         body->SetVelocity({0, 0});
         body->SetAngularVelocity(0);
@@ -147,8 +186,29 @@ bool AlphabetObject::LoadReplayData() {
     return true;
 }
 
-void AlphabetObject::OnCollisionEnter2D(const wh::Collision2D&) {
+void AlphabetObject::OnCollisionEnter2D(const wh::Collision2D& c) {
     PlayField::RequireCheck();
+    SoundImpact(c);
+    if (isRelease && !landed_) {
+        landed_ = true;
+        float speed = c.relativeVelocity.Length();
+        if (auto p = GameSounds::ImpactParams(speed)) Squash(SQUASH_LANDING_MOST * p->volume);
+    }
+}
+
+void AlphabetObject::SoundImpact(const wh::Collision2D& c) {
+    // A held letter pushes through the pile at the finger's will: only falling letters knock.
+    if (!isRelease || !body) return;
+    // Two falling letters both hear their meeting; the higher one (then the one to the right)
+    // plays it, so it sounds once.
+    if (AlphabetObject* other = PlayField::GetAlphabetFromCollider(c.otherCollider).Get();
+        other && other->isRelease && other->body) {
+        wh::Vec2 a = body->Position(), b = other->body->Position();
+        if (a.y < b.y || (a.y == b.y && a.x < b.x)) return;
+    }
+    double now = wh::Runtime::Get().Time();
+    if (now - lastImpactTime_ < GameSounds::IMPACT_GAP_SECONDS) return;
+    if (GameSounds::PlayImpact(c.relativeVelocity.Length())) lastImpactTime_ = now;
 }
 
 void AlphabetObject::OnCollisionExit2D(const wh::Collision2D&) {

@@ -26,6 +26,14 @@ class AlphabetObject : public wh::Component {
   public:
     /// World y below which a released piece fails the stage.
     static constexpr float DEAD_LINE = -8.0f;
+    /// World y below which a fallen piece is put away (inactive, no longer falling) until
+    /// continue or retry decides what becomes of it.
+    static constexpr float PUT_AWAY_LINE = DEAD_LINE - 30.0f;
+    /// Seconds a squash takes to settle; the squash let go and at the first landing (a
+    /// share of the letter's size, the landing's growing with its speed up to the most).
+    static constexpr float SQUASH_SECONDS = 0.3f;
+    static constexpr float SQUASH_RELEASE = 0.06f;
+    static constexpr float SQUASH_LANDING_MOST = 0.14f;
 
     /// The saved pose for the continue action.
     struct ReplayData {
@@ -73,6 +81,11 @@ class AlphabetObject : public wh::Component {
     void CheckTouchingHook(class ColliderSet& checkedColliders, size_t depth = 0);
     void SaveReplayData();
     bool LoadReplayData();
+    /// Squashes the letter's look (never its body) by `amount` (a share of its size): wider
+    /// and flatter at once, then a little taller, settling in SQUASH_SECONDS.
+    void Squash(float amount);
+    /// The look's squash now (0: none); its width is 1 + this, its height 1 − this.
+    float SquashNow() const { return squashNow_; }
     void SetPanelObject(PanelObject* panel) { panelObject_ = panel; }
     PanelObject* GetPanelObject() const { return panelObject_; }
     /// Record names of the font skin and decal the face was last painted with ("" before).
@@ -85,6 +98,13 @@ class AlphabetObject : public wh::Component {
     void OnCollisionExit2D(const wh::Collision2D& c) override;
 
   private:
+    // A falling letter's knock on what it met, loud and high by the speed of the meeting.
+    void SoundImpact(const wh::Collision2D& c);
+    double lastImpactTime_ = -1e9;  // scaled seconds of the last knock heard
+    void StepSquash(float dt);
+    void ShowSquash(float k);
+    float squashAmount_ = 0, squashTime_ = 0, squashNow_ = 0;
+    bool landed_ = false;  // released and met something since
     // The decal offset last given to the front material, and that material, so an unmoving
     // decal is not written again every frame.
     wh::Vec2 writtenOffset_;

@@ -7,6 +7,7 @@
 #include "engine/core/Text.h"
 #include "engine/input/Input.h"
 #include "engine/render/RenderComponents.h"
+#include "engine/tween/ObjectTweens.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
@@ -22,6 +23,7 @@
 #include "skins/FontSkinDataList.h"
 #include "skins/SkinDataList.h"
 #include "skins/SpriteColorGroup.h"
+#include "sound/GameSounds.h"
 #include "ui/DEBUG_HookType.h"
 #include "ui/MyExtensions.h"
 
@@ -198,6 +200,7 @@ void GameManager::CreateCurrentObject(PanelObject* panel) {
     piece->SetPanelObject(panel);
     if (panelManager) panelManager->Drag(panel);
     ++putNum;
+    GameSounds::Play(SoundCue::LetterPick);
 }
 
 const FontSetData::Entry* GameManager::FindTemplate(const std::string& id) const {
@@ -242,6 +245,7 @@ void GameManager::PickUpAgain() {
     ReleaseAll();
     prev->Initialize();
     RequireCheck();  // putNum stays: the piece never went back to the tray
+    GameSounds::Play(SoundCue::LetterPick);
 }
 
 void GameManager::MoveHeld() {
@@ -258,10 +262,15 @@ void GameManager::MoveHeld() {
         piece->Move(at.XY(), rot);
     } else if (prevPressed) {
         // Let go over the tray: back to its panel; anywhere else it falls.
-        if (panelManager && panelManager->Contains(GetMouseScreenPoint()))
+        // (A drop when the scene ends or the app goes away is silent: only the player's is heard.)
+        if (panelManager && panelManager->Contains(GetMouseScreenPoint())) {
             DropCurrentAlphabet();
-        else
+            GameSounds::Play(SoundCue::LetterReturn);
+        } else {
+            piece->Squash(AlphabetObject::SQUASH_RELEASE);
             ReleaseCurrentAlphabet();
+            GameSounds::Play(SoundCue::LetterRelease);
+        }
     }
     countdown.Hold();  // while held and in the step it is let go, the countdown stands still
 }
@@ -283,8 +292,23 @@ void GameManager::ShowCounter() {
     if (!touchCountText) return;
     int touching = TouchingCount();
     if (touching == shownTouching_ && panelNum == shownPanels_) return;  // only this writes it
+    if (shownTouching_ >= 0 && touching > shownTouching_) {
+        GameSounds::Play(SoundCue::CounterTick);
+        GameSounds::Buzz(GameSounds::HANG_BUZZ_MS);  // a letter has just come to hang
+        PopCounter();
+    }
     shownTouching_ = touching, shownPanels_ = panelNum;
     touchCountText->SetText(fmt::format("{0}/{1}", touching, panelNum));
+}
+
+void GameManager::PopCounter() {
+    wh::Object* o = touchCountText ? touchCountText->GetObject() : nullptr;
+    if (!o) return;
+    counterPop_.Kill();
+    o->SetLocalScale({COUNTER_POP, COUNTER_POP, 1});
+    counterPop_ = wh::TweenLocalScale(o, {1, 1, 1}, COUNTER_POP_SECONDS)
+                      .SetEase(wh::Ease::OutBack)
+                      .SetTarget(o);
 }
 
 // ---------------------------------------------------------------- gesture notices

@@ -18,6 +18,7 @@
 #include "engine/core/Math.h"
 #include "engine/input/Gesture.h"
 #include "engine/physics/PhysicsTypes.h"
+#include "engine/tween/Tween.h"
 #include "play/ClearCountdown.h"
 #include "play/FontSetData.h"
 #include "play/PlayField.h"
@@ -127,6 +128,13 @@ class GameManager : public wh::Component, public wh::GestureHandler {
         failedContinueImage, failedBgImage;
     wh::Handle<wh::Light> mainLight;
     wh::Handle<wh::Button> exitButton;
+    /// The counter pops as it rises: this big at once, back to its size over the seconds.
+    static constexpr float COUNTER_POP = 1.3f;
+    static constexpr float COUNTER_POP_SECONDS = 0.25f;
+    /// A failure shakes the view: at most this many world units across (and 0.6 of it up and
+    /// down), dying away over the seconds.
+    static constexpr float SHAKE_UNITS = 0.15f;
+    static constexpr float SHAKE_SECONDS = 0.35f;
     wh::Vec3 fingerPositionOffset{};  ///< world units from the finger to the held piece
     wh::ContactFilter2D& alphabetContactFilter = field.alphabetContactFilter;
     wh::Handle<wh::Object> clearStarRoot, clearNoStarRoot;
@@ -214,6 +222,10 @@ class GameManager : public wh::Component, public wh::GestureHandler {
     // The count the counter label shows (touching letters, letters to place; -1: none yet),
     // so it is formatted only when it changes.
     int shownTouching_ = -1, shownPanels_ = -1;
+    int shownBand_ = 0;  // the countdown numeral shown (0: none), heard when it changes
+    void PopCounter();
+    void ShakeScreen();
+    wh::Tween counterPop_, shake_;
     float completedTurn_ = 0;  // a turn that ended before a step applied it, degrees
 };
 

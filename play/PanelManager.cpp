@@ -3,19 +3,24 @@
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
 #include "engine/core/Runtime.h"
+#include "engine/tween/ObjectTweens.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/PagedScrollView.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiSystem.h"
 #include "play/PanelObject.h"
 #include "skins/SkinData.h"
+#include "sound/GameSounds.h"
 
 namespace wordhook {
 
 void PanelManager::Start() {
     if (!scrollView) return;
     if (pageTemplate) scrollView->SetPageWidth(pageTemplate->Size().x);
-    pageListener_ = scrollView->onPageChanged.AddListener([this](int) { OnPageChanged(); });
+    pageListener_ = scrollView->onPageChanged.AddListener([this](int) {
+        GameSounds::Play(SoundCue::PageTurn);
+        OnPageChanged();
+    });
 }
 
 void PanelManager::OnDestroy() {
@@ -91,6 +96,13 @@ void PanelManager::Drag(PanelObject* panel) {
 void PanelManager::Drop(PanelObject* panel) {
     if (panel) panel->GetObject()->SetActive(true);
     Refresh();
+    if (panel) SpringBack(panel->GetObject());
+}
+
+void PanelManager::SpringBack(wh::Object* o) {
+    // Back in its place at once (the layout is the tray's), small, and springing to its size.
+    o->SetLocalScale({DROP_SCALE, DROP_SCALE, 1});
+    wh::TweenLocalScale(o, {1, 1, 1}, DROP_SPRING_SECONDS).SetEase(wh::Ease::OutBack).SetTarget(o);
 }
 
 void PanelManager::OnPageChanged() {

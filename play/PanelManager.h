@@ -11,6 +11,10 @@
 #include "engine/core/Math.h"
 #include "engine/ui/UiSystem.h"
 
+namespace wh {
+class Object;
+}
+
 #include <string>
 #include <vector>
 
@@ -64,8 +68,13 @@ class PanelManager : public wh::Component {
     void Start() override;
     void OnDestroy() override;
 
+    /// A panel dropped back springs from this share of its size to its own over the seconds.
+    static constexpr float DROP_SCALE = 0.6f;
+    static constexpr float DROP_SPRING_SECONDS = 0.3f;
+
   private:
     void AddPage();
+    void SpringBack(wh::Object* panel);
     int pageListener_ = -1;
     mutable std::vector<wh::RaycastHit> hits_;  // Contains' raycast list, reused
 };

@@ -73,10 +73,10 @@ bool InTheWay(const HookObject& hook, wh::Vec3 start, float targetY) {
     return false;
 }
 
-// Where the line starts: at the panel, unless the structure is in the way; then at the same
-// height just beside the whole structure on the panel's side, so the line goes up beside it
-// and arcs over it as a player must.
-wh::Vec3 GuideStart(const HookObject& hook, wh::Vec3 panel, wh::Vec3 target) {
+// Where the line goes up: from the panel, unless the structure is in the way; then from the
+// same height just beside the whole structure on the panel's side, so the line leads there
+// first, goes up beside it and arcs over it as a player must.
+wh::Vec3 WayUp(const HookObject& hook, wh::Vec3 panel, wh::Vec3 target) {
     if (!InTheWay(hook, panel, target.y)) return panel;
     wh::Bounds2D all = hook.WorldBounds();
     bool left = panel.x < (all.min.x + all.max.x) / 2;
@@ -203,7 +203,7 @@ void PlayTutorial::ShowGuide(wh::Vec3 target, const HookObject& hook) {
     wh::Rect panel = wh::RectTransform::Of(panels.front()->GetObject())->ScreenRect();
     wh::Vec2 screen{panel.x + panel.w / 2, panel.y};
     wh::Vec3 start = targetCamera->ScreenToWorldPoint(screen, target.z);
-    tutorialLine->Show(GuideStart(hook, start, target), target);
+    tutorialLine->Show(start, WayUp(hook, start, target), target);
 }
 
 void PlayTutorial::SetColor(wh::Color c) {

@@ -45,6 +45,61 @@ void OptCount(const JsonNode& n, const char* name, int min, int max, int& out) {
     if (auto v = n.Int(name, min, max)) out = int(*v);
 }
 
+// ---------------------------------------------------------------- fields
+
+// The fields one kind of object takes, for the message that names a field it does not.
+struct FieldSet {
+    const char* what;  // "a box collider"
+    std::vector<const char*> names;
+};
+
+std::string FieldList(const FieldSet& set) {
+    std::string list;
+    for (size_t i = 0; i < set.names.size(); ++i) {
+        if (i > 0) list += i + 1 == set.names.size() ? " and " : ", ";
+        list += set.names[i];
+    }
+    return list;
+}
+
+// A misspelt or misplaced field would be passed over and its default used in silence: each
+// field that `set` does not take is an error of its own.
+void CheckFields(const JsonNode& n, const FieldSet& set) {
+    if (!n.Valid() || !n.Json().is_object()) return;
+    for (auto it = n.Json().begin(); it != n.Json().end(); ++it) {
+        bool known = false;
+        for (const char* name : set.names) known = known || it.key() == name;
+        if (!known)
+            n.FieldError(it.key().c_str(),
+                         std::string("unknown field: ") + set.what + " takes " + FieldList(set));
+    }
+}
+
+// What a shape of `kind` takes; the tables are in ShapeKind's order (a star is never a
+// collider: it is refused before its fields are looked at).
+const FieldSet& ShapeFields(ShapeKind kind, bool asCollider) {
+    static const FieldSet collider[] = {
+        {"a box collider", {"type", "position", "rotation", "size", "depth", "z", "trigger"}},
+        {"a circle collider",
+         {"type", "position", "rotation", "radius", "segments", "depth", "z", "trigger"}},
+        {"a polygon collider",
+         {"type", "position", "rotation", "vertices", "depth", "z", "trigger"}},
+        {"an arc collider",
+         {"type", "position", "rotation", "radius", "thickness", "startAngle", "endAngle",
+          "segments", "depth", "z", "trigger"}},
+        {"a star collider", {"type"}}};
+    static const FieldSet mesh[] = {
+        {"a box mesh", {"type", "position", "rotation", "size", "depth", "z"}},
+        {"a circle mesh", {"type", "position", "rotation", "radius", "segments", "depth", "z"}},
+        {"a polygon mesh", {"type", "position", "rotation", "vertices", "depth", "z"}},
+        {"an arc mesh",
+         {"type", "position", "rotation", "radius", "thickness", "startAngle", "endAngle",
+          "segments", "depth", "z"}},
+        {"a star mesh",
+         {"type", "position", "rotation", "points", "radius", "innerRadius", "depth", "z"}}};
+    return (asCollider ? collider : mesh)[int(kind)];
+}
+
 bool ParseKind(const std::string& t, ShapeKind& k) {
     static const std::pair<const char*, ShapeKind> kinds[] = {{"box", ShapeKind::Box},
                                                               {"circle", ShapeKind::Circle},
@@ -69,6 +124,7 @@ void ReadBox(const JsonNode& n, ShapeSpec& s) {
 void ReadCircle(const JsonNode& n, ShapeSpec& s) {
     if (NeedNumber(n, "radius", s.radius) && s.radius <= 0.005f)
         n.FieldError("radius", "zero area");
+    OptCount(n, "segments", 1, 32, s.segments);  // the mesh's smoothness: 4 × segments sides
 }
 
 void ReadPolygon(const JsonNode& n, ShapeSpec& s) {
@@ -125,6 +181,7 @@ bool ReadShape(const JsonNode& n, bool asCollider, ShapeSpec& s) {
         n.FieldError("type", "a star shape is mesh-only");
         return false;
     }
+    CheckFields(n, ShapeFields(s.kind, asCollider));
     OptPoint(n, "position", s.position);
     OptNumber(n, "rotation", s.rotation);
     OptNumber(n, "depth", s.depth);
@@ -214,6 +271,9 @@ void ReadColliders(const JsonNode& root, ShapeTemplate& out) {
         if (out.kind == ShapeTemplate::Kind::Star) s.trigger = true;  // a star never pushes letters
         JsonNode n = list.At(i);
         if (!ReadShape(n, true, s)) continue;
+        // The hanging check's queries pass over trigger areas: no letter could hang on it.
+        if (out.kind == ShapeTemplate::Kind::Hook && s.trigger)
+            n.FieldError("trigger", "a hook's collider must be solid: letters hang on it");
         CheckInField(n, s, out.position);
         out.colliders.push_back(std::move(s));
     }
@@ -221,6 +281,9 @@ void ReadColliders(const JsonNode& root, ShapeTemplate& out) {
 
 // A mesh that draws collider `collider` (index into the authored list), with its own depth.
 void ReadColliderMesh(const JsonNode& n, size_t authored, ShapeTemplate& out) {
+    // The collider gives the shape; a shape field here would be passed over.
+    static const FieldSet fields{"a mesh that draws a collider", {"collider", "depth", "z"}};
+    CheckFields(n, fields);
     const nlohmann::json& c = n.Json()["collider"];
     if (!c.is_number_unsigned() || c.get<size_t>() >= authored) {
         n.FieldError("collider", "not the index of a collider");
@@ -270,6 +333,11 @@ bool LoadShapeTemplate(const std::string& path, const std::string& shownName,
         root.Error("must be an object with id, colliders and meshes");
         return false;
     }
+    static const FieldSet hookFields{
+        "a hook", {"id", "tutorialPos", "tutorialTarget", "position", "colliders", "meshes"}};
+    static const FieldSet starFields{"a star",
+                                     {"id", "position", "rotateSpeed", "colliders", "meshes"}};
+    CheckFields(root, kind == ShapeTemplate::Kind::Hook ? hookFields : starFields);
     ReadId(root, kind, fs::path(path).stem().string(), out);
     OptPoint(root, "position", out.position);
     if (kind == ShapeTemplate::Kind::Hook) {

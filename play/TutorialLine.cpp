@@ -39,9 +39,12 @@ void TutorialLine::OnDestroy() {
     fingerTween_.Kill();
 }
 
-void TutorialLine::Show(wh::Vec3 start, wh::Vec3 end) {
-    wh::Vec3 corner{start.x, end.y, start.z};
-    std::vector<wh::Vec3> points{start, corner};
+void TutorialLine::Show(wh::Vec3 start, wh::Vec3 upFrom, wh::Vec3 end) {
+    upFrom.y = start.y;  // the sideways leg keeps the start's height
+    wh::Vec3 corner{upFrom.x, end.y, start.z};
+    std::vector<wh::Vec3> points{start};
+    if (upFrom.x != start.x) points.push_back(upFrom);
+    points.push_back(corner);
     float h = (end - corner).Length() / 2;
     for (int i = 1; i < segments; ++i) {
         float t = float(i) / float(segments);
@@ -63,7 +66,7 @@ void TutorialLine::Show(wh::Vec3 start, wh::Vec3 end) {
     }
     if (wh::Object* marker = endPointObject.Get()) marker->SetWorldPosition(end);
     if (wh::Object* marker = centerObject.Get())
-        marker->SetWorldPosition(Lerp(start, corner, 0.5f));
+        marker->SetWorldPosition(Lerp(upFrom, corner, 0.5f));
 }
 
 }  // namespace wordhook

@@ -14,8 +14,8 @@ constexpr int64_t INT_MIN_ = std::numeric_limits<int>::min();
 constexpr int64_t INT_MAX_ = std::numeric_limits<int>::max();
 
 // The keys of readers above the record: the skin and font-skin catalogues (names), the
-// stage-select lessons, analytics and the debug hook switch. Their readers take a number
-// only as an integer entry.
+// stage-select lessons, analytics, the debug hook switch and the sound switches. Their
+// readers take a number only as an integer entry.
 const StoredKey OTHER_KEYS[] = {
     {"CURRENT_SKIN_NAME", Form::Text},
     {"CURRENT_FONT_SKIN_NAME", Form::Text},
@@ -28,6 +28,10 @@ const StoredKey OTHER_KEYS[] = {
     // 1: the first start-up was reported.
     {"FIRST_STARTUP", Form::Whole, 0, 1},
     {"DEBUG_HOOK_TYPE", Form::Text},
+    // 0: sound effects off, 1: on (absent: on).
+    {"SOUND_ON", Form::Whole, 0, 1},
+    // 0: music off, 1: on (absent: on).
+    {"MUSIC_ON", Form::Whole, 0, 1},
 };
 
 // A whole number written as decimal text, as another program may store it; a text out of

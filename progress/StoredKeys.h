@@ -3,8 +3,8 @@
 // range of whole numbers it accepts. The record reads its own keys by these ranges (a value
 // outside one is kept aside and reads as absent), and `wordhook prefs` writes no value that
 // a reader would set aside or misread. The keys of the current skin, font skin and decal,
-// of the lessons, of analytics and of the debug hook switch stand here beside the record's:
-// their readers live in folders that this one may not include.
+// of the lessons, of analytics, of the debug hook switch and of the sound switches stand
+// here beside the record's: their readers live in folders that this one may not include.
 #include "engine/prefs/PreferenceStore.h"
 
 #include <cstdint>

@@ -21,6 +21,7 @@
 #include "skins/SkinDataList.h"
 #include "skinselect/DecalSelectButton.h"
 #include "skinselect/SkinSelectButton.h"
+#include "sound/GameSounds.h"
 #include "ui/MyExtensions.h"
 
 namespace wordhook {
@@ -269,6 +270,7 @@ void Unlock(SkinSelectManager& m, const P& page) {
     if (page.addUnlock(id)) {
         currency.setBalance(PlayerRecord::SaturatingAdd(currency.balance(), -int64_t(price)));
         m.UpdateNewBadge();
+        GameSounds::Play(SoundCue::Purchase);
     }
     if (m.coinCounter) (m.coinCounter.Get()->*currency.countTo)();
     for (auto& b : page.buttons)

@@ -13,6 +13,7 @@
 #include "progress/PlayerRecord.h"
 #include "skins/SkinData.h"
 #include "skins/SkinEffectObject.h"
+#include "sound/GameSounds.h"
 #include "stageselect/StageSelectManager.h"
 
 #include <string>
@@ -114,6 +115,7 @@ wh::Task StageBlockLockObject::UnlockSequence() {
         // Above the scrolling list, so the list neither clips it nor draws over it.
         wh::Object* lock = lockBgImage->GetObject();
         wh::RectTransform::Of(lock)->SetParentKeepScreen(canvas);
+        GameSounds::Play(SoundCue::LockFall);
         wh::TweenAnchoredPosY(wh::RectTransform::Of(lock), falldownDistance, falldownTime)
             .SetRelative()
             .SetEase(wh::Ease::InCirc)

@@ -52,7 +52,8 @@ void StageBlockObject::PlayBingoAnimation(const std::vector<int>& buttonIds, int
 void StageBlockObject::PlayUnlockAnimation(double interval) {
     for (int i = 0; i < BUTTON_COUNT; ++i)
         if (stageButtons[size_t(i)])
-            stageButtons[size_t(i)]->PlayOpenAnimation(interval + i * OPEN_STEP_SECONDS);
+            // The block's opening is heard once, with its first button.
+            stageButtons[size_t(i)]->PlayOpenAnimation(interval + i * OPEN_STEP_SECONDS, i == 0);
 }
 
 }  // namespace wordhook

@@ -6,6 +6,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "skins/SkinData.h"
+#include "sound/GameSounds.h"
 #include "stageselect/StageBlockObject.h"
 
 namespace wordhook {
@@ -99,14 +100,15 @@ wh::Task StageButtonObject::BingoBlink(double interval, bool isStarEarned) {
     }
 }
 
-void StageButtonObject::PlayOpenAnimation(double interval) {
+void StageButtonObject::PlayOpenAnimation(double interval, bool heard) {
     SetLocked();
-    StartCoroutine(OpenAfter(interval));
+    StartCoroutine(OpenAfter(interval, heard));
 }
 
-wh::Task StageButtonObject::OpenAfter(double interval) {
+wh::Task StageButtonObject::OpenAfter(double interval, bool heard) {
     co_await wh::WaitForSeconds(interval);
     SetDefault();
+    if (heard) GameSounds::Play(SoundCue::BlockOpen);
 }
 
 }  // namespace wordhook

@@ -58,7 +58,7 @@ class StageButtonObject : public wh::Component {
     /// bingoAnimationCount times, 0.5 s a look, and ends cleared.
     void PlayBingoAnimation(double interval, bool isStarEarned);
     /// Shows locked at once and opens after `interval` s (scaled clock).
-    void PlayOpenAnimation(double interval);
+    void PlayOpenAnimation(double interval, bool heard = false);
     /// The look set last.
     Look CurrentLook() const { return look_; }
 
@@ -67,7 +67,7 @@ class StageButtonObject : public wh::Component {
   private:
     void ShowWord(const std::string& word);
     wh::Task BingoBlink(double interval, bool isStarEarned);
-    wh::Task OpenAfter(double interval);
+    wh::Task OpenAfter(double interval, bool heard);
     Look look_ = Look::Locked;
     float authoredFontSize_ = 0;  // the template's size, before any word was fitted
 };

@@ -11,8 +11,11 @@
 #include "engine/ui/GridLayout.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/UiFactory.h"
 #include "engine/ui/UiTweens.h"
+#include "sound/GameSounds.h"
+#include "sound/SoundSettings.h"
 #include "ui/DebugAids.h"
 #include "ui/DebugOnlyObject.h"
 #include "ui/MyExtensions.h"
@@ -78,6 +81,29 @@ FolderMenu* FolderMenu::Current() {
 
 void FolderMenu::Start() {
     SetUp();
+    ShowSwitches();
+}
+
+// ---------------------------------------------------------------- the sound switches
+
+void FolderMenu::OnPressSound() {
+    SoundSettings::SetSoundOn(!SoundSettings::SoundOn());
+    ShowSwitches();
+    // Switched on, it answers at once; switched off, it has nothing left to say.
+    GameSounds::Play(SoundCue::Button);
+}
+
+void FolderMenu::OnPressMusic() {
+    SoundSettings::SetMusicOn(!SoundSettings::MusicOn());
+    ShowSwitches();
+    GameSounds::Play(SoundCue::Button);
+}
+
+void FolderMenu::ShowSwitches() {
+    if (wh::Text* t = soundText.Get())
+        t->SetText(SoundSettings::SoundOn() ? "SOUND ON" : "SOUND OFF");
+    if (wh::Text* t = musicText.Get())
+        t->SetText(SoundSettings::MusicOn() ? "MUSIC ON" : "MUSIC OFF");
 }
 
 void FolderMenu::SetUp() {
@@ -112,6 +138,7 @@ void FolderMenu::Open() {
     SetUp();
     KillTweens();
     isOpen_ = true;
+    GameSounds::Play(SoundCue::MenuOpen);
     CoverScreen();
     MoveSpacing(minSpacing, maxSpacing);
     wh::CanvasGroup* group = menuGroup.Get();
@@ -126,6 +153,7 @@ void FolderMenu::Close() {
     SetUp();
     KillTweens();
     isOpen_ = false;
+    GameSounds::Play(SoundCue::MenuClose);
     MoveSpacing(maxSpacing, minSpacing);
     wh::CanvasGroup* group = menuGroup.Get();
     if (!group) return;
@@ -179,8 +207,9 @@ std::function<void()> Call(FolderMenu* menu, Operation op) {
     };
 }
 
-void Item(wh::Object* grid, FolderMenu* menu, const char* name, const char* label, Operation op,
-          bool debugOnly) {
+// `hooked`: the click sound plays (false where the operation has a sound of its own).
+wh::Button* Item(wh::Object* grid, FolderMenu* menu, const char* name, const char* label,
+                 Operation op, bool debugOnly, bool hooked = true) {
     wh::Button* b =
         wh::UiFactory::CreateButton({.name = name,
                                      .parent = grid,
@@ -191,13 +220,20 @@ void Item(wh::Object* grid, FolderMenu* menu, const char* name, const char* labe
                                      .label = label,
                                      .labelFontSize = ITEM_FONT,
                                      .labelColor = INK,
-                                     .onClick = Call(menu, op)});
+                                     .onClick = Call(menu, op),
+                                     .hookedClick = hooked});
     // A player never sees the debug buttons; a developer run leaves them in the column.
     if (debugOnly && !DebugAids::Enabled()) b->GetObject()->AddComponent<DebugOnlyObject>();
+    return b;
+}
+
+wh::Handle<wh::Text> LabelOf(wh::Button* b) {
+    auto* t = b->GetObject()->GetComponentInChildren<wh::Text>(true);
+    return t ? t->HandleAs<wh::Text>() : wh::Handle<wh::Text>{};
 }
 
 wh::Object* BuildColumn(wh::Object* group, FolderMenu* menu) {
-    const int items = DebugAids::Enabled() ? 4 : 2;
+    const int items = DebugAids::Enabled() ? 6 : 4;
     wh::Object* column = wh::UiFactory::Create(
         {.name = "gridLayout",
          .parent = group,
@@ -209,12 +245,17 @@ wh::Object* BuildColumn(wh::Object* group, FolderMenu* menu) {
     grid->SetCellSize(ITEM_SIZE);
     grid->SetSpacing({0, ITEM_GAP});
     menu->gridLayout = grid->HandleAs<wh::GridLayout>();
+    // The switches make their own click: the press is heard only when sound is on after it.
+    menu->soundText = LabelOf(
+        Item(column, menu, "OnPressSound", "SOUND ON", &FolderMenu::OnPressSound, false, false));
+    menu->musicText = LabelOf(
+        Item(column, menu, "OnPressMusic", "MUSIC ON", &FolderMenu::OnPressMusic, false, false));
     Item(column, menu, "OnPressPrivacyPolicy", "PRIVACY POLICY", &FolderMenu::OnPressPrivacyPolicy,
          false);
     Item(column, menu, "DEBUG_OnPressDeleteSavedata", "DELETE SAVE DATA",
          &FolderMenu::DEBUG_OnPressDeleteSavedata, true);
     Item(column, menu, "DEBUG_OnPressNoAds", "NO ADS", &FolderMenu::DEBUG_OnPressNoAds, true);
-    Item(column, menu, "Close", "CLOSE", &FolderMenu::Close, false);
+    Item(column, menu, "Close", "CLOSE", &FolderMenu::Close, false, false);
     return column;
 }
 
@@ -231,7 +272,8 @@ void BuildMenuButton(wh::Object* root, FolderMenu* menu) {
                                                  .sizeDelta = {0, 0},
                                                  .sprite = "art/ui/circle.svg",
                                                  .color = INK,
-                                                 .onClick = Call(menu, &FolderMenu::Toggle)});
+                                                 .onClick = Call(menu, &FolderMenu::Toggle),
+                                                 .hookedClick = false});
     wh::UiFactory::CreateImage({.name = "OpenMenuIcon",
                                 .parent = b->GetObject(),
                                 .anchors = Centred(ICON_SHARE),
@@ -255,8 +297,9 @@ FolderMenu* BuildFolderMenu(wh::Object* root) {
     // the buttons closes the menu.
     wh::Image* dim =
         wh::UiFactory::CreateImage({.name = "backdrop", .parent = groupObject, .color = DIM});
-    dim->GetObject()->AddComponent<wh::Button>()->onClick.AddListener(
-        Call(menu, &FolderMenu::Close));
+    auto* closer = dim->GetObject()->AddComponent<wh::Button>();
+    closer->hookedClick = false;  // the menu's closing is heard instead
+    closer->onClick.AddListener(Call(menu, &FolderMenu::Close));
     menu->backdrop = wh::RectTransform::Of(dim->GetObject())->HandleAs<wh::RectTransform>();
     BuildColumn(groupObject, menu);
     BuildMenuButton(root, menu);  // last: drawn over the backdrop, so it closes the menu too

@@ -5,10 +5,11 @@
 // facility's default ease, scaled game time). The menu catches input only once its fade-in
 // has ended, and stops catching it as soon as it starts to close.
 //
-// One of its buttons opens the privacy-policy page of the settings ("privacyPolicyUrl") in
-// the browser. The browser is reached through a seam: by default the address is only
-// written to the log (headless runs and tests never start a browser); a windowed run sets
-// an opener that hands it to the system.
+// Two of its buttons are the player's sound switches, "Sound" (the effects) and "Music" (the
+// tune), each showing whether it is on. One of its buttons opens the privacy-policy page of the
+// settings ("privacyPolicyUrl") in the browser. The browser is reached through a seam: by default
+// the address is only written to the log (headless runs and tests never start a browser); a
+// windowed run sets an opener that hands it to the system.
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
 #include "engine/core/Math.h"
@@ -18,10 +19,12 @@
 #include <string>
 
 namespace wh {
+class Button;
 class CanvasGroup;
 class GridLayout;
 class Object;
 class RectTransform;
+class Text;
 }  // namespace wh
 
 namespace wordhook {
@@ -38,6 +41,8 @@ class FolderMenu : public wh::Component {
     wh::Handle<wh::GridLayout> gridLayout;  ///< the buttons' cells and the open spacing
     /// Dims the screen behind the open menu and closes it when pressed (optional).
     wh::Handle<wh::RectTransform> backdrop;
+    /// The labels of the two switches (optional): "SOUND ON" or "SOUND OFF", likewise music.
+    wh::Handle<wh::Text> soundText, musicText;
 
     // ---- state ----
     wh::Vec2 minSpacing{};  ///< folded: minus the cell size, every cell on the first one
@@ -53,6 +58,12 @@ class FolderMenu : public wh::Component {
     bool IsOpen() const { return isOpen_; }
     /// Opens the privacy-policy page of the settings in the browser (through the opener).
     void OnPressPrivacyPolicy();
+    /// The "Sound" switch: effects (and the buzz) off when on, on when off; kept in the store.
+    void OnPressSound();
+    /// The "Music" switch likewise, for the tune.
+    void OnPressMusic();
+    /// Writes the switches' labels from the stored choices.
+    void ShowSwitches();
     /// Debug buttons; they do nothing.
     void DEBUG_OnPressDeleteSavedata() {}
     void DEBUG_OnPressNoAds() {}

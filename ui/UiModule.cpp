@@ -1,6 +1,8 @@
 #include "ui/UiModule.h"
 
 #include "engine/tween/TweenEngine.h"
+#include "engine/ui/Button.h"
+#include "sound/GameSounds.h"
 #include "ui/FolderMenuDriver.h"
 #include "ui/OverlapCanvas.h"
 
@@ -13,6 +15,7 @@ int Register(wh::Runtime& rt) {
     wh::TweenEngine::Get().SetUp(400, 400);
     OverlapCanvas::Register(rt);
     FolderMenuDriver::Register();
+    wh::Button::clickHook = [](const wh::Button&) { GameSounds::Play(SoundCue::Button); };
     return 0;
 }
 

@@ -12,6 +12,10 @@ void RunFrameLoop(std::function<bool()> frame) {
 
 void PersistDataFolder() {}  // the stores write durably (synchronous=FULL, fsync)
 
+bool Vibrate(int) {
+    return false;  // a desktop has nothing to buzz
+}
+
 namespace platform {
 
 void RequestGlContext() {

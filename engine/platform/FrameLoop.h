@@ -1,6 +1,6 @@
 #pragma once
-// The frame loop and the data folder's durability: the two places where the desktop and the
-// browser differ for the game's main(). The build links the platform's implementation.
+// The frame loop, the data folder's durability and the phone's vibration: where the desktop
+// and the browser differ for the game's main(). The build links the platform's implementation.
 #include <functional>
 
 namespace wh {
@@ -14,5 +14,9 @@ void RunFrameLoop(std::function<bool()> frame);
 /// browser copies the folder to IndexedDB (a call while a copy runs queues one more copy);
 /// the desktop's files are durable once written. Main thread.
 void PersistDataFolder();
+
+/// A short buzz of `milliseconds` where the device can vibrate (the browser's vibration call,
+/// which phones answer); false where it cannot (the desktop). Main thread.
+bool Vibrate(int milliseconds);
 
 }  // namespace wh

@@ -60,6 +60,13 @@ WH_SDL_FORWARD(void, SDL_Delay, (Uint32 ms), (ms), void())
 WH_SDL_FORWARD(Uint64, SDL_GetPerformanceCounter, (void), (), 0)
 WH_SDL_FORWARD(Uint64, SDL_GetPerformanceFrequency, (void), (), 1)
 WH_SDL_FORWARD(int, SDL_OpenURL, (const char* url), (url), -1)
+WH_SDL_FORWARD(SDL_AudioDeviceID, SDL_OpenAudioDevice,
+               (const char* device, int capture, const SDL_AudioSpec* desired,
+                SDL_AudioSpec* obtained, int allowedChanges),
+               (device, capture, desired, obtained, allowedChanges), 0)
+WH_SDL_FORWARD(void, SDL_PauseAudioDevice, (SDL_AudioDeviceID dev, int pauseOn), (dev, pauseOn),
+               void())
+WH_SDL_FORWARD(void, SDL_CloseAudioDevice, (SDL_AudioDeviceID dev), (dev), void())
 
 extern "C" const char* SDL_GetError(void) {
     static auto* real =

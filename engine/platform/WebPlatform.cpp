@@ -5,6 +5,7 @@
 #include <SDL2/SDL.h>
 
 #include <emscripten.h>
+#include <emscripten/html5.h>
 #include <utility>
 
 namespace wh {
@@ -28,6 +29,10 @@ void RunFrameLoop(std::function<bool()> frame) {
     LoopFrame() = std::move(frame);
     // 0 fps: the browser's animation frames; true: main stops here and its locals live on.
     emscripten_set_main_loop(StepLoop, 0, true);
+}
+
+bool Vibrate(int milliseconds) {
+    return milliseconds > 0 && emscripten_vibrate(milliseconds) == EMSCRIPTEN_RESULT_SUCCESS;
 }
 
 void PersistDataFolder() {

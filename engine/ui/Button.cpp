@@ -36,7 +36,9 @@ void Button::RefreshTint() {
 }
 
 void Button::Click() {
-    if (IsActiveAndEnabled() && IsInteractable()) onClick.Invoke();
+    if (!IsActiveAndEnabled() || !IsInteractable()) return;
+    if (clickHook && hookedClick) clickHook(*this);
+    onClick.Invoke();
 }
 
 void Button::OnPointerDown(const PointerEvent&) {

@@ -18,6 +18,12 @@ class Button : public Component, public PointerHandler {
 
     /// Listeners run on every click.
     UiEvent<> onClick;
+    /// Told of every click of every button, before its listeners (the game's click sound);
+    /// one for the whole run, nullptr for none. Main thread.
+    static inline void (*clickHook)(const Button&) = nullptr;
+    /// Whether the click hook hears this button (off for a button whose action answers with
+    /// a sound of its own).
+    bool hookedClick = true;
 
     /// The button's own interactable flag.
     bool Interactable() const { return interactable_; }

@@ -62,6 +62,7 @@ Button* UiFactory::CreateButton(const ButtonDef& def) {
     auto* b = img->GetObject()->AddComponent<Button>();
     b->SetInteractable(def.interactable);
     if (def.onClick) b->onClick.AddListener(def.onClick);
+    b->hookedClick = def.hookedClick;
     if (!def.label.empty())
         CreateText({.name = "Text",
                     .parent = img->GetObject(),

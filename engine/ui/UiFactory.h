@@ -111,6 +111,7 @@ struct ButtonDef {
     Color labelColor = Color::Black();
     bool interactable = true;
     std::function<void()> onClick{};  ///< added as the first click listener when set
+    bool hookedClick = true;          ///< Button::hookedClick
 };
 
 class UiFactory {

@@ -69,7 +69,9 @@ class ContentCopy : public ::testing::Test {
 TEST_F(ContentCopy, OurContentPassesWithAOneLineSummary) {
     std::ostringstream out, err;
     EXPECT_EQ(Check(out, err), 0) << err.str();
-    EXPECT_EQ(out.str(), "content ok: 5 settings records, 6 blocks of stages\n");
+    EXPECT_EQ(out.str(), "content ok: 5 settings records, " +
+                             std::to_string(Read("stages.json")["stageBlocks"].size()) +
+                             " blocks of stages\n");
     EXPECT_EQ(err.str(), "");
 }
 
@@ -361,7 +363,7 @@ TEST(StartUp, ReadsEachContentFileOnce) {
     for (int i = 0; i < 200; ++i) rt.Frame();  // the logo scene and the first scene after it
     ASSERT_TRUE(rt.LoadResource<StageListData>("StageListData"));
     ASSERT_TRUE(SettingManager::Instance());
-    for (const char* name : {"settings.json", "stages.json", "skins", "hooks", "stars"})
+    for (const char* name : {"settings.json", "stages.json", "skins", "hooks", "stars", "sounds"})
         EXPECT_EQ(wh::ContentCache::Loads(cfg.contentDir, name), 1) << name;
     int files = 0;
     for (auto& e : fs::recursive_directory_iterator(cfg.contentDir)) {

@@ -3,6 +3,7 @@
 #include "progress/StoredKeys.h"
 #include "skins/FontSkinDataList.h"
 #include "skins/SkinDataList.h"
+#include "sound/SoundSettings.h"
 #include "stageselect/StageSelectManager.h"
 #include "ui/DEBUG_HookType.h"
 
@@ -162,6 +163,19 @@ TEST(PrefsCommand, AValueTheGameWouldMishandleIsRefusedNamingTheKeyAndItsRange) 
          {"set-string", "FIRST_STARTUP", "1"},
          "a whole number from 0 to 1",
          "takes no text"},
+        // Read as on, as absent is: a player who switched the sound off would hear it again.
+        {"a sound switch of 2",
+         {"set-int", "SOUND_ON", "2"},
+         "a whole number from 0 to 1",
+         "2 is outside"},
+        {"a music switch of -1",
+         {"set-int", "MUSIC_ON", "-1"},
+         "a whole number from 0 to 1",
+         "-1 is outside"},
+        {"a music switch as text",
+         {"set-string", "MUSIC_ON", "0"},
+         "a whole number from 0 to 1",
+         "takes no text"},
         {"a number for a list", {"set-int", "CLEAR_STAGE_LIST", "3"}, list, "a number is no list"},
         {"a bare array", {"set-string", "CLEAR_STAGE_LIST", "[0,4]"}, list, "not of the form"},
         {"a word for a list",
@@ -227,6 +241,8 @@ TEST(PrefsCommand, EveryKeyReadOutsideTheRecordHasARuleOfItsReadersForm) {
         {AnalyticsManager::USER_ID_KEY, StoredKey::Form::Text},
         {AnalyticsManager::FIRST_STARTUP_KEY, StoredKey::Form::Whole},
         {DEBUG_HookType::PREFS_KEY, StoredKey::Form::Text},
+        {SoundSettings::SOUND_ON_KEY, StoredKey::Form::Whole},
+        {SoundSettings::MUSIC_ON_KEY, StoredKey::Form::Whole},
     };
     for (auto& [key, form] : keys) {
         const StoredKey* rule = wordhook::FindStoredKey(key);
@@ -263,6 +279,8 @@ TEST(PrefsCommand, AValueTheGameReadsAsItIsIsWritten) {
         {"a skin name",
          {"set-string", "CURRENT_SKIN_NAME", "Forest"},
          {{"type", "text"}, {"value", "Forest"}}},
+        {"the sound switched off", {"set-int", "SOUND_ON", "0"}, {{"type", "int"}, {"value", 0}}},
+        {"the music switched on", {"set-int", "MUSIC_ON", "1"}, {{"type", "int"}, {"value", 1}}},
         {"a key the game does not read",
          {"set-int", "NOTE", "-120"},
          {{"type", "int"}, {"value", -120}}},

@@ -140,6 +140,10 @@ TEST_F(MenuE2E, WithoutTheDebugFlagThePlaySceneHasNoSwitchAndPlaysTheStagesStruc
 }
 
 TEST_F(MenuE2E, AnUnknownStoredStructureStartsOnTheFirstAndStoresItsName) {
+    auto own = Run(START + STATE);  // stage 4 on its own structure, for its lesson's guide line
+    ASSERT_EQ(own.exitCode, 0) << own.err;
+    const json ownGuide = json::parse(own.lines.at(0))["play"]["tutorial"]["guide"];
+    SetUp();
     SetPref("DEBUG_HOOK_TYPE", "hook_gone");
     auto r = Run(START + STATE, {"--debug"});
     ASSERT_EQ(r.exitCode, 0) << r.err;
@@ -152,7 +156,8 @@ TEST_F(MenuE2E, AnUnknownStoredStructureStartsOnTheFirstAndStoresItsName) {
     EXPECT_NE(first, "hook_swing") << "the first structure is not stage 4's own here";
     EXPECT_EQ(st["play"]["tutorial"]["arrow"], st["play"]["hooks"][0]["tutorialPos"])
         << "the lesson points as the switch's structure asks";
-    EXPECT_NE(st["play"]["tutorial"]["arrow"], "Below") << "not as stage 4's own structure";
+    EXPECT_NE(st["play"]["tutorial"]["guide"], ownGuide)
+        << "its guide line goes to the switch's structure, not to stage 4's own";
     EXPECT_EQ(Pref("DEBUG_HOOK_TYPE"), first) << "written when the game closed";
 }
 

@@ -19,36 +19,10 @@ namespace {
 
 // The shared commands and this scene's longer steps.
 struct Script : whtest::ScriptOf<Script> {
-    /// Past the start-up scene's first frame, then straight into a stage.
-    Script& Play(int stage) {
-        Frames(1);
-        Add({{"cmd", "play"}, {"stage", stage}});
-        return Frames(2);
-    }
-    /// Panel K's letter led by the finger through `via` to `to` (world units), let go there
-    /// unless `hold`.
-    Script& Drag(int panel, std::vector<std::pair<double, double>> via,
-                 std::pair<double, double> to, bool hold = false, double seconds = 0.5) {
-        json v = json::array();
-        for (auto& [x, y] : via) v.push_back({{"world", {x, y}}});
-        return Add({{"cmd", "drag"},
-                    {"panel", panel},
-                    {"via", v},
-                    {"to", {{"world", {to.first, to.second}}}},
-                    {"seconds", seconds},
-                    {"hold", hold}});
-    }
     /// The first letter in the tray led up the field's left edge, over the structure and let go
     /// above (x, y), as a player drops a letter onto stage 4's swing.
     Script& DropFromAbove(double x, double y) {
         return Drag(0, {{-3.3, 0}, {-3.3, 7}, {x, 7}}, {x, y}).Wait(1);
-    }
-    /// Stage 1, "SUN" on a 3.2-unit bar at y 3.6: U in the middle, then S and N beside it,
-    /// each led around the bar's end and let go just above it.
-    Script& HangSun() {
-        Drag(1, {{-3.2, 4.6}}, {0, 4.6}).Wait(1);
-        Drag(0, {{-3.2, 4.6}}, {-1.1, 4.6}).Wait(1);
-        return Drag(0, {{3.2, 4.6}}, {1.1, 4.6});
     }
 };
 

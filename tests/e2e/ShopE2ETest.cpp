@@ -15,15 +15,7 @@ using nlohmann::json;
 
 namespace {
 
-struct Script : whtest::ScriptOf<Script> {
-    /// Past the start-up scene's first frame into the shop; the shop's set-up has run and the
-    /// rewarded ad has had time to load.
-    Script& Shop() {
-        Frames(1);
-        Add({{"cmd", "shop"}});
-        return Wait(1);
-    }
-};
+struct Script : whtest::ScriptOf<Script> {};
 
 using whtest::Outcome;
 using whtest::Shipped;

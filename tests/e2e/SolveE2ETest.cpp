@@ -196,7 +196,7 @@ TEST_F(SolveE2E, AStageTheTrialsDoNotSolveEndsTheRunNamingIt) {
     whtest::ProcessResult r =
         Wordhook({"solve", "--stage", "8", "--stage", "4", "--budget", "1", "--samples", "0"});
     EXPECT_EQ(r.exitCode, 1);
-    EXPECT_NE(r.out.find("stage 8 KEY (hook_swing): unsolved, 1 trials"), std::string::npos)
+    EXPECT_NE(r.out.find("stage 8 KEY (hook_cup_hooks): unsolved, 1 trials"), std::string::npos)
         << r.out;
     EXPECT_NE(r.err.find("2 stages unsolved: "), std::string::npos) << r.err;
     EXPECT_NE(r.err.find("8 KEY"), std::string::npos) << r.err;

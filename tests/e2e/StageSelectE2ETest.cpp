@@ -247,6 +247,43 @@ TEST_F(StageSelectE2E, AButtonOfALowerBlockStartsItsStageAfterASwipeBringsItOnSc
     EXPECT_EQ(after["handoff"]["ClearedStageID"], -1);
 }
 
+// However many blocks the catalogue has: with all but the last open and two stages of the top
+// row of the one before it cleared, skipping the third opens the last block; the list shows
+// the played block, a swipe brings the last one up, and its centre button starts its stage.
+TEST_F(StageSelectE2E, TheCataloguesLastBlockOpensFromABingoInTheOneBeforeItAndIsPlayable) {
+    auto first = Run("{\"cmd\":\"wait\",\"seconds\":3}\n{\"cmd\":\"state\"}\n");
+    ASSERT_EQ(first.lines.size(), 1u) << first.out;
+    const int blocks = int(json::parse(first.lines[0])["stageSelect"]["blocks"].size());
+    ASSERT_GE(blocks, 3);
+    const int before = blocks - 2, row = before * 9;
+    ASSERT_TRUE(SetPref(data_, PrefKind::Int, "UNLOCKED_BLOCK", std::to_string(before)));
+    ASSERT_TRUE(
+        SetPref(data_, PrefKind::Text, "CLEAR_STAGE_LIST",
+                "{\"value\":[0," + std::to_string(row) + "," + std::to_string(row + 1) + "]}"));
+    const std::string tap = "{\"cmd\":\"tap\",\"target\":\"stageBlocks_" +
+                            std::to_string(blocks - 1) + "/stageButtons_4\"}\n";
+    auto r = Run(PlayAndLeave(row + 2, "OnPressSkip") + "{\"cmd\":\"wait\",\"seconds\":5}\n" +
+                 "{\"cmd\":\"state\"}\n" +
+                 "{\"cmd\":\"swipe\",\"from\":[540,1500],\"to\":[540,400],\"seconds\":0.3}\n"
+                 "{\"cmd\":\"wait\",\"seconds\":1}\n{\"cmd\":\"state\"}\n" +
+                 tap + "{\"cmd\":\"frames\",\"n\":2}\n{\"cmd\":\"state\"}\n");
+    ASSERT_EQ(r.exitCode, 0) << r.err << r.out;
+    ASSERT_EQ(r.lines.size(), 3u) << r.out;
+    std::vector<json> st = States(r);
+    const json& list = st[0]["stageSelect"];
+    EXPECT_EQ(st[0]["record"]["unlockedBlock"], blocks - 1);
+    EXPECT_EQ(list["targetBlock"], before) << "the list opens on the block played";
+    EXPECT_EQ(Looks(st[0], size_t(blocks - 1)), std::vector<std::string>(9, "open"));
+    ASSERT_EQ(list["passages"].size(), size_t(blocks - 1));
+    EXPECT_EQ(list["passages"][size_t(blocks - 2)]["index"], blocks - 1);
+    EXPECT_EQ(list["passages"][size_t(blocks - 2)]["lock"], "open");
+    EXPECT_LT(st[1]["stageSelect"]["scroll"].get<double>(), list["scroll"].get<double>())
+        << "the swipe scrolls on down to the last block";
+    EXPECT_EQ(st[2]["scene"]["name"], "GameScene");
+    EXPECT_EQ(st[2]["handoff"]["StageID"], (blocks - 1) * 9 + 4);
+    EXPECT_EQ(st[2]["play"]["stageId"], std::to_string(blocks) + "_5");
+}
+
 std::vector<std::string> Keys(const json& o) {
     std::vector<std::string> out;
     for (auto it = o.begin(); it != o.end(); ++it) out.push_back(it.key());

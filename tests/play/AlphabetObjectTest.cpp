@@ -6,6 +6,10 @@
 #include "engine/render/RenderComponents.h"
 #include "skins/FontSkinData.h"
 
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
 using namespace wordhook;
 using wordhook::test::PlayFixture;
 
@@ -184,6 +188,83 @@ TEST_F(PlayFixture, AStillDecalReachesANewFaceToo) {
     a->frontRenderer = other->HandleAs<wh::MeshRenderer>();
     rt->Frame();
     EXPECT_EQ(other->GetMaterial().GetTextureOffset("_DecalTex"), (wh::Vec2{0.25f, 0.5f}));
+}
+
+}  // namespace
+
+namespace {
+
+// The squash is the look's, never the body's: the face (a child) flattens and widens at once,
+// swings past round, and is exactly round again after SQUASH_SECONDS; it never goes past the
+// amount it started with. Amounts past the most are held to it; a bad amount does nothing.
+TEST_F(PlayFixture, ASquashFlattensTheFaceAtOnceAndSettlesRound) {
+    struct Case {
+        float amount, shown;
+    };
+    for (Case c : {Case{0.06f, 0.06f}, Case{1.0f, AlphabetObject::SQUASH_LANDING_MOST},
+                   Case{-0.1f, 0}, Case{std::numeric_limits<float>::quiet_NaN(), 0}}) {
+        SCOPED_TRACE(c.amount);
+        wh::MeshRenderer* face = nullptr;
+        AlphabetObject* a = FacedPiece(face);
+        a->Squash(c.amount);
+        EXPECT_FLOAT_EQ(a->SquashNow(), c.shown);
+        EXPECT_FLOAT_EQ(face->GetObject()->LocalScale().x, 1 + c.shown);
+        EXPECT_FLOAT_EQ(face->GetObject()->LocalScale().y, 1 - c.shown);
+        EXPECT_EQ(a->GetObject()->LocalScale(), (wh::Vec3{1, 1, 1})) << "the body keeps its size";
+        bool swung = false;
+        for (int i = 0; i < int(AlphabetObject::SQUASH_SECONDS * 60) + 1; ++i) {
+            rt->Frame();
+            EXPECT_LE(std::abs(a->SquashNow()), c.shown + 1e-6f);
+            swung |= a->SquashNow() < 0;
+        }
+        EXPECT_EQ(swung, c.shown > 0) << "past round to a little tall on the way back";
+        EXPECT_EQ(a->SquashNow(), 0);
+        EXPECT_EQ(face->GetObject()->LocalScale(), (wh::Vec3{1, 1, 1}));
+    }
+}
+
+// A released letter squashes when it first lands, by the landing's speed, and settles; resting
+// on the floor after that, it is not squashed again.
+TEST_F(PlayFixture, ALetterSquashesWhenItFirstLands) {
+    wh::Object* floor = wh::Object::Create("floor");
+    floor->SetLocalPosition({0, -2, 0});
+    floor->AddComponent<wh::Collider2D>(wh::ColliderDef{{wh::Shape2D::Box({10, 1})}});
+    wh::MeshRenderer* face = nullptr;
+    AlphabetObject* a = FacedPiece(face);
+    a->GetObject()->AddComponent<wh::Collider2D>(wh::ColliderDef{{wh::Shape2D::Box({1, 1})}});
+    a->body->SetPosition({0, 2});
+    a->Initialize();
+    a->Release();
+    int first = -1;
+    float most = 0;
+    for (int i = 0; i < 120; ++i) {
+        rt->Frame();
+        if (first < 0 && a->SquashNow() != 0) first = i;
+        if (first < 0 || i <= first + int(AlphabetObject::SQUASH_SECONDS * 60)) {
+            most = std::max(most, a->SquashNow());
+            continue;
+        }
+        EXPECT_EQ(a->SquashNow(), 0) << "frame " << i << ": squashed again while resting";
+    }
+    ASSERT_GE(first, 0) << "no squash at the landing";
+    EXPECT_GT(first, 20) << "not before it met the floor";
+    EXPECT_GT(most, 0.02f) << "a fall of three units lands hard enough to show";
+    EXPECT_LE(most, AlphabetObject::SQUASH_LANDING_MOST);
+}
+
+// Far below the dead line a fallen letter stops falling: it is put away, inactive, for the
+// continue or the retry to decide; just below the dead line it still falls.
+TEST_F(PlayFixture, AFallenLetterIsPutAwayFarBelowTheDeadLine) {
+    AlphabetObject* near = Piece({0, AlphabetObject::DEAD_LINE - 1});
+    AlphabetObject* far = Piece({3, AlphabetObject::PUT_AWAY_LINE - 0.01f});
+    rt->Frame();
+    EXPECT_TRUE(gm->isFailed);
+    EXPECT_TRUE(near->GetObject()->ActiveSelf());
+    EXPECT_FALSE(far->GetObject()->ActiveSelf());
+    float y = far->body->Position().y;
+    for (int i = 0; i < 30; ++i) rt->Frame();
+    EXPECT_EQ(far->body->Position().y, y) << "no longer falling";
+    EXPECT_LT(near->body->Position().y, AlphabetObject::DEAD_LINE - 1) << "still falling";
 }
 
 }  // namespace

@@ -30,13 +30,9 @@ constexpr int PER_BLOCK = 9;
 
 const char* const GENTLE_START = "no stage of the first two blocks above 3x the first's median";
 const char* const HANGING_TAUGHT = "the first block's last three stages need hanging";
-// The rules today's catalogue breaks, and the stages that break them: block 2's peg and two-peg
-// stages are far harder than block 1, whose swing and bar stages all offer a seat or a bar to
-// pile on. Their structures are being changed; shrink an entry as its stages are mended.
-const std::map<std::string, std::set<int>> KNOWN_TO_BREAK = {
-    {GENTLE_START, {10, 11, 13, 14, 16, 17}},
-    {HANGING_TAUGHT, {6, 7, 8}},
-};
+// The rules today's catalogue breaks, and the stages that break them: none. A rule broken
+// while its stages are being mended is listed here as {rule, {stage, ...}}.
+const std::map<std::string, std::set<int>> KNOWN_TO_BREAK = {};
 
 // The stages that break `rule`, each with why: a failure for each, unless they are exactly
 // the ones the rule is known to be broken by today, when the test is skipped naming them.

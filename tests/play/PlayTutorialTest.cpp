@@ -167,7 +167,7 @@ class PlayTutorialGuide : public PlayTutorialTest, public ::testing::WithParamIn
     std::unique_ptr<wh::PhysicsWorld> world;  ///< the structure's colliders need one
 };
 
-TEST_P(PlayTutorialGuide, EndsAtTheDropPointAndStartsClearOfTheStructure) {
+TEST_P(PlayTutorialGuide, LeavesThePanelAndGoesUpClearOfTheStructureToTheDropPoint) {
     const GuideCase& c = GetParam();
     wh::Vec3 panel = PanelStart();
     // The hook stands right over the panel's start, 0.5 below the field's origin.
@@ -181,15 +181,19 @@ TEST_P(PlayTutorialGuide, EndsAtTheDropPointAndStartsClearOfTheStructure) {
     tutorial->Setup(true, skin, hook);
 
     const auto& points = tutorial->tutorialLine->lineRenderer->Positions();
-    ASSERT_EQ(points.size(), 12u);
+    bool beside = c.start != Start::AtThePanel;
+    ASSERT_EQ(points.size(), beside ? 13u : 12u) << "a sideways leg first when in the way";
     EXPECT_NEAR(points.back().x, panel.x + c.end.x, 1e-4);
     EXPECT_NEAR(points.back().y, -0.5f + c.end.y, 1e-4);
-    EXPECT_NEAR(points.front().y, panel.y, 1e-3) << "at the panel's height whatever the side";
+    EXPECT_NEAR(points.front().x, panel.x, 1e-3) << "from the panel whatever is in the way";
+    EXPECT_NEAR(points.front().y, panel.y, 1e-3);
     float expectedX = panel.x;
     if (c.start == Start::BesideOnTheLeft) expectedX = panel.x + c.besideX - 0.8f;
     if (c.start == Start::BesideOnTheRight) expectedX = panel.x + c.besideX + 0.8f;
-    EXPECT_NEAR(points.front().x, expectedX, 1e-3);
-    EXPECT_NEAR(points[1].x, points.front().x, 1e-4) << "then straight up";
+    size_t up = beside ? 1 : 0;  // where the way up begins
+    EXPECT_NEAR(points[up].x, expectedX, 1e-3);
+    EXPECT_NEAR(points[up].y, panel.y, 1e-3) << "sideways at the panel's height";
+    EXPECT_NEAR(points[up + 1].x, points[up].x, 1e-4) << "then straight up";
     wh::Object* arrow = nullptr;
     for (auto& a : tutorial->tutorialArrows)
         if (a->ActiveSelf()) arrow = a.Get();

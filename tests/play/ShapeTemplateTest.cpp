@@ -3,6 +3,7 @@
 #include "engine/core/ContentFiles.h"
 #include "engine/core/JsonReader.h"
 #include "play/ShapeTemplate.h"
+#include "progress/StageListData.h"
 
 #include <gtest/gtest.h>
 
@@ -196,6 +197,42 @@ TEST(ShippedContent, EveryHookHasAGuideTargetClearOfItsColliders) {
     EXPECT_TRUE(errors.Empty()) << AllErrors(errors);
 }
 
+// The upward faces of a structure longer than `foot`: where a letter can stand on it.
+std::vector<std::string> Shelves(const ShapeTemplate& h, float foot) {
+    std::vector<std::string> out;
+    for (size_t i = 0; i < h.colliders.size(); ++i) {
+        const std::vector<Vec2>& ring = ShapeOutline(h.colliders[i]).outer;  // counter-clockwise
+        for (size_t k = 0; k < ring.size(); ++k) {
+            Vec2 d = ring[(k + 1) % ring.size()] - ring[k];
+            // Outward normal (d.y, -d.x): up within about 25 degrees of the vertical.
+            if (-d.x > 0.9f * d.Length() && d.Length() > foot)
+                out.push_back(h.id + " collider " + std::to_string(i));
+        }
+    }
+    return out;
+}
+
+// The first block teaches hanging: its last three stages stand on structures with nothing
+// flat to pile letters on (no upward face as wide as a letter's foot), so a letter has to
+// hook over a tip or sit across a gap. The swing of the first stage a player meets is a tray.
+TEST(ShippedContent, TheFirstBlockEndsOnStructuresWithNoShelfToPileOn) {
+    constexpr float LETTER_FOOT = 0.8f;  // the base of every letter wider than an I
+    ContentErrors errors;
+    auto stages = StageListData::Load(CONTENT, errors);
+    auto hooks = LoadShapeTemplates(CONTENT, ShapeTemplate::Kind::Hook, errors);
+    ASSERT_TRUE(stages && errors.Empty()) << AllErrors(errors);
+    auto shelvesOf = [&](int stage) {
+        const std::string& id = stages->GetStageData(stage)->hookTemplate;
+        auto it = std::find_if(hooks.begin(), hooks.end(), [&](auto& h) { return h.id == id; });
+        return it == hooks.end() ? std::vector<std::string>{"no " + id} : Shelves(*it, LETTER_FOOT);
+    };
+    EXPECT_FALSE(shelvesOf(4).empty()) << "the swing is a tray";
+    for (int stage : {6, 7, 8}) {
+        std::vector<std::string> found = shelvesOf(stage);
+        EXPECT_TRUE(found.empty()) << "stage " << stage << ": " << found.front();
+    }
+}
+
 TEST_F(TemplateFolder, AnAuthoredGuideTargetIsReadAndItsAbsenceLeavesNone) {
     Write("hooks/hook_peg.json", PEG);
     Write("hooks/hook_bar.json",
@@ -312,6 +349,56 @@ INSTANTIATE_TEST_SUITE_P(
                 "\"circle\",\"radius\":0.3}],"
                 "\"meshes\":[{\"collider\":0}]}",
                 "id: must equal the file name \"hook_bad\""},
+        BadFile{"MisspeltField", HOOK("{\"type\":\"circle\",\"raduis\":0.3}"),
+                "colliders[0].raduis: unknown field: a circle collider takes type, position, "
+                "rotation, radius, segments, depth, z and trigger"},
+        BadFile{"AnotherShapesField", HOOK("{\"type\":\"box\",\"size\":[1,1],\"radius\":0.3}"),
+                "colliders[0].radius: unknown field: a box collider takes type, position, "
+                "rotation, size, depth, z and trigger"},
+        BadFile{"MisspeltTopLevelField",
+                "{\"id\":\"hook_bad\",\"tutorialPos\":\"Below\",\"postion\":[0,1],"
+                "\"colliders\":[{\"type\":\"circle\",\"radius\":0.3}],"
+                "\"meshes\":[{\"collider\":0}]}",
+                "postion: unknown field: a hook takes id, tutorialPos, tutorialTarget, position, "
+                "colliders and meshes"},
+        BadFile{"AStarsFieldInAHook",
+                "{\"id\":\"hook_bad\",\"tutorialPos\":\"Below\",\"rotateSpeed\":30,"
+                "\"colliders\":[{\"type\":\"circle\",\"radius\":0.3}],"
+                "\"meshes\":[{\"collider\":0}]}",
+                "rotateSpeed: unknown field: a hook takes"},
+        BadFile{"AShapeOnAMeshThatDrawsACollider",
+                "{\"id\":\"hook_bad\",\"tutorialPos\":\"Below\",\"colliders\":[{\"type\":"
+                "\"circle\",\"radius\":0.3}],\"meshes\":[{\"collider\":0,\"size\":[1,1]}]}",
+                "meshes[0].size: unknown field: a mesh that draws a collider takes collider, depth "
+                "and z"},
+        BadFile{"ATriggerMesh",
+                "{\"id\":\"hook_bad\",\"tutorialPos\":\"Below\",\"colliders\":[{\"type\":"
+                "\"circle\",\"radius\":0.3}],\"meshes\":[{\"type\":\"box\",\"size\":[1,1],"
+                "\"trigger\":true}]}",
+                "meshes[0].trigger: unknown field: a box mesh takes"},
+        BadFile{"ATriggerHookCollider",
+                HOOK("{\"type\":\"circle\",\"radius\":0.3,\"trigger\":true}"),
+                "colliders[0].trigger: a hook's collider must be solid: letters hang on it"},
+        BadFile{"CircleSegmentsOutOfRange",
+                HOOK("{\"type\":\"circle\",\"radius\":0.3,\"segments\":40}"),
+                "colliders[0].segments: "},
+        BadFile{"BoxWithoutSize", HOOK("{\"type\":\"box\"}"), "colliders[0].size: missing field"},
+        BadFile{"ArcWithoutAngles", HOOK("{\"type\":\"arc\",\"radius\":1,\"thickness\":0.2}"),
+                "colliders[0].startAngle: missing field"},
+        BadFile{"ArcEndBeforeStart",
+                HOOK("{\"type\":\"arc\",\"radius\":1,\"thickness\":0.2,\"startAngle\":90,"
+                     "\"endAngle\":10}"),
+                "colliders[0].endAngle: must exceed startAngle by at most 360"},
+        BadFile{"NoDepth", HOOK("{\"type\":\"circle\",\"radius\":0.3,\"depth\":0}"),
+                "colliders[0].depth: must be positive"},
+        BadFile{"NoTutorialPos",
+                "{\"id\":\"hook_bad\",\"colliders\":[{\"type\":\"circle\",\"radius\":0.3}],"
+                "\"meshes\":[{\"collider\":0}]}",
+                "tutorialPos: missing field"},
+        BadFile{"NoId",
+                "{\"tutorialPos\":\"Below\",\"colliders\":[{\"type\":\"circle\",\"radius\":0.3}],"
+                "\"meshes\":[{\"collider\":0}]}",
+                "id: missing field"},
         BadFile{"NotAnObject", "[1, 2]", "(root): must be an object with id, colliders and meshes"},
         BadFile{"NotJson", "{\"id\":", "(root): not valid JSON at line 1, column 6: syntax error"},
         BadFile{"NotJsonOnTheThirdLine", "{\n  \"id\": \"hook_bad\",\n  \"colliders\": [,]\n}",

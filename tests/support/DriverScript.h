@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace whtest {
@@ -24,6 +25,39 @@ struct ScriptOf {
     Self& State() { return Add({{"cmd", "state"}}); }
     Self& Tap(const std::string& target) { return Add({{"cmd", "tap"}, {"target", target}}); }
     Self& Focus(bool on) { return Add({{"cmd", "focus"}, {"value", on}}); }
+    /// Past the start-up scene's first frame, then straight into a stage.
+    Self& Play(int stage) {
+        Frames(1);
+        Add({{"cmd", "play"}, {"stage", stage}});
+        return Frames(2);
+    }
+    /// Stage 1, "SUN" on a 3.2-unit bar at y 3.6: U in the middle, then S and N beside it,
+    /// each led around the bar's end and let go just above it.
+    Self& HangSun() {
+        Drag(1, {{-3.2, 4.6}}, {0, 4.6}).Wait(1);
+        Drag(0, {{-3.2, 4.6}}, {-1.1, 4.6}).Wait(1);
+        return Drag(0, {{3.2, 4.6}}, {1.1, 4.6});
+    }
+    /// Past the start-up scene's first frame into the shop; the shop's set-up has run and the
+    /// rewarded ad has had time to load.
+    Self& Shop() {
+        Frames(1);
+        Add({{"cmd", "shop"}});
+        return Wait(1);
+    }
+    /// Panel K's letter led by the finger through `via` to `to` (world units), let go there
+    /// unless `hold`.
+    Self& Drag(int panel, std::vector<std::pair<double, double>> via, std::pair<double, double> to,
+               bool hold = false, double seconds = 0.5) {
+        nlohmann::json v = nlohmann::json::array();
+        for (auto& [x, y] : via) v.push_back({{"world", {x, y}}});
+        return Add({{"cmd", "drag"},
+                    {"panel", panel},
+                    {"via", v},
+                    {"to", {{"world", {to.first, to.second}}}},
+                    {"seconds", seconds},
+                    {"hold", hold}});
+    }
 };
 
 struct Outcome {

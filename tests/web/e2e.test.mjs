@@ -193,6 +193,42 @@ test('a hidden page loses the focus and saves; shown again it has the focus back
   assert.equal(await focused(), 1);
 });
 
+// A phone's browser holds a page's sound until the player first touches it (this headless
+// browser lets it start at once, so the test holds it first, as a phone would).
+test('the sound starts with the first touch, and a hidden page is silent', async () => {
+  const st = await firstStage();
+  assert.equal(st.audio.backend, 'sdl', 'the page plays through the sound device');
+  assert.equal(st.audio.music, 'music');
+  const context = () => page.evaluate(() => Module.SDL2?.audioContext?.state ?? 'none');
+  assert.notEqual(await context(), 'none', 'the game opened the sound');
+  await page.evaluate(() => Module.SDL2.audioContext.suspend());
+  assert.equal(await context(), 'suspended');
+  await drag(0, [], [2, 0]);
+  await page.waitForFunction(() => Module.SDL2.audioContext.state === 'running', { timeout: DEADLINE });
+  await setHidden(true);
+  await page.waitForFunction(() => Module.SDL2.audioContext.state === 'suspended', { timeout: DEADLINE });
+  await setHidden(false);
+  await page.waitForFunction(() => Module.SDL2.audioContext.state === 'running', { timeout: DEADLINE });
+});
+
+test("the menu's Sound and Music switches work by touch and outlive a reload", async () => {
+  await firstStage();
+  await tap('OpenMenu');
+  await waitGame(0.4);
+  await tap('OnPressSound');
+  await tap('OnPressMusic');
+  const st = await until((s) => s.audio.soundOn === false && s.audio.musicOn === false, 'both switched off');
+  const label = (s, name) => s.ui.find((u) => u.path.endsWith(name + '/Text'))?.text;
+  assert.equal(label(st, 'OnPressSound'), 'SOUND OFF');
+  assert.equal(label(st, 'OnPressMusic'), 'MUSIC OFF');
+  await persisted();
+  await load();
+  const again = await until((s) => s.scene.name === 'GameScene', 'the game after the reload');
+  assert.equal(again.audio.soundOn, false);
+  assert.equal(again.audio.musicOn, false);
+  assert.equal(again.audio.musicSounding, false);
+});
+
 test('a touch drag takes a letter out of the tray and it hangs on the swing', async () => {
   await firstStage();
   await hangTheM();

@@ -1,6 +1,6 @@
 // The data folder of the browser build lives in IndexedDB: mounted and read back before main
 // runs, copied back when the game asks (after each store write and when the page hides).
-// The page's hide and show reach the game as focus lost and regained.
+// The page's hide and show reach the game as focus lost and regained, and hush its sound.
 var WORDHOOK_DATA_PARENT = '/home/web_user/.local/share';
 
 Module['preRun'] = Module['preRun'] || [];
@@ -38,7 +38,22 @@ Module['wordhookPersist'] = (function () {
 })();
 
 (function () {
+  // A hidden page is silent: the sound's context (SDL's, once the game opened the sound) is
+  // suspended with it and resumed when the page is shown, if it was running before.
+  var hushed = false;
+  function hush(visible) {
+    var ctx = Module['SDL2'] && Module['SDL2'].audioContext;
+    if (!ctx) return;
+    if (!visible && ctx.state === 'running') {
+      hushed = true;
+      ctx.suspend();
+    } else if (visible && hushed) {
+      hushed = false;
+      ctx.resume();
+    }
+  }
   function tell(visible) {
+    hush(visible);
     if (Module['calledRun'] && Module['_wordhook_page_visible']) Module['_wordhook_page_visible'](visible ? 1 : 0);
   }
   document.addEventListener('visibilitychange', function () { tell(!document.hidden); });
