@@ -8,6 +8,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiFactory.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace wordhook {
@@ -82,6 +83,19 @@ void ClearParticle::Place(const Piece& p) {
     float tumble = std::cos((p.angle + p.phase * 57.3f) * wh::DEG2RAD * 0.5f);
     p.image->GetObject()->SetLocalScale({std::fabs(tumble) * 0.8f + 0.2f, 1, 1});
     p.image->GetObject()->SetLocalRotation(wh::Quat::FromZ(p.angle));
+    // The gap to the nearest kept-clear rectangle, along the axis it is widest on.
+    wh::Rect r = rect->ScreenRect();
+    float gap = clearFade;
+    for (const auto& k : keepClear) {
+        if (!k) continue;
+        wh::Rect z = k->ScreenRect();
+        float dx = std::max({z.x - (r.x + r.w), r.x - (z.x + z.w), 0.0f});
+        float dy = std::max({z.y - (r.y + r.h), r.y - (z.y + z.h), 0.0f});
+        gap = std::min(gap, std::max(dx, dy));
+    }
+    wh::Color c = p.image->GetColor();
+    c.a = clearFade > 0 ? gap / clearFade : 1;
+    p.image->SetColor(c);
 }
 
 }  // namespace wordhook

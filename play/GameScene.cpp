@@ -290,7 +290,8 @@ void BuildClear(GameManager& gm, const GameSceneLayout& layout) {
     wh::UiElementDef burstDef = layout.clearParticle;
     burstDef.name = "clearParticle", burstDef.parent = root;
     wh::Object* burst = wh::UiFactory::Create(burstDef);
-    burst->AddComponent<ClearParticle>()->Make();
+    auto* confetti = burst->AddComponent<ClearParticle>();
+    confetti->Make();
     burst->SetActive(false);
     gm.clearParticle = H(burst);
     LabelPlate(root, "clear", layout.clearLabel, "CLEAR!", layout, gm.clearLabelBgImage,
@@ -301,6 +302,11 @@ void BuildClear(GameManager& gm, const GameSceneLayout& layout) {
         ResultButton(root, "OnPressNext", layout.nextButton, "clearNextImage", "NEXT", layout,
                      gm.clearNextImage, Call(gm, &GameManager::OnPressNext), true);
     Pop(next->GetObject(), 0.35f);
+    // The confetti goes round NEXT and the words, never over them.
+    for (wh::Object* o :
+         {next->GetObject(), next->GetObject()->Find("OnPressNextText"),
+          root->Find("clearStarRoot/clearStarText"), root->Find("clearNoStarRoot/clearNoStarText")})
+        if (o) confetti->keepClear.push_back(H(wh::RectTransform::Of(o)));
 }
 
 // ---------------------------------------------------------------- the controller

@@ -21,6 +21,7 @@
 #include "skins/SkinEffectObject.h"
 #include "skinselect/DecalSelectButton.h"
 #include "skinselect/PriceRow.h"
+#include "skinselect/ScrollMoreHint.h"
 #include "skinselect/ShopTab.h"
 #include "skinselect/SkinSelectButton.h"
 #include "skinselect/SkinSelectManager.h"
@@ -249,7 +250,7 @@ void BuildHeader(SkinSelectManager* m, wh::Object* canvas, const Layout& layout)
 }
 
 // One page: a full-width scroll view between the tabs and the back control, its content a
-// grid that grows downwards.
+// grid that grows downwards, and a shade over its lower edge while more cards lie below.
 void BuildPage(SkinSelectManager* m, wh::Object* canvas, const ShopPage& page,
                const Layout& layout) {
     wh::Object* p = Create(layout.page, page.page, canvas);
@@ -264,6 +265,9 @@ void BuildPage(SkinSelectManager* m, wh::Object* canvas, const ShopPage& page,
     auto* s = view->GetObject()->AddComponent<wh::ScrollRect>();
     s->SetViewport(wh::RectTransform::Of(view->GetObject()));
     s->SetContent(wh::RectTransform::Of(content));
+    auto* hint = p->AddComponent<ScrollMoreHint>();
+    hint->scroll = H(s);
+    hint->shade = H(Create(layout.pageMoreShade, "moreShade", p)->GetObject());
     m->*page.pageField = H(p);
     m->*page.scrollField = H(s);
     m->*page.rootField = H(wh::RectTransform::Of(content));

@@ -13,6 +13,7 @@ constexpr float BADGE_SIZE = 64;
 constexpr float PAGE_TOP = TAB_TOP + TAB_H + 20;
 constexpr float FOOTER_HEIGHT = 210;
 constexpr float BACK_H = 140;
+constexpr float MORE_SHADE_H = 150;
 constexpr float CARD_W = 460, CARD_H = 500;
 constexpr float THUMB = 320, THUMB_TOP = 36;
 constexpr float ROW_H = 96, ROW_BOTTOM = 28;
@@ -29,7 +30,7 @@ constexpr wh::Color MUTED{0.34f, 0.38f, 0.42f, 1};  ///< quiet, yet readable on 
 constexpr wh::Color WHITE{1, 1, 1, 1};
 constexpr wh::Color CLEAR{0, 0, 0, 0};
 constexpr wh::Color DIM{0, 0, 0, 0.6f};
-constexpr wh::Color HIDDEN_THUMB{0.42f, 0.44f, 0.5f, 1};
+constexpr wh::Color HIDDEN_THUMB{0.8f, 0.82f, 0.86f, 1};  ///< light enough for the pattern to read
 constexpr wh::Color PRICE_PILL{1.0f, 0.8f, 0.25f, 1};
 constexpr wh::Color CURSOR{0.1f, 0.45f, 0.41f, 1};  ///< deep enough for white on it
 constexpr wh::Color BADGE{0.78f, 0.12f, 0.1f, 1};
@@ -122,6 +123,12 @@ SkinSelectSceneLayout MakePortrait() {
                  .position = {0, (FOOTER_HEIGHT - PAGE_TOP) / 2},
                  .sizeDelta = {0, -(PAGE_TOP + FOOTER_HEIGHT)}},
         .pageScroll = {.anchors = stretch, .sizeDelta = {0, 0}, .color = CLEAR},
+        // Deep enough to fade a cut card's lower part, too shallow to reach a whole row's
+        // price.
+        .pageMoreShade = {.anchors = UiAnchors::StretchBottom(),
+                          .sizeDelta = {0, MORE_SHADE_H},
+                          .sprite = "art/ui/edge_shade.svg",
+                          .raycastTarget = false},
         .pageContent = {.anchors = UiAnchors::StretchTop(), .sizeDelta = {0, CARD_H}},
         .pageColumns = 2,
         .cardSpacing = {40, 40},
@@ -139,7 +146,7 @@ SkinSelectSceneLayout MakePortrait() {
         .ownedText = Line(stretch, {}, {0, 0}, ROW_FONT, MUTED),
         .pricePill = Pill(stretch, {}, {0, 0}, PRICE_PILL),
         .cardPrice = Price(ROW_ICON, PRICE_FONT, INK),
-        .padlock = Icon(UiAnchors::Center(), {0, 0}, 150, "art/icons/padlock.svg"),
+        .padlock = Icon(UiAnchors::Center(), {0, 0}, 120, "art/icons/padlock.svg"),
         .hiddenPrice = Price(ROW_ICON, PRICE_FONT, MUTED, {1, 1, 1, 0.5f}),
         .cursor = {.anchors = stretch,
                    .sizeDelta = {0, 0},

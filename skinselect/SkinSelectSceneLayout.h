@@ -32,10 +32,11 @@ struct SkinSelectSceneLayout {
     float tabGap = 0;
     wh::ImageDef tabBadge;  ///< over the tab's top-right corner, offset from the tab's place
     wh::TextDef tabBadgeText;
-    wh::TextDef buttonCaption;  ///< a caption button's label, a little high over the face; its
-                                ///< font size and colour are the button's label's
-    wh::UiElementDef page;      ///< between the tabs and the back control
-    wh::ImageDef pageScroll;    ///< the scroll view over the page
+    wh::TextDef buttonCaption;   ///< a caption button's label, a little high over the face; its
+                                 ///< font size and colour are the button's label's
+    wh::UiElementDef page;       ///< between the tabs and the back control
+    wh::ImageDef pageScroll;     ///< the scroll view over the page
+    wh::ImageDef pageMoreShade;  ///< over the view's lower edge while cards lie below it
     wh::UiElementDef pageContent;
     int pageColumns = 1;     ///< cards per row, each row centred
     wh::Vec2 cardSpacing{};  ///< between the cards

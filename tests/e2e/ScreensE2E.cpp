@@ -59,12 +59,24 @@ whtest::StateRules Celebration() {
     return r;
 }
 
+// A shop page whose out-of-reach cards still show which entry each is.
+whtest::StateRules LockedPictures() {
+    whtest::StateRules r;
+    r.distinctPictures = "thumbnailImages_2";
+    return r;
+}
+
 // One state of a route: how to get there from the last one, and what it asks of the checks.
 struct Step {
     std::string name;
     std::vector<json> commands;
     whtest::StateRules rules;
+    /// Frames looked at, LOOK_EVERY seconds apart: a state that moves (the confetti) is looked
+    /// at as it goes on.
+    int looks = 1;
 };
+
+constexpr double LOOK_EVERY = 0.4;
 
 // A route: the record it starts from and its states in order, walked in one game.
 struct Route {
@@ -95,12 +107,13 @@ const std::vector<Route>& Routes() {
              {"start with the lesson", {Frames(150), Wait(0.5)}, {}},
              {"a pile", {DropOnSwing(-1.5), Wait(1)}, {}},
              {"countdown", {DropOnSwing(0), Wait(1), DropOnSwing(1.5), Wait(1)}, {}},
-             {"clear with a star", {Wait(3.5)}, Celebration()},
+             {"clear with a star", {Wait(3.5)}, Celebration(), 12},
              {"clear without a star",
               {Play(1), Frames(2), Drag(1, {{-3.2, 4.6}}, {0, 4.6}), Wait(1),
                Drag(0, {{-3.2, 4.6}}, {-1.1, 4.6}), Wait(1), Drag(0, {{3.2, 4.6}}, {1.1, 4.6}),
                Wait(5)},
-              Celebration()},
+              Celebration(),
+              12},
              {"failure",
               {Play(1), Frames(2), Drag(0, {}, {3.5, 0}), Wait(2.5)},
               Dialog("failedCanvas", {"OnPressSkip"})},
@@ -136,7 +149,7 @@ const std::vector<Route>& Routes() {
              {"letters",
               {Tap("unlockDialog/CloseDialog"), Wait(1), Tap("OnPressOpenFontSkinPage"), Wait(1)},
               {}},
-             {"decals", {Tap("OnPressOpenDecalPage"), Wait(1)}, {}},
+             {"decals", {Tap("OnPressOpenDecalPage"), Wait(1)}, LockedPictures()},
          }},
     };
     return routes;
@@ -188,8 +201,13 @@ TEST_P(Screens, EveryStateReadsWellAndEveryButtonTakesItsTap) {
     for (const Step& s : route->steps) {
         for (const std::string& e : game.Drive(s.commands))
             ADD_FAILURE() << p.route << " / " << s.name << ": the driver said " << e;
-        whtest::ScreenCase c{game.SceneName(), s.name, p.skin, p.shape.name};
-        for (const std::string& f : game.Check(c, s.rules)) ADD_FAILURE() << f;
+        for (int look = 0; look < s.looks; ++look) {
+            if (look > 0) game.Drive({Wait(LOOK_EVERY)});
+            std::string state = s.name;
+            if (s.looks > 1) state += " +" + std::to_string(look * LOOK_EVERY).substr(0, 3) + " s";
+            whtest::ScreenCase c{game.SceneName(), state, p.skin, p.shape.name};
+            for (const std::string& f : game.Check(c, s.rules)) ADD_FAILURE() << f;
+        }
         if (keep) {
             std::filesystem::create_directories(keep);
             std::string file = ParamName({p, 0}) + "__" + s.name + ".png";

@@ -50,6 +50,12 @@ constexpr float PLATE_SLACK = 2;
 constexpr int RING_SLACK = 4;
 // A covering graphic fainter than this (colour alpha × fading groups) covers nothing.
 constexpr float FAINT = 0.05f;
+// What covers less than this (reference pixels²) hides nothing of a built letter (about 200
+// pixels across): a piece of confetti passing.
+constexpr float SPECK = 60 * 60;
+// The band along a scroll view's lower edge, as a share of its height, where a sign that the
+// view goes on must lie.
+constexpr float MORE_EDGE = 0.1f;
 
 bool Under(const wh::Object* o, const wh::Object* root) {
     for (; o; o = o->Parent())
@@ -339,6 +345,23 @@ int InkOnRing(const Frame& with, const Frame& without, const Frame& noRings, con
     return n;
 }
 
+// The share of two equal-sized pixel boxes (the smaller's size when they differ by a rounding)
+// where they differ plainly: by more than VISIBLE in some channel, pixel by pixel.
+double VisibleDifference(const Frame& f, const PixelBox& a, const PixelBox& b) {
+    int w = std::min(a.x1 - a.x0, b.x1 - b.x0), h = std::min(a.y1 - a.y0, b.y1 - b.y0);
+    if (w <= 0 || h <= 0) return 0;
+    long n = 0;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const uint8_t* p = f.At(a.x0 + x, a.y0 + y);
+            const uint8_t* q = f.At(b.x0 + x, b.y0 + y);
+            if (std::max({std::abs(p[0] - q[0]), std::abs(p[1] - q[1]), std::abs(p[2] - q[2])}) >
+                VISIBLE)
+                ++n;
+        }
+    return double(n) / (double(w) * double(h));
+}
+
 bool Inside(const wh::Rect& in, const wh::Rect& out, float slack) {
     return in.x >= out.x - slack && in.y >= out.y - slack && in.x + in.w <= out.x + out.w + slack &&
            in.y + in.h <= out.y + out.h + slack;
@@ -508,6 +531,93 @@ std::vector<std::string> ScreenGame::Check(const ScreenCase& c, const StateRules
         }
     }
 
+    // A button's caption stays clear: nothing drawn over its words, and nothing laid between
+    // them and the screen's backdrop that does not hold them whole (a plate does; confetti
+    // does not). Both break the word up for the eye. What scrolls passes under fixed controls.
+    for (const Element& b : all) {
+        if (!b.interactable || (modal && !Under(b.object, modal))) continue;
+        if (!Inside(b.bounds, b.clip, 0.5f)) continue;
+        size_t backdrop = 0;  // the screen-wide picture the button's screen is drawn on
+        for (const Element& e : all)
+            if (e.order < b.order && e.bounds.w >= wh::REFERENCE_WIDTH - 1 &&
+                e.bounds.h >= wh::REFERENCE_HEIGHT - 1)
+                backdrop = e.order;
+        for (const Element& l : all) {
+            auto* t = dynamic_cast<wh::Text*>(l.graphic);
+            if (!t || l.alpha < 0.5f || !Under(l.object, b.object)) continue;
+            if (t->GetText().find_first_not_of(" \n") == std::string::npos) continue;
+            // The words' own box: the text's size, centred in its rectangle.
+            wh::Vec2 want = t->PreferredSize();
+            wh::Vec2 mid = l.bounds.Center();
+            float w = std::min(want.x, l.bounds.w), h = std::min(want.y, l.bounds.h);
+            wh::Rect words = wh::Rect{mid.x - w / 2, mid.y - h / 2, w, h}.Intersect(l.clip);
+            for (const Element& e : all) {
+                if (e.order <= backdrop || &e == &l || !e.graphic || e.alpha < FAINT ||
+                    Under(e.object, b.object))
+                    continue;
+                if (e.order < l.order && Inside(words, e.bounds, 1)) continue;  // its plate
+                if (const wh::Object* s = ScrollerOf(e.object); s && !Under(b.object, s)) continue;
+                wh::Rect over = e.bounds.Intersect(e.clip).Intersect(words);
+                if (!Visible(over)) continue;
+                say(fmt::format("the caption \"{}\" of {} is {} by {} {}", t->GetText(),
+                                b.object->Path(), e.order > l.order ? "covered" : "cluttered",
+                                e.object->Path(), Rect4(over)));
+                break;
+            }
+        }
+    }
+
+    // A view that goes on below its lower edge shows it: something drawn over that edge,
+    // across the view (a shade, a hint), so a card cut there reads as one that continues.
+    for (const Element& v : all) {
+        if (!v.object->GetComponent<wh::ScrollRect>()) continue;
+        wh::Rect view = v.bounds.Intersect(v.clip);
+        float bottom = view.y + view.h;
+        // Cut by the screen's own edge, a list reads as going on, as everything on a phone does.
+        if (bottom >= wh::REFERENCE_HEIGHT - 1) continue;
+        bool more = std::any_of(all.begin(), all.end(), [&](const Element& e) {
+            return e.order > v.order && Under(e.object, v.object) &&
+                   e.bounds.y + e.bounds.h > bottom + 1;
+        });
+        if (!more) continue;
+        wh::Rect edge{view.x, bottom - MORE_EDGE * view.h, view.w, MORE_EDGE * view.h};
+        bool shown = std::any_of(all.begin(), all.end(), [&](const Element& e) {
+            if (e.order <= v.order || Under(e.object, v.object) || !e.graphic || e.alpha < FAINT)
+                return false;
+            wh::Rect over = e.bounds.Intersect(e.clip).Intersect(edge);
+            return Visible(over) && over.w >= 0.8f * view.w;
+        });
+        if (!shown)
+            say(fmt::format("{} {} goes on below its lower edge with nothing there to show it",
+                            v.object->Path(), Rect4(view)));
+    }
+
+    // Pictures of different entries tell them apart, whatever is laid over them.
+    if (!rules.distinctPictures.empty()) {
+        std::vector<const Element*> pictures;
+        for (const Element& e : all) {
+            auto* image = dynamic_cast<wh::Image*>(e.graphic);
+            if (image && e.object->Name() == rules.distinctPictures &&
+                Inside(e.bounds, e.clip, 0.5f))
+                pictures.push_back(&e);
+        }
+        Frame frame = pictures.size() > 1 ? impl_->Render() : Frame{};
+        for (size_t i = 0; i < pictures.size(); ++i)
+            for (size_t j = i + 1; j < pictures.size(); ++j) {
+                auto* a = static_cast<wh::Image*>(pictures[i]->graphic);
+                auto* b = static_cast<wh::Image*>(pictures[j]->graphic);
+                if (a->Sprite() == b->Sprite()) continue;
+                double d = VisibleDifference(frame, ToPixels(pictures[i]->bounds, frame),
+                                             ToPixels(pictures[j]->bounds, frame));
+                if (d < DISTINCT)
+                    say(fmt::format(
+                        "{} ({}) and {} ({}) differ plainly in {:.1f}% of their "
+                        "pixels, a player tells them apart from {:.0f}%",
+                        pictures[i]->object->Path(), a->Sprite(), pictures[j]->object->Path(),
+                        b->Sprite(), 100 * d, 100 * DISTINCT));
+            }
+    }
+
     // The word the player built stays in view above the screen that celebrates it.
     if (rules.wordInView)
         if (auto* gm = wordhook::GameManager::Instance(); gm && gm->targetCamera)
@@ -517,6 +627,8 @@ std::vector<std::string> ScreenGame::Check(const ScreenCase& c, const StateRules
                 wh::Vec3 s = gm->targetCamera->WorldToScreenPoint(w);
                 for (const Element& e : all) {
                     if (!e.graphic || e.alpha < 0.5f) continue;
+                    // A falling speck hides nothing of a letter.
+                    if (e.bounds.w * e.bounds.h < SPECK) continue;
                     if (e.bounds.w >= wh::REFERENCE_WIDTH - 1 &&
                         e.bounds.h >= wh::REFERENCE_HEIGHT - 1)
                         continue;

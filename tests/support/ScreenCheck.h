@@ -9,6 +9,8 @@
 // - Every label inside its plate (the nearest picture it sits on) and not cut.
 // - No button covered by anything drawn over it, except under an open modal menu or dialog,
 //   which then takes every tap.
+// - A scroll view that goes on below its lower edge shows it there (a shade across it).
+// - Pictures of different entries (locked decal thumbnails) that differ visibly.
 // - Every button at least 48 density-independent pixels square on a phone: 126 reference
 //   pixels of a 1080-wide screen.
 // A finding names the case (scene, state, skin, shape), the element and the figure.
@@ -49,6 +51,9 @@ struct StateRules {
     /// Buttons that stay over the open dialog by design, by name (the failure screen keeps
     /// the skip).
     std::vector<std::string> overModal;
+    /// Pictures, by name, that stand for different entries wherever their sprites differ: any
+    /// two of them in view must differ visibly (a locked decal still shows which it is).
+    std::string distinctPictures;
 };
 
 /// One game in this process, drawing every asked-for frame offscreen at the shape's size.
@@ -83,5 +88,9 @@ double ContrastRatio(double a, double b);
 constexpr float MIN_TOUCH = 126;
 /// From this size (reference pixels) our bold labels count as large text.
 constexpr float LARGE_TEXT = 49;
+/// Two pictures of different entries differ visibly when at least this share of their pixels
+/// differ plainly: by more than VISIBLE (0..255) in some channel.
+constexpr double DISTINCT = 0.04;
+constexpr int VISIBLE = 40;
 
 }  // namespace whtest
