@@ -66,16 +66,19 @@ web: build
 
 # The browser build's tests: the engine's and the record's unit tests under node (in
 # build-web-test), then the page end to end in Debian's headless chromium (tests/web, one
-# file at a time, each with a browser of its own).
+# file at a time, each with a browser of its own), and the report's statements on SQLite (the
+# desktop game) and on DuckDB compared.
 test-web: web tests/web/node_modules/.installed
 	prefix=$$(bash scripts/web-deps | tail -1) && \
 	  emcmake cmake -S . -B $(WEB_TEST_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release \
 	    -DWORDHOOK_WEB_PAGE=OFF -DWORDHOOK_WEB_PREFIX="$$prefix"
 	cmake --build $(WEB_TEST_BUILD) -j $(JOBS)
 	cd $(WEB_TEST_BUILD) && ctest -j $(JOBS) --output-on-failure
-	WORDHOOK_WEB_BUILD=$(abspath $(WEB_BUILD)) node --test --test-concurrency=1 tests/web/
+	WORDHOOK_WEB_BUILD=$(abspath $(WEB_BUILD)) WORDHOOK_BUILD=$(abspath $(BUILD)) \
+	  node --test --test-concurrency=1 tests/web/
 
-# puppeteer-core as the lockfile pins it; it never downloads a browser of its own.
+# puppeteer-core and DuckDB's node package as the lockfile pins them; puppeteer never
+# downloads a browser of its own, DuckDB's library comes with its package.
 tests/web/node_modules/.installed: tests/web/package-lock.json
 	cd tests/web && PUPPETEER_SKIP_DOWNLOAD=1 npm ci --no-audit --no-fund
 	touch $@

@@ -35,6 +35,8 @@ Subcommands:
   prefs dump|get KEY|set-int KEY N|set-string KEY TEXT|delete KEY
   content check [--solutions]   (--solutions: every stage's solution replays to a clear)
   analytics export
+  analytics report [--out DIR] [FILE...]
+                        where players stop: a page with plots, CSVs, a summary
   solve --stage ID|--all [--jobs J] [--budget N] [--samples M] [--out DIR] [--report DIR]
                         find a solution script for stages, and their difficulty
 )";

@@ -1,5 +1,6 @@
 #include "app/Subcommands.h"
 
+#include "analytics/FunnelReport.h"
 #include "app/GameModules.h"
 #include "engine/core/ContentCheck.h"
 #include "engine/platform/DataFolderLock.h"
@@ -99,8 +100,11 @@ int RunContentCommand(const std::vector<std::string>& sub, const wh::RuntimeConf
 }
 
 int RunAnalyticsCommand(const std::vector<std::string>& sub, const wh::RuntimeConfig& cfg) {
+    if (sub.size() >= 2 && sub[1] == "report")
+        return RunFunnelReport({sub.begin() + 2, sub.end()}, cfg.dataDir, cfg.contentDir, std::cout,
+                               std::cerr);
     if (sub.size() != 2 || sub[1] != "export") {
-        std::fprintf(stderr, "usage: wordhook analytics export\n");
+        std::fprintf(stderr, "usage: wordhook analytics export | report [--out DIR] [FILE…]\n");
         return 1;
     }
     std::string error;

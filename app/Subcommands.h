@@ -8,6 +8,7 @@
 // with --solutions every stage's solution is replayed too (app/SolutionCheck.h).
 // `wordhook solve`: solutions and difficulty figures for stages (app/SolveCommand.h).
 // `wordhook analytics export`: the analytics store's events, one JSON line each.
+// `wordhook analytics report`: where players stop (analytics/FunnelReport.h).
 #include "app/CommandLine.h"
 #include "engine/core/Runtime.h"
 

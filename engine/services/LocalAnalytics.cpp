@@ -582,7 +582,14 @@ bool LocalAnalytics::Export(const std::string& dataDir, std::ostream& out, std::
         return table == SQLITE_DONE;
     }
     {
-        Stmt st(db, "SELECT seq, time_ms, session, name, params FROM events ORDER BY seq");
+        // Events logged before the service knew the install's id carry none in the store;
+        // the export gives them the install's, so that every line says whose it is.
+        std::string install;
+        {
+            Stmt id(db, "SELECT user_id FROM events WHERE user_id <> '' ORDER BY seq DESC LIMIT 1");
+            if (id.Step() == SQLITE_ROW) install = id.Text(0);
+        }
+        Stmt st(db, "SELECT seq, time_ms, session, name, params, user_id FROM events ORDER BY seq");
         if (!st.s) {
             error = "cannot read the analytics store " + path + ": " + sqlite3_errmsg(db);
             ok = false;
@@ -597,6 +604,8 @@ bool LocalAnalytics::Export(const std::string& dataDir, std::ostream& out, std::
             line["session"] = st.Int(2);
             line["name"] = st.Text(3);
             line["params"] = params;
+            std::string user = st.Text(5);
+            line["user_id"] = user.empty() ? install : user;
             out << line.dump() << "\n";
         }
         if (ok && rc != SQLITE_DONE) {

@@ -72,7 +72,8 @@ class LocalAnalytics final : public AnalyticsService {
     void SetClockForTests(std::function<int64_t()> nowMs) { clock_ = std::move(nowMs); }
 
     /// Prints every stored event of the data folder's store as JSON Lines
-    /// {"seq","time","session","name","params"} in order; false and `error` when unreadable.
+    /// {"seq","time","session","name","params","user_id"} in order (an event stored before
+    /// the install's id was known gets the install's); false and `error` when unreadable.
     static bool Export(const std::string& dataDir, std::ostream& out, std::string& error);
 
   private:

@@ -108,9 +108,23 @@ TEST_F(LocalAnalyticsTest, EventsAreStoredInOrderWithTypedParametersAndExported)
     ASSERT_EQ(lines.size(), 2u);
     EXPECT_EQ(raw[0],
               R"({"seq":1,"time":"2027-01-15T08:00:00.000Z","session":1,"name":"stage_start",)"
-              R"("params":[["total_start","3"],["stage_id","1_5"]]})");
+              R"("params":[["total_start","3"],["stage_id","1_5"]],"user_id":""})");
     EXPECT_EQ(lines[1]["params"], json::parse(R"([["i",-4],["d",2.5]])"));
     EXPECT_EQ(lines[1]["time"], "2027-01-15T08:00:01.500Z");
+}
+
+// Reports merge the exports of many installs by user_id and seq: every line names its
+// install, also one logged before the service was told the id.
+TEST_F(LocalAnalyticsTest, EveryExportedLineNamesTheInstall) {
+    auto a = Open();
+    a->LogEvent("before_the_id", {});
+    rt->Frame();
+    a->SetUserId("0123456789abcdef0123456789abcdef");
+    a->LogEvent("af_login", {});
+    rt->Frame();
+    auto lines = Export();
+    ASSERT_EQ(lines.size(), 2u);
+    for (auto& l : lines) EXPECT_EQ(l["user_id"], "0123456789abcdef0123456789abcdef") << l;
 }
 
 TEST_F(LocalAnalyticsTest, AHeadlessFrameEndsWithItsRecordsOnDiskAndFlushWritesAtOnce) {
