@@ -68,7 +68,7 @@ void CheckLines(int stage, const std::string& text, wh::ContentErrors& errors) {
                    "must end with {\"cmd\":\"state\"}, the state the check reads");
 }
 
-// The replay's verdict: empty when it cleared, else why not.
+// The replay's verdict: empty when it cleared and left its star unlit, else why not.
 std::string Judge(const std::string& output, int code) {
     std::istringstream in(output);
     std::string line, why;
@@ -88,7 +88,14 @@ std::string Judge(const std::string& output, int code) {
     if (!last.is_object() || !last.contains("play"))
         return "the replay ends outside the play scene";
     const json& p = last["play"];
-    if (p.value("isCleared", false)) return "";
+    if (p.value("isCleared", false)) {
+        // A star is a bonus for aiming beyond the plainest clear, which the solution is: one
+        // it earns on the way sits where every pile lands.
+        const json& star = p.contains("star") ? p["star"] : json();
+        bool lit = star.is_object() && star.value("lit", false);
+        if (p.contains("screens") && p["screens"].value("clearStar", false)) lit = true;
+        return lit ? "lights its star: the star sits on the plainest clear's path" : "";
+    }
     int hanging = 0, pieces = 0;
     for (const json& piece : p["pieces"]) {
         ++pieces;

@@ -3,10 +3,11 @@
 // solutions/<stage>.jsonl, and every one still clears. Each is replayed by the game itself,
 // `wordhook --headless --script FILE`, on a new temporary data folder that goes afterwards,
 // several at a time; a solution that no longer clears (a changed structure, theme, physics
-// constant or letter shape) is an error naming its stage, as is a stage without one and a file
-// that is no stage's. A stage listed in solutions/unsolved.json ({"unsolved":[{"stage":ID,
-// "theme":THEME}]}) is known to have no solution yet: a warning names it, and a listed stage
-// that has a solution is an error, so the list only shrinks.
+// constant or letter shape) is an error naming its stage, as is one that lights its stage's
+// star (the solution is the plainest clear, and a star is earned beyond it), a stage without
+// one and a file that is no stage's. A stage listed in solutions/unsolved.json
+// ({"unsolved":[{"stage":ID, "theme":THEME}]}) is known to have no solution yet: a warning names
+// it, and a listed stage that has a solution is an error, so the list only shrinks.
 #include "engine/core/JsonReader.h"
 
 #include <ostream>

@@ -91,7 +91,7 @@ std::vector<Step> Steps() {
          "UNLOCKED_DECAL_LIST"},
         {"stage 4 started", s().Play(4).text, "TOTAL_START_COUNT"},
         {"its letters hung, the last one over the star",
-         s().DropFromAbove(-1.5).DropFromAbove(0).DropFromAbove(1.5).text, nullptr},
+         s().DropFromAbove(-1.5).DropFromAbove(0).DropFromAbove(1.9).text, nullptr},
         {"the clear with its star and a row's coins", s().Wait(4).text, "STAR_EARNED_STAGE_LIST"},
         {"stage 6 started", s().Play(6).text, "TOTAL_START_COUNT"},
         {"the skip", s().Tap("OnPressSkip").Wait(7).text, "TOTAL_SKIP_COUNT"},

@@ -306,12 +306,12 @@ TEST_F(PlayE2E, ALetterLedAlongTheGuideAndLetGoAtItsEndHangs) {
     }
 }
 
-// Stage 4, "MAP" on the swing with its star over the seat's right end: M on the left and A in
-// the middle do not reach it, P let go over the right end rests under it.
+// Stage 4, "MAP" on the swing with its star over the right post: M on the left and A in the
+// middle do not reach it, P let go just inside the post comes to lean on it under the star.
 TEST_F(PlayE2E, AClearWithALetterOverTheStarEarnsIt) {
     Script s;
     s.Play(4).State();
-    s.DropFromAbove(-1.5, 5).State().DropFromAbove(0, 5).State().DropFromAbove(1.5, 5).State();
+    s.DropFromAbove(-1.5, 5).State().DropFromAbove(0, 5).State().DropFromAbove(1.9, 5).State();
     for (int i = 0; i < 8; ++i) s.Wait(0.5).State();
     Outcome r = Play(s, data);
     ASSERT_EQ(r.exitCode, 0) << r.err;

@@ -1,9 +1,9 @@
 // The solver and the solutions check through the real binary, on a copy of the content cut to
 // its first block: `wordhook solve` writes a script per stage that `wordhook --headless
 // --script` replays to a clear with every finger on the screen; `content check --solutions`
-// passes on them and names every stage whose solution is missing, broken or no stage's; a
-// stage the trials do not solve ends the run with exit 1 naming it; nothing is left in the
-// temporary folder and the player's data folder is never made.
+// passes on them and names every stage whose solution is missing, broken, no stage's or
+// lights its stage's star; a stage the trials do not solve ends the run with exit 1 naming it;
+// nothing is left in the temporary folder and the player's data folder is never made.
 #include "tests/support/DriverScript.h"
 #include "tests/support/Process.h"
 
@@ -116,8 +116,25 @@ TEST_F(SolveE2E, TheSolutionsCheckNamesEveryStageThatNoLongerClears) {
         change(lines);
         Spit(file, Join(lines));
     };
+    // Stage 4's star moved onto the first letter where the solution leaves it: the plainest
+    // clear then lights it. The star is a trigger, so the letters land as before.
+    auto starOnThePile = [&] {
+        fs::path data = fs::path(root_) / "replay-data";
+        whtest::ProcessResult r = Wordhook({"--headless", "--data-dir", data.string(), "--script",
+                                            (Solutions() / "4.jsonl").string()});
+        fs::remove_all(data);
+        ASSERT_FALSE(r.lines.empty()) << r.err;
+        const json piece = json::parse(r.lines.back())["play"]["pieces"][0];
+        fs::path file = fs::path(content_) / "stars" / "star_right.json";
+        json star = json::parse(Slurp(file));
+        star["position"] = {piece["x"], piece["y"]};
+        Spit(file, star.dump());
+    };
     // The first letter's drag of a solution: its fourth line.
     const Case cases[] = {
+        {"a star on the solution's path", starOnThePile,
+         "solutions/4.jsonl: (root): stage 4 (MAP) lights its star: the star sits on the "
+         "plainest clear's path"},
         {"a letter let go beside the structure",
          [&] { edit(4, [](auto& l) { l[3]["to"]["world"][0] = 3.2; }); },
          "solutions/4.jsonl: (root): stage 4 (MAP) no longer clears"},
@@ -147,12 +164,16 @@ TEST_F(SolveE2E, TheSolutionsCheckNamesEveryStageThatNoLongerClears) {
          [&] { Spit(Solutions() / "unsolved.json", R"({"unsolved":[{"stage":9,"theme":"X"}]})"); },
          "solutions/unsolved.json: unsolved[0].stage: "},
     };
-    fs::path kept = fs::path(root_) / "kept";
+    fs::path kept = fs::path(root_) / "kept", keptStars = fs::path(root_) / "kept-stars";
+    fs::path stars = fs::path(content_) / "stars";
     fs::copy(Solutions(), kept);
+    fs::copy(stars, keptStars);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         fs::remove_all(Solutions());
         fs::copy(kept, Solutions());
+        fs::remove_all(stars);
+        fs::copy(keptStars, stars);
         c.breakIt();
         whtest::ProcessResult r = Wordhook({"content", "check", "--solutions"});
         EXPECT_EQ(r.exitCode, 1);
