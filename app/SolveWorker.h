@@ -20,8 +20,8 @@ namespace wordhook::SolveWorker {
 
 struct Settings {
     std::string contentDir, cacheDir, artCacheDir;
-    int budget = 4000;  ///< tries of a letter per stage
-    int samples = 40;   ///< runs of the difficulty sample; 0: none
+    int budget = 20000;  ///< tries of a letter per stage
+    int samples = 40;    ///< runs of the difficulty sample; 0: none
 };
 
 struct Result {
